@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::fputs("O caixa ainda não está disponível nesta versão.\n", stderr);
+  return 1;
+}

@@ -1,0 +1,111 @@
+#include "util/number_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "util/errors.h"
+#include "util/strings.h"
+
+namespace util {
+
+namespace {
+// "-1234.56" -> "-1.234,56" for the given characters.
+std::string Localize(const std::string& plain, char decimalChar, char thousands) {
+  const bool negative = !plain.empty() && plain[0] == '-';
+  const std::string body = negative ? plain.substr(1) : plain;
+  const auto point = body.find('.');
+  std::string whole = body.substr(0, point);
+  if (thousands != '\0')
+    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), 1, thousands);
+  std::string out = negative ? "-" + whole : whole;
+  if (point != std::string::npos) out += decimalChar + body.substr(point + 1);
+  return out;
+}
+}  // namespace
+
+std::string FormatFixed(double value, int decimals, char decimalChar, char thousands) {
+  if (decimals < 0) decimals = 0;
+  if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : value > 0 ? "INF" : "-INF";
+  // 15 significant digits: d.dddddddddddddde±X
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, 14);
+  *written.ptr = '\0';
+  std::string mantissa;
+  for (const char* p = buffer; *p && *p != 'e'; ++p)
+    if (*p != '.') mantissa += *p;
+  const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+  // digits holds the number as integer digits followed by `decimals` fraction digits.
+  std::string digits;
+  const int pointAt = exponent + 1;  // digits of mantissa before the decimal point
+  const int wanted = pointAt + decimals;
+  if (wanted < 0) {
+    digits = "0";
+  } else {
+    digits = mantissa.substr(0, std::min<std::size_t>(mantissa.size(), static_cast<std::size_t>(wanted)));
+    if (static_cast<int>(digits.size()) < wanted) digits.append(static_cast<std::size_t>(wanted) - digits.size(), '0');
+    const bool roundUp = wanted < static_cast<int>(mantissa.size()) && mantissa[static_cast<std::size_t>(wanted)] >= '5';
+    if (roundUp) {
+      int i = static_cast<int>(digits.size()) - 1;
+      while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+      if (i >= 0) ++digits[static_cast<std::size_t>(i)];
+      else digits.insert(0, "1");
+    }
+  }
+  if (static_cast<int>(digits.size()) <= decimals) digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+  std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+  const std::size_t firstNonZero = whole.find_first_not_of('0');
+  const bool zero = digits.find_first_not_of('0') == std::string::npos;
+  std::string plain = value < 0 && !zero ? "-" : "";
+  plain += firstNonZero == std::string::npos ? "0" : whole.substr(firstNonZero);
+  if (decimals > 0) plain += "." + digits.substr(digits.size() - static_cast<std::size_t>(decimals));
+  return Localize(plain, decimalChar, thousands);
+}
+
+std::string FormatNumberBR(double value, int decimals) { return FormatFixed(value, decimals, ',', '.'); }
+
+std::string FormatMoneyBR(Currency value, int decimals) {
+  return Localize(value.ToString(decimals, '.'), ',', '.');
+}
+
+std::string FormatDateBR(DateTime value) { return value.IsEmpty() ? std::string() : value.Format("dd/mm/yyyy"); }
+
+std::string FormatDateTimeBR(DateTime value) {
+  return value.IsEmpty() ? std::string() : value.Format("dd/mm/yyyy hh:nn:ss");
+}
+
+double ParseNumberBR(std::string_view input) {
+  std::string text = Trim(input);
+  const auto last = text.find_last_of(".,");
+  std::string normal;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '.' || text[i] == ',') {
+      if (i == last) normal += '.';
+    } else {
+      normal += text[i];
+    }
+  }
+  double value = 0;
+  if (!TryParseDouble(normal, value)) throw ConvertError("'" + text + "' não é um número válido");
+  return value;
+}
+
+std::string DoubleToText(double value, int precision) {
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+  return std::string(buffer, written.ptr);
+}
+
+bool TryParseDouble(std::string_view text, double& out) {
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  if (text.empty() || text.find_first_of("0123456789") == std::string_view::npos) return false;
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace util

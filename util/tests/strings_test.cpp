@@ -1,0 +1,44 @@
+#include "util/strings.h"
+
+#include <gtest/gtest.h>
+
+using namespace util;
+
+TEST(Strings, PosIsOneBasedAndZeroWhenAbsent) {
+  EXPECT_EQ(Pos("b", "abcb"), 2u);
+  EXPECT_EQ(Pos("b", "abcb", 3), 4u);
+  EXPECT_EQ(Pos("x", "abc"), 0u);
+  EXPECT_EQ(Pos("", "abc"), 0u);
+  EXPECT_EQ(Pos("a", "abc", 0), 1u);
+  EXPECT_EQ(Pos("a", "abc", 99), 0u);
+}
+
+TEST(Strings, CopyClampsInsteadOfThrowing) {
+  struct Case { long long start, count; const char* want; };
+  const Case cases[] = {{1, 3, "abc"}, {2, 100, "bcdef"}, {0, 2, "ab"}, {-5, 2, "ab"},
+                        {7, 1, ""},    {6, 1, "f"},       {3, 0, ""},   {3, -1, ""}};
+  for (const auto& c : cases) EXPECT_EQ(Copy("abcdef", c.start, c.count), c.want) << c.start << "," << c.count;
+  EXPECT_EQ(CopyFrom("abcdef", 4), "def");
+}
+
+TEST(Strings, CaseChangesAsciiAndLatin1Only) {
+  EXPECT_EQ(UpperCase("ação é ÿ x"), "AÇÃO É ÿ X");
+  EXPECT_EQ(LowerCase("AÇÃO × Ø"), "ação × ø");
+  EXPECT_TRUE(SameText("São", "SÃO"));
+  EXPECT_TRUE(StartsText("nfe", "NFe123"));
+  EXPECT_FALSE(StartsText("nfe1234", "NFe"));
+}
+
+TEST(Strings, TrimReplaceSplit) {
+  EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+  EXPECT_EQ(ReplaceAll("a&b&&c", "&", "&amp;"), "a&amp;b&amp;&amp;c");
+  EXPECT_EQ(ReplaceAll("aaa", "aa", "a"), "aa");
+  EXPECT_EQ(Split("a|b||c", '|'), (std::vector<std::string>{"a", "b", "", "c"}));
+}
+
+TEST(Strings, CodePointCutsNeverSplitACharacter) {
+  EXPECT_EQ(Utf8Length("São João"), 8u);
+  EXPECT_EQ(Utf8Copy("São João", 2, 3), "ão ");
+  EXPECT_EQ(Utf8Left("ção", 1), "ç");
+  EXPECT_EQ(Utf8Copy("abc", 5, 1), "");
+}
