@@ -29,15 +29,19 @@ constexpr std::size_t kLongestEntityName = 6;
 std::string Escape(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    switch (c) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t special = text.find_first_of("&<>\"'", i);
+    out.append(text.substr(i, special == std::string_view::npos ? std::string_view::npos : special - i));
+    if (special == std::string_view::npos) break;
+    switch (text[special]) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      default: out += "&#39;";
     }
+    i = special + 1;
   }
   return out;
 }
@@ -76,7 +80,8 @@ std::string Unescape(std::string_view text) {
 }  // namespace
 
 std::string ConverterEntidadesXML(std::string_view Texto, bool Decodificar, [[maybe_unused]] bool EhUTF8) {
-  const std::string text = TextFromFileBytes(Texto);
+  if (IsValidUtf8(Texto)) return Decodificar ? Unescape(Texto) : Escape(Texto);
+  const std::string text = Cp1252ToUtf8(Texto);
   return Decodificar ? Unescape(text) : Escape(text);
 }
 

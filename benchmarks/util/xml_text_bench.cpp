@@ -54,6 +54,21 @@ void BM_ExtrairConteudoTag_WholeDocument(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * soap.size()));
 }
 
+// Worst cases for linear time: every "&" starts no entity, every "<b" starts a longer name.
+void BM_ConverterEntidadesXML_UnescapeBareAmpersands(benchmark::State& state) {
+  const std::string text(kTextSize, '&');
+  for (auto _ : state) benchmark::DoNotOptimize(util::ConverterEntidadesXML(text, true, true));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_ExtrairConteudoTag_NearMisses(benchmark::State& state) {
+  std::string text;
+  while (text.size() < kTextSize) text += "<bc></bc";
+  text += "<b>1</b>";
+  for (auto _ : state) benchmark::DoNotOptimize(util::ExtrairConteudoTag(text, "b", state.range(0) != 0, true, false));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ConverterEntidadesXML_Escape)->Unit(benchmark::kMicrosecond);
@@ -63,3 +78,5 @@ BENCHMARK(BM_ExtrairConteudoTag)
     ->ArgNames({"ElementoInteiro", "IgnorarCaixa"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExtrairConteudoTag_WholeDocument)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConverterEntidadesXML_UnescapeBareAmpersands)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExtrairConteudoTag_NearMisses)->ArgName("ElementoInteiro")->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
