@@ -264,7 +264,7 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view 
 
   if (Opcoes.SomenteValidar) return;
   gtCampo(tag, f.vazio ? "" : f.texto);
-  if (!atributo.empty()) atributo.insert(0, " ");
+  if (!atributo.empty()) atributo = std::string(" ").append(atributo);
 
   if (ocorrencias == 1 && f.vazio) {
     if (Opcoes.TagVaziaNoFormatoResumido) Escrever("<" + tag + atributo + "/>");
@@ -315,7 +315,8 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
       const std::size_t det = TagNivel.find("<det");
       if (det != std::string::npos) TagNivel.erase(det);
     } else {
-      const std::string aberta = "<" + texto.substr(1) + ">";
+      std::string aberta("<");
+      aberta.append(texto, 1).append(">");
       const std::size_t pos = TagNivel.find(aberta);
       if (pos != std::string::npos) TagNivel.erase(pos, aberta.size());
     }

@@ -162,6 +162,11 @@ double LerDecimal(std::string_view conteudo, bool floatIsIntString, std::int16_t
 
 }  // namespace
 
+void TLeitor::SetArquivo(std::string Arquivo) {
+  arquivo_ = std::move(Arquivo);
+  ++geracoes_[0];
+}
+
 void TLeitor::SetGrupo(std::string Grupo) {
   grupo_ = std::move(Grupo);
   grupoMaiusculoValido_ = false;
@@ -175,12 +180,12 @@ const std::string& TLeitor::Nivel(int n) const {
 std::string_view TLeitor::NivelVisto(int n) const { return Nivel(n); }
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
-  arquivo_ = JuntarLinhas(DividirLinhas(TextoDoArquivo(util::ReadFileBytes(CaminhoArquivo))));
+  SetArquivo(JuntarLinhas(DividirLinhas(TextoDoArquivo(util::ReadFileBytes(CaminhoArquivo)))));
   return true;
 }
 
 bool TLeitor::CarregarArquivo(std::istream& Stream) {
-  arquivo_.assign(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
+  SetArquivo(std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>()));
   return true;
 }
 
@@ -189,14 +194,23 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   const std::string F = util::Trim(util::Trim(TagFim).empty() ? TagInicio : TagFim);
   const std::string I = util::Trim(TagInicio);
   const std::size_t lf = F.size();
-  std::string_view T = NivelVisto(nivel - 1);
+  const int fonte = nivel - 1;
+  const std::string_view origem = NivelVisto(fonte);
+  std::string_view T = origem;
   grupo_.clear();
   grupoMaiusculoValido_ = false;
 
-  for (int k = 1; k < item; ++k) {
+  int k = 1;
+  if (salto_.fonte == fonte && salto_.geracao == geracoes_[static_cast<std::size_t>(fonte)] && salto_.fim == F &&
+      salto_.pulados < item) {
+    k = salto_.pulados + 1;
+    T.remove_prefix(salto_.deslocamento);
+  }
+  for (; k < item; ++k) {
     const std::size_t p = Achar(T, "</", F, ">");
     T.remove_prefix(std::min(T.size(), p == kNaoAchou ? lf + 2 : p + lf + 3));
   }
+  if (item > 1) salto_ = {fonte, geracoes_[static_cast<std::size_t>(fonte)], F, item - 1, origem.size() - T.size()};
   std::size_t j = Achar(T, "</", F, ">");
   if (j == kNaoAchou) j = Achar(T, "</", F, ":");
   T = T.substr(0, j == kNaoAchou ? lf + 3 : j + lf + 4);
@@ -207,7 +221,10 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   if (i == kNaoAchou) {
     // Nothing found: this level and the deeper ones are cleared, so that a later cut at a
     // deeper level never reads an element left over from an earlier call.
-    for (int n = nivel; n < kNiveis; ++n) niveis_[static_cast<std::size_t>(n)].clear();
+    for (int n = nivel; n < kNiveis; ++n) {
+      niveis_[static_cast<std::size_t>(n)].clear();
+      ++geracoes_[static_cast<std::size_t>(n)];
+    }
     return "";
   }
   T.remove_prefix(i);
@@ -216,6 +233,7 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   const std::string_view elemento = AparadoDireita(T.substr(0, j == kNaoAchou ? lf + 2 : j + lf + 3));
   if (nivel >= kNiveis) IndiceForaDosLimites(nivel);
   niveis_[static_cast<std::size_t>(nivel)] = elemento;
+  ++geracoes_[static_cast<std::size_t>(nivel)];
   grupo_ = elemento;
   return grupo_;
 }
