@@ -8,6 +8,7 @@
 #include "dfe/base/mascaras.h"
 #include "dfe/base/regras_documento.h"
 #include "dfe/base/texto_documento.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
 
 namespace dfe {
@@ -82,7 +83,7 @@ Parametros ParametrosDaUF(std::string_view uf, std::string& ie, std::string& msg
   } else if (uf == "AM" || uf == "ES" || uf == "SC" || uf == "SE") {
     nove("d d d d d d d d DVX");
   } else if (uf == "BA") {
-    if (n < 9) ie = texto::PreencherEsquerda(ie, 9);
+    if (n < 9) ie = util::PreencherAEsquerda(ie, 9, '0');
     nove("d d d d d d d DVY DVX");
     const int modulo = std::string_view("0123458").find(ie[1]) != std::string_view::npos ? 10 : 11;
     p.dv1 = {"E", modulo, 2};
@@ -104,7 +105,7 @@ Parametros ParametrosDaUF(std::string_view uf, std::string& ie, std::string& msg
   } else if (uf == "MA") {
     nove("1 2 d d d d d d DVX");
   } else if (uf == "MT") {
-    if (n == 9) ie = texto::PreencherEsquerda(ie, 11);
+    if (n == 9) ie = util::PreencherAEsquerda(ie, 11, '0');
     p.tamanho = 11;
     p.especificacao = "d d d d d d d d d d DVX";
   } else if (uf == "MS") {
@@ -228,14 +229,14 @@ int CalcularDigitoIE(const std::string& campo, const Formula& f, const Parametro
 std::string ConferirIE(const regras::Opcoes& opcoes, std::string& ie, const Parametros& p,
                        std::string& digito) {
   if (opcoes.ajustarTamanho && p.tamanho > 0)
-    ie = texto::PreencherEsquerda(ie, static_cast<std::size_t>(p.tamanho));
+    ie = util::PreencherAEsquerda(ie, p.tamanho, '0');
   const int tamanho = static_cast<int>(ie.size());
   if (tamanho != p.tamanho)
     return "Tamanho inválido: Esperado " + std::to_string(p.tamanho) +
            " caracteres, mas foram digitados somente " + std::to_string(tamanho) +
            " caracteres.";
 
-  std::string campo = texto::PreencherEsquerda(ie, kCampo, ' ');
+  std::string campo = util::PreencherAEsquerda(ie, kCampo, ' ');
   std::array<std::string_view, kCampo> especificacao{};
   {
     std::size_t posicao = static_cast<std::size_t>(kCampo - p.tamanho);

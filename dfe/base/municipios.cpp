@@ -5,6 +5,7 @@
 
 #include "dfe/base/dfe_exception.h"
 #include "util/files.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
 
 namespace dfe {
@@ -69,13 +70,14 @@ std::vector<TMunicipio> TConsultaMunicipios::BuscarPorCodigo(int codigo) {
 
 std::vector<TMunicipio> TConsultaMunicipios::BuscarPorNome(std::string_view cidade,
                                                            std::string_view uf) {
-  const std::string procurado = util::UpperCase(util::Trim(cidade));
+  auto chave = [](std::string_view nome) { return util::UpperCase(util::RemoverAcentos(util::Trim(nome))); };
+  const std::string procurado = chave(cidade);
   const std::string estado = util::UpperCase(util::Trim(uf));
   std::vector<TMunicipio> exatos, parecidos;
   if (procurado.empty()) return exatos;
   for (const TMunicipio& m : Lista()) {
     if (!estado.empty() && m.UF != estado) continue;
-    const std::string nome = util::UpperCase(m.Nome);
+    const std::string nome = chave(m.Nome);
     if (nome == procurado)
       exatos.push_back(m);
     else if (nome.find(procurado) != std::string::npos)
