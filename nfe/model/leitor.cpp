@@ -100,50 +100,54 @@ util::DateTime Montar(std::string_view conteudo, const util::DateParts& partes) 
   return valor;
 }
 
-util::DateTime LerDataHora(TpcnTipoCampo tipo, std::string_view c) {
-  if (c.empty()) return util::DateTime();
-  util::DateParts p;
-  p.year = 1899;
-  p.month = 12;
-  p.day = 30;
+// 1-based positions of each part of a date, time or date-time text; 0 for a part the
+// text does not carry. The year takes four characters, the other parts two.
+struct Posicoes {
+  int ano, mes, dia, hora, minuto, segundo;
+};
+constexpr Posicoes kData{1, 6, 9, 0, 0, 0};                // YYYY-MM-DD
+constexpr Posicoes kDataVencimento{7, 4, 1, 0, 0, 0};      // DD/MM/YYYY
+constexpr Posicoes kDataCFe{1, 5, 7, 0, 0, 0};             // YYYYMMDD
+constexpr Posicoes kDataBoleto{5, 3, 1, 0, 0, 0};          // DDMMYYYY
+constexpr Posicoes kHora{0, 0, 0, 1, 4, 7};                // hh:mm:ss
+constexpr Posicoes kHoraCFe{0, 0, 0, 1, 3, 5};             // hhmmss
+constexpr Posicoes kDataHoraCFe{1, 5, 7, 9, 11, 13};       // YYYYMMDDhhmmss
+constexpr Posicoes kDataHoraISO{1, 6, 9, 12, 15, 18};      // YYYY-MM-DDThh:mm:ss[zone]
+constexpr Posicoes kDataHoraBR{7, 4, 1, 12, 15, 18};       // DD/MM/YYYY hh:mm:ss
+constexpr Posicoes kDataHoraBRJunta{7, 4, 1, 11, 14, 17};  // DD/MM/YYYYhh:mm:ss
+
+Posicoes PosicoesDoTipo(TpcnTipoCampo tipo, std::string_view c) {
   switch (tipo) {
-    case TpcnTipoCampo::tcDat:
-      p.year = ParteNumerica(c, 1, 4), p.month = ParteNumerica(c, 6, 2), p.day = ParteNumerica(c, 9, 2);
-      break;
-    case TpcnTipoCampo::tcDatVcto:
-      p.day = ParteNumerica(c, 1, 2), p.month = ParteNumerica(c, 4, 2), p.year = ParteNumerica(c, 7, 4);
-      break;
-    case TpcnTipoCampo::tcDatCFe:
-      p.year = ParteNumerica(c, 1, 4), p.month = ParteNumerica(c, 5, 2), p.day = ParteNumerica(c, 7, 2);
-      break;
-    case TpcnTipoCampo::tcDatBol:
-      p.day = ParteNumerica(c, 1, 2), p.month = ParteNumerica(c, 3, 2), p.year = ParteNumerica(c, 5, 4);
-      break;
-    case TpcnTipoCampo::tcHor:
-      p.hour = ParteNumerica(c, 1, 2), p.minute = ParteNumerica(c, 4, 2), p.second = ParteNumerica(c, 7, 2);
-      break;
-    case TpcnTipoCampo::tcHorCFe:
-      p.hour = ParteNumerica(c, 1, 2), p.minute = ParteNumerica(c, 3, 2), p.second = ParteNumerica(c, 5, 2);
-      break;
-    case TpcnTipoCampo::tcDatHorCFe:
-      p.year = ParteNumerica(c, 1, 4), p.month = ParteNumerica(c, 5, 2), p.day = ParteNumerica(c, 7, 2);
-      p.hour = ParteNumerica(c, 9, 2), p.minute = ParteNumerica(c, 11, 2), p.second = ParteNumerica(c, 13, 2);
-      break;
+    case TpcnTipoCampo::tcDat: return kData;
+    case TpcnTipoCampo::tcDatVcto: return kDataVencimento;
+    case TpcnTipoCampo::tcDatCFe: return kDataCFe;
+    case TpcnTipoCampo::tcDatBol: return kDataBoleto;
+    case TpcnTipoCampo::tcHor: return kHora;
+    case TpcnTipoCampo::tcHorCFe: return kHoraCFe;
+    case TpcnTipoCampo::tcDatHorCFe: return kDataHoraCFe;
     default: {  // tcDatHor
+      if (c.find('/') == kNaoAchou) return kDataHoraISO;
       const std::string onze = util::Copy(c, 11, 1);
-      if (c.find('/') == kNaoAchou) {
-        p.year = ParteNumerica(c, 1, 4), p.month = ParteNumerica(c, 6, 2), p.day = ParteNumerica(c, 9, 2);
-        p.hour = ParteNumerica(c, 12, 2), p.minute = ParteNumerica(c, 15, 2), p.second = ParteNumericaOuZero(c, 18, 2);
-      } else if (onze == "T" || onze == " ") {
-        p.day = ParteNumerica(c, 1, 2), p.month = ParteNumerica(c, 4, 2), p.year = ParteNumerica(c, 7, 4);
-        p.hour = ParteNumerica(c, 12, 2), p.minute = ParteNumerica(c, 15, 2), p.second = ParteNumericaOuZero(c, 18, 2);
-      } else {
-        p.day = ParteNumerica(c, 1, 2), p.month = ParteNumerica(c, 4, 2), p.year = ParteNumerica(c, 7, 4);
-        p.hour = ParteNumerica(c, 11, 2), p.minute = ParteNumerica(c, 14, 2), p.second = ParteNumericaOuZero(c, 17, 2);
-      }
-      break;
+      return onze == "T" || onze == " " ? kDataHoraBR : kDataHoraBRJunta;
     }
   }
+}
+
+// A date, time or date-time read at the fixed positions of its type; an empty content
+// is the empty date-time. The second of tcDatHor is 0 when it is no number.
+util::DateTime LerDataHora(TpcnTipoCampo tipo, std::string_view c) {
+  if (c.empty()) return util::DateTime();
+  const Posicoes pos = PosicoesDoTipo(tipo, c);
+  const auto parte = [c](int inicio, int largura, int semParte) {
+    return inicio == 0 ? semParte : ParteNumerica(c, inicio, largura);
+  };
+  util::DateParts p;
+  p.year = parte(pos.ano, 4, 1899);
+  p.month = parte(pos.mes, 2, 12);
+  p.day = parte(pos.dia, 2, 30);
+  p.hour = parte(pos.hora, 2, 0);
+  p.minute = parte(pos.minuto, 2, 0);
+  p.second = tipo == TpcnTipoCampo::tcDatHor ? ParteNumericaOuZero(c, pos.segundo, 2) : parte(pos.segundo, 2, 0);
   return Montar(c, p);
 }
 
