@@ -12,7 +12,8 @@ namespace pcn {
 namespace {
 
 // Municipality codes accepted as they are, although their check digit does not hold.
-constexpr std::string_view kMunicipiosExcecoes = "|2201919|2202251|2201988|2611533|3117836|3152131|4305871|5203939|5203962|";
+constexpr std::string_view kMunicipiosExcecoes =
+    "|2201919|2202251|2201988|2611533|3117836|3152131|4305871|5203939|5203962|";
 
 // Country codes of the layout's table; twelve of them fail the check-digit rule.
 constexpr std::string_view kPaises =
