@@ -1,6 +1,7 @@
 #include "dfe/dfe_ssl.h"
 
 #include "dfe/base/dfe_exception.h"
+#include "dfe/http_curl.h"
 #include "dfe/ssl_document_numbers.h"
 #include "dfe/ssl_encoding.h"
 #include "dfe/ssl_openssl_crypt.h"
@@ -108,7 +109,10 @@ void TDFeSSL::SetSSLHttpLib(TSSLHttpLib value) {
   if (value == httpIndy) {
     throw EZOViDFeException("Suporte a \"httpIndy\" não disponível nesta plataforma");
   }
-  httpClass_ = std::make_unique<TDFeSSLHttpClass>(*this);
+  if (value == httpWinINet || value == httpWinHttp || value == httpOpenSSL)
+    httpClass_ = std::make_unique<TDFeHttpCurl>(*this);
+  else
+    httpClass_ = std::make_unique<TDFeSSLHttpClass>(*this);
   sslHttpLib_ = value;
 }
 

@@ -73,10 +73,10 @@ void PutHeader(std::vector<std::string>& lines, const std::string& line) {
 void ApplyTlsVersion(CURL* easy, TSSLType type) {
   long version = CURL_SSLVERSION_TLSv1_2;  // LT_all: the library's best, never below TLS 1.2
   switch (type) {
-    case LT_TLSv1: version = static_cast<long>(CURL_SSLVERSION_TLSv1_0) | CURL_SSLVERSION_MAX_TLSv1_0; break;
-    case LT_TLSv1_1: version = static_cast<long>(CURL_SSLVERSION_TLSv1_1) | CURL_SSLVERSION_MAX_TLSv1_1; break;
-    case LT_TLSv1_2: version = static_cast<long>(CURL_SSLVERSION_TLSv1_2) | CURL_SSLVERSION_MAX_TLSv1_2; break;
-    case LT_TLSv1_3: version = static_cast<long>(CURL_SSLVERSION_TLSv1_3) | CURL_SSLVERSION_MAX_TLSv1_3; break;
+    case TSSLType::LT_TLSv1: version = static_cast<long>(CURL_SSLVERSION_TLSv1_0) | CURL_SSLVERSION_MAX_TLSv1_0; break;
+    case TSSLType::LT_TLSv1_1: version = static_cast<long>(CURL_SSLVERSION_TLSv1_1) | CURL_SSLVERSION_MAX_TLSv1_1; break;
+    case TSSLType::LT_TLSv1_2: version = static_cast<long>(CURL_SSLVERSION_TLSv1_2) | CURL_SSLVERSION_MAX_TLSv1_2; break;
+    case TSSLType::LT_TLSv1_3: version = static_cast<long>(CURL_SSLVERSION_TLSv1_3) | CURL_SSLVERSION_MAX_TLSv1_3; break;
     default: break;
   }
   curl_easy_setopt(easy, CURLOPT_SSLVERSION, version);
@@ -199,7 +199,7 @@ void TZOViCurlReqResp::Clear() {
   MimeType = "text/html";
   Charsets = "utf-8";
   method_ = "GET";
-  SSLType = LT_all;
+  SSLType = TSSLType::LT_all;
   TimeOut = 10000;
   EncodeDataToUTF8 = false;
   SetCertificate(nullptr, nullptr);
@@ -289,7 +289,7 @@ void TZOViCurlReqResp::Execute(std::string& Resp) {
     Log(std::string("  FindIEProxy: ") + (fromEnvironment ? fromEnvironment : ""));
   }
   Log("  CheckProxyParams: " + ProxyHostAndPort());
-  if (parts_.IsHttps() && (SSLType == LT_SSLv2 || SSLType == LT_SSLv3 || SSLType == LT_SSHv2))
+  if (parts_.IsHttps() && (SSLType == TSSLType::LT_SSLv2 || SSLType == TSSLType::LT_SSLv3 || SSLType == TSSLType::LT_SSHv2))
     throw EZOViCurlReqResp("Falha ajustando SSL. Protocolo não suportado: use TLS 1.2 ou superior");
   if (parts_.IsHttps() && !VerifyServer) Log("  Certificado do servidor NÃO verificado (verificação desligada)");
   Log("OpenConnection, Port: " + Port() + ", Host: " + Host());

@@ -74,7 +74,7 @@ class TZOViCurlReqResp {
   std::string Charsets = "utf-8";
   std::string Data;
   std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
-  TSSLType SSLType = LT_all;
+  TSSLType SSLType = TSSLType::LT_all;
   int TimeOut = 10000;  // ms: to connect, and of silence while sending or waiting for the answer
 
   // Server trust: the CA bundle (a PEM file, or a folder whose certificate files are all

@@ -220,13 +220,13 @@ TEST_F(CurlEngineTest, TrustedCertificatesMayComeFromAFolder) {
 TEST_F(CurlEngineTest, TlsVersionChoicesGiveWhatTheyName) {
   server->Handle("/ws", Always(Envelope("<r/>")));
   struct Case { TSSLType type; const char* version; };
-  const Case cases[] = {{LT_TLSv1_2, "TLSv1.2"}, {LT_TLSv1_3, "TLSv1.3"}, {LT_all, "TLSv1.3"}};
+  const Case cases[] = {{TSSLType::LT_TLSv1_2, "TLSv1.2"}, {TSSLType::LT_TLSv1_3, "TLSv1.3"}, {TSSLType::LT_all, "TLSv1.3"}};
   for (const auto& c : cases) {
     engine.SSLType = c.type;
     Post("/ws");
-    EXPECT_EQ(server->Requests().back().tlsVersion, c.version) << c.type;
+    EXPECT_EQ(server->Requests().back().tlsVersion, c.version) << static_cast<int>(c.type);
   }
-  for (TSSLType obsolete : {LT_SSLv2, LT_SSLv3, LT_SSHv2}) {
+  for (TSSLType obsolete : {TSSLType::LT_SSLv2, TSSLType::LT_SSLv3, TSSLType::LT_SSHv2}) {
     engine.SSLType = obsolete;
     EXPECT_EQ(FailureOf("/ws"), "Falha ajustando SSL. Protocolo não suportado: use TLS 1.2 ou superior");
   }
