@@ -189,7 +189,8 @@ TEST_F(CurlEngineTest, TheServerRefusesAClientWithoutATrustedCertificate) {
     EXPECT_TRUE(failure.starts_with("Falha Enviando a Requisição. Erro: 1203") ||
                 failure.starts_with("Falha ao Receber Resposta. Erro: 1203")) << failure;
     EXPECT_TRUE(engine.InternalErrorCode() == 12030 || engine.InternalErrorCode() == 12031);
-    EXPECT_EQ(server->RefusedHandshakes(), ++refused);
+    ++refused;
+    EXPECT_EQ(dfe_test::RefusedHandshakesReaching(*server, refused), refused);
   }
   EXPECT_EQ(server->RequestCount(), 0);
 }

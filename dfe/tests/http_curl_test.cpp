@@ -103,7 +103,7 @@ TEST_F(CurlStrategyTest, WithoutUseCertificateHttpNoClientCertificateIsPresented
   // TLS 1.2 (the facade's default) refuses the client within the handshake.
   EXPECT_EQ(FailureOf("/ws"), "Erro Interno: 12157\r\nErro HTTP: 0\r\nURL: " + server->Url("/ws") +
                                   "\r\nErro: 12157 - Erro relacionado ao Canal Seguro\r\n");
-  EXPECT_EQ(server->RefusedHandshakes(), 1);
+  EXPECT_EQ(dfe_test::RefusedHandshakesReaching(*server, 1), 1);
   EXPECT_EQ(server->RequestCount(), 0);
 }
 

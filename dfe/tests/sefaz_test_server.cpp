@@ -1,5 +1,7 @@
 #include "dfe/tests/sefaz_test_server.h"
 
+#include <thread>
+
 #include "util/files.h"
 
 namespace dfe_test {
@@ -44,6 +46,13 @@ std::unique_ptr<sefaz_standin::SefazServer> StartServer(const testsupport::TestC
   auto server = std::make_unique<sefaz_standin::SefazServer>(options);
   server->Start();
   return server;
+}
+
+int RefusedHandshakesReaching(const sefaz_standin::SefazServer& server, int count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (server.RefusedHandshakes() < count && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return server.RefusedHandshakes();
 }
 
 std::string WriteCaBundle(const testsupport::TempDir& folder) {

@@ -2,6 +2,7 @@
 // The stand-in SEFAZ as the transport tests use it: the shared test CA signs the server
 // certificate and the client certificates; a second CA ("foreign") signs certificates
 // nobody here trusts.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,10 @@ const testsupport::TestCertificates& Certs();
 // A running stand-in with the given server certificate, accepting clients of the test CA.
 std::unique_ptr<sefaz_standin::SefazServer> StartServer(
     const testsupport::TestCertificate& serverCertificate = Certs().server);
+
+// The server counts a refused handshake only after its alert is on the way, so the
+// client may learn of the refusal first: this waits (up to two seconds) for the count.
+int RefusedHandshakesReaching(const sefaz_standin::SefazServer& server, int count);
 
 // The test CA certificate written as a PEM bundle in `folder`; returns its path.
 std::string WriteCaBundle(const testsupport::TempDir& folder);
