@@ -96,6 +96,13 @@ TEST_F(CurlEngineTest, AServerStatusIsNoTransportFailure) {
   }
 }
 
+TEST_F(CurlEngineTest, EncodeDataToUtf8SendsWindows1252DataAsUtf8) {
+  server->Handle("/ws", Always(Envelope("<r/>")));
+  engine.EncodeDataToUTF8 = true;
+  Post("/ws", "<a>Servi\xE7o</a>");
+  EXPECT_EQ(server->Requests().front().body, "<a>Serviço</a>");
+}
+
 TEST_F(CurlEngineTest, ReadsALargeAnswerWhole) {
   const std::string big(300 * 1024, 'x');
   server->Handle("/ws", Always(Envelope("<r>" + big + "</r>")));

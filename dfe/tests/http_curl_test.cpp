@@ -86,6 +86,19 @@ TEST_F(CurlStrategyTest, FailuresGiveTheComposedText) {
   }
 }
 
+TEST_F(CurlStrategyTest, HttpGetSendsNoBody) {
+  server->Handle("/pfx", [](const Request&) {
+    Reply reply;
+    reply.body = "bytes";
+    return reply;
+  });
+  EXPECT_EQ(ssl.HTTPGet(server->Url("/pfx")), "bytes");
+  const Request request = server->Requests().front();
+  EXPECT_EQ(request.method, "GET");
+  EXPECT_EQ(request.body, "");
+  EXPECT_FALSE(request.HasHeader("Content-Type"));
+}
+
 TEST_F(CurlStrategyTest, WithoutReturnCodeCheckAFaultIsTheAnswer) {
   server->Handle("/ws", Always(Fault("Erro no servidor")));
   EXPECT_NE(Send("/ws", false).find("Erro no servidor"), std::string::npos);
