@@ -157,21 +157,13 @@ struct TDest : TGrupoCopiavel<TDest> {
   std::string Email;
 };
 
-// Pick-up (retirada) and delivery (entrega) places; their country is not preset.
-struct TLocal : TGrupoCopiavel<TLocal> {
+// Pick-up (retirada) and delivery (entrega) places: the party and its address (the address
+// fields in the layout's order between xNome and Email); their country is not preset.
+struct TLocal : TEndereco, TGrupoCopiavel<TLocal> {
+  using TGrupoCopiavel<TLocal>::Assign;
+
   std::string CNPJCPF;
   std::string xNome;
-  std::string xLgr;
-  std::string nro;
-  std::string xCpl;
-  std::string xBairro;
-  int cMun = 0;
-  std::string xMun;
-  std::string UF;
-  int CEP = 0;
-  int cPais = 0;
-  std::string xPais;
-  std::string fone;
   std::string Email;
   std::string IE;
 };
