@@ -194,6 +194,9 @@ std::unique_ptr<TNFe> DocumentoCompleto() {
   nfe->Emit.xNome = "Loja";
   nfe->Emit.EnderEmit.xMun = "Curitiba";
   nfe->Dest.EnderDest.UF = "PR";
+  nfe->Retirada.CNPJCPF = "44444444444";
+  nfe->Retirada.xLgr = "Rua A";
+  nfe->Entrega.IE = "ISENTO";
   nfe->autXML.New().CNPJCPF = "11111111111";
 
   TDetCollectionItem& item = nfe->Det.New();
@@ -241,6 +244,9 @@ void ConfereDocumentoCompleto(const TNFe& nfe) {
   EXPECT_EQ(nfe.Ide.NFref[0].RefNF.nNF, 12);
   EXPECT_EQ(nfe.Emit.EnderEmit.xMun, "Curitiba");
   EXPECT_EQ(nfe.Dest.EnderDest.xPais, "BRASIL");
+  EXPECT_EQ(nfe.Retirada.CNPJCPF, "44444444444");
+  EXPECT_EQ(nfe.Retirada.xLgr, "Rua A");
+  EXPECT_EQ(nfe.Entrega.IE, "ISENTO");
   ASSERT_EQ(nfe.autXML.Count(), 1);
   ASSERT_EQ(nfe.Det.Count(), 1);
   const TProd& prod = nfe.Det[0].Prod;
@@ -300,6 +306,8 @@ void AlteraDocumento(TNFe& nfe) {
   nfe.InfAdic.procRef.Clear();
   nfe.cana.fordia[0].dia = 30;
   nfe.Emit.EnderEmit.xMun = "Londrina";
+  nfe.Retirada.xLgr = "Rua B";
+  nfe.Retirada.Assign(TRetirada{});
 }
 
 TEST(NFeTreeCopy, CopyIsDeepInBothDirections) {
