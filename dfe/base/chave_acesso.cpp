@@ -7,6 +7,7 @@
 #include "dfe/base/calc_digito.h"
 #include "dfe/base/dfe_exception.h"
 #include "dfe/base/texto_documento.h"
+#include "util/plain_text.h"
 
 namespace dfe {
 
@@ -106,7 +107,7 @@ std::string MontarChaveAcesso(const DadosChaveAcesso& dados) {
 }
 
 std::string AgruparChaveAcesso(std::string_view chave) {
-  const std::string digitos = texto::Digitos(chave);
+  const std::string digitos = util::SomenteDigitos(chave);
   std::string grupos;
   grupos.reserve(digitos.size() + digitos.size() / 4);
   for (std::size_t inicio = 0; inicio < digitos.size(); inicio += 4) {

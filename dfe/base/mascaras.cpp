@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dfe/base/texto_documento.h"
+#include "util/plain_text.h"
 #include "util/cp1252.h"
 #include "util/strings.h"
 
@@ -22,8 +23,8 @@ std::vector<std::string_view> Caracteres(std::string_view s) {
   return out;
 }
 
-std::string DigitosNaMascara(std::string_view texto, std::size_t tamanho, std::string_view mascara) {
-  return AplicarMascara(texto::PreencherEsquerda(texto::Digitos(texto), tamanho), mascara);
+std::string DigitosNaMascara(std::string_view texto, int tamanho, std::string_view mascara) {
+  return AplicarMascara(util::PreencherAEsquerda(util::SomenteDigitos(texto), tamanho, '0'), mascara);
 }
 
 }  // namespace
@@ -64,26 +65,26 @@ std::string MascararCAEPF(std::string_view Texto) {
 }
 
 std::string MascararCNPJouCPF(std::string_view Texto) {
-  const std::string digitos = texto::Digitos(Texto);
+  const std::string digitos = util::SomenteDigitos(Texto);
   if (digitos.empty()) return {};
   return digitos.size() == 14 ? MascararCNPJ(digitos) : MascararCPF(digitos);
 }
 
 std::string MascararNumCheque(std::string_view Texto) {
-  return AplicarMascara(texto::PreencherEsquerda(util::Trim(Texto), 7), "******-*");
+  return AplicarMascara(util::PreencherAEsquerda(util::Trim(Texto), 7, '0'), "******-*");
 }
 
 std::string MascararPIS(std::string_view Texto) {
-  return AplicarMascara(texto::PreencherEsquerda(util::Trim(Texto), 11), "**.*****.***.*");
+  return AplicarMascara(util::PreencherAEsquerda(util::Trim(Texto), 11, '0'), "**.*****.***.*");
 }
 
 std::string MascararCEP(std::string_view Texto) {
-  std::string digitos = texto::Digitos(Texto);
-  if (digitos.size() < 5) digitos = texto::PreencherEsquerda(digitos, 5);
+  std::string digitos = util::SomenteDigitos(Texto);
+  if (digitos.size() < 5) digitos = util::PreencherAEsquerda(digitos, 5, '0');
   if (digitos.size() == 5)
     digitos += "000";
   else
-    digitos = texto::PreencherEsquerda(digitos, 8);
+    digitos = util::PreencherAEsquerda(digitos, 8, '0');
   return AplicarMascara(digitos, "*****-***");
 }
 
@@ -95,7 +96,7 @@ std::string MascararPlaca(std::string_view Texto) {
 }
 
 std::string MascararTelefone(std::string_view Fone, std::string_view DDDPadrao) {
-  std::string digitos = texto::Digitos(Fone);
+  std::string digitos = util::SomenteDigitos(Fone);
   const bool comecaComZero = !digitos.empty() && digitos.front() == '0';
   if (!digitos.empty()) {
     const std::size_t primeiro = digitos.find_first_not_of('0');

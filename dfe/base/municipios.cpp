@@ -5,6 +5,7 @@
 
 #include "dfe/base/dfe_exception.h"
 #include "util/files.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
 
 namespace dfe {
@@ -17,7 +18,10 @@ constexpr std::string_view kArquivoCache = "ZOViIBGE.txt";
 bool CodigoUFValido(std::string_view codigo) {
   static constexpr std::string_view kCodigos =
       ".12.27.16.13.29.23.53.32.52.21.51.50.31.15.25.41.26.22.33.24.43.11.14.42.35.28.17.90.91.";
-  return codigo.size() == 2 && kCodigos.find("." + std::string(codigo) + ".") != std::string_view::npos;
+  if (codigo.size() != 2) return false;
+  for (std::size_t i = 1; i < kCodigos.size(); i += 3)
+    if (kCodigos.substr(i, 2) == codigo) return true;
+  return false;
 }
 
 TMunicipio LerLinha(std::string_view linha) {
@@ -69,13 +73,14 @@ std::vector<TMunicipio> TConsultaMunicipios::BuscarPorCodigo(int codigo) {
 
 std::vector<TMunicipio> TConsultaMunicipios::BuscarPorNome(std::string_view cidade,
                                                            std::string_view uf) {
-  const std::string procurado = util::UpperCase(util::Trim(cidade));
+  auto chave = [](std::string_view nome) { return util::UpperCase(util::RemoverAcentos(util::Trim(nome))); };
+  const std::string procurado = chave(cidade);
   const std::string estado = util::UpperCase(util::Trim(uf));
   std::vector<TMunicipio> exatos, parecidos;
   if (procurado.empty()) return exatos;
   for (const TMunicipio& m : Lista()) {
     if (!estado.empty() && m.UF != estado) continue;
-    const std::string nome = util::UpperCase(m.Nome);
+    const std::string nome = chave(m.Nome);
     if (nome == procurado)
       exatos.push_back(m);
     else if (nome.find(procurado) != std::string::npos)

@@ -23,7 +23,7 @@ class TConsultaMunicipios {
   // Raise std::runtime_error when the file cannot be read.
   std::vector<TMunicipio> BuscarPorCodigo(int codigo);
   // Entries of the state (any state when `uf` is empty) whose name holds `cidade`, case
-  // ignored; an entry with exactly that name comes first.
+  // and accents ignored; an entry with exactly that name comes first.
   std::vector<TMunicipio> BuscarPorNome(std::string_view cidade, std::string_view uf);
 
  private:

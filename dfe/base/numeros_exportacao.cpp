@@ -4,6 +4,7 @@
 
 #include "dfe/base/calc_digito.h"
 #include "dfe/base/texto_documento.h"
+#include "util/plain_text.h"
 #include "util/datetime.h"
 
 namespace dfe {
@@ -32,14 +33,14 @@ bool ChecarNumeroRE(std::string_view numero) {
 }
 
 bool ChecarNumeroDrawback(std::string_view numero) {
-  std::string digitos = texto::Digitos(numero);
+  std::string digitos = util::SomenteDigitos(numero);
   if (digitos.size() == 11) digitos.erase(0, 2);
   if (digitos.size() != 9) return false;
   return AnoProximo(digitos, 2) && DigitoModulo11(std::string_view(digitos).substr(0, 8), digitos[8], 2, 9);
 }
 
 bool ChecarNumeroRECOPI(std::string_view numero) {
-  const std::string digitos = texto::Digitos(numero);
+  const std::string digitos = util::SomenteDigitos(numero);
   if (digitos.size() != 20) return false;
   const std::string_view d = digitos;
   return DigitoModulo11(d.substr(0, 18), d[18], 1, 18) && DigitoModulo11(d.substr(0, 19), d[19], 1, 19);

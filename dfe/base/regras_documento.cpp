@@ -5,6 +5,7 @@
 
 #include "dfe/base/calc_digito.h"
 #include "dfe/base/texto_documento.h"
+#include "util/plain_text.h"
 #include "util/cp1252.h"
 #include "util/strings.h"
 
@@ -29,8 +30,8 @@ bool TodosIguais(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [&](char c) { return c == s.front(); });
 }
 
-void Ajustar(const Opcoes& opcoes, std::string& docto, std::size_t tamanho) {
-  if (opcoes.ajustarTamanho) docto = texto::PreencherEsquerda(docto, tamanho);
+void Ajustar(const Opcoes& opcoes, std::string& docto, int tamanho) {
+  if (opcoes.ajustarTamanho) docto = util::PreencherAEsquerda(docto, tamanho, '0');
 }
 
 // The failure message, followed by the computed digit when the caller asked to see it.
@@ -121,7 +122,7 @@ void RegraPIS(const Opcoes& opcoes, std::string& docto, std::string& msg, std::s
 
 void RegraCEP(const Opcoes& opcoes, std::string& docto, std::string& complemento,
               std::string& msg) {
-  if (opcoes.ajustarTamanho) docto = texto::PreencherEsquerda(util::Trim(docto), 8);
+  if (opcoes.ajustarTamanho) docto = util::PreencherAEsquerda(util::Trim(docto), 8, '0');
   if (docto.size() != 8 || !ApenasDigitos(docto)) {
     msg = "CEP deve ter 8 dígitos. (Apenas números)";
     return;

@@ -9,20 +9,6 @@ bool ApenasDigitos(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), EhDigito);
 }
 
-std::string Digitos(std::string_view s) {
-  std::string out;
-  for (char c : s)
-    if (EhDigito(c)) out.push_back(c);
-  return out;
-}
-
-std::string PreencherEsquerda(std::string_view s, std::size_t tamanho, char c) {
-  if (s.size() >= tamanho) return std::string(s.substr(0, tamanho));
-  std::string out(tamanho - s.size(), c);
-  out.append(s);
-  return out;
-}
-
 void EscreverNumero(char* destino, long long numero, std::size_t largura) {
   char buffer[24];
   const auto fim = std::to_chars(buffer, buffer + sizeof buffer, std::max(numero, 0LL)).ptr;

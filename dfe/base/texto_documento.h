@@ -11,10 +11,6 @@ inline bool EhDigito(char c) { return c >= '0' && c <= '9'; }
 
 // True for a non-empty text made only of the digits 0 to 9.
 bool ApenasDigitos(std::string_view s);
-// Only the characters 0 to 9, in order.
-std::string Digitos(std::string_view s);
-// Padded on the left with `c` to `tamanho` characters; a longer text keeps its first ones.
-std::string PreencherEsquerda(std::string_view s, std::size_t tamanho, char c = '0');
 // The number's decimal digits in `largura` positions, left-padded with zeros; a wider
 // number keeps its first digits and a negative one counts as 0. Writes into `destino`.
 void EscreverNumero(char* destino, long long numero, std::size_t largura);

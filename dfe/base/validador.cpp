@@ -4,6 +4,7 @@
 #include "dfe/base/mascaras.h"
 #include "dfe/base/regras_documento.h"
 #include "dfe/base/texto_documento.h"
+#include "util/plain_text.h"
 
 namespace dfe {
 
@@ -87,7 +88,7 @@ std::string MensagemValidacaoIE(std::string_view IE, std::string_view UF) {
 }
 
 std::string MensagemValidacaoCNPJouCPF(std::string_view Documento) {
-  const std::string digitos = texto::Digitos(Documento);
+  const std::string digitos = util::SomenteDigitos(Documento);
   return digitos.size() > 11 ? MensagemValidacaoCNPJ(digitos) : MensagemValidacaoCPF(digitos);
 }
 

@@ -74,6 +74,7 @@ TEST_F(Municipios, BuscarCodigoPorNome) {
       {"Cruz", "RS", 4316808},      // not exact: the first name that holds it
       {"Cruz Alta", "RS", 4306106},
       {"São José", "SC", 4216602},  // the exact name wins over an earlier longer one
+      {"SAO JOSE", "SC", 4216602},  // accents and case ignored
       {"Ponta Grossa", "PR", 0},
       {"", "PR", 0},
   };
