@@ -46,7 +46,7 @@ struct Parametros {
   int tamanho = 0;
   // What each of the IE's own characters may hold, left to right, separated by blanks:
   // "d" any digit, a single character, a range "1-9", a list "1,7,8,9", "DVX" / "DVY".
-  std::string_view especificacao;
+  std::string_view formato;
   Formula dv1{"E", 11, 1};
   Formula dv2;
   int valor10 = 0;
@@ -59,14 +59,14 @@ Parametros ParametrosDaUF(std::string_view uf, std::string& ie, std::string& msg
   const std::size_t n = ie.size();
   auto nove = [&p](std::string_view esp) {
     p.tamanho = 9;
-    p.especificacao = esp;
+    p.formato = esp;
   };
   if (uf == "AC") {
     if (n == 9) {
       nove("0 1 d d d d d d DVX");
     } else {
       p.tamanho = 13;
-      p.especificacao = "0 1 d d d d d d d d d DVX DVY";
+      p.formato = "0 1 d d d d d d d d d DVX DVY";
       p.dv1 = {"E", 11, 2};
       p.dv2 = {"E", 11, 1};
     }
@@ -92,7 +92,7 @@ Parametros ParametrosDaUF(std::string_view uf, std::string& ie, std::string& msg
     nove("0 d d d d d d d DVX");
   } else if (uf == "DF") {
     p.tamanho = 13;
-    p.especificacao = "0 7,8 d d d d d d d d d DVX DVY";
+    p.formato = "0 7,8 d d d d d d d d d DVX DVY";
     p.dv1 = {"E", 11, 2};
     p.dv2 = {"E", 11, 1};
   } else if (uf == "GO") {
@@ -107,12 +107,12 @@ Parametros ParametrosDaUF(std::string_view uf, std::string& ie, std::string& msg
   } else if (uf == "MT") {
     if (n == 9) ie = util::PreencherAEsquerda(ie, 11, '0');
     p.tamanho = 11;
-    p.especificacao = "d d d d d d d d d d DVX";
+    p.formato = "d d d d d d d d d d DVX";
   } else if (uf == "MS") {
     nove("2 8 d d d d d d DVX");
   } else if (uf == "MG") {
     p.tamanho = 13;
-    p.especificacao = "d d d d d d d d d d d DVX DVY";
+    p.formato = "d d d d d d d d d d d DVX DVY";
     p.dv1 = {"AE", 10, 10};
     p.dv2 = {"E", 11, 11};
   } else if (uf == "PA") {
@@ -121,13 +121,13 @@ Parametros ParametrosDaUF(std::string_view uf, std::string& ie, std::string& msg
     nove("1 6 d d d d d d DVX");
   } else if (uf == "PR") {
     p.tamanho = 10;
-    p.especificacao = "d d d d d d d d DVX DVY";
+    p.formato = "d d d d d d d d DVX DVY";
     p.dv1 = {"E", 11, 9};
     p.dv2 = {"E", 11, 8};
   } else if (uf == "PE") {
     if (n == 14) {
       p.tamanho = 14;
-      p.especificacao = "1 8 1-9 d d d d d d d d d d DVX";
+      p.formato = "1 8 1-9 d d d d d d d d d d DVX";
       p.dv1 = {"E", 11, 7};
       p.valor11 = 1;
     } else {
@@ -139,7 +139,7 @@ Parametros ParametrosDaUF(std::string_view uf, std::string& ie, std::string& msg
     nove("1 9 d d d d d d DVX");
   } else if (uf == "RJ") {
     p.tamanho = 8;
-    p.especificacao = "1,7,8,9 d d d d d d DVX";
+    p.formato = "1,7,8,9 d d d d d d DVX";
     p.dv1 = {"E", 11, 8};
   } else if (uf == "RN") {
     if (n == 9) {
@@ -147,12 +147,12 @@ Parametros ParametrosDaUF(std::string_view uf, std::string& ie, std::string& msg
       p.dv1 = {"BD", 11, 1};
     } else {
       p.tamanho = 10;
-      p.especificacao = "2 0 d d d d d d d DVX";
+      p.formato = "2 0 d d d d d d d DVX";
       p.dv1 = {"BD", 11, 11};
     }
   } else if (uf == "RS") {
     p.tamanho = 10;
-    p.especificacao = "d d d d d d d d d DVX";
+    p.formato = "d d d d d d d d d DVX";
   } else if (uf == "RO") {
     p.valor11 = 1;
     if (n == 9) {
@@ -160,7 +160,7 @@ Parametros ParametrosDaUF(std::string_view uf, std::string& ie, std::string& msg
       p.dv1 = {"E", 11, 4};
     } else {
       p.tamanho = 14;
-      p.especificacao = "d d d d d d d d d d d d d DVX";
+      p.formato = "d d d d d d d d d d d d d DVX";
     }
   } else if (uf == "RR") {
     nove("2 4 d d d d d d DVX");
@@ -168,18 +168,18 @@ Parametros ParametrosDaUF(std::string_view uf, std::string& ie, std::string& msg
   } else if (uf == "SP") {
     if (!ie.empty() && ie.front() == 'P') {
       p.tamanho = 13;
-      p.especificacao = "P d d d d d d d d DVX d d d";
+      p.formato = "P d d d d d d d d DVX d d d";
       p.dv1 = {"D", 11, 12};
     } else {
       p.tamanho = 12;
-      p.especificacao = "d d d d d d d d DVX d d DVY";
+      p.formato = "d d d d d d d d DVX d d DVY";
       p.dv1 = {"D", 11, 12};
       p.dv2 = {"D", 11, 13};
     }
   } else if (uf == "TO") {
     if (n == 11) {
       p.tamanho = 11;
-      p.especificacao = "2 9 0,9 1,2,3,9 d d d d d d DVX";
+      p.formato = "2 9 0,9 1,2,3,9 d d d d d d DVX";
       p.dv1 = {"E", 11, 6};
     } else {
       nove("d d d d d d d d DVX");
@@ -188,18 +188,18 @@ Parametros ParametrosDaUF(std::string_view uf, std::string& ie, std::string& msg
   return p;
 }
 
-bool Confere(std::string_view especificacao, char c) {
-  if (especificacao.empty()) return c == ' ';
-  if (especificacao == "d") return texto::EhDigito(c);
-  if (especificacao == "DVX" || especificacao == "DVY") return texto::EhDigito(c);
-  if (especificacao.size() == 3 && especificacao[1] == '-')
-    return c >= especificacao[0] && c <= especificacao[2];
-  if (especificacao.find(',') != std::string_view::npos) {
-    for (std::size_t i = 0; i < especificacao.size(); i += 2)
-      if (especificacao[i] == c) return true;
+bool Confere(std::string_view formato, char c) {
+  if (formato.empty()) return c == ' ';
+  if (formato == "d") return texto::EhDigito(c);
+  if (formato == "DVX" || formato == "DVY") return texto::EhDigito(c);
+  if (formato.size() == 3 && formato[1] == '-')
+    return c >= formato[0] && c <= formato[2];
+  if (formato.find(',') != std::string_view::npos) {
+    for (std::size_t i = 0; i < formato.size(); i += 2)
+      if (formato[i] == c) return true;
     return false;
   }
-  return especificacao.size() == 1 && especificacao[0] == c;
+  return formato.size() == 1 && formato[0] == c;
 }
 
 int CalcularDigitoIE(const std::string& campo, const Formula& f, const Parametros& p) {
@@ -237,19 +237,19 @@ std::string ConferirIE(const regras::Opcoes& opcoes, std::string& ie, const Para
            " caracteres.";
 
   std::string campo = util::PreencherAEsquerda(ie, kCampo, ' ');
-  std::array<std::string_view, kCampo> especificacao{};
+  std::array<std::string_view, kCampo> formato{};
   {
     std::size_t posicao = static_cast<std::size_t>(kCampo - p.tamanho);
-    std::string_view resto = p.especificacao;
+    std::string_view resto = p.formato;
     while (!resto.empty()) {
       const std::size_t fim = resto.find(' ');
-      especificacao[posicao++] = resto.substr(0, fim);
+      formato[posicao++] = resto.substr(0, fim);
       resto = fim == std::string_view::npos ? std::string_view{} : resto.substr(fim + 1);
     }
   }
   char dvx = 0, dvy = 0;
   for (int i = 0; i < kCampo; ++i) {
-    const std::string_view esp = especificacao[i];
+    const std::string_view esp = formato[i];
     if (!Confere(esp, campo[i]))
       return "Dígito " + std::to_string(p.tamanho - kCampo + i + 1) + " deveria ser " +
              std::string(esp == "d" ? "0-9" : esp) + " ";

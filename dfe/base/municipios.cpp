@@ -18,7 +18,10 @@ constexpr std::string_view kArquivoCache = "ZOViIBGE.txt";
 bool CodigoUFValido(std::string_view codigo) {
   static constexpr std::string_view kCodigos =
       ".12.27.16.13.29.23.53.32.52.21.51.50.31.15.25.41.26.22.33.24.43.11.14.42.35.28.17.90.91.";
-  return codigo.size() == 2 && kCodigos.find("." + std::string(codigo) + ".") != std::string_view::npos;
+  if (codigo.size() != 2) return false;
+  for (std::size_t i = 1; i < kCodigos.size(); i += 3)
+    if (kCodigos.substr(i, 2) == codigo) return true;
+  return false;
 }
 
 TMunicipio LerLinha(std::string_view linha) {

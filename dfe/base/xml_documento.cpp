@@ -13,8 +13,8 @@ bool ContemAssinaturaXML(std::string_view xml) {
 std::string ExtrairElementoComNamespace(std::string_view xml, std::string_view elemento,
                                         std::string_view nameSpace) {
   const std::string declaracao = util::LocalizarDeclaracaoXML(xml);
-  const std::string inicio = "<" + std::string(elemento) + " xmlns";
-  const std::string fim = "</" + std::string(elemento) + ">";
+  const std::string inicio = std::string("<").append(elemento).append(" xmlns");
+  const std::string fim = std::string("</").append(elemento).append(">");
   std::string resultado;
   if (const std::size_t abre = xml.find(inicio); abre != std::string_view::npos) {
     const std::size_t fecha = xml.find(fim, abre + inicio.size());
@@ -22,8 +22,8 @@ std::string ExtrairElementoComNamespace(std::string_view xml, std::string_view e
   } else {
     const std::string conteudo = util::ExtrairConteudoTag(xml, elemento, false, true, true);
     if (!conteudo.empty())
-      resultado = "<" + std::string(elemento) + " xmlns=\"" + std::string(nameSpace) + "\">" +
-                  conteudo + fim;
+      resultado = std::string("<").append(elemento).append(" xmlns=\"").append(nameSpace)
+                      .append("\">").append(conteudo).append(fim);
   }
   if (resultado.empty()) return resultado;
   return declaracao + resultado;
