@@ -47,6 +47,15 @@ void TDFeWebService::Clear() {
   FPMsg.clear();
 }
 
+void TDFeWebService::CopiarOpcoesGerador(pcn::TGeradorOpcoes& Opcoes) const {
+  const TGeralConf& geral = Configuracoes().Geral();
+  Opcoes.FormatoAlerta = geral.FormatoAlerta();
+  Opcoes.RetirarAcentos = geral.RetirarAcentos;
+  Opcoes.RetirarEspacos = geral.RetirarEspacos;
+  Opcoes.IdentarXML = geral.IdentarXML;
+  Opcoes.QuebraLinha = Configuracoes().WebServices().QuebradeLinha;
+}
+
 bool TDFeWebService::Executar() {
   bool resultado = false;
   RegistrarLog("Inicio " + NomeClasse());

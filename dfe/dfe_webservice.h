@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dfe/zovidfe.h"
+#include "nfe/model/gerador.h"
 
 class IDFeSSLEnvio;
 
@@ -24,6 +25,10 @@ class TDFeWebService {
   virtual bool Executar();
   // Empties DadosMsg, RetornoWS, RetWS and Msg.
   virtual void Clear();
+
+  // Copies the text options of the settings into a message writer's options: alert
+  // template, accent and blank removal, indentation and the line-break marker.
+  void CopiarOpcoesGerador(pcn::TGeradorOpcoes& Opcoes) const;
 
   // Shows a message to the user (the host's modal message box); asked by RegistrarLog
   // when the log handler did not take the message and WebServices.Visualizar is on.

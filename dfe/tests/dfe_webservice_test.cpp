@@ -345,6 +345,26 @@ TEST_F(WebServiceTest, TheLogMessageIsShownOnlyWhenNotHandledAndVisualizarIsOn) 
   }
 }
 
+TEST_F(WebServiceTest, CopiarOpcoesGeradorTakesTheTextOptionsOfTheSettings) {
+  TConfiguracoes& conf = componente->Configuracoes();
+  conf.Geral().SetFormatoAlerta("%TAG%: %MSG%");
+  conf.Geral().RetirarAcentos = false;
+  conf.Geral().RetirarEspacos = false;
+  conf.Geral().IdentarXML = true;
+  conf.WebServices().QuebradeLinha = ";";
+  pcn::TGeradorOpcoes opcoes;
+  TServicoStatus(*componente).CopiarOpcoesGerador(opcoes);
+  EXPECT_EQ(opcoes.FormatoAlerta, "%TAG%: %MSG%");
+  EXPECT_FALSE(opcoes.RetirarAcentos);
+  EXPECT_FALSE(opcoes.RetirarEspacos);
+  EXPECT_TRUE(opcoes.IdentarXML);
+  EXPECT_EQ(opcoes.QuebraLinha, ";");
+
+  conf.Geral().SetFormatoAlerta("sem marcadores");
+  TServicoStatus(*componente).CopiarOpcoesGerador(opcoes);
+  EXPECT_EQ(opcoes.FormatoAlerta, TGeralConf::kFormatoAlertaPadrao);
+}
+
 TEST_F(WebServiceTest, AssinarDadosMsgSignsThroughTheFacadeOrReportsWhy) {
   const std::string evento =
       "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento Id=\"ID1\"><cOrgao>35"
