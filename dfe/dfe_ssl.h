@@ -91,6 +91,9 @@ class TDFeSSL {
   int HTTPResultCode() const;
   int InternalErrorCode() const;
 
+  // A transport chosen by the host instead of the one of SSLHttpLib (stand-ins, tests).
+  void DefinirSSLHttpClass(std::unique_ptr<TDFeSSLHttpClass> http) { httpClass_ = std::move(http); }
+
   TDFeSSLCryptClass& SSLCryptClass() { return *cryptClass_; }
   TDFeSSLHttpClass& SSLHttpClass() { return *httpClass_; }
   TDFeSSLXmlSignClass& SSLXmlSignClass() { return *xmlSignClass_; }
