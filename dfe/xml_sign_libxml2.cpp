@@ -5,7 +5,9 @@
 #include "dfe/ssl_encoding.h"
 #include "dfe/xml_libxml2.h"
 #include "dfe/xml_sign_skeleton.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
+#include "util/xml_text.h"
 
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
@@ -30,31 +32,6 @@ std::string ConteudoNo(xmlNode* no) {
   xmlChar* conteudo = xmlNodeGetContent(no);
   std::string texto = conteudo ? Texto(conteudo) : "";
   xmlFree(conteudo);
-  return texto;
-}
-
-// Whether the declaration at the start of the text names UTF-8 (first 50 characters).
-bool DeclaraUTF8(const std::string& xml) {
-  const std::string inicio = util::LowerCase(xml.substr(0, 50));
-  size_t encoding = inicio.find("encoding");
-  return encoding != std::string::npos && inicio.find("utf-8", encoding) != std::string::npos;
-}
-
-// The text without its first XML declaration.
-std::string SemDeclaracao(const std::string& xml) {
-  size_t inicio = xml.find("<?xml");
-  if (inicio == std::string::npos) return xml;
-  size_t fim = xml.find("?>", inicio);
-  if (fim == std::string::npos) return xml;
-  return xml.substr(0, inicio) + xml.substr(fim + 2);
-}
-
-std::string SemQuebrasDeLinha(const std::string& xml) {
-  std::string texto;
-  texto.reserve(xml.size());
-  for (char c : xml) {
-    if (c != '\r' && c != '\n') texto.push_back(c);
-  }
   return texto;
 }
 
@@ -214,9 +191,9 @@ xmlNode* TDFeSSLXmlSignLibXml2::InserirAssinatura(xmlDoc* Doc, const std::string
 
 std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const TDFeSSLAssinaturaArgs& args) {
   dfe::InicializarLibXml2();
-  const bool comDeclaracao = DeclaraUTF8(ConteudoXML);
+  const bool comDeclaracao = util::DeclaracaoIndicaUTF8(ConteudoXML);
   // Line breaks go before the digest is taken, so the signed content is the emitted one.
-  const std::string xml = SemQuebrasDeLinha(SemDeclaracao(ConteudoXML));
+  const std::string xml = util::TrocarQuebraDeLinha(util::RetirarDeclaracaoXML(ConteudoXML, false), "");
   const std::string docElement = SemPrefixo(args.docElement);
   const std::string uri = dfe::ExtrairURI(xml, docElement, args.IdAttr);
 

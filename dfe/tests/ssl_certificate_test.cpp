@@ -47,7 +47,7 @@ TEST(CertificadoPFX, LoadsFromBytesAndFilesInModernAndLegacyCiphers) {
     for (bool deArquivo : {false, true}) {
       SCOPED_TRACE((cifra == PfxCipher::Legacy ? "legacy " : "modern ") + std::string(deArquivo ? "file" : "bytes"));
       TDFeSSL ssl;
-      ssl.SetSSLCryptLib(cryWinCrypt);
+      ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
       if (deArquivo) {
         cert.WritePfx(pasta.File("cert.pfx"), dfe_test::kSenha, cifra);
         ssl.SetArquivoPFX(pasta.File("cert.pfx"));
@@ -67,7 +67,7 @@ TEST(CertificadoPFX, LoadsFromBytesAndFilesInModernAndLegacyCiphers) {
 
 TEST(CertificadoPFX, EmptyPasswordLoads) {
   TDFeSSL ssl;
-  ssl.SetSSLCryptLib(cryWinCrypt);
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
   ssl.SetDadosPFX(TestCertificates::Shared().eCpf.ToPfx(""));
   ssl.CarregarCertificado();
   EXPECT_EQ(ssl.CertRazaoSocial(), TestCertificates::kPersonName);
@@ -90,7 +90,7 @@ TEST(CertificadoPFX, LoadErrors) {
   };
   for (const auto& caso : casos) {
     TDFeSSL ssl;
-    ssl.SetSSLCryptLib(cryWinCrypt);
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
     ssl.SetDadosPFX(caso.pfx);
     ssl.SetSenha(caso.senha);
     EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }), caso.mensagem) << caso.nome;
@@ -98,7 +98,7 @@ TEST(CertificadoPFX, LoadErrors) {
   }
 
   TDFeSSL semFonte;
-  semFonte.SetSSLCryptLib(cryWinCrypt);
+  semFonte.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
   EXPECT_EQ(MensagemDe([&] { semFonte.CarregarCertificado(); }),
             "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
   semFonte.SetArquivoPFX("/nao/existe.pfx");
@@ -236,7 +236,7 @@ TEST(ValidarCNPJCertificado, DocumentAgainstCertificate) {
 class PastaStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ssl_.SetSSLCryptLib(cryWinCrypt);
+    ssl_.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
     ssl_.StorePath = pasta_.Path();
   }
   testsupport::TempDir pasta_;
@@ -309,7 +309,7 @@ TEST_F(PastaStoreTest, ListingSkipsEntriesNeedingAPasswordAndSelectionLoadsTheCh
 
 TEST(CertificadoPublico, LoadsFromBase64DerWithoutKey) {
   TDFeSSL ssl;
-  ssl.SetSSLCryptLib(cryWinCrypt);
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
   const auto& cert = TestCertificates::Shared().eCnpj;
   EXPECT_TRUE(ssl.CarregarCertificadoPublico(dfe::CodificarBase64(cert.CertDer())));
   EXPECT_EQ(ssl.DadosCertificado().CNPJ, TestCertificates::kCnpj);
@@ -320,7 +320,7 @@ TEST(CertificadoPublico, LoadsFromBase64DerWithoutKey) {
 
 TEST(CertificadoPFXExport, ReloadsWithTheSamePassword) {
   TDFeSSL origem;
-  origem.SetSSLCryptLib(cryWinCrypt);
+  origem.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
   testsupport::TempDir pasta;
   origem.StorePath = pasta.Path();
   dfe::ImportarPFXParaStore(TestCertificates::Shared().eCnpj.ToPfx("s"), "s", pasta.Path());
@@ -329,7 +329,7 @@ TEST(CertificadoPFXExport, ReloadsWithTheSamePassword) {
   const std::string pfx = origem.SSLCryptClass().GetCertPFXData();
 
   TDFeSSL destino;
-  destino.SetSSLCryptLib(cryWinCrypt);
+  destino.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
   destino.SetDadosPFX(pfx);
   destino.SetSenha("nova");
   EXPECT_EQ(destino.CertNumeroSerie(), TestCertificates::Shared().eCnpj.SerialHex());

@@ -1,6 +1,7 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl_openssl_crypt.h"
 #include "dfe/xml_sign_libxml2.h"
+#include "dfe/zovidfe.h"
 #include "ssl_test_support.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/test_certificates.h"
@@ -87,31 +88,31 @@ class FacadeTest : public ::testing::Test {
 
 TEST(FacadeDefaults, AfterConstruction) {
   TDFeSSL ssl;
-  EXPECT_EQ(ssl.SSLCryptLib(), cryNone);
-  EXPECT_EQ(ssl.SSLHttpLib(), httpNone);
-  EXPECT_EQ(ssl.SSLXmlSignLib(), xsNone);
-  EXPECT_EQ(ssl.SSLType, LT_TLSv1_2);
+  EXPECT_EQ(ssl.SSLCryptLib(), TSSLCryptLib::cryNone);
+  EXPECT_EQ(ssl.SSLHttpLib(), TSSLHttpLib::httpNone);
+  EXPECT_EQ(ssl.SSLXmlSignLib(), TSSLXmlSignLib::xsNone);
+  EXPECT_EQ(ssl.SSLType(), TSSLType::LT_TLSv1_2);
   EXPECT_EQ(ssl.SSLDgst, dgstSHA1);
   EXPECT_EQ(ssl.StoreLocation, slCurrentUser);
   EXPECT_EQ(ssl.StoreName, "My");
-  EXPECT_EQ(ssl.TimeOut, 5000);
-  EXPECT_FALSE(ssl.TimeOutPorThread);
+  EXPECT_EQ(ssl.TimeOut(), 5000);
+  EXPECT_FALSE(ssl.TimeOutPorThread());
   EXPECT_TRUE(ssl.UseCertificateHTTP());
   EXPECT_FALSE(ssl.CertificadoLido());
 }
 
 TEST(FacadeSelection, StrategiesByLibrary) {
   TDFeSSL ssl;
-  ssl.SetSSLCryptLib(cryWinCrypt);
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
   EXPECT_NE(dynamic_cast<TDFeOpenSSLCrypt*>(&ssl.SSLCryptClass()), nullptr);
-  ssl.SetSSLCryptLib(cryNone);
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryNone);
   EXPECT_EQ(ssl.SSLCryptClass().NomeClasse(), "TDFeSSLCryptClass");
-  ssl.SetSSLCryptLib(cryOpenSSL);
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
   EXPECT_NE(dynamic_cast<TDFeOpenSSLCrypt*>(&ssl.SSLCryptClass()), nullptr);
-  ssl.SetSSLXmlSignLib(xsLibXml2);
+  ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
   EXPECT_NE(dynamic_cast<TDFeSSLXmlSignLibXml2*>(&ssl.SSLXmlSignClass()), nullptr);
-  ssl.SetSSLHttpLib(httpWinHttp);
-  EXPECT_EQ(ssl.SSLHttpLib(), httpWinHttp);
+  ssl.SetSSLHttpLib(TSSLHttpLib::httpWinHttp);
+  EXPECT_EQ(ssl.SSLHttpLib(), TSSLHttpLib::httpWinHttp);
 }
 
 TEST(FacadeSelection, RefusedLibrariesKeepThePreviousStrategy) {
@@ -120,28 +121,28 @@ TEST(FacadeSelection, RefusedLibrariesKeepThePreviousStrategy) {
     std::string mensagem;
   };
   const Caso casos[] = {
-      {[](TDFeSSL& s) { s.SetSSLCryptLib(cryCapicom); },
+      {[](TDFeSSL& s) { s.SetSSLCryptLib(TSSLCryptLib::cryCapicom); },
        "Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}"},
-      {[](TDFeSSL& s) { s.SetSSLXmlSignLib(xsXmlSec); },
+      {[](TDFeSSL& s) { s.SetSSLXmlSignLib(TSSLXmlSignLib::xsXmlSec); },
        "Suporte a \"xsXmlSec\" foi desativado por compilação {$DEFINE DFE_SEM_OPENSSL} ou {$DEFINE DFE_SEM_XMLSEC}"},
-      {[](TDFeSSL& s) { s.SetSSLXmlSignLib(xsMsXmlCapicom); },
+      {[](TDFeSSL& s) { s.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXmlCapicom); },
        "Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação {$DEFINE "
        "DFE_SEM_CAPICOM}"},
-      {[](TDFeSSL& s) { s.SetSSLXmlSignLib(xsMsXml); }, "Suporte a \"xsMsXml\" disponível apenas em MSWINDOWS"},
-      {[](TDFeSSL& s) { s.SetSSLHttpLib(httpIndy); }, "Suporte a \"httpIndy\" não disponível nesta plataforma"},
+      {[](TDFeSSL& s) { s.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXml); }, "Suporte a \"xsMsXml\" disponível apenas em MSWINDOWS"},
+      {[](TDFeSSL& s) { s.SetSSLHttpLib(TSSLHttpLib::httpIndy); }, "Suporte a \"httpIndy\" não disponível nesta plataforma"},
   };
   for (const auto& caso : casos) {
     TDFeSSL ssl;
-    ssl.SetSSLCryptLib(cryWinCrypt);
-    ssl.SetSSLXmlSignLib(xsLibXml2);
-    ssl.SetSSLHttpLib(httpWinHttp);
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    ssl.SetSSLHttpLib(TSSLHttpLib::httpWinHttp);
     TDFeSSLCryptClass* crypt = &ssl.SSLCryptClass();
     TDFeSSLXmlSignClass* sign = &ssl.SSLXmlSignClass();
     TDFeSSLHttpClass* http = &ssl.SSLHttpClass();
     EXPECT_EQ(MensagemDe([&] { caso.escolher(ssl); }), caso.mensagem);
-    EXPECT_EQ(ssl.SSLCryptLib(), cryWinCrypt);
-    EXPECT_EQ(ssl.SSLXmlSignLib(), xsLibXml2);
-    EXPECT_EQ(ssl.SSLHttpLib(), httpWinHttp);
+    EXPECT_EQ(ssl.SSLCryptLib(), TSSLCryptLib::cryWinCrypt);
+    EXPECT_EQ(ssl.SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2);
+    EXPECT_EQ(ssl.SSLHttpLib(), TSSLHttpLib::httpWinHttp);
     EXPECT_EQ(&ssl.SSLCryptClass(), crypt);
     EXPECT_EQ(&ssl.SSLXmlSignClass(), sign);
     EXPECT_EQ(&ssl.SSLHttpClass(), http);
@@ -249,7 +250,7 @@ TEST_F(FacadeTest, HttpGetAndPostReturnTheBodyWithoutStatusCheck) {
 }
 
 TEST_F(FacadeTest, WorkerSendAnswersFailsAndTimesOut) {
-  ssl_->TimeOutPorThread = true;
+  ssl_->SetTimeOutPorThread(true);
   std::string xml = "<soap/>";
   EXPECT_EQ(ssl_->Enviar(xml, "https://127.0.0.1/ws", ""), "<ok/>");
 
@@ -260,11 +261,11 @@ TEST_F(FacadeTest, WorkerSendAnswersFailsAndTimesOut) {
 
   // A deadline below one second is a real deadline, not an immediate time-out.
   roteiro_->codigo = 200;
-  ssl_->TimeOut = 300;
+  ssl_->SetTimeOut(300);
   EXPECT_EQ(ssl_->Enviar(xml, "https://127.0.0.1/ws", ""), "<ok/>");
 
   roteiro_->bloquear = true;
-  ssl_->TimeOut = 50;
+  ssl_->SetTimeOut(50);
   EXPECT_EQ(MensagemDe([&] { ssl_->Enviar(xml, "https://127.0.0.1/ws", ""); }),
             "Timeout - Não foi possível obter a resposta do servidor");
   EXPECT_TRUE(roteiro_->foiAbortado);
@@ -322,6 +323,20 @@ TEST_F(FacadeTest, CertificateDownloadErrors) {
   EXPECT_EQ(MensagemDe([&] { ssl_->CarregarCertificado(); }), "Certificado obtido de " + url + " é inválido");
   roteiro_->resposta = "nao e pfx";
   EXPECT_EQ(MensagemDe([&] { ssl_->CarregarCertificado(); }), "Certificado obtido de " + url + " é inválido");
+}
+
+TEST(FacadeInComponent, SettingsReachTheFacade) {
+  testsupport::TempDir pasta;
+  TestCertificates::Shared().eCnpj.WritePfx(pasta.File("loja.pfx"), dfe_test::kSenha);
+  auto componente = TZOViDFe::Criar<TZOViDFe>(std::make_unique<TDFeSSL>());
+  auto& ssl = dynamic_cast<TDFeSSL&>(componente->SSL());
+  componente->Configuracoes().Geral().SetSSLLib(TSSLLib::libWinCrypt);
+  componente->Configuracoes().Certificados().SetArquivoPFX(pasta.File("loja.pfx"));
+  componente->Configuracoes().Certificados().SetSenha(dfe_test::kSenha);
+  EXPECT_EQ(ssl.SSLCryptLib(), TSSLCryptLib::cryWinCrypt);
+  EXPECT_EQ(ssl.SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2);
+  EXPECT_EQ(ssl.SSLHttpLib(), TSSLHttpLib::httpWinHttp);
+  EXPECT_EQ(ssl.CertCNPJ(), TestCertificates::kCnpj);
 }
 
 TEST(ObterDigestDoXML, AlgorithmNames) {

@@ -137,7 +137,7 @@ TEST(HashAssinatura, SignatureLengthFollowsTheKeySize) {
 
 TEST(HashAssinatura, SigningWithoutKeyFails) {
   TDFeSSL ssl;
-  ssl.SetSSLCryptLib(cryWinCrypt);
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
   EXPECT_EQ(MensagemDe([&] { ssl.CalcHash("abc", dgstSHA1, outHexa, true); }),
             "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
 }

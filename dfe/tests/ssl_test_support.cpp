@@ -9,8 +9,8 @@ namespace dfe_test {
 
 std::unique_ptr<TDFeSSL> FacadeCom(const testsupport::TestCertificate& certificado, testsupport::PfxCipher cifra) {
   auto ssl = std::make_unique<TDFeSSL>();
-  ssl->SetSSLCryptLib(cryWinCrypt);
-  ssl->SetSSLXmlSignLib(xsLibXml2);
+  ssl->SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+  ssl->SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
   ssl->SetDadosPFX(certificado.ToPfx(kSenha, cifra));
   ssl->SetSenha(kSenha);
   return ssl;

@@ -193,14 +193,14 @@ TEST_F(XmlSignTest, SignaturePrefixArgumentsChangeNothing) {
 }
 
 TEST_F(XmlSignTest, HostSigningHookReplacesTheStrategy) {
-  ssl_->AntesDeAssinar = [](std::string& xml, const std::string& docElement, const std::string& infElement,
-                            const std::string&, const std::string&, const std::string&) {
+  ssl_->SetAntesDeAssinar([](std::string& xml, const std::string& docElement, const std::string& infElement,
+                              const std::string&, const std::string&, const std::string&) {
     xml = "<assinado pelo=\"host\" doc=\"" + docElement + "\" inf=\"" + infElement + "\"/>";
-  };
+  });
   EXPECT_EQ(AssinarNFCe(testsupport::AmostraNFCe()), "<assinado pelo=\"host\" doc=\"NFe\" inf=\"infNFe\"/>");
 
-  ssl_->AntesDeAssinar = [](std::string&, const std::string&, const std::string&, const std::string&,
-                            const std::string&, const std::string&) {};
+  ssl_->SetAntesDeAssinar([](std::string&, const std::string&, const std::string&, const std::string&,
+                              const std::string&, const std::string&) {});
   EXPECT_NE(AssinarNFCe(testsupport::AmostraNFCe()).find("<SignatureValue>"), std::string::npos);
 }
 
