@@ -57,6 +57,27 @@ TEST_F(XmlSignTest, SignedNFCeIsAcceptedByXmlsec) {
   }
 }
 
+TEST_F(XmlSignTest, NamespacesDeclaredOnTheDocumentElementAreCanonicalisedOnTheSignedOne) {
+  const std::string xml = Trocar(testsupport::AmostraNFCe(),
+                                 "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">",
+                                 "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+                                 "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">");
+  const std::string assinado = AssinarNFCe(xml);
+  std::string saida;
+  EXPECT_TRUE(XmlsecAceita(assinado, "infNFe", saida)) << saida;
+  std::string msg;
+  EXPECT_TRUE(ssl_->VerificarAssinatura(assinado, msg, "infNFe")) << msg;
+}
+
+TEST_F(XmlSignTest, WholeDocumentSignedWhenTheElementHasNoId) {
+  const std::string xml = "<lote xmlns=\"http://www.portalfiscal.inf.br/nfe\"><dado>1</dado></lote>";
+  const std::string assinado = ssl_->Assinar(xml, "lote", "");
+  EXPECT_NE(assinado.find("<Reference URI=\"\">"), std::string::npos);
+  std::string msg;
+  EXPECT_TRUE(ssl_->VerificarAssinatura(assinado, msg)) << msg;
+  EXPECT_FALSE(ssl_->VerificarAssinatura(Trocar(assinado, "<dado>1</dado>", "<dado>2</dado>"), msg));
+}
+
 TEST_F(XmlSignTest, SignatureLayout) {
   const std::string assinado = AssinarNFCe(testsupport::AmostraNFCe());
   const std::string id = std::string("NFe") + testsupport::kChaveAmostraNFCe;
