@@ -1,7 +1,7 @@
 #include "dfe/dfe_ssl.h"
 
 #include "dfe/base/dfe_exception.h"
-#include "dfe/ssl_document_numbers.h"
+#include "dfe/base/validador.h"
 #include "dfe/ssl_encoding.h"
 #include "dfe/ssl_openssl_crypt.h"
 #include "dfe/xml_sign_libxml2.h"
@@ -339,7 +339,7 @@ void TDFeSSL::ValidarCNPJCertificado(const std::string& CNPJDocumento) {
   if (documento.size() != 14) return;
   const std::string certificado = util::SomenteDigitos(CertCNPJ());
   if (certificado.size() != 14) return;
-  const std::string mensagem = dfe::MensagemCNPJCertificado(documento);
+  const std::string mensagem = dfe::MensagemValidacaoCNPJ(documento);
   if (!mensagem.empty()) throw EZOViDFeException("Erro CNPJ Documento: " + mensagem);
   if (documento.substr(0, 8) != certificado.substr(0, 8)) {
     throw EZOViDFeException("O CNPJ do Documento é diferente do CNPJ do Certificado Digital");

@@ -1,6 +1,6 @@
 #include "dfe/dfe_ssl_certificate_data.h"
 
-#include "dfe/ssl_document_numbers.h"
+#include "dfe/base/validador.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
 
@@ -26,7 +26,7 @@ void TDadosCertificado::SetSubjectName(const std::string& value) {
   size_t doisPontos = util::Pos(":", cn);
   if (doisPontos > 0) {
     std::string numero = util::SomenteDigitos(util::Copy(cn, static_cast<long long>(doisPontos) + 1, 14));
-    if (dfe::MensagemCNPJCertificado(numero).empty() || dfe::MensagemCPFCertificado(numero).empty()) CNPJ = numero;
+    if (dfe::MensagemValidacaoCNPJ(numero).empty() || dfe::MensagemValidacaoCPF(numero).empty()) CNPJ = numero;
   }
 }
 

@@ -218,7 +218,7 @@ TEST(ValidarCNPJCertificado, DocumentAgainstCertificate) {
       {cnpj.get(), "11222333000181", ""},
       {cnpj.get(), "11.222.333/0002-62", ""},  // same company, another branch
       {cnpj.get(), "11444777000161", "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
-      {cnpj.get(), "11222333000100", "Erro CNPJ Documento: CNPJ inválido"},
+      {cnpj.get(), "11222333000100", "Erro CNPJ Documento: CNPJ inválido."},
       {cnpj.get(), "52998224725", ""},  // a CPF document is not compared
       {cpf.get(), "11444777000161", ""},  // a CPF certificate is not compared
   };
