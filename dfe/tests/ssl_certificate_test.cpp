@@ -20,15 +20,6 @@ using testsupport::TestCertificates;
 
 namespace {
 
-std::string MensagemDe(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const EZOViDFeException& e) {
-    return e.what();
-  }
-  return "(nenhum erro)";
-}
-
 // Certificates beyond the shared set; small keys keep them quick to make.
 TestCertificate Emitir(std::vector<std::pair<std::string, std::string>> subject,
                        std::vector<testsupport::OtherName> otherNames, std::string serialHex = "") {
@@ -93,16 +84,16 @@ TEST(CertificadoPFX, LoadErrors) {
     ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
     ssl.SetDadosPFX(caso.pfx);
     ssl.SetSenha(caso.senha);
-    EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }), caso.mensagem) << caso.nome;
+    EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.CarregarCertificado(); }), caso.mensagem) << caso.nome;
     EXPECT_FALSE(ssl.CertificadoLido()) << caso.nome;
   }
 
   TDFeSSL semFonte;
   semFonte.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
-  EXPECT_EQ(MensagemDe([&] { semFonte.CarregarCertificado(); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { semFonte.CarregarCertificado(); }),
             "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
   semFonte.SetArquivoPFX("/nao/existe.pfx");
-  EXPECT_EQ(MensagemDe([&] { semFonte.CarregarCertificado(); }), "Arquivo: /nao/existe.pfx não encontrado");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { semFonte.CarregarCertificado(); }), "Arquivo: /nao/existe.pfx não encontrado");
 }
 
 TEST(CertificadoInfo, DataReadFromTheCertificate) {
@@ -264,7 +255,7 @@ TEST_F(PastaStoreTest, ImportedCertificateIsFoundBySerialAsUsersTypeIt) {
 
 TEST_F(PastaStoreTest, UnknownSerial) {
   ssl_.SetNumeroSerie("xyz");
-  EXPECT_EQ(MensagemDe([&] { ssl_.CarregarCertificado(); }), "Certificado Série: \"XYZ\", não encontrado!");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_.CarregarCertificado(); }), "Certificado Série: \"XYZ\", não encontrado!");
 }
 
 TEST_F(PastaStoreTest, SerialWithHighBitMatchesWithAndWithoutLeadingZeros) {

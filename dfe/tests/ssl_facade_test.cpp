@@ -20,15 +20,6 @@ using testsupport::TestCertificates;
 
 namespace {
 
-std::string MensagemDe(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const EZOViDFeException& e) {
-    return e.what();
-  }
-  return "(nenhum erro)";
-}
-
 // What the scripted transport answers and what it saw.
 struct Roteiro {
   int codigo = 200;
@@ -139,7 +130,7 @@ TEST(FacadeSelection, RefusedLibrariesKeepThePreviousStrategy) {
     TDFeSSLCryptClass* crypt = &ssl.SSLCryptClass();
     TDFeSSLXmlSignClass* sign = &ssl.SSLXmlSignClass();
     TDFeSSLHttpClass* http = &ssl.SSLHttpClass();
-    EXPECT_EQ(MensagemDe([&] { caso.escolher(ssl); }), caso.mensagem);
+    EXPECT_EQ(dfe_test::MensagemDe([&] { caso.escolher(ssl); }), caso.mensagem);
     EXPECT_EQ(ssl.SSLCryptLib(), TSSLCryptLib::cryWinCrypt);
     EXPECT_EQ(ssl.SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2);
     EXPECT_EQ(ssl.SSLHttpLib(), TSSLHttpLib::httpWinHttp);
@@ -152,18 +143,18 @@ TEST(FacadeSelection, RefusedLibrariesKeepThePreviousStrategy) {
 TEST(FacadeSelection, BaseStrategiesRefuseTheirOperations) {
   TDFeSSL ssl;
   std::string msg;
-  EXPECT_EQ(MensagemDe([&] { ssl.Assinar("<a/>", "a", ""); }), "TDFeSSLXmlSignClass.Assinar, não implementado");
-  EXPECT_EQ(MensagemDe([&] { ssl.VerificarAssinatura("<a/>", msg); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.Assinar("<a/>", "a", ""); }), "TDFeSSLXmlSignClass.Assinar, não implementado");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.VerificarAssinatura("<a/>", msg); }),
             "\"ValidarAssinatura\" não suportado em: TDFeSSLXmlSignClass");
-  EXPECT_EQ(MensagemDe([&] { ssl.LerCertificadosStore(); }), "\"LerCertificadosStore\" não suportado em: TDFeSSLCryptClass");
-  EXPECT_EQ(MensagemDe([&] { ssl.SelecionarCertificado(); }), "\"SelecionarCertificado\" não suportado em: TDFeSSLCryptClass");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.LerCertificadosStore(); }), "\"LerCertificadosStore\" não suportado em: TDFeSSLCryptClass");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.SelecionarCertificado(); }), "\"SelecionarCertificado\" não suportado em: TDFeSSLCryptClass");
   ssl.SetNumeroSerie("01");
-  EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.CarregarCertificado(); }),
             "\"CarregarCertificadoDeNumeroSerie\" não suportado em: TDFeSSLCryptClass");
   ssl.SetDadosPFX("x");
-  EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.CarregarCertificado(); }),
             "\"CarregarCertificadoDeDadosPFX\" não implementado em: TDFeSSLCryptClass");
-  EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificadoPublico("eA=="); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.CarregarCertificadoPublico("eA=="); }),
             "\"CarregarCertificadoPublico\" não suportado em: TDFeSSLCryptClass");
 }
 
@@ -223,7 +214,7 @@ TEST_F(FacadeTest, FailedSendComposesTheInternalErrorText) {
   roteiro_->resposta = "<soap:Fault>falhou</soap:Fault>";
   roteiro_->descricaoErro = "Internal Server Error";
   std::string xml = "<soap/>";
-  EXPECT_EQ(MensagemDe([&] { ssl_->Enviar(xml, "https://127.0.0.1:8443/ws", ""); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Enviar(xml, "https://127.0.0.1:8443/ws", ""); }),
             "Erro Interno: 0\r\nErro HTTP: 500\r\nURL: https://127.0.0.1:8443/ws\r\nInternal Server Error\r\n"
             "<soap:Fault>falhou</soap:Fault>");
   EXPECT_EQ(ssl_->Enviar(xml, "https://127.0.0.1:8443/ws", "", "", "", false), "<soap:Fault>falhou</soap:Fault>");
@@ -232,7 +223,7 @@ TEST_F(FacadeTest, FailedSendComposesTheInternalErrorText) {
   roteiro_->codigo = 0;
   roteiro_->resposta = "";
   roteiro_->descricaoErro = "Connection refused";
-  EXPECT_EQ(MensagemDe([&] { ssl_->Enviar(xml, "https://127.0.0.1:1/ws", ""); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Enviar(xml, "https://127.0.0.1:1/ws", ""); }),
             "Erro Interno: 0\r\nErro HTTP: 0\r\nURL: https://127.0.0.1:1/ws\r\nConnection refused\r\n");
   EXPECT_TRUE(ssl_->SecaoEnvio().try_lock());
   ssl_->SecaoEnvio().unlock();
@@ -255,7 +246,7 @@ TEST_F(FacadeTest, WorkerSendAnswersFailsAndTimesOut) {
   EXPECT_EQ(ssl_->Enviar(xml, "https://127.0.0.1/ws", ""), "<ok/>");
 
   roteiro_->codigo = 500;
-  EXPECT_EQ(MensagemDe([&] { ssl_->Enviar(xml, "https://127.0.0.1/ws", ""); }).rfind(
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Enviar(xml, "https://127.0.0.1/ws", ""); }).rfind(
                 "Erro na thread de envio: Erro Interno: 0\r\nErro HTTP: 500", 0),
             0u);
 
@@ -266,12 +257,12 @@ TEST_F(FacadeTest, WorkerSendAnswersFailsAndTimesOut) {
 
   roteiro_->bloquear = true;
   ssl_->SetTimeOut(50);
-  EXPECT_EQ(MensagemDe([&] { ssl_->Enviar(xml, "https://127.0.0.1/ws", ""); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Enviar(xml, "https://127.0.0.1/ws", ""); }),
             "Timeout - Não foi possível obter a resposta do servidor");
   EXPECT_TRUE(roteiro_->foiAbortado);
 
   std::string vazio;
-  EXPECT_EQ(MensagemDe([&] { ssl_->Enviar(vazio, "https://127.0.0.1/ws", ""); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Enviar(vazio, "https://127.0.0.1/ws", ""); }),
             "TDFeSendThread, parâmetros inválidos");
 }
 
@@ -302,7 +293,7 @@ TEST_F(FacadeTest, CertificateDownloadedFromAnAddress) {
   ASSERT_EQ(utime(pasta.File("local.pfx").c_str(), &anteontem), 0);
   roteiro_->resposta = TestCertificates::Shared().eCpf.ToPfx(dfe_test::kSenha);
   configurar();
-  EXPECT_EQ(MensagemDe([&] { ssl_->CarregarCertificado(); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CarregarCertificado(); }),
             "CNPJ do Certificado obtido de " + url + " é diferente do CNPJ atual");
   EXPECT_EQ(roteiro_->envios, 2);
 
@@ -317,12 +308,12 @@ TEST_F(FacadeTest, CertificateDownloadErrors) {
   const std::string url = "https://127.0.0.1/cert.pfx";
   ssl_->SetURLPFX(url);
   roteiro_->codigo = 404;
-  EXPECT_EQ(MensagemDe([&] { ssl_->CarregarCertificado(); }), "Http erro 404, baixando Certificado de " + url);
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CarregarCertificado(); }), "Http erro 404, baixando Certificado de " + url);
   roteiro_->codigo = 200;
   roteiro_->resposta = "";
-  EXPECT_EQ(MensagemDe([&] { ssl_->CarregarCertificado(); }), "Certificado obtido de " + url + " é inválido");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CarregarCertificado(); }), "Certificado obtido de " + url + " é inválido");
   roteiro_->resposta = "nao e pfx";
-  EXPECT_EQ(MensagemDe([&] { ssl_->CarregarCertificado(); }), "Certificado obtido de " + url + " é inválido");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CarregarCertificado(); }), "Certificado obtido de " + url + " é inválido");
 }
 
 TEST(FacadeInComponent, SettingsReachTheFacade) {
@@ -346,9 +337,9 @@ TEST(ObterDigestDoXML, AlgorithmNames) {
       {"<SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#RSA-SHA512\" />", dgstSHA512},
   };
   for (const auto& [xml, digest] : casos) EXPECT_EQ(TDFeSSLXmlSignClass::ObterDigestDoXML(xml), digest) << xml;
-  EXPECT_EQ(MensagemDe([] { TDFeSSLXmlSignClass::ObterDigestDoXML("<a/>"); }),
+  EXPECT_EQ(dfe_test::MensagemDe([] { TDFeSSLXmlSignClass::ObterDigestDoXML("<a/>"); }),
             "Não foi possivel recuperar o \"Digest Algorithm\" do XML");
-  EXPECT_EQ(MensagemDe([] {
+  EXPECT_EQ(dfe_test::MensagemDe([] {
               TDFeSSLXmlSignClass::ObterDigestDoXML(
                   "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#dsa-sha1\" />");
             }),

@@ -14,15 +14,6 @@ using testsupport::TestCertificates;
 
 namespace {
 
-std::string MensagemDe(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const EZOViDFeException& e) {
-    return e.what();
-  }
-  return "(nenhum erro)";
-}
-
 std::string DeHexa(const std::string& hex) {
   std::string bytes;
   for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
@@ -82,20 +73,20 @@ TEST_F(HashTest, KnownDigestsInEveryOutputForm) {
 }
 
 TEST_F(HashTest, Errors) {
-  EXPECT_EQ(MensagemDe([&] { ssl_->CalcHash(static_cast<std::istream*>(nullptr), dgstSHA1); }), "Stream inválido");
-  EXPECT_EQ(MensagemDe([&] { ssl_->CalcHash("", dgstSHA1); }), "Stream vazio");
-  EXPECT_EQ(MensagemDe([&] { ssl_->CalcHashArquivo("/nao/existe", dgstSHA1); }), "Stream inválido");
-  EXPECT_EQ(MensagemDe([&] { ssl_->ValidarHash("abc", dgstSHA1, ""); }), "Hash vazio");
-  EXPECT_EQ(MensagemDe([&] { ssl_->CalcHash("abc", dgstRMD160); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHash(static_cast<std::istream*>(nullptr), dgstSHA1); }), "Stream inválido");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHash("", dgstSHA1); }), "Stream vazio");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHashArquivo("/nao/existe", dgstSHA1); }), "Stream inválido");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->ValidarHash("abc", dgstSHA1, ""); }), "Hash vazio");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHash("abc", dgstRMD160); }),
             "Digest dgstRMD160 não suportado em TDFeOpenSSLCrypt");
-  EXPECT_EQ(MensagemDe([&] { ssl_->CalcHash("abc", dgstMD2); }).rfind(
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHash("abc", dgstMD2); }).rfind(
                 "O Provedor de Criptografia não suporta o algoritmo: dgstMD2 , erro: $", 0),
             0u);
 
   TDFeSSL semEstrategia;
-  EXPECT_EQ(MensagemDe([&] { semEstrategia.CalcHash("abc", dgstSHA1); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { semEstrategia.CalcHash("abc", dgstSHA1); }),
             "\"CalcHash\" não suportado em: TDFeSSLCryptClass");
-  EXPECT_EQ(MensagemDe([&] { semEstrategia.ValidarHash("abc", dgstSHA1, "x"); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { semEstrategia.ValidarHash("abc", dgstSHA1, "x"); }),
             "\"ValidarHash\" não suportado em: TDFeSSLCryptClass");
 }
 
@@ -138,7 +129,7 @@ TEST(HashAssinatura, SignatureLengthFollowsTheKeySize) {
 TEST(HashAssinatura, SigningWithoutKeyFails) {
   TDFeSSL ssl;
   ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
-  EXPECT_EQ(MensagemDe([&] { ssl.CalcHash("abc", dgstSHA1, outHexa, true); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.CalcHash("abc", dgstSHA1, outHexa, true); }),
             "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
 }
 

@@ -16,6 +16,15 @@ std::unique_ptr<TDFeSSL> FacadeCom(const testsupport::TestCertificate& certifica
   return ssl;
 }
 
+std::string MensagemDe(const std::function<void()>& acao) {
+  try {
+    acao();
+  } catch (const EZOViDFeException& e) {
+    return e.what();
+  }
+  return "(nenhum erro)";
+}
+
 std::string Schema(const std::string& nome) {
   const char* pasta = std::getenv("PDV_SCHEMAS");
   return std::string(pasta ? pasta : "schemas") + "/PL_009_V4/" + nome;

@@ -187,23 +187,11 @@ TEST_F(XmlSignTest, EventIsSignedInsideEvento) {
 }
 
 TEST_F(XmlSignTest, SigningErrors) {
-  EXPECT_THROW(
-      {
-        try {
-          ssl_->Assinar(testsupport::AmostraNFCe(), "NFeInexistente", "infNFe");
-        } catch (const EZOViDFeException& e) {
-          EXPECT_STREQ(e.what(), "Nenhum elemento encontrado");
-          throw;
-        }
-      },
-      EZOViDFeException);
-  try {
-    ssl_->Assinar("<NFe><infNFe Id=\"NFe1\">sem fim", "NFe", "infNFe");
-    FAIL() << "malformed XML was signed";
-  } catch (const EZOViDFeException& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ", 0), 0u)
-        << e.what();
-  }
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Assinar(testsupport::AmostraNFCe(), "NFeInexistente", "infNFe"); }),
+            "Nenhum elemento encontrado");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Assinar("<NFe><infNFe Id=\"NFe1\">sem fim", "NFe", "infNFe"); })
+                .rfind("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ", 0),
+            0u);
 }
 
 TEST_F(XmlSignTest, SignaturePrefixArgumentsChangeNothing) {
@@ -242,13 +230,9 @@ TEST_F(XmlSignTest, SchemaValidation) {
 
 TEST_F(XmlSignTest, SchemaFileErrors) {
   std::string msg;
-  try {
-    ssl_->Validar("<a/>", pasta_.File("nao-existe.xsd"), msg);
-    FAIL();
-  } catch (const EZOViDFeException& e) {
-    EXPECT_EQ(std::string(e.what()), "Arquivo \r\n" + pasta_.File("nao-existe.xsd") + "\r\nNão encontrado");
-  }
-  EXPECT_THROW(ssl_->Validar("<a/>", "", msg), EZOViDFeException);
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Validar("<a/>", pasta_.File("nao-existe.xsd"), msg); }),
+            "Arquivo \r\n" + pasta_.File("nao-existe.xsd") + "\r\nNão encontrado");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Validar("<a/>", "", msg); }), "Arquivo de Schema não especificado");
 
   util::WriteFileAtomic(pasta_.File("ruim.xsd"), "<naoSouSchema/>");
   EXPECT_FALSE(ssl_->Validar("<a/>", pasta_.File("ruim.xsd"), msg));
