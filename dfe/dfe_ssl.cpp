@@ -19,6 +19,12 @@ namespace {
 
 const char kMimeSoap[] = "application/soap+xml; charset=utf-8";
 
+std::string TextoDaLista(const std::vector<std::string>& linhas) {
+  std::string texto;
+  for (const auto& linha : linhas) texto += linha + "\r\n";
+  return texto;
+}
+
 const EVP_MD* DigestHMAC(TSSLDgst digest) {
   switch (digest) {
     case dgstMD5: return EVP_md5();
@@ -284,6 +290,11 @@ std::string TDFeSSL::CalcHash(const std::string& AString, TSSLDgst Digest, TSSLH
   return CalcHash(&stream, Digest, ModoSaida, Assina);
 }
 
+std::string TDFeSSL::CalcHash(const std::vector<std::string>& AStringList, TSSLDgst Digest,
+                              TSSLHashOutput ModoSaida, bool Assina) {
+  return CalcHash(TextoDaLista(AStringList), Digest, ModoSaida, Assina);
+}
+
 std::string TDFeSSL::CalcHashArquivo(const std::string& NomeArquivo, TSSLDgst Digest, TSSLHashOutput ModoSaida,
                                      bool Assina) {
   std::ifstream arquivo(NomeArquivo, std::ios::binary);
@@ -301,6 +312,11 @@ bool TDFeSSL::ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::str
 bool TDFeSSL::ValidarHash(const std::string& AString, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
   std::istringstream stream(AString);
   return ValidarHash(&stream, Digest, Hash, Assinado);
+}
+
+bool TDFeSSL::ValidarHash(const std::vector<std::string>& AStringList, TSSLDgst Digest, const std::string& Hash,
+                          bool Assinado) {
+  return ValidarHash(TextoDaLista(AStringList), Digest, Hash, Assinado);
 }
 
 std::string TDFeSSL::CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest) {

@@ -126,11 +126,16 @@ class TDFeSSL : public IDFeSSL {
                        bool Assina = false);
   std::string CalcHash(const std::string& AString, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
                        bool Assina = false);
+  // A text list is hashed as the Windows text lists save it: every line followed by CR LF.
+  std::string CalcHash(const std::vector<std::string>& AStringList, TSSLDgst Digest,
+                       TSSLHashOutput ModoSaida = outHexa, bool Assina = false);
   std::string CalcHashArquivo(const std::string& NomeArquivo, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
                               bool Assina = false);
   // Hash is raw bytes (as CalcHash's outBinary gives).
   bool ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado = false);
   bool ValidarHash(const std::string& AString, TSSLDgst Digest, const std::string& Hash, bool Assinado = false);
+  bool ValidarHash(const std::vector<std::string>& AStringList, TSSLDgst Digest, const std::string& Hash,
+                   bool Assinado = false);
   std::string CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest);
 
   // Certificate.

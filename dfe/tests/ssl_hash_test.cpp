@@ -67,6 +67,10 @@ TEST_F(HashTest, KnownDigestsInEveryOutputForm) {
   stream.seekg(500);
   EXPECT_EQ(ssl_->CalcHash(&stream, dgstSHA1), dfe::BytesParaHexa(std::string(reinterpret_cast<char*>(sha1), tamanho)));
 
+  const std::vector<std::string> linhas = {"a", "b"};
+  EXPECT_EQ(ssl_->CalcHash(linhas, dgstSHA256), ssl_->CalcHash("a\r\nb\r\n", dgstSHA256));
+  EXPECT_TRUE(ssl_->ValidarHash(linhas, dgstSHA256, ssl_->CalcHash("a\r\nb\r\n", dgstSHA256, outBinary)));
+
   testsupport::TempDir pasta;
   util::WriteFileAtomic(pasta.File("abc.txt"), "abc");
   EXPECT_EQ(ssl_->CalcHashArquivo(pasta.File("abc.txt"), dgstSHA1), "A9993E364706816ABA3E25717850C26C9CD0D89D");
