@@ -8,6 +8,10 @@
 #include "util/datetime.h"
 
 class TConfiguracoes;
+namespace util {
+class IniFile;
+}  // namespace util
+
 
 enum class TTagOrdenacaoPath { opNenhum, opCNPJ, opModelo, opData, opLiteral, opIE };
 
@@ -39,6 +43,9 @@ class TArquivosConf {
   TArquivosConf& operator=(const TArquivosConf&) = delete;
 
   virtual void Assign(const TArquivosConf& origem);
+  // Writes or reads the group's keys (section "DFe", "Proxy" or the tree's SessaoIni).
+  virtual void GravarIni(util::IniFile& ini) const;
+  virtual void LerIni(const util::IniFile& ini);
 
   // Empty values read, once there is an owning component, as the program folder +
   // "Docs" / "Schemas" (with a trailing "/") and the program folder + `ResourceName`

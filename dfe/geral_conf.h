@@ -7,6 +7,10 @@
 #include "dfe/layout_tipos.h"
 
 class TConfiguracoes;
+namespace util {
+class IniFile;
+}  // namespace util
+
 
 class TGeralConf {
  public:
@@ -18,6 +22,9 @@ class TGeralConf {
   TGeralConf& operator=(const TGeralConf&) = delete;
 
   virtual void Assign(const TGeralConf& origem);
+  // Writes or reads the group's keys (section "DFe", "Proxy" or the tree's SessaoIni).
+  virtual void GravarIni(util::IniFile& ini) const;
+  virtual void LerIni(const util::IniFile& ini);
 
   TSSLLib SSLLib() const { return sslLib_; }
   void SetSSLLib(TSSLLib value);

@@ -10,6 +10,10 @@
 #include "dfe/senha_embaralhada.h"
 
 class TConfiguracoes;
+namespace util {
+class IniFile;
+}  // namespace util
+
 
 class TWebServicesConf {
  public:
@@ -19,6 +23,9 @@ class TWebServicesConf {
   TWebServicesConf& operator=(const TWebServicesConf&) = delete;
 
   virtual void Assign(const TWebServicesConf& origem);
+  // Writes or reads the group's keys (section "DFe", "Proxy" or the tree's SessaoIni).
+  virtual void GravarIni(util::IniFile& ini) const;
+  virtual void LerIni(const util::IniFile& ini);
 
   // Fills `Params` from the file named by `IniServicos` when it exists and is not
   // empty, else from the embedded copy named `ResourceName`.

@@ -19,6 +19,7 @@ class TComponenteTeste : public TZOViDFe {
 
   explicit TComponenteTeste(std::unique_ptr<IDFeSSL> ssl) : TZOViDFe(std::move(ssl)) {}
 
+  std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override { return TConfiguracoes::Criar(this, "NFe"); }
   std::string GetNomeModeloDFe() override { return "NFCe"; }
   std::string GetNameSpaceURI() override { return "http://www.portalfiscal.inf.br/nfe"; }
   std::string ObterNomeSchemaServico(const std::string& NomeServico) override {

@@ -7,6 +7,7 @@
 #include "dfe/tests/componente_teste.h"
 #include "testsupport/temp_dir.h"
 #include "util/files.h"
+#include "util/ini_file.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(ConfiguracoesTest, DefaultsOfEveryGroup) {
 
   EXPECT_EQ(conf.RespTec().IdCSRT, 0);
   EXPECT_EQ(conf.RespTec().CSRT, "");
-  EXPECT_EQ(conf.SessaoIni(), "");
+  EXPECT_EQ(conf.SessaoIni(), "NFe");  // the descendant's tree, made during construction
   EXPECT_EQ(conf.ChaveCryptINI, "");
 }
 
@@ -385,6 +386,131 @@ TEST_F(ConfiguracoesTest, LerParamsReplacesTheTableOrNamesTheMissingFile) {
   util::WriteFileAtomic(pasta.File("p.ini"), "[A]\r\nX_1.00=u\r\n");
   conf.LerParams(pasta.File("p.ini"));
   EXPECT_EQ(conf.WebServices().Params, (std::vector<std::string>{"[A]", "X_1.00=u", ""}));
+}
+
+class ConfiguracoesIniTest : public ConfiguracoesTest {
+ protected:
+  void Preencher(TConfiguracoes& o) {
+    o.Geral().SetSSLLib(TSSLLib::libWinCrypt);
+    o.Geral().FormaEmissao = TpcnTipoEmissao::teSVCRS;
+    o.Geral().ExibirErroSchema = false;
+    o.Geral().SetFormatoAlerta("%TAG% %MSG%");
+    o.Geral().IdentarXML = true;
+    o.WebServices().SetUF("RS");
+    o.WebServices().Ambiente = TpcnTipoAmbiente::taProducao;
+    o.WebServices().SetProxyHost("proxy.local");
+    o.WebServices().SetProxyPort("3128");
+    o.WebServices().SetProxyUser("caixa");
+    o.WebServices().SetProxyPass("segredo-proxy");
+    o.WebServices().Salvar = true;
+    o.WebServices().SetTimeOut(12000);
+    o.WebServices().AguardarConsultaRet = 3000;
+    o.WebServices().SetIntervaloTentativas(4000);
+    o.WebServices().SetTentativas(3);
+    o.WebServices().SetSSLType(TSSLType::LT_TLSv1_3);
+    o.WebServices().QuebradeLinha = ";";
+    o.Certificados().SetDadosPFX(std::string("\x30\x82\x00\xff\x01", 5));
+    o.Certificados().SetSenha("senha-pfx");
+    o.Certificados().SetNumeroSerie("0A1B");
+    o.Certificados().SetArquivoPFX("/etc/cert.pfx");
+    o.Certificados().VerificarValidade = false;
+    o.Arquivos().SetPathSalvar(pasta.File("docs"));
+    o.Arquivos().SetPathSchemas(pasta.File("schemas"));
+    o.Arquivos().SetIniServicos(pasta.File("servicos.ini"));
+    o.Arquivos().SepararPorAno = true;
+    o.Arquivos().SetSepararPorDia(true);
+    o.Arquivos().DownloadDFe.SepararPorNome = true;
+    o.RespTec().IdCSRT = 2;
+    o.RespTec().CSRT = "CSRT-TESTE";
+  }
+
+  testsupport::TempDir pasta;
+};
+
+TEST_F(ConfiguracoesIniTest, RoundTripUnderAKeyGivesTheSameTree) {
+  auto origem = TComponenteTeste::Novo();
+  TConfiguracoes& o = origem->Configuracoes();
+  Preencher(o);
+  o.ChaveCryptINI = "chave-ini";
+  const std::string arquivo = pasta.File("NFCe.ini");
+  {
+    util::IniFile ini(arquivo);
+    o.GravarIni(ini);
+  }
+  EXPECT_EQ(std::filesystem::status(arquivo).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const std::string texto = util::ReadFileBytes(arquivo);
+  EXPECT_EQ(texto.find("senha-pfx"), std::string::npos);
+  EXPECT_EQ(texto.find("segredo-proxy"), std::string::npos);
+
+  conf.ChaveCryptINI = "chave-ini";
+  conf.LerIni(util::IniFile(arquivo));
+  EXPECT_EQ(conf.Geral().SSLLib(), TSSLLib::libWinCrypt);
+  EXPECT_EQ(conf.Geral().FormaEmissao, TpcnTipoEmissao::teSVCRS);
+  EXPECT_FALSE(conf.Geral().ExibirErroSchema);
+  EXPECT_EQ(conf.Geral().FormatoAlerta(), "%TAG% %MSG%");
+  EXPECT_TRUE(conf.Geral().IdentarXML);
+  EXPECT_EQ(conf.WebServices().UF(), "RS");
+  EXPECT_EQ(conf.WebServices().Ambiente, TpcnTipoAmbiente::taProducao);
+  EXPECT_EQ(conf.WebServices().ProxyHost(), "proxy.local");
+  EXPECT_EQ(conf.WebServices().ProxyPort(), "3128");
+  EXPECT_EQ(conf.WebServices().ProxyUser(), "caixa");
+  EXPECT_EQ(conf.WebServices().ProxyPass(), "segredo-proxy");
+  EXPECT_TRUE(conf.WebServices().Salvar);
+  EXPECT_EQ(conf.WebServices().TimeOut(), 12000);
+  EXPECT_EQ(conf.WebServices().AguardarConsultaRet, 3000u);
+  EXPECT_EQ(conf.WebServices().IntervaloTentativas(), 4000u);
+  EXPECT_EQ(conf.WebServices().Tentativas(), 3);
+  EXPECT_EQ(conf.WebServices().SSLType(), TSSLType::LT_TLSv1_3);
+  EXPECT_EQ(conf.WebServices().QuebradeLinha, ";");
+  EXPECT_EQ(conf.Certificados().DadosPFX(), o.Certificados().DadosPFX());
+  EXPECT_EQ(conf.Certificados().Senha(), "senha-pfx");
+  EXPECT_EQ(conf.Certificados().NumeroSerie(), "0A1B");
+  EXPECT_EQ(conf.Certificados().ArquivoPFX(), "/etc/cert.pfx");
+  EXPECT_FALSE(conf.Certificados().VerificarValidade);
+  EXPECT_EQ(conf.Arquivos().PathSalvar(), pasta.File("docs") + "/");
+  EXPECT_EQ(conf.Arquivos().PathSchemas(), pasta.File("schemas") + "/");
+  EXPECT_EQ(conf.Arquivos().IniServicos(), pasta.File("servicos.ini"));
+  EXPECT_TRUE(conf.Arquivos().SepararPorAno);
+  EXPECT_TRUE(conf.Arquivos().SepararPorDia());
+  EXPECT_TRUE(conf.Arquivos().DownloadDFe.SepararPorNome);
+  EXPECT_EQ(conf.RespTec().IdCSRT, 2);
+  EXPECT_EQ(conf.RespTec().CSRT, "CSRT-TESTE");
+  EXPECT_TRUE(Chamou(chamadas, "SetSenha=senha-pfx"));
+}
+
+TEST_F(ConfiguracoesIniTest, WithoutAKeyPasswordsStayOutOfTheFile) {
+  auto origem = TComponenteTeste::Novo();
+  Preencher(origem->Configuracoes());
+  const std::string arquivo = pasta.File("NFCe.ini");
+  util::WriteFileAtomic(arquivo, "[DFe]\r\nSenha=c2VuaGEtdmVsaGE=\r\n");  // left by an older version
+  {
+    util::IniFile ini(arquivo);
+    origem->Configuracoes().GravarIni(ini);
+  }
+  const util::IniFile lido(arquivo);
+  EXPECT_FALSE(lido.ValueExists("DFe", "Senha"));
+  EXPECT_FALSE(lido.ValueExists("Proxy", "Senha"));
+  EXPECT_EQ(lido.ReadString("Proxy", "Servidor"), "proxy.local");
+}
+
+TEST_F(ConfiguracoesIniTest, PasswordsNeverReachTheLog) {
+  std::vector<std::string> linhas;
+  componente->OnGerarLog = [&](const std::string& linha, bool& tratado) {
+    linhas.push_back(linha);
+    tratado = true;
+  };
+  Preencher(conf);
+  conf.ChaveCryptINI = "k";
+  util::IniFile ini(pasta.File("a.ini"));
+  conf.GravarIni(ini);
+  conf.LerIni(ini);
+  EXPECT_FALSE(componente->Gravar("", "<a/>"));
+  ASSERT_EQ(linhas.size(), 1u);
+  for (const std::string& linha : linhas) {
+    EXPECT_EQ(linha.find("senha-pfx"), std::string::npos) << linha;
+    EXPECT_EQ(linha.find("segredo-proxy"), std::string::npos) << linha;
+  }
 }
 
 }  // namespace
