@@ -33,12 +33,18 @@ std::string DoisDigitos(int valor) { return (valor < 10 ? "0" : "") + std::to_st
 
 std::string TagOrdenacaoPathParaTexto(TTagOrdenacaoPath tag) {
   switch (tag) {
-    case TTagOrdenacaoPath::opNenhum: return "(nenhum)";
-    case TTagOrdenacaoPath::opCNPJ: return "CNPJ";
-    case TTagOrdenacaoPath::opModelo: return "Modelo";
-    case TTagOrdenacaoPath::opData: return "Data";
-    case TTagOrdenacaoPath::opLiteral: return "Literal";
-    case TTagOrdenacaoPath::opIE: break;
+    case TTagOrdenacaoPath::opNenhum:
+      return "(nenhum)";
+    case TTagOrdenacaoPath::opCNPJ:
+      return "CNPJ";
+    case TTagOrdenacaoPath::opModelo:
+      return "Modelo";
+    case TTagOrdenacaoPath::opData:
+      return "Data";
+    case TTagOrdenacaoPath::opLiteral:
+      return "Literal";
+    case TTagOrdenacaoPath::opIE:
+      break;
   }
   return {};
 }
@@ -85,7 +91,8 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
   TZOViDFe* dono = configuracoes_.Owner();
   for (std::size_t i = 0; i < OrdenacaoPath.Count(); ++i) {
     switch (OrdenacaoPath.Items(i)) {
-      case TTagOrdenacaoPath::opNenhum: break;
+      case TTagOrdenacaoPath::opNenhum:
+        break;
       case TTagOrdenacaoPath::opCNPJ: {
         std::string digitos = SomenteDigitos(CNPJ);
         if (digitos.empty() && dono != nullptr) digitos = SomenteDigitos(dono->SSL().CertCNPJ());
@@ -110,7 +117,9 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
         if (!ALiteral.empty() && !atual.ends_with(ALiteral)) AcrescentarPasta(path, ALiteral);
         break;
       }
-      case TTagOrdenacaoPath::opIE: AcrescentarPasta(path, SomenteDigitos(IE)); break;
+      case TTagOrdenacaoPath::opIE:
+        AcrescentarPasta(path, SomenteDigitos(IE));
+        break;
     }
   }
   path = SemBarraFinal(path);

@@ -12,7 +12,6 @@ namespace util {
 class IniFile;
 }  // namespace util
 
-
 enum class TTagOrdenacaoPath { opNenhum, opCNPJ, opModelo, opData, opLiteral, opIE };
 
 // Display text of an item: "(nenhum)", "CNPJ", "Modelo", "Data", "Literal"; empty for opIE.
@@ -79,8 +78,8 @@ class TArquivosConf {
   std::string GetPathDownload(const std::string& xNome, const std::string& CNPJ, const std::string& IE,
                               util::DateTime Data);
   // `NomeEvento` is the short name of the event type ("Cancelamento", "CCe"...).
-  std::string GetPathDownloadEvento(const std::string& NomeEvento, const std::string& xNome,
-                                    const std::string& CNPJ, const std::string& IE, util::DateTime Data);
+  std::string GetPathDownloadEvento(const std::string& NomeEvento, const std::string& xNome, const std::string& CNPJ,
+                                    const std::string& IE, util::DateTime Data);
 
  protected:
   TConfiguracoes& configuracoes_;

@@ -11,7 +11,6 @@ namespace util {
 class IniFile;
 }  // namespace util
 
-
 class TCertificadosConf {
  public:
   explicit TCertificadosConf(TConfiguracoes& configuracoes) : configuracoes_(configuracoes) {}

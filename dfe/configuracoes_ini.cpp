@@ -130,8 +130,8 @@ void TWebServicesConf::LerIni(const util::IniFile& ini) {
   SetTimeOutPorThread(ini.ReadBool(sessao, "TimeoutPorThread", timeOutPorThread_));
   Visualizar = ini.ReadBool(sessao, "Visualizar", Visualizar);
   AjustaAguardaConsultaRet = ini.ReadBool(sessao, "AjustaAguardaConsultaRet", AjustaAguardaConsultaRet);
-  AguardarConsultaRet = static_cast<std::uint32_t>(
-      ini.ReadInteger(sessao, "AguardarConsultaRet", static_cast<int>(AguardarConsultaRet)));
+  AguardarConsultaRet =
+      static_cast<std::uint32_t>(ini.ReadInteger(sessao, "AguardarConsultaRet", static_cast<int>(AguardarConsultaRet)));
   SetIntervaloTentativas(static_cast<std::uint32_t>(
       ini.ReadInteger(sessao, "IntervaloTentativas", static_cast<int>(intervaloTentativas_))));
   SetTentativas(ini.ReadInteger(sessao, "Tentativas", tentativas_));

@@ -14,10 +14,9 @@ enum class TSSLXmlSignLib { xsNone, xsXmlSec, xsMsXml, xsMsXmlCapicom, xsLibXml2
 enum class TSSLType { LT_all, LT_SSLv2, LT_SSLv3, LT_TLSv1, LT_TLSv1_1, LT_TLSv1_2, LT_TLSv1_3, LT_SSHv2 };
 
 // Lets the host sign a document itself before the facade does.
-using TDFeSSLAntesDeAssinar =
-    std::function<void(std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
-                       const std::string& SignatureNode, const std::string& SelectionNamespaces,
-                       const std::string& IdSignature)>;
+using TDFeSSLAntesDeAssinar = std::function<void(
+    std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
+    const std::string& SignatureNode, const std::string& SelectionNamespaces, const std::string& IdSignature)>;
 
 class IDFeSSL {
  public:

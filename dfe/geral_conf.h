@@ -11,7 +11,6 @@ namespace util {
 class IniFile;
 }  // namespace util
 
-
 class TGeralConf {
  public:
   static constexpr const char* kFormatoAlertaPadrao = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";

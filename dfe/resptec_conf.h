@@ -7,7 +7,6 @@ namespace util {
 class IniFile;
 }  // namespace util
 
-
 class TRespTecConf {
  public:
   explicit TRespTecConf(TConfiguracoes& configuracoes) : configuracoes_(configuracoes) {}

@@ -60,9 +60,7 @@ std::string TWebServicesConf::LerParamsDeArquivo() const {
   return util::ReadFileBytes(arquivo);
 }
 
-std::string TWebServicesConf::LerParamsDeRecurso() const {
-  return std::string(dfe::RecursoEmbutido(ResourceName));
-}
+std::string TWebServicesConf::LerParamsDeRecurso() const { return std::string(dfe::RecursoEmbutido(ResourceName)); }
 
 void TWebServicesConf::LerParams() {
   std::string bytes = LerParamsDeArquivo();

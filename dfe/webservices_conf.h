@@ -14,7 +14,6 @@ namespace util {
 class IniFile;
 }  // namespace util
 
-
 class TWebServicesConf {
  public:
   explicit TWebServicesConf(TConfiguracoes& configuracoes) : configuracoes_(configuracoes) {}

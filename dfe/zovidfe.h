@@ -18,10 +18,9 @@ class IZOViMail;
 // Receives each log line; setting Tratado tells the component the host handled it.
 using TZOViGravarLog = std::function<void(const std::string& ALogLine, bool& Tratado)>;
 // Replaces the HTTP send of the SOAP services.
-using TZOViDFeOnTransmit =
-    std::function<void(const std::string& Dados, const std::string& URL, const std::string& SoapAction,
-                       const std::string& MimeType, std::string& Resposta, int& HTTPResultCode,
-                       int& InternalErrorCode)>;
+using TZOViDFeOnTransmit = std::function<void(const std::string& Dados, const std::string& URL,
+                                              const std::string& SoapAction, const std::string& MimeType,
+                                              std::string& Resposta, int& HTTPResultCode, int& InternalErrorCode)>;
 // Asked after a failed send: may ask for a retry or mark the failure handled.
 using TZOViDFeOnTransmitError =
     std::function<void(int HttpError, int InternalError, const std::string& URL, const std::string& DadosEnviados,
@@ -91,9 +90,8 @@ class TZOViDFe {
   virtual void CarregarParametrosServicos(bool ApenasSeNecessario = true);
   virtual double LerVersaoDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
                                    const std::string& NomeServico, double VersaoBase);
-  virtual std::string LerURLDeParams(const std::string& ModeloDFe, const std::string& UF,
-                                     TpcnTipoAmbiente TipoAmbiente, const std::string& NomeServico,
-                                     double VersaoBase);
+  virtual std::string LerURLDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
+                                     const std::string& NomeServico, double VersaoBase);
   void LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
                           const std::string& NomeServico, double& Versao, std::string& URL, std::string& Servico,
                           std::string& SoapAction);

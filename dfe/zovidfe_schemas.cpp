@@ -36,7 +36,9 @@ std::string TZOViDFe::ExtrairVersaoNomeSchema(const std::string& NomeArquivo) {
   return NomeArquivo.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
 }
 
-std::string TZOViDFe::VersaoParaTexto(double Versao) { return Versao <= 0 ? std::string() : util::FormatFixed(Versao, 2); }
+std::string TZOViDFe::VersaoParaTexto(double Versao) {
+  return Versao <= 0 ? std::string() : util::FormatFixed(Versao, 2);
+}
 
 double TZOViDFe::TextoParaVersao(const std::string& texto) {
   double versao = 0;

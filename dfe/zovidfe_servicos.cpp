@@ -112,9 +112,8 @@ double TZOViDFe::LerVersaoDeParams(const std::string& ModeloDFe, const std::stri
   return VersaoBase;
 }
 
-std::string TZOViDFe::LerURLDeParams(const std::string& ModeloDFe, const std::string& UF,
-                                     TpcnTipoAmbiente TipoAmbiente, const std::string& NomeServico,
-                                     double VersaoBase) {
+std::string TZOViDFe::LerURLDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
+                                     const std::string& NomeServico, double VersaoBase) {
   std::string url;
   LerServicoDeParams(ModeloDFe, UF, TipoAmbiente, NomeServico, VersaoBase, url);
   return url;

@@ -121,10 +121,10 @@ TEST_F(ConfiguracoesTest, LibraryPresetsSetTheThreeLibrariesAndTheFacade) {
     EXPECT_EQ(conf.Geral().SSLCryptLib(), caso.crypt);
     EXPECT_EQ(conf.Geral().SSLHttpLib(), caso.http);
     EXPECT_EQ(conf.Geral().SSLXmlSignLib(), caso.xmlSign);
-    EXPECT_EQ(chamadas, (std::vector<std::string>{
-                            "SetSSLCryptLib=" + std::to_string(static_cast<int>(caso.crypt)),
-                            "SetSSLHttpLib=" + std::to_string(static_cast<int>(caso.http)),
-                            "SetSSLXmlSignLib=" + std::to_string(static_cast<int>(caso.xmlSign))}));
+    EXPECT_EQ(chamadas,
+              (std::vector<std::string>{"SetSSLCryptLib=" + std::to_string(static_cast<int>(caso.crypt)),
+                                        "SetSSLHttpLib=" + std::to_string(static_cast<int>(caso.http)),
+                                        "SetSSLXmlSignLib=" + std::to_string(static_cast<int>(caso.xmlSign))}));
   }
 }
 
@@ -216,11 +216,11 @@ TEST_F(ConfiguracoesTest, ChangesReachTheFacadeOnce) {
     cert.SetDadosPFX(std::string("\x30\x82\x00", 3));
     cert.SetSenha("1234");
   }
-  EXPECT_EQ(chamadas, (std::vector<std::string>{
-                          "SetProxyHost=proxy.local", "SetProxyPort=3128", "SetProxyUser=caixa",
-                          "SetProxyPass=segredo-proxy", "SetTimeOut=15000", "SetTimeOutPorThread=1", "SetSSLType=6",
-                          "SetURLPFX=https://127.0.0.1/cert.pfx", "SetArquivoPFX=/tmp/cert.pfx",
-                          std::string("SetDadosPFX=\x30\x82\x00", 15), "SetSenha=1234"}));
+  EXPECT_EQ(chamadas,
+            (std::vector<std::string>{
+                "SetProxyHost=proxy.local", "SetProxyPort=3128", "SetProxyUser=caixa", "SetProxyPass=segredo-proxy",
+                "SetTimeOut=15000", "SetTimeOutPorThread=1", "SetSSLType=6", "SetURLPFX=https://127.0.0.1/cert.pfx",
+                "SetArquivoPFX=/tmp/cert.pfx", std::string("SetDadosPFX=\x30\x82\x00", 15), "SetSenha=1234"}));
 }
 
 TEST_F(ConfiguracoesTest, PasswordsAreHeldScrambledUnderAClockKey) {
@@ -270,8 +270,8 @@ TEST_F(ConfiguracoesTest, GetPathComposesFoldersByTheFlags) {
     arq.SetSepararPorDia(caso.dia);
     arq.AdicionarLiteral = caso.literal;
     const std::string modelo = caso.literal && caso.modelo ? "NFCe" : "";
-    const std::string path = arq.GetPath(pasta.Path() + "/", caso.literalDado, "11.222.333/0001-81", "123.456.789",
-                                         data, modelo);
+    const std::string path =
+        arq.GetPath(pasta.Path() + "/", caso.literalDado, "11.222.333/0001-81", "123.456.789", data, modelo);
     EXPECT_EQ(path, pasta.Path() + caso.esperado) << caso.nome;
     EXPECT_TRUE(util::DirectoryExists(path)) << caso.nome;
   }

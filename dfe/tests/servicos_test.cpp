@@ -144,13 +144,16 @@ TEST_F(ServicosTest, BrokenTablesEndWithAClearError) {
 
 TEST_F(ServicosTest, LongRedirectChainsResolveAndLongLoopsStop) {
   std::string cadeia;
-  for (int i = 0; i < 40; ++i) cadeia += "[NFe_C" + std::to_string(i) + "_P]\nUsar=NFe_C" + std::to_string(i + 1) + "_P\n";
+  for (int i = 0; i < 40; ++i)
+    cadeia += "[NFe_C" + std::to_string(i) + "_P]\nUsar=NFe_C" + std::to_string(i + 1) + "_P\n";
   cadeia += "[NFe_C40_P]\nNfeAutorizacao_4.00=https://127.0.0.1:8443/fim\n";
-  for (int i = 0; i < 40; ++i) cadeia += "[NFe_L" + std::to_string(i) + "_P]\nUsar=NFe_L" + std::to_string((i + 1) % 40) + "_P\n";
+  for (int i = 0; i < 40; ++i)
+    cadeia += "[NFe_L" + std::to_string(i) + "_P]\nUsar=NFe_L" + std::to_string((i + 1) % 40) + "_P\n";
   TComponenteTeste& c = *componente;
   c.Configuracoes().WebServices().DefinirParamsDeTexto(cadeia);
   c.CarregarParametrosServicos(false);
-  EXPECT_EQ(c.LerURLDeParams("NFe", "C0", TpcnTipoAmbiente::taProducao, "NfeAutorizacao", 4), "https://127.0.0.1:8443/fim");
+  EXPECT_EQ(c.LerURLDeParams("NFe", "C0", TpcnTipoAmbiente::taProducao, "NfeAutorizacao", 4),
+            "https://127.0.0.1:8443/fim");
   EXPECT_EQ(MensagemDe([&] { c.LerURLDeParams("NFe", "L7", TpcnTipoAmbiente::taProducao, "NfeAutorizacao", 4); }),
             "Redirecionamento circular detectado: Sessão \"NFe_L7_P\" no arquivo \"ZOViNFeServicos\"");
 }
@@ -171,8 +174,8 @@ TEST_F(ServicosTest, AnEmptySchemaFolderFailsEveryServiceWithASchema) {
   double versao = 4;
   std::string url;
   EXPECT_EQ(MensagemDe([&] {
-              componente->LerServicoDeParams("NFCe", "SP", TpcnTipoAmbiente::taHomologacao, "NfeStatusServico",
-                                             versao, url);
+              componente->LerServicoDeParams("NFCe", "SP", TpcnTipoAmbiente::taHomologacao, "NfeStatusServico", versao,
+                                             url);
             }),
             "Nenhum arquivo de Schema encontrado na pasta: \r\n" + vazia.Path() + "/");
   componente->LerServicoDeParams("NFCe", "SP", TpcnTipoAmbiente::taHomologacao, "NfeAutorizacao", versao, url);
@@ -225,14 +228,16 @@ TEST(TabelaEmbutidaTest, UsedWhenThereIsNoFile) {
   EXPECT_TRUE(url.starts_with("https://")) << url;
   EXPECT_EQ(soapAction, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4/nfeAutorizacaoLote");
   EXPECT_DOUBLE_EQ(versao, 4);
-  EXPECT_EQ(MensagemDe([&] { componente->LerURLDeParams("NFCe", "XX", TpcnTipoAmbiente::taProducao, "NfeAutorizacao", 4); }),
-            "Sessão \"NFCe_XX_P\", não encontrada no arquivo \"ZOViNFeServicos\"");
+  EXPECT_EQ(
+      MensagemDe([&] { componente->LerURLDeParams("NFCe", "XX", TpcnTipoAmbiente::taProducao, "NfeAutorizacao", 4); }),
+      "Sessão \"NFCe_XX_P\", não encontrada no arquivo \"ZOViNFeServicos\"");
 }
 
 TEST(TabelaEmbutidaTest, HoldsEverySectionAndItsRedirects) {
   const util::IniFile tabela = util::IniFile::FromText(dfe::RecursoEmbutido("ZOViNFeServicos"));
-  const std::vector<std::string> estados{"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
-                                         "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+  const std::vector<std::string> estados{"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO",
+                                         "MA", "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI",
+                                         "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
   const std::string nfeSVRS = ".AC.AL.AP.CE.DF.ES.PA.PB.PI.RJ.RN.RO.RR.SC.SE.TO.";
   const std::string nfceSVRS = ".AC.AL.AP.BA.CE.DF.ES.MA.PA.PB.PE.PI.RJ.RN.RO.RR.SC.SE.TO.";
   for (const char* ambiente : {"P", "H"}) {
