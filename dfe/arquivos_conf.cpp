@@ -3,18 +3,13 @@
 #include <cctype>
 
 #include "dfe/configuracoes.h"
+#include "dfe/dfe_ssl.h"
 #include "dfe/zovidfe.h"
 #include "util/files.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
 
 namespace {
-
-std::string SomenteDigitos(const std::string& texto) {
-  std::string digitos;
-  for (const char c : texto)
-    if (c >= '0' && c <= '9') digitos += c;
-  return digitos;
-}
 
 std::string SemBarraFinal(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -94,8 +89,8 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
       case TTagOrdenacaoPath::opNenhum:
         break;
       case TTagOrdenacaoPath::opCNPJ: {
-        std::string digitos = SomenteDigitos(CNPJ);
-        if (digitos.empty() && dono != nullptr) digitos = SomenteDigitos(dono->SSL().CertCNPJ());
+        std::string digitos = util::SomenteDigitos(CNPJ);
+        if (digitos.empty() && dono != nullptr) digitos = util::SomenteDigitos(dono->SSL().CertCNPJ());
         AcrescentarPasta(path, digitos);
         break;
       }
@@ -118,7 +113,7 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
         break;
       }
       case TTagOrdenacaoPath::opIE:
-        AcrescentarPasta(path, SomenteDigitos(IE));
+        AcrescentarPasta(path, util::SomenteDigitos(IE));
         break;
     }
   }

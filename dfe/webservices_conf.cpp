@@ -1,6 +1,7 @@
 #include "dfe/webservices_conf.h"
 
 #include "dfe/configuracoes.h"
+#include "dfe/dfe_ssl.h"
 #include "dfe/recursos_embutidos.h"
 #include "util/cp1252.h"
 #include "util/files.h"
@@ -16,42 +17,42 @@ void TWebServicesConf::SetUF(const std::string& value) {
 void TWebServicesConf::SetProxyHost(const std::string& value) {
   if (value == proxyHost_) return;
   proxyHost_ = value;
-  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetProxyHost(value);
+  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->ProxyHost = value;
 }
 
 void TWebServicesConf::SetProxyPort(const std::string& value) {
   if (value == proxyPort_) return;
   proxyPort_ = value;
-  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetProxyPort(value);
+  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->ProxyPort = value;
 }
 
 void TWebServicesConf::SetProxyUser(const std::string& value) {
   if (value == proxyUser_) return;
   proxyUser_ = value;
-  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetProxyUser(value);
+  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->ProxyUser = value;
 }
 
 void TWebServicesConf::SetProxyPass(const std::string& value) {
   if (!proxyPass_.Definir(value)) return;
-  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetProxyPass(value);
+  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->ProxyPass = value;
 }
 
 void TWebServicesConf::SetTimeOut(int milliseconds) {
   if (milliseconds == timeOut_) return;
   timeOut_ = milliseconds;
-  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetTimeOut(milliseconds);
+  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->TimeOut = milliseconds;
 }
 
 void TWebServicesConf::SetTimeOutPorThread(bool value) {
   if (value == timeOutPorThread_) return;
   timeOutPorThread_ = value;
-  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetTimeOutPorThread(value);
+  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->TimeOutPorThread = value;
 }
 
 void TWebServicesConf::SetSSLType(TSSLType value) {
   if (value == sslType_) return;
   sslType_ = value;
-  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetSSLType(value);
+  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SSLType = value;
 }
 
 std::string TWebServicesConf::LerParamsDeArquivo() const {

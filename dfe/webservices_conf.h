@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dfe/dfe_ssl_fwd.h"
+#include "dfe/dfe_ssl_types.h"
 #include "dfe/layout_tipos.h"
 #include "dfe/senha_embaralhada.h"
 

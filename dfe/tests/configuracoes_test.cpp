@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "dfe/base/dfe_exception.h"
 #include "dfe/tests/componente_teste.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/test_certificates.h"
 #include "util/files.h"
 #include "util/ini_file.h"
 
@@ -27,12 +27,8 @@ class ConfiguracoesTest : public ::testing::Test {
 
   std::unique_ptr<TComponenteTeste> componente = TComponenteTeste::Novo();
   TConfiguracoes& conf = componente->Configuracoes();
-  std::vector<std::string>& chamadas = componente->espiao->chamadas;
+  TDFeSSL& ssl = componente->SSL();
 };
-
-bool Chamou(const std::vector<std::string>& chamadas, const std::string& chamada) {
-  return std::find(chamadas.begin(), chamadas.end(), chamada) != chamadas.end();
-}
 
 TEST_F(ConfiguracoesTest, DefaultsOfEveryGroup) {
   const TGeralConf& geral = conf.Geral();
@@ -109,22 +105,28 @@ TEST_F(ConfiguracoesTest, LibraryPresetsSetTheThreeLibrariesAndTheFacade) {
   };
   const Caso casos[] = {
       {TSSLLib::libOpenSSL, TSSLCryptLib::cryOpenSSL, TSSLHttpLib::httpOpenSSL, TSSLXmlSignLib::xsLibXml2},
-      {TSSLLib::libCapicom, TSSLCryptLib::cryCapicom, TSSLHttpLib::httpWinINet, TSSLXmlSignLib::xsMsXmlCapicom},
-      {TSSLLib::libCapicomDelphiSoap, TSSLCryptLib::cryCapicom, TSSLHttpLib::httpIndy, TSSLXmlSignLib::xsMsXmlCapicom},
       {TSSLLib::libWinCrypt, TSSLCryptLib::cryWinCrypt, TSSLHttpLib::httpWinHttp, TSSLXmlSignLib::xsLibXml2},
       {TSSLLib::libNone, TSSLCryptLib::cryNone, TSSLHttpLib::httpNone, TSSLXmlSignLib::xsNone},
   };
   for (const Caso& caso : casos) {
-    chamadas.clear();
     conf.Geral().SetSSLLib(caso.lib);
     EXPECT_EQ(conf.Geral().SSLLib(), caso.lib);
     EXPECT_EQ(conf.Geral().SSLCryptLib(), caso.crypt);
     EXPECT_EQ(conf.Geral().SSLHttpLib(), caso.http);
     EXPECT_EQ(conf.Geral().SSLXmlSignLib(), caso.xmlSign);
-    EXPECT_EQ(chamadas,
-              (std::vector<std::string>{"SetSSLCryptLib=" + std::to_string(static_cast<int>(caso.crypt)),
-                                        "SetSSLHttpLib=" + std::to_string(static_cast<int>(caso.http)),
-                                        "SetSSLXmlSignLib=" + std::to_string(static_cast<int>(caso.xmlSign))}));
+    EXPECT_EQ(ssl.SSLCryptLib(), caso.crypt);
+    EXPECT_EQ(ssl.SSLHttpLib(), caso.http);
+    EXPECT_EQ(ssl.SSLXmlSignLib(), caso.xmlSign);
+  }
+}
+
+TEST_F(ConfiguracoesTest, PresetsOfLibrariesThisMachineLacksAreRefused) {
+  conf.Geral().SetSSLLib(TSSLLib::libOpenSSL);
+  for (const TSSLLib lib : {TSSLLib::libCapicom, TSSLLib::libCapicomDelphiSoap}) {
+    EXPECT_THROW(conf.Geral().SetSSLLib(lib), EZOViDFeException);
+    EXPECT_EQ(conf.Geral().SSLLib(), TSSLLib::libOpenSSL);
+    EXPECT_EQ(conf.Geral().SSLCryptLib(), TSSLCryptLib::cryOpenSSL);
+    EXPECT_EQ(ssl.SSLCryptLib(), TSSLCryptLib::cryOpenSSL);
   }
 }
 
@@ -148,11 +150,12 @@ TEST_F(ConfiguracoesTest, ALibraryTheFacadeRefusesKeepsTheOldValue) {
         try {
           conf.Geral().SetSSLXmlSignLib(TSSLXmlSignLib::xsXmlSec);
         } catch (const EZOViDFeException& e) {
-          EXPECT_STREQ(e.what(), "xsXmlSec não suportado");
+          EXPECT_TRUE(std::string(e.what()).starts_with("Suporte a \"xsXmlSec\"")) << e.what();
           throw;
         }
       },
       EZOViDFeException);
+  EXPECT_EQ(ssl.SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2);
   EXPECT_EQ(conf.Geral().SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2);
   EXPECT_EQ(conf.Geral().SSLLib(), TSSLLib::libWinCrypt);
   // The preset turns recomputation back on after a failure.
@@ -183,7 +186,7 @@ TEST_F(ConfiguracoesTest, SettersNormaliseTheirValues) {
 
   conf.Certificados().SetNumeroSerie(" 0a 1b ");
   EXPECT_EQ(conf.Certificados().NumeroSerie(), "0A1B");
-  EXPECT_TRUE(Chamou(chamadas, "SetNumeroSerie=0A1B"));
+  EXPECT_EQ(ssl.NumeroSerie(), "0A1B");
 
   for (const char* semMarcador : {"", "sem marcadores", "%TAGX%"}) {
     conf.Geral().SetFormatoAlerta(semMarcador);
@@ -199,28 +202,32 @@ TEST_F(ConfiguracoesTest, SettersNormaliseTheirValues) {
   EXPECT_FALSE(arq.SepararPorDia());
 }
 
-TEST_F(ConfiguracoesTest, ChangesReachTheFacadeOnce) {
+TEST_F(ConfiguracoesTest, ChangesReachTheFacade) {
   TWebServicesConf& ws = conf.WebServices();
+  ws.SetProxyHost("proxy.local");
+  ws.SetProxyPort("3128");
+  ws.SetProxyUser("caixa");
+  ws.SetProxyPass("segredo-proxy");
+  ws.SetTimeOut(15000);
+  ws.SetTimeOutPorThread(true);
+  ws.SetSSLType(TSSLType::LT_TLSv1_3);
+  EXPECT_EQ(ssl.ProxyHost, "proxy.local");
+  EXPECT_EQ(ssl.ProxyPort, "3128");
+  EXPECT_EQ(ssl.ProxyUser, "caixa");
+  EXPECT_EQ(ssl.ProxyPass, "segredo-proxy");
+  EXPECT_EQ(ssl.TimeOut, 15000);
+  EXPECT_TRUE(ssl.TimeOutPorThread);
+  EXPECT_EQ(ssl.SSLType, TSSLType::LT_TLSv1_3);
+
   TCertificadosConf& cert = conf.Certificados();
-  chamadas.clear();
-  for (int vez = 0; vez < 2; ++vez) {
-    ws.SetProxyHost("proxy.local");
-    ws.SetProxyPort("3128");
-    ws.SetProxyUser("caixa");
-    ws.SetProxyPass("segredo-proxy");
-    ws.SetTimeOut(15000);
-    ws.SetTimeOutPorThread(true);
-    ws.SetSSLType(TSSLType::LT_TLSv1_3);
-    cert.SetURLPFX("https://127.0.0.1/cert.pfx");
-    cert.SetArquivoPFX("/tmp/cert.pfx");
-    cert.SetDadosPFX(std::string("\x30\x82\x00", 3));
-    cert.SetSenha("1234");
-  }
-  EXPECT_EQ(chamadas,
-            (std::vector<std::string>{
-                "SetProxyHost=proxy.local", "SetProxyPort=3128", "SetProxyUser=caixa", "SetProxyPass=segredo-proxy",
-                "SetTimeOut=15000", "SetTimeOutPorThread=1", "SetSSLType=6", "SetURLPFX=https://127.0.0.1/cert.pfx",
-                "SetArquivoPFX=/tmp/cert.pfx", std::string("SetDadosPFX=\x30\x82\x00", 15), "SetSenha=1234"}));
+  cert.SetURLPFX("https://127.0.0.1/cert.pfx");
+  EXPECT_EQ(ssl.URLPFX(), "https://127.0.0.1/cert.pfx");
+  cert.SetArquivoPFX("/tmp/cert.pfx");
+  EXPECT_EQ(ssl.ArquivoPFX(), "/tmp/cert.pfx");
+  cert.SetDadosPFX(std::string("\x30\x82\x00", 3));
+  EXPECT_EQ(ssl.DadosPFX(), std::string("\x30\x82\x00", 3));
+  cert.SetSenha("1234");
+  EXPECT_EQ(ssl.Senha(), "1234");
 }
 
 TEST_F(ConfiguracoesTest, PasswordsAreHeldScrambledUnderAClockKey) {
@@ -280,12 +287,14 @@ TEST_F(ConfiguracoesTest, GetPathComposesFoldersByTheFlags) {
 TEST_F(ConfiguracoesTest, GetPathFallsBackToTheCertificateCnpjPathSalvarAndToday) {
   testsupport::TempDir pasta;
   FixarRelogio(util::DateTime::Encode(2025, 1, 9, 10, 0, 0));
-  componente->espiao->certCNPJ = "99.888.777/0001-66";
+  conf.Geral().SetSSLLib(TSSLLib::libOpenSSL);
+  conf.Certificados().SetDadosPFX(testsupport::TestCertificates::Shared().eCnpj.ToPfx("1234"));
+  conf.Certificados().SetSenha("1234");
   TArquivosConf& arq = conf.Arquivos();
   arq.SetPathSalvar(pasta.Path());
   arq.SepararPorCNPJ = true;
   arq.SetSepararPorMes(true);
-  EXPECT_EQ(arq.GetPath("", "", "", "", util::DateTime()), pasta.Path() + "/99888777000166/202501");
+  EXPECT_EQ(arq.GetPath("", "", "", "", util::DateTime()), pasta.Path() + "/11222333000181/202501");
 }
 
 TEST_F(ConfiguracoesTest, OrdenacaoPathIsFixedAtTheFirstGetPath) {
@@ -368,7 +377,7 @@ TEST_F(ConfiguracoesTest, AssignCopiesTheWholeTree) {
   EXPECT_EQ(conf.Arquivos().OrdenacaoPath.Items(0), TTagOrdenacaoPath::opIE);
   EXPECT_EQ(conf.RespTec().IdCSRT, 7);
   EXPECT_EQ(conf.RespTec().CSRT, o.RespTec().CSRT);
-  EXPECT_TRUE(Chamou(chamadas, "SetSenha=senha"));
+  EXPECT_EQ(ssl.Senha(), "senha");
 }
 
 TEST_F(ConfiguracoesTest, LerParamsReplacesTheTableOrNamesTheMissingFile) {
@@ -476,7 +485,7 @@ TEST_F(ConfiguracoesIniTest, RoundTripUnderAKeyGivesTheSameTree) {
   EXPECT_TRUE(conf.Arquivos().DownloadDFe.SepararPorNome);
   EXPECT_EQ(conf.RespTec().IdCSRT, 2);
   EXPECT_EQ(conf.RespTec().CSRT, "CSRT-TESTE");
-  EXPECT_TRUE(Chamou(chamadas, "SetSenha=senha-pfx"));
+  EXPECT_EQ(ssl.Senha(), "senha-pfx");
 }
 
 TEST_F(ConfiguracoesIniTest, WithoutAKeyPasswordsStayOutOfTheFile) {

@@ -18,14 +18,14 @@ std::string MensagemDe(const std::function<void()>& acao) {
   return "(nenhuma exceção)";
 }
 
-TEST(ZOViDFeTest, CreationPushesTheSettingsIntoTheFacadeInOrder) {
+TEST(ZOViDFeTest, CreationFillsTheFacadeWithTheDescendantsSettings) {
   auto componente = TComponenteTeste::Novo();
-  EXPECT_EQ(
-      componente->espiao->chamadas,
-      (std::vector<std::string>{
-          "SetURLPFX=", "SetArquivoPFX=", "SetDadosPFX=", "SetNameSpaceURI=http://www.portalfiscal.inf.br/nfe",
-          "SetNumeroSerie=", "SetSenha=", "SetProxyHost=", "SetProxyPass=", "SetProxyPort=", "SetProxyUser=",
-          "SetTimeOut=5000", "SetTimeOutPorThread=0", "SetSSLCryptLib=0", "SetSSLHttpLib=0", "SetSSLXmlSignLib=0"}));
+  const TDFeSSL& ssl = componente->SSL();
+  EXPECT_EQ(componente->Configuracoes().SessaoIni(), "NFe");
+  EXPECT_EQ(ssl.NameSpaceURI, "http://www.portalfiscal.inf.br/nfe");
+  EXPECT_EQ(ssl.TimeOut, componente->Configuracoes().WebServices().TimeOut());
+  EXPECT_EQ(ssl.SSLType, componente->Configuracoes().WebServices().SSLType());
+  EXPECT_EQ(ssl.SSLCryptLib(), componente->Configuracoes().Geral().SSLCryptLib());
 }
 
 TEST(ZOViDFeTest, OnAntesDeAssinarLivesInTheFacade) {
@@ -33,7 +33,7 @@ TEST(ZOViDFeTest, OnAntesDeAssinarLivesInTheFacade) {
   componente->SetOnAntesDeAssinar([](std::string& xml, const std::string&, const std::string&, const std::string&,
                                      const std::string&, const std::string&) { xml = "assinado"; });
   std::string xml;
-  componente->espiao->AntesDeAssinar()(xml, "", "", "", "", "");
+  componente->SSL().AntesDeAssinar(xml, "", "", "", "", "");
   EXPECT_EQ(xml, "assinado");
   EXPECT_TRUE(static_cast<bool>(componente->OnAntesDeAssinar()));
 }
@@ -99,6 +99,8 @@ TEST_F(GravarTest, WritesExactlyOneUtf8Declaration) {
       {"other declaration on UTF-8", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>ação</a>", true,
        decl + "<a>ação</a>"},
       {"no-op markers removed", decl + "<a><-><->x</a>", false, decl + "<a>x</a>"},
+      {"processing instruction kept", "<?xml-stylesheet href='a.xsl'?><a/>", false,
+       decl + "<?xml-stylesheet href='a.xsl'?><a/>"},
   };
   for (const Caso& caso : casos) {
     ASSERT_TRUE(componente->Gravar("doc.xml", caso.conteudo)) << caso.nome;
