@@ -136,11 +136,12 @@ std::string TArquivosConf::GetPathDownload(const std::string& xNome, const std::
   return GetPath(BaseDownload(xNome), "Down", CNPJ, IE, Data);
 }
 
-std::string TArquivosConf::GetPathDownloadEvento(const std::string& NomeEvento, const std::string& xNome,
+std::string TArquivosConf::GetPathDownloadEvento(pcn::TpcnTpEvento tipoEvento, const std::string& xNome,
                                                  const std::string& CNPJ, const std::string& IE, util::DateTime Data) {
   std::string path = GetPath(BaseDownload(xNome), "Evento", CNPJ, IE, Data);
-  if (AdicionarLiteral && !NomeEvento.empty()) {
-    AcrescentarPasta(path, NomeEvento);
+  const std::string nomeEvento = pcn::TpEventoParaNome(tipoEvento);
+  if (AdicionarLiteral && !nomeEvento.empty()) {
+    AcrescentarPasta(path, nomeEvento);
     util::ForceDirectories(path);
   }
   return path;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "nfe/model/codes_events.h"
 #include "util/datetime.h"
 
 class TConfiguracoes;
@@ -77,8 +78,7 @@ class TArquivosConf {
                       const std::string& IE, util::DateTime Data, const std::string& ModeloDescr = {});
   std::string GetPathDownload(const std::string& xNome, const std::string& CNPJ, const std::string& IE,
                               util::DateTime Data);
-  // `NomeEvento` is the short name of the event type ("Cancelamento", "CCe"...).
-  std::string GetPathDownloadEvento(const std::string& NomeEvento, const std::string& xNome, const std::string& CNPJ,
+  std::string GetPathDownloadEvento(pcn::TpcnTpEvento tipoEvento, const std::string& xNome, const std::string& CNPJ,
                                     const std::string& IE, util::DateTime Data);
 
  protected:

@@ -81,7 +81,7 @@ void TGeralConf::LerIni(const util::IniFile& ini) {
       static_cast<TSSLXmlSignLib>(ini.ReadInteger(kDFe, "SSLXmlSignLib", static_cast<int>(sslXmlSignLib_))));
   const std::string& sessao = configuracoes_.SessaoIni();
   if (sessao.empty()) return;
-  FormaEmissao = static_cast<TpcnTipoEmissao>(ini.ReadInteger(sessao, "FormaEmissao", static_cast<int>(FormaEmissao)));
+  FormaEmissao = static_cast<pcn::TpcnTipoEmissao>(ini.ReadInteger(sessao, "FormaEmissao", static_cast<int>(FormaEmissao)));
   Salvar = ini.ReadBool(sessao, "SalvarGer", Salvar);
   ExibirErroSchema = ini.ReadBool(sessao, "ExibirErroSchema", ExibirErroSchema);
   SetFormatoAlerta(ini.ReadString(sessao, "FormatoAlerta", FormatoAlerta()));
@@ -93,6 +93,8 @@ void TGeralConf::LerIni(const util::IniFile& ini) {
 
 void TWebServicesConf::GravarIni(util::IniFile& ini) const {
   ini.WriteString(kDFe, "UF", uf_);
+  ini.WriteInteger(kDFe, "TimeZone.Modo", static_cast<int>(TimeZoneConf.ModoDeteccao()));
+  ini.WriteString(kDFe, "TimeZone.Str", TimeZoneConf.TimeZoneStr());
   ini.WriteString("Proxy", "Servidor", proxyHost_);
   ini.WriteString("Proxy", "Porta", proxyPort_);
   ini.WriteString("Proxy", "Usuario", proxyUser_);
@@ -114,6 +116,9 @@ void TWebServicesConf::GravarIni(util::IniFile& ini) const {
 
 void TWebServicesConf::LerIni(const util::IniFile& ini) {
   SetUF(ini.ReadString(kDFe, "UF", uf_));
+  TimeZoneConf.SetModoDeteccao(static_cast<pcn::TTimeZoneModoDeteccao>(
+      ini.ReadInteger(kDFe, "TimeZone.Modo", static_cast<int>(TimeZoneConf.ModoDeteccao()))));
+  TimeZoneConf.SetTimeZoneStr(ini.ReadString(kDFe, "TimeZone.Str", TimeZoneConf.TimeZoneStr()));
   SetProxyHost(ini.ReadString("Proxy", "Servidor", proxyHost_));
   SetProxyPort(ini.ReadString("Proxy", "Porta", proxyPort_));
   SetProxyUser(ini.ReadString("Proxy", "Usuario", proxyUser_));
@@ -124,7 +129,7 @@ void TWebServicesConf::LerIni(const util::IniFile& ini) {
   }
   const std::string& sessao = configuracoes_.SessaoIni();
   if (sessao.empty()) return;
-  Ambiente = static_cast<TpcnTipoAmbiente>(ini.ReadInteger(sessao, "Ambiente", static_cast<int>(Ambiente)));
+  Ambiente = static_cast<pcn::TpcnTipoAmbiente>(ini.ReadInteger(sessao, "Ambiente", static_cast<int>(Ambiente)));
   Salvar = ini.ReadBool(sessao, "SalvarWS", Salvar);
   SetTimeOut(ini.ReadInteger(sessao, "Timeout", timeOut_));
   SetTimeOutPorThread(ini.ReadBool(sessao, "TimeoutPorThread", timeOutPorThread_));

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dfe/dfe_ssl_types.h"
-#include "dfe/layout_tipos.h"
+#include "nfe/model/codes_identification.h"
 
 class TConfiguracoes;
 namespace util {
@@ -34,7 +34,7 @@ class TGeralConf {
   TSSLXmlSignLib SSLXmlSignLib() const { return sslXmlSignLib_; }
   void SetSSLXmlSignLib(TSSLXmlSignLib value);
 
-  TpcnTipoEmissao FormaEmissao = TpcnTipoEmissao::teNormal;
+  pcn::TpcnTipoEmissao FormaEmissao = pcn::TpcnTipoEmissao::teNormal;
   int FormaEmissaoCodigo() const { return static_cast<int>(FormaEmissao) + 1; }
 
   // The stored template when it holds at least one placeholder, else the default.

@@ -3,13 +3,14 @@
 #include "dfe/configuracoes.h"
 #include "dfe/dfe_ssl.h"
 #include "dfe/recursos_embutidos.h"
+#include "nfe/model/ibge_state_codes.h"
 #include "util/cp1252.h"
 #include "util/files.h"
 #include "util/strings.h"
 
 void TWebServicesConf::SetUF(const std::string& value) {
-  const int codigo = dfe::CodigoDaSiglaUFExata(value);
-  if (codigo == 0) return;
+  const int codigo = pcn::UFParaCodigoUF(value);
+  if (codigo <= 0) return;
   uf_ = value;
   ufCodigo_ = codigo;
 }
@@ -96,4 +97,5 @@ void TWebServicesConf::Assign(const TWebServicesConf& origem) {
   SetTimeOut(origem.TimeOut());
   SetTimeOutPorThread(origem.TimeOutPorThread());
   Params = origem.Params;
+  TimeZoneConf.Assign(origem.TimeZoneConf);
 }

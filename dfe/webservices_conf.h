@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "dfe/dfe_ssl_types.h"
-#include "dfe/layout_tipos.h"
+#include "nfe/model/codes_identification.h"
+#include "nfe/model/time_zone.h"
 #include "dfe/senha_embaralhada.h"
 
 class TConfiguracoes;
@@ -44,8 +45,8 @@ class TWebServicesConf {
   // any other text leaves the current state.
   void SetUF(const std::string& value);
 
-  TpcnTipoAmbiente Ambiente = TpcnTipoAmbiente::taHomologacao;
-  int AmbienteCodigo() const { return Ambiente == TpcnTipoAmbiente::taProducao ? 1 : 2; }
+  pcn::TpcnTipoAmbiente Ambiente = pcn::TpcnTipoAmbiente::taHomologacao;
+  int AmbienteCodigo() const { return Ambiente == pcn::TpcnTipoAmbiente::taProducao ? 1 : 2; }
 
   const std::string& ProxyHost() const { return proxyHost_; }
   void SetProxyHost(const std::string& value);
@@ -74,6 +75,8 @@ class TWebServicesConf {
 
   std::string QuebradeLinha = "|";
   std::string ResourceName = "ZOViServicos";
+  // How the UTC offset of the documents' date-times is found (the machine's by default).
+  pcn::TTimeZoneConf TimeZoneConf;
 
  protected:
   TConfiguracoes& configuracoes_;

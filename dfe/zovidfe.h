@@ -10,7 +10,7 @@
 
 #include "dfe/configuracoes.h"
 #include "dfe/dfe_ssl.h"
-#include "dfe/layout_tipos.h"
+#include "nfe/model/codes_identification.h"
 #include "util/ini_file.h"
 
 class IZOViMail;
@@ -88,14 +88,14 @@ class TZOViDFe {
 
   // Service-address table.
   virtual void CarregarParametrosServicos(bool ApenasSeNecessario = true);
-  virtual double LerVersaoDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
+  virtual double LerVersaoDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
                                    const std::string& NomeServico, double VersaoBase);
-  virtual std::string LerURLDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
+  virtual std::string LerURLDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
                                      const std::string& NomeServico, double VersaoBase);
-  void LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
+  void LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
                           const std::string& NomeServico, double& Versao, std::string& URL, std::string& Servico,
                           std::string& SoapAction);
-  void LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
+  void LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
                           const std::string& NomeServico, double& Versao, std::string& URL);
   void LerServicoChaveDeParams(const std::string& NomeSessao, const std::string& NomeServico, double& Versao,
                                std::string& URL);

@@ -36,7 +36,7 @@ TEST_F(ConfiguracoesTest, DefaultsOfEveryGroup) {
   EXPECT_EQ(geral.SSLCryptLib(), TSSLCryptLib::cryNone);
   EXPECT_EQ(geral.SSLHttpLib(), TSSLHttpLib::httpNone);
   EXPECT_EQ(geral.SSLXmlSignLib(), TSSLXmlSignLib::xsNone);
-  EXPECT_EQ(geral.FormaEmissao, TpcnTipoEmissao::teNormal);
+  EXPECT_EQ(geral.FormaEmissao, pcn::TpcnTipoEmissao::teNormal);
   EXPECT_EQ(geral.FormaEmissaoCodigo(), 1);
   EXPECT_TRUE(geral.Salvar);
   EXPECT_TRUE(geral.ExibirErroSchema);
@@ -50,7 +50,7 @@ TEST_F(ConfiguracoesTest, DefaultsOfEveryGroup) {
   EXPECT_FALSE(ws.Visualizar);
   EXPECT_EQ(ws.UF(), "SP");
   EXPECT_EQ(ws.UFCodigo(), 35);
-  EXPECT_EQ(ws.Ambiente, TpcnTipoAmbiente::taHomologacao);
+  EXPECT_EQ(ws.Ambiente, pcn::TpcnTipoAmbiente::taHomologacao);
   EXPECT_EQ(ws.AmbienteCodigo(), 2);
   EXPECT_EQ(ws.ProxyHost() + ws.ProxyPort() + ws.ProxyUser() + ws.ProxyPass(), "");
   EXPECT_EQ(ws.AguardarConsultaRet, 0u);
@@ -64,6 +64,7 @@ TEST_F(ConfiguracoesTest, DefaultsOfEveryGroup) {
   EXPECT_EQ(ws.QuebradeLinha, "|");
   EXPECT_EQ(ws.SSLType(), TSSLType::LT_TLSv1_2);
   EXPECT_EQ(ws.ResourceName, "ZOViServicos");
+  EXPECT_EQ(ws.TimeZoneConf.ModoDeteccao(), pcn::TTimeZoneModoDeteccao::tzSistema);
 
   const TCertificadosConf& cert = conf.Certificados();
   EXPECT_EQ(cert.URLPFX() + cert.ArquivoPFX() + cert.DadosPFX() + cert.NumeroSerie() + cert.Senha(), "");
@@ -330,7 +331,7 @@ TEST_F(ConfiguracoesTest, DownloadFoldersStartAtPathDownload) {
   EXPECT_EQ(arq.DownloadDFe.PathDownload, pasta.Path() + "/");
 
   arq.DownloadDFe.SepararPorNome = true;
-  EXPECT_EQ(arq.GetPathDownloadEvento("Cancelamento", "Loja São José & Cia", "", "", data),
+  EXPECT_EQ(arq.GetPathDownloadEvento(pcn::TpcnTpEvento::teCancelamento, "Loja São José & Cia", "", "", data),
             pasta.Path() + "/LojaSoJosCia/Evento/Cancelamento");
   EXPECT_TRUE(util::DirectoryExists(pasta.Path() + "/LojaSoJosCia/Evento/Cancelamento"));
 }
@@ -339,14 +340,15 @@ TEST_F(ConfiguracoesTest, AssignCopiesTheWholeTree) {
   auto origem = TComponenteTeste::Novo();
   TConfiguracoes& o = origem->Configuracoes();
   o.Geral().SetSSLLib(TSSLLib::libOpenSSL);
-  o.Geral().FormaEmissao = TpcnTipoEmissao::teOffLine;
+  o.Geral().FormaEmissao = pcn::TpcnTipoEmissao::teOffLine;
   o.Geral().IdentarXML = true;
   o.Geral().Salvar = false;
   o.WebServices().SetUF("MG");
-  o.WebServices().Ambiente = TpcnTipoAmbiente::taProducao;
+  o.WebServices().Ambiente = pcn::TpcnTipoAmbiente::taProducao;
   o.WebServices().SetProxyPass("px");
   o.WebServices().SetTimeOut(9000);
   o.WebServices().Params = {"[NFCe_MG_P]", "Usar=NFCe_SVRS_P"};
+  o.WebServices().TimeZoneConf.SetModoDeteccao(pcn::TTimeZoneModoDeteccao::tzPCN);
   o.Certificados().SetNumeroSerie("ABC");
   o.Certificados().SetSenha("senha");
   o.Certificados().VerificarValidade = false;
@@ -359,14 +361,15 @@ TEST_F(ConfiguracoesTest, AssignCopiesTheWholeTree) {
 
   conf.Assign(o);
   EXPECT_EQ(conf.Geral().SSLLib(), TSSLLib::libOpenSSL);
-  EXPECT_EQ(conf.Geral().FormaEmissao, TpcnTipoEmissao::teOffLine);
+  EXPECT_EQ(conf.Geral().FormaEmissao, pcn::TpcnTipoEmissao::teOffLine);
   EXPECT_TRUE(conf.Geral().IdentarXML);
   EXPECT_FALSE(conf.Geral().Salvar);
   EXPECT_EQ(conf.WebServices().UF(), "MG");
-  EXPECT_EQ(conf.WebServices().Ambiente, TpcnTipoAmbiente::taProducao);
+  EXPECT_EQ(conf.WebServices().Ambiente, pcn::TpcnTipoAmbiente::taProducao);
   EXPECT_EQ(conf.WebServices().ProxyPass(), "px");
   EXPECT_EQ(conf.WebServices().TimeOut(), 9000);
   EXPECT_EQ(conf.WebServices().Params, o.WebServices().Params);
+  EXPECT_EQ(conf.WebServices().TimeZoneConf.ModoDeteccao(), pcn::TTimeZoneModoDeteccao::tzPCN);
   EXPECT_EQ(conf.Certificados().NumeroSerie(), "ABC");
   EXPECT_EQ(conf.Certificados().Senha(), "senha");
   EXPECT_FALSE(conf.Certificados().VerificarValidade);
@@ -401,12 +404,12 @@ class ConfiguracoesIniTest : public ConfiguracoesTest {
  protected:
   void Preencher(TConfiguracoes& o) {
     o.Geral().SetSSLLib(TSSLLib::libWinCrypt);
-    o.Geral().FormaEmissao = TpcnTipoEmissao::teSVCRS;
+    o.Geral().FormaEmissao = pcn::TpcnTipoEmissao::teSVCRS;
     o.Geral().ExibirErroSchema = false;
     o.Geral().SetFormatoAlerta("%TAG% %MSG%");
     o.Geral().IdentarXML = true;
     o.WebServices().SetUF("RS");
-    o.WebServices().Ambiente = TpcnTipoAmbiente::taProducao;
+    o.WebServices().Ambiente = pcn::TpcnTipoAmbiente::taProducao;
     o.WebServices().SetProxyHost("proxy.local");
     o.WebServices().SetProxyPort("3128");
     o.WebServices().SetProxyUser("caixa");
@@ -418,6 +421,8 @@ class ConfiguracoesIniTest : public ConfiguracoesTest {
     o.WebServices().SetTentativas(3);
     o.WebServices().SetSSLType(TSSLType::LT_TLSv1_3);
     o.WebServices().QuebradeLinha = ";";
+    o.WebServices().TimeZoneConf.SetModoDeteccao(pcn::TTimeZoneModoDeteccao::tzManual);
+    o.WebServices().TimeZoneConf.SetTimeZoneStr("-04:00");
     o.Certificados().SetDadosPFX(std::string("\x30\x82\x00\xff\x01", 5));
     o.Certificados().SetSenha("senha-pfx");
     o.Certificados().SetNumeroSerie("0A1B");
@@ -455,12 +460,12 @@ TEST_F(ConfiguracoesIniTest, RoundTripUnderAKeyGivesTheSameTree) {
   conf.ChaveCryptINI = "chave-ini";
   conf.LerIni(util::IniFile(arquivo));
   EXPECT_EQ(conf.Geral().SSLLib(), TSSLLib::libWinCrypt);
-  EXPECT_EQ(conf.Geral().FormaEmissao, TpcnTipoEmissao::teSVCRS);
+  EXPECT_EQ(conf.Geral().FormaEmissao, pcn::TpcnTipoEmissao::teSVCRS);
   EXPECT_FALSE(conf.Geral().ExibirErroSchema);
   EXPECT_EQ(conf.Geral().FormatoAlerta(), "%TAG% %MSG%");
   EXPECT_TRUE(conf.Geral().IdentarXML);
   EXPECT_EQ(conf.WebServices().UF(), "RS");
-  EXPECT_EQ(conf.WebServices().Ambiente, TpcnTipoAmbiente::taProducao);
+  EXPECT_EQ(conf.WebServices().Ambiente, pcn::TpcnTipoAmbiente::taProducao);
   EXPECT_EQ(conf.WebServices().ProxyHost(), "proxy.local");
   EXPECT_EQ(conf.WebServices().ProxyPort(), "3128");
   EXPECT_EQ(conf.WebServices().ProxyUser(), "caixa");
@@ -472,6 +477,8 @@ TEST_F(ConfiguracoesIniTest, RoundTripUnderAKeyGivesTheSameTree) {
   EXPECT_EQ(conf.WebServices().Tentativas(), 3);
   EXPECT_EQ(conf.WebServices().SSLType(), TSSLType::LT_TLSv1_3);
   EXPECT_EQ(conf.WebServices().QuebradeLinha, ";");
+  EXPECT_EQ(conf.WebServices().TimeZoneConf.ModoDeteccao(), pcn::TTimeZoneModoDeteccao::tzManual);
+  EXPECT_EQ(conf.WebServices().TimeZoneConf.TimeZoneStr(), "-04:00");
   EXPECT_EQ(conf.Certificados().DadosPFX(), o.Certificados().DadosPFX());
   EXPECT_EQ(conf.Certificados().Senha(), "senha-pfx");
   EXPECT_EQ(conf.Certificados().NumeroSerie(), "0A1B");
