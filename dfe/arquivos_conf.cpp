@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "dfe/configuracoes.h"
-#include "dfe/dfe_ssl.h"
 #include "dfe/zovidfe.h"
 #include "util/files.h"
 #include "util/plain_text.h"

@@ -1,25 +1,24 @@
 #include "dfe/certificados_conf.h"
 
 #include "dfe/configuracoes.h"
-#include "dfe/dfe_ssl.h"
 #include "util/strings.h"
 
 void TCertificadosConf::SetURLPFX(const std::string& value) {
   if (value == urlPFX_) return;
   urlPFX_ = value;
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetURLPFX(value);
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetURLPFX(value);
 }
 
 void TCertificadosConf::SetArquivoPFX(const std::string& value) {
   if (value == arquivoPFX_) return;
   arquivoPFX_ = value;
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetArquivoPFX(value);
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetArquivoPFX(value);
 }
 
 void TCertificadosConf::SetDadosPFX(const std::string& bytes) {
   if (bytes == dadosPFX_) return;
   dadosPFX_ = bytes;
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetDadosPFX(bytes);
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetDadosPFX(bytes);
 }
 
 void TCertificadosConf::SetNumeroSerie(const std::string& value) {
@@ -29,12 +28,12 @@ void TCertificadosConf::SetNumeroSerie(const std::string& value) {
   normalizado = util::Trim(util::UpperCase(normalizado));
   if (normalizado == numeroSerie_) return;
   numeroSerie_ = normalizado;
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetNumeroSerie(normalizado);
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetNumeroSerie(normalizado);
 }
 
 void TCertificadosConf::SetSenha(const std::string& value) {
   if (!senha_.Definir(value)) return;
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetSenha(value);
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetSenha(value);
 }
 
 void TCertificadosConf::Assign(const TCertificadosConf& origem) {

@@ -26,7 +26,7 @@ std::unique_ptr<TArquivosConf> TConfiguracoes::CriarArquivosConf() { return std:
 
 std::unique_ptr<TRespTecConf> TConfiguracoes::CriarRespTecConf() { return std::make_unique<TRespTecConf>(*this); }
 
-TDFeSSL* TConfiguracoes::SSLDoDono() const { return owner_ != nullptr ? &owner_->SSL() : nullptr; }
+IDFeSSL* TConfiguracoes::SSLDoDono() const { return owner_ != nullptr ? &owner_->SSL() : nullptr; }
 
 void TConfiguracoes::Assign(const TConfiguracoes& origem) {
   Geral().Assign(origem.Geral());

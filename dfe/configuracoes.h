@@ -7,11 +7,11 @@
 
 #include "dfe/arquivos_conf.h"
 #include "dfe/certificados_conf.h"
+#include "dfe/dfe_ssl_fwd.h"
 #include "dfe/geral_conf.h"
 #include "dfe/resptec_conf.h"
 #include "dfe/webservices_conf.h"
 
-class TDFeSSL;
 class TZOViDFe;
 namespace util {
 class IniFile;
@@ -44,7 +44,7 @@ class TConfiguracoes {
 
   TZOViDFe* Owner() const { return owner_; }
   // The owner's security facade, or null when the tree has no owner.
-  TDFeSSL* SSLDoDono() const;
+  IDFeSSL* SSLDoDono() const;
 
   // Each group copies its counterpart: general, web services, certificates, files,
   // technical responsible.

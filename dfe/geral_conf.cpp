@@ -3,7 +3,6 @@
 #include <array>
 
 #include "dfe/configuracoes.h"
-#include "dfe/dfe_ssl.h"
 #include "util/strings.h"
 
 namespace {
@@ -52,19 +51,19 @@ void TGeralConf::SetSSLLib(TSSLLib value) {
 }
 
 void TGeralConf::SetSSLCryptLib(TSSLCryptLib value) {
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetSSLCryptLib(value);
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetSSLCryptLib(value);
   sslCryptLib_ = value;
   RecalcularSSLLib();
 }
 
 void TGeralConf::SetSSLHttpLib(TSSLHttpLib value) {
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetSSLHttpLib(value);
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetSSLHttpLib(value);
   sslHttpLib_ = value;
   RecalcularSSLLib();
 }
 
 void TGeralConf::SetSSLXmlSignLib(TSSLXmlSignLib value) {
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetSSLXmlSignLib(value);
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetSSLXmlSignLib(value);
   sslXmlSignLib_ = value;
   RecalcularSSLLib();
 }

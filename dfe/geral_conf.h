@@ -3,7 +3,7 @@
 // preset that chooses all three at once), emission type and the XML writer's options.
 #include <string>
 
-#include "dfe/dfe_ssl_types.h"
+#include "dfe/dfe_ssl_fwd.h"
 #include "nfe/model/codes_identification.h"
 
 class TConfiguracoes;

@@ -1,7 +1,6 @@
 #include "dfe/webservices_conf.h"
 
 #include "dfe/configuracoes.h"
-#include "dfe/dfe_ssl.h"
 #include "dfe/recursos_embutidos.h"
 #include "nfe/model/ibge_state_codes.h"
 #include "util/cp1252.h"
@@ -18,42 +17,42 @@ void TWebServicesConf::SetUF(const std::string& value) {
 void TWebServicesConf::SetProxyHost(const std::string& value) {
   if (value == proxyHost_) return;
   proxyHost_ = value;
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->ProxyHost = value;
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetProxyHost(value);
 }
 
 void TWebServicesConf::SetProxyPort(const std::string& value) {
   if (value == proxyPort_) return;
   proxyPort_ = value;
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->ProxyPort = value;
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetProxyPort(value);
 }
 
 void TWebServicesConf::SetProxyUser(const std::string& value) {
   if (value == proxyUser_) return;
   proxyUser_ = value;
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->ProxyUser = value;
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetProxyUser(value);
 }
 
 void TWebServicesConf::SetProxyPass(const std::string& value) {
   if (!proxyPass_.Definir(value)) return;
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->ProxyPass = value;
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetProxyPass(value);
 }
 
 void TWebServicesConf::SetTimeOut(int milliseconds) {
   if (milliseconds == timeOut_) return;
   timeOut_ = milliseconds;
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->TimeOut = milliseconds;
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetTimeOut(milliseconds);
 }
 
 void TWebServicesConf::SetTimeOutPorThread(bool value) {
   if (value == timeOutPorThread_) return;
   timeOutPorThread_ = value;
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->TimeOutPorThread = value;
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetTimeOutPorThread(value);
 }
 
 void TWebServicesConf::SetSSLType(TSSLType value) {
   if (value == sslType_) return;
   sslType_ = value;
-  if (TDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SSLType = value;
+  if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetSSLType(value);
 }
 
 std::string TWebServicesConf::LerParamsDeArquivo() const {

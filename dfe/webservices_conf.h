@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dfe/dfe_ssl_types.h"
+#include "dfe/dfe_ssl_fwd.h"
 #include "nfe/model/codes_identification.h"
 #include "nfe/model/time_zone.h"
 #include "dfe/senha_embaralhada.h"

@@ -6,7 +6,9 @@
 #include "util/files.h"
 #include "util/strings.h"
 
-TZOViDFe::TZOViDFe() : ssl_(std::make_unique<TDFeSSL>()) {}
+TZOViDFe::TZOViDFe(std::unique_ptr<IDFeSSL> ssl) : ssl_(std::move(ssl)) {
+  if (!ssl_) throw EZOViDFeException("Componente sem o objeto de segurança (TDFeSSL)");
+}
 
 TZOViDFe::~TZOViDFe() = default;
 
@@ -20,15 +22,15 @@ void TZOViDFe::Inicializar() {
   ssl_->SetURLPFX(certificados.URLPFX());
   ssl_->SetArquivoPFX(certificados.ArquivoPFX());
   ssl_->SetDadosPFX(certificados.DadosPFX());
-  ssl_->NameSpaceURI = GetNameSpaceURI();
+  ssl_->SetNameSpaceURI(GetNameSpaceURI());
   ssl_->SetNumeroSerie(certificados.NumeroSerie());
   ssl_->SetSenha(certificados.Senha());
-  ssl_->ProxyHost = webServices.ProxyHost();
-  ssl_->ProxyPass = webServices.ProxyPass();
-  ssl_->ProxyPort = webServices.ProxyPort();
-  ssl_->ProxyUser = webServices.ProxyUser();
-  ssl_->TimeOut = webServices.TimeOut();
-  ssl_->TimeOutPorThread = webServices.TimeOutPorThread();
+  ssl_->SetProxyHost(webServices.ProxyHost());
+  ssl_->SetProxyPass(webServices.ProxyPass());
+  ssl_->SetProxyPort(webServices.ProxyPort());
+  ssl_->SetProxyUser(webServices.ProxyUser());
+  ssl_->SetTimeOut(webServices.TimeOut());
+  ssl_->SetTimeOutPorThread(webServices.TimeOutPorThread());
   ssl_->SetSSLCryptLib(geral.SSLCryptLib());
   ssl_->SetSSLHttpLib(geral.SSLHttpLib());
   ssl_->SetSSLXmlSignLib(geral.SSLXmlSignLib());

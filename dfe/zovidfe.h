@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dfe/configuracoes.h"
-#include "dfe/dfe_ssl.h"
+#include "dfe/dfe_ssl_fwd.h"
 #include "nfe/model/codes_identification.h"
 #include "util/ini_file.h"
 
@@ -37,13 +37,14 @@ class TZOViDFe {
     return componente;
   }
 
-  TZOViDFe();
+  // `ssl` is the security facade (a TDFeSSL in the program, any IDFeSSL in tests).
+  explicit TZOViDFe(std::unique_ptr<IDFeSSL> ssl);
   virtual ~TZOViDFe();
   TZOViDFe(const TZOViDFe&) = delete;
   TZOViDFe& operator=(const TZOViDFe&) = delete;
 
   TConfiguracoes& Configuracoes() const { return *configuracoes_; }
-  TDFeSSL& SSL() const { return *ssl_; }
+  IDFeSSL& SSL() const { return *ssl_; }
 
   // Optional link, never owned: whoever destroys the mail component first calls SetMAIL(nullptr).
   IZOViMail* MAIL() const { return mail_; }
@@ -53,8 +54,8 @@ class TZOViDFe {
   TZOViDFeOnTransmitError OnTransmitError;
   std::function<void()> OnStatusChange;
   TZOViGravarLog OnGerarLog;
-  const TDFeSSLAntesDeAssinar& OnAntesDeAssinar() const { return ssl_->AntesDeAssinar; }
-  void SetOnAntesDeAssinar(TDFeSSLAntesDeAssinar handler) { ssl_->AntesDeAssinar = std::move(handler); }
+  const TDFeSSLAntesDeAssinar& OnAntesDeAssinar() const { return ssl_->AntesDeAssinar(); }
+  void SetOnAntesDeAssinar(TDFeSSLAntesDeAssinar handler) { ssl_->SetAntesDeAssinar(std::move(handler)); }
 
   // Saves a document as UTF-8 with exactly one UTF-8 declaration. The folder is the one
   // in NomeArquivo, else aPath, else PathSalvar. A failure is reported through
@@ -113,7 +114,7 @@ class TZOViDFe {
   std::string separadorVersao_ = "_v";
 
  private:
-  std::unique_ptr<TDFeSSL> ssl_;
+  std::unique_ptr<IDFeSSL> ssl_;
   std::unique_ptr<TConfiguracoes> configuracoes_;
   IZOViMail* mail_ = nullptr;
   std::vector<std::string> schemas_;

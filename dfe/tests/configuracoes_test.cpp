@@ -27,7 +27,7 @@ class ConfiguracoesTest : public ::testing::Test {
 
   std::unique_ptr<TComponenteTeste> componente = TComponenteTeste::Novo();
   TConfiguracoes& conf = componente->Configuracoes();
-  TDFeSSL& ssl = componente->SSL();
+  TDFeSSL& ssl = *componente->facade;
 };
 
 TEST_F(ConfiguracoesTest, DefaultsOfEveryGroup) {
@@ -212,13 +212,13 @@ TEST_F(ConfiguracoesTest, ChangesReachTheFacade) {
   ws.SetTimeOut(15000);
   ws.SetTimeOutPorThread(true);
   ws.SetSSLType(TSSLType::LT_TLSv1_3);
-  EXPECT_EQ(ssl.ProxyHost, "proxy.local");
-  EXPECT_EQ(ssl.ProxyPort, "3128");
-  EXPECT_EQ(ssl.ProxyUser, "caixa");
-  EXPECT_EQ(ssl.ProxyPass, "segredo-proxy");
-  EXPECT_EQ(ssl.TimeOut, 15000);
-  EXPECT_TRUE(ssl.TimeOutPorThread);
-  EXPECT_EQ(ssl.SSLType, TSSLType::LT_TLSv1_3);
+  EXPECT_EQ(ssl.ProxyHost(), "proxy.local");
+  EXPECT_EQ(ssl.ProxyPort(), "3128");
+  EXPECT_EQ(ssl.ProxyUser(), "caixa");
+  EXPECT_EQ(ssl.ProxyPass(), "segredo-proxy");
+  EXPECT_EQ(ssl.TimeOut(), 15000);
+  EXPECT_TRUE(ssl.TimeOutPorThread());
+  EXPECT_EQ(ssl.SSLType(), TSSLType::LT_TLSv1_3);
 
   TCertificadosConf& cert = conf.Certificados();
   cert.SetURLPFX("https://127.0.0.1/cert.pfx");

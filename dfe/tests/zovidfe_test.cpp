@@ -20,11 +20,11 @@ std::string MensagemDe(const std::function<void()>& acao) {
 
 TEST(ZOViDFeTest, CreationFillsTheFacadeWithTheDescendantsSettings) {
   auto componente = TComponenteTeste::Novo();
-  const TDFeSSL& ssl = componente->SSL();
+  const TDFeSSL& ssl = *componente->facade;
   EXPECT_EQ(componente->Configuracoes().SessaoIni(), "NFe");
-  EXPECT_EQ(ssl.NameSpaceURI, "http://www.portalfiscal.inf.br/nfe");
-  EXPECT_EQ(ssl.TimeOut, componente->Configuracoes().WebServices().TimeOut());
-  EXPECT_EQ(ssl.SSLType, componente->Configuracoes().WebServices().SSLType());
+  EXPECT_EQ(ssl.NameSpaceURI(), "http://www.portalfiscal.inf.br/nfe");
+  EXPECT_EQ(ssl.TimeOut(), componente->Configuracoes().WebServices().TimeOut());
+  EXPECT_EQ(ssl.SSLType(), componente->Configuracoes().WebServices().SSLType());
   EXPECT_EQ(ssl.SSLCryptLib(), componente->Configuracoes().Geral().SSLCryptLib());
 }
 
@@ -33,7 +33,7 @@ TEST(ZOViDFeTest, OnAntesDeAssinarLivesInTheFacade) {
   componente->SetOnAntesDeAssinar([](std::string& xml, const std::string&, const std::string&, const std::string&,
                                      const std::string&, const std::string&) { xml = "assinado"; });
   std::string xml;
-  componente->SSL().AntesDeAssinar(xml, "", "", "", "", "");
+  componente->SSL().AntesDeAssinar()(xml, "", "", "", "", "");
   EXPECT_EQ(xml, "assinado");
   EXPECT_TRUE(static_cast<bool>(componente->OnAntesDeAssinar()));
 }
