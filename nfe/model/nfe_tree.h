@@ -1,0 +1,40 @@
+#pragma once
+// The in-memory NF-e/NFC-e document: one object per document owning every group and list of
+// the layout, all present from creation. A copy (copy constructor, assignment or Assign) is
+// deep: the two documents share nothing.
+#include "nfe/model/nfe_tree_closing.h"
+#include "nfe/model/nfe_tree_header.h"
+#include "nfe/model/nfe_tree_items.h"
+#include "nfe/model/nfe_tree_list.h"
+
+namespace pcn {
+
+class TNFe {
+ public:
+  // The version reads 2.0 until set; issuer and recipient addresses start in 1058 "BRASIL".
+  TNFe();
+  void Assign(const TNFe& origem) { *this = origem; }
+
+  TInfNFe infNFe;
+  TIde Ide;
+  TEmit Emit;
+  TAvulsa Avulsa;
+  TDest Dest;
+  TRetirada Retirada;
+  TEntrega Entrega;
+  TautXMLCollection autXML;
+  TDetCollection Det;
+  TTotal Total;
+  TCobr Cobr;
+  TpagCollection pag;
+  TTransp Transp;
+  TinfIntermed infIntermed;
+  TInfAdic InfAdic;
+  TExporta exporta;
+  TCompra compra;
+  TCana cana;
+  TinfNFeSupl infNFeSupl;
+  TinfRespTec infRespTec;
+};
+
+}  // namespace pcn
