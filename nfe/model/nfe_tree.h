@@ -1,11 +1,14 @@
 #pragma once
 // The in-memory NF-e/NFC-e document: one object per document owning every group and list of
 // the layout, all present from creation. A copy (copy constructor, assignment or Assign) is
-// deep: the two documents share nothing.
+// deep: the two documents share nothing (the signature and the protocol keep their own
+// writers and copy their values).
 #include "nfe/model/nfe_tree_closing.h"
 #include "nfe/model/nfe_tree_header.h"
 #include "nfe/model/nfe_tree_items.h"
 #include "nfe/model/nfe_tree_list.h"
+#include "nfe/model/proc_nfe.h"
+#include "nfe/model/signature.h"
 
 namespace pcn {
 
@@ -34,6 +37,8 @@ class TNFe {
   TCompra compra;
   TCana cana;
   TinfNFeSupl infNFeSupl;
+  TSignature signature;
+  TProcNFe procNFe;
   TinfRespTec infRespTec;
 };
 

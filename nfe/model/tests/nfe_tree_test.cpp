@@ -36,6 +36,9 @@ TEST(NFeTree, NewDocumentDefaults) {
   EXPECT_EQ(nfe.pag.Count(), 0);
   EXPECT_EQ(nfe.Det.Count(), 0);
   EXPECT_EQ(nfe.autXML.Count(), 0);
+  EXPECT_EQ(nfe.signature.URI, "");
+  EXPECT_EQ(nfe.procNFe.nProt, "");
+  EXPECT_EQ(nfe.procNFe.cStat, 0);
 }
 
 TEST(NFeTree, VersionReadsTwoUntilSet) {
@@ -234,6 +237,10 @@ std::unique_ptr<TNFe> DocumentoCompleto() {
   nfe->cana.deduc.New().xDed = "DED1";
   nfe->cana.qTotMes = 1.5;
   nfe->infRespTec.CNPJ = "22222222222222";
+  nfe->signature.URI = "#NFe41";
+  nfe->signature.DigestValue = "digest=";
+  nfe->procNFe.nProt = "141240000000001";
+  nfe->procNFe.cStat = 100;
   return nfe;
 }
 
@@ -284,6 +291,10 @@ void ConfereDocumentoCompleto(const TNFe& nfe) {
   ASSERT_EQ(nfe.cana.deduc.Count(), 1);
   EXPECT_EQ(nfe.cana.qTotMes, 1.5);
   EXPECT_EQ(nfe.infRespTec.CNPJ, "22222222222222");
+  EXPECT_EQ(nfe.signature.URI, "#NFe41");
+  EXPECT_EQ(nfe.signature.DigestValue, "digest=");
+  EXPECT_EQ(nfe.procNFe.nProt, "141240000000001");
+  EXPECT_EQ(nfe.procNFe.cStat, 100);
 }
 
 // Changes every list of the document: items changed, added and cleared.
@@ -308,6 +319,8 @@ void AlteraDocumento(TNFe& nfe) {
   nfe.Emit.EnderEmit.xMun = "Londrina";
   nfe.Retirada.xLgr = "Rua B";
   nfe.Retirada.Assign(TRetirada{});
+  nfe.signature.Clear();
+  nfe.procNFe.nProt = "2";
 }
 
 TEST(NFeTreeCopy, CopyIsDeepInBothDirections) {
