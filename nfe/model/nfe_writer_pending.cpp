@@ -1,4 +1,4 @@
-// Groups of the document whose writers do not exist yet: the product-specific groups, the
+// Groups of the document whose writers do not exist yet: the groups of particular products, the
 // item taxes other than ICMS, and the groups that follow the items. Each writes nothing
 // until its own writer replaces it here.
 #include "nfe/model/nfe_writer.h"
