@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/enter_key.h"
 #include "util/files.h"
 #include "util/ini_file.h"
 
@@ -113,12 +113,9 @@ void TFrm_Principal::closeEvent(QCloseEvent* event) {
 }
 
 bool TFrm_Principal::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
+  if (IsEnterKey(event)) {
+    focusNextChild();
+    return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }
