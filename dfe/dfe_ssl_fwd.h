@@ -1,0 +1,53 @@
+#pragma once
+// What the fiscal-document component and its settings tree need of the security facade
+// `TDFeSSL`: the library choices, the facade's settings they push into it, and the
+// certificate CNPJ they read back. The facade implements `IDFeSSL`.
+#include <functional>
+#include <string>
+
+class TDFeSSL;
+
+enum class TSSLLib { libNone, libOpenSSL, libCapicom, libCapicomDelphiSoap, libWinCrypt, libCustom };
+enum class TSSLCryptLib { cryNone, cryOpenSSL, cryCapicom, cryWinCrypt };
+enum class TSSLHttpLib { httpNone, httpWinINet, httpWinHttp, httpOpenSSL, httpIndy };
+enum class TSSLXmlSignLib { xsNone, xsXmlSec, xsMsXml, xsMsXmlCapicom, xsLibXml2 };
+enum class TSSLType { LT_all, LT_SSLv2, LT_SSLv3, LT_TLSv1, LT_TLSv1_1, LT_TLSv1_2, LT_TLSv1_3, LT_SSHv2 };
+
+// Lets the host sign a document itself before the facade does.
+using TDFeSSLAntesDeAssinar =
+    std::function<void(std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
+                       const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                       const std::string& IdSignature)>;
+
+class IDFeSSL {
+ public:
+  virtual ~IDFeSSL() = default;
+
+  // Certificate source and password (the password arrives in clear; the facade keeps it scrambled).
+  virtual void SetURLPFX(const std::string& value) = 0;
+  virtual void SetArquivoPFX(const std::string& value) = 0;
+  virtual void SetDadosPFX(const std::string& bytes) = 0;
+  virtual void SetNumeroSerie(const std::string& value) = 0;
+  virtual void SetSenha(const std::string& clearPassword) = 0;
+  virtual void SetNameSpaceURI(const std::string& value) = 0;
+
+  virtual void SetProxyHost(const std::string& value) = 0;
+  virtual void SetProxyPort(const std::string& value) = 0;
+  virtual void SetProxyUser(const std::string& value) = 0;
+  virtual void SetProxyPass(const std::string& value) = 0;
+  virtual void SetTimeOut(int milliseconds) = 0;
+  virtual void SetTimeOutPorThread(bool value) = 0;
+  virtual void SetSSLType(TSSLType value) = 0;
+
+  // Each creates the strategy object of that library; a library the facade refuses
+  // raises EZOViDFeException and leaves the facade as it was.
+  virtual void SetSSLCryptLib(TSSLCryptLib value) = 0;
+  virtual void SetSSLHttpLib(TSSLHttpLib value) = 0;
+  virtual void SetSSLXmlSignLib(TSSLXmlSignLib value) = 0;
+
+  virtual void SetAntesDeAssinar(TDFeSSLAntesDeAssinar handler) = 0;
+  virtual const TDFeSSLAntesDeAssinar& AntesDeAssinar() const = 0;
+
+  // CNPJ of the loaded certificate (empty when none is loaded).
+  virtual std::string CertCNPJ() = 0;
+};

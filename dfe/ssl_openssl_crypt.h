@@ -1,0 +1,37 @@
+#pragma once
+// Certificate and cryptography strategy on OpenSSL 3: PFX from bytes or file, a folder
+// standing for the certificate store (selected by serial number), the certificate's
+// data, digests and RSA PKCS#1 v1.5 signatures and their checks.
+
+#include "dfe/dfe_ssl_crypt.h"
+#include "dfe/ssl_pfx.h"
+
+class TDFeOpenSSLCrypt : public TDFeSSLCryptClass {
+ public:
+  explicit TDFeOpenSSLCrypt(TDFeSSL& dfeSSL);
+  ~TDFeOpenSSLCrypt() override;
+
+  std::string NomeClasse() const override { return "TDFeOpenSSLCrypt"; }
+
+  const TDFeCertHandle* GetCertHandle() override;
+  std::string GetCertPFXData() override;
+  void CarregarCertificadoDeDadosPFX() override;
+  void CarregarCertificadoDeNumeroSerie() override;
+  void LerInfoCertificadoCarregado() override;
+  std::string Versao() const override;
+  std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) override;
+  bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) override;
+  void DescarregarCertificado() override;
+  std::string SelecionarCertificado() override;
+  void LerCertificadosStore() override;
+  bool CarregarCertificadoPublico(const std::string& DadosX509Base64) override;
+
+ private:
+  void LerInfoCertificado(TDadosCertificado& dados, const dfe::CertificadoComChave& certificado, bool lerTipo) const;
+  std::string PastaStore() const;
+  const EVP_MD* AlgoritmoDigest(TSSLDgst digest) const;
+
+  dfe::CertificadoComChave certificado_;
+  TDFeCertHandle handle_;
+  std::string pfxData_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// libxml2 as the signer and validator use it: documents parsed without entity
+// substitution, DTD loading or network access, and refused when they carry a DOCTYPE
+// (the fiscal layouts have none), so no external entity is ever read.
+
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+
+namespace dfe {
+
+struct LiberaDocumento { void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); } };
+using DocumentoXml = std::unique_ptr<xmlDoc, LiberaDocumento>;
+
+// Initialises libxml2 once per process.
+void InicializarLibXml2();
+
+// Parses UTF-8 XML text; null on failure (the error is then libxml2's last error, or
+// the DOCTYPE refusal returned in `erro`).
+DocumentoXml LerXmlSeguro(const std::string& xml, std::string& erro);
+
+// `texto` + " --> " + code + " - " + message of libxml2's last error; `texto` when none.
+std::string AdicionarErroLibXml2(const std::string& texto);
+
+}  // namespace dfe

@@ -1,0 +1,328 @@
+#include "dfe/xml_sign_libxml2.h"
+
+#include "dfe/base/dfe_exception.h"
+#include "dfe/dfe_ssl.h"
+#include "dfe/ssl_encoding.h"
+#include "dfe/xml_libxml2.h"
+#include "dfe/xml_sign_skeleton.h"
+#include "util/plain_text.h"
+#include "util/strings.h"
+#include "util/xml_text.h"
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+
+#include <cstdio>
+
+namespace {
+
+const char kNamespaceDSig[] = "http://www.w3.org/2000/09/xmldsig#";
+
+// A caller's element name without its prefix ("ds:SignedInfo" is looked up as "SignedInfo").
+std::string SemPrefixo(const std::string& nome) {
+  size_t doisPontos = nome.find(':');
+  return doisPontos == std::string::npos ? nome : nome.substr(doisPontos + 1);
+}
+
+const char* Texto(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+std::string ConteudoNo(xmlNode* no) {
+  xmlChar* conteudo = xmlNodeGetContent(no);
+  std::string texto = conteudo ? Texto(conteudo) : "";
+  xmlFree(conteudo);
+  return texto;
+}
+
+struct LiberaBuffer { void operator()(xmlBuffer* b) const { xmlBufferFree(b); } };
+
+// A buffer that grows by doubling, sized for a document of about `tamanho` bytes.
+xmlBuffer* NovoBuffer(size_t tamanho) {
+  xmlBuffer* buffer = xmlBufferCreateSize(tamanho + 4096);
+  xmlBufferSetAllocationScheme(buffer, XML_BUFFER_ALLOC_DOUBLEIT);
+  return buffer;
+}
+
+// The document as one text, empty elements with an end tag, the UTF-8 declaration only
+// when asked; the serialiser's own newlines (after the declaration, at the end) dropped.
+std::string GravarDocumento(xmlDoc* doc, bool comDeclaracao, size_t tamanho) {
+  std::unique_ptr<xmlBuffer, LiberaBuffer> buffer(NovoBuffer(tamanho));
+  int opcoes = XML_SAVE_NO_EMPTY | (comDeclaracao ? 0 : XML_SAVE_NO_DECL);
+  xmlSaveCtxt* save = xmlSaveToBuffer(buffer.get(), "UTF-8", opcoes);
+  if (save == nullptr || xmlSaveDoc(save, doc) < 0) {
+    if (save) xmlSaveClose(save);
+    throw EZOViDFeException("Erro ao gravar o XML assinado");
+  }
+  xmlSaveClose(save);
+  std::string texto(Texto(xmlBufferContent(buffer.get())), static_cast<size_t>(xmlBufferLength(buffer.get())));
+  if (comDeclaracao) {
+    size_t fim = texto.find("?>");
+    if (fim != std::string::npos && texto.compare(fim + 2, 1, "\n") == 0) texto.erase(fim + 2, 1);
+  }
+  while (!texto.empty() && texto.back() == '\n') texto.pop_back();
+  return texto;
+}
+
+// C14N 1.0 without comments of a whole document.
+std::string C14NDocumento(xmlDoc* doc) {
+  xmlChar* saida = nullptr;
+  int tamanho = xmlC14NDocDumpMemory(doc, nullptr, XML_C14N_1_0, nullptr, 0, &saida);
+  std::string texto = (tamanho > 0 && saida != nullptr) ? std::string(Texto(saida), static_cast<size_t>(tamanho)) : "";
+  xmlFree(saida);
+  if (texto.empty()) throw EZOViDFeException("Erro ao aplicar transformação C14N");
+  return texto;
+}
+
+struct LiberaSchemaParser { void operator()(xmlSchemaParserCtxt* p) const { xmlSchemaFreeParserCtxt(p); } };
+struct LiberaSchema { void operator()(xmlSchema* p) const { xmlSchemaFree(p); } };
+struct LiberaSchemaValid { void operator()(xmlSchemaValidCtxt* p) const { xmlSchemaFreeValidCtxt(p); } };
+
+// The first node matching in document order among `no`, its following siblings and
+// their descendants.
+xmlNode* PrimeiroDescendente(xmlNode* no, const std::string& nome, const std::string& ns) {
+  for (; no != nullptr; no = no->next) {
+    if (TDFeSSLXmlSignLibXml2::NoConfere(no, nome, ns)) return no;
+    if (xmlNode* achado = PrimeiroDescendente(no->children, nome, ns)) return achado;
+  }
+  return nullptr;
+}
+
+// libxml2 keeps the error as its last error; nothing is printed.
+void IgnorarErro(void*, xmlError*) {}
+
+}  // namespace
+
+TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL& dfeSSL) : TDFeSSLXmlSignClass(dfeSSL) {}
+
+void TDFeSSLXmlSignLibXml2::DefinirNoENamespaceAssinatura(std::string& Nome, std::string& NameSpace) const {
+  Nome = "Signature";
+  NameSpace = kNamespaceDSig;
+}
+
+bool TDFeSSLXmlSignLibXml2::NoConfere(const xmlNode* Node, const std::string& Nome, const std::string& NameSpace) {
+  if (Node == nullptr || Node->type != XML_ELEMENT_NODE || Nome != Texto(Node->name)) return false;
+  return NameSpace.empty() || (Node->ns != nullptr && Node->ns->href != nullptr && NameSpace == Texto(Node->ns->href));
+}
+
+xmlNode* TDFeSSLXmlSignLibXml2::LocalizarNo(xmlNode* Inicio, const std::string& Nome, const std::string& NameSpace) {
+  if (Inicio == nullptr) return nullptr;
+  if (util::Trim(Nome).empty() || NoConfere(Inicio, Nome, NameSpace)) return Inicio;
+  return PrimeiroDescendente(Inicio->children, Nome, NameSpace);
+}
+
+xmlNode* TDFeSSLXmlSignLibXml2::LocalizarAssinatura(xmlDoc* Doc, const std::string& infElement) const {
+  xmlNode* raiz = xmlDocGetRootElement(Doc);
+  if (raiz == nullptr) return nullptr;
+  std::string nome;
+  std::string ns;
+  DefinirNoENamespaceAssinatura(nome, ns);
+  xmlNode* assinado = nullptr;
+  xmlNode* pai = nullptr;
+  const std::string elemento = SemPrefixo(infElement);
+  if (!elemento.empty()) {
+    assinado = LocalizarNo(raiz, elemento);
+    if (assinado != nullptr && assinado->parent != nullptr && assinado->parent->type == XML_ELEMENT_NODE &&
+        assinado->parent->name != nullptr && *assinado->parent->name != '\0') {
+      pai = assinado->parent;
+    }
+  }
+  if (pai != nullptr) {
+    for (xmlNode* no = pai->last; no != nullptr && no != assinado; no = no->prev) {
+      if (NoConfere(no, nome, ns)) return no;
+    }
+    return nullptr;
+  }
+  if (assinado != nullptr) {
+    for (xmlNode* no = assinado->next; no != nullptr; no = no->next) {
+      if (NoConfere(no, nome, ns)) return no;
+    }
+    return nullptr;
+  }
+  if (NoConfere(raiz->last, nome, ns)) return raiz->last;
+  for (xmlNode* no = raiz->next; no != nullptr; no = no->next) {
+    if (NoConfere(no, nome, ns)) return no;
+  }
+  return nullptr;
+}
+
+std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* Doc, xmlNode* No) {
+  xmlNode* raiz = xmlDocGetRootElement(Doc);
+  if (raiz == nullptr) throw EZOViDFeException("Erro: Falha ao localizar o nó Raiz");
+  if (No == nullptr || No == raiz) return C14NDocumento(Doc);
+  // The element alone in a document of its own, declaring every namespace in scope where
+  // it stands, canonicalises as the element does in its document.
+  dfe::DocumentoXml copia(xmlNewDoc(BAD_CAST "1.0"));
+  xmlNode* no = copia ? xmlDocCopyNode(No, copia.get(), 1) : nullptr;
+  if (no == nullptr) throw EZOViDFeException("Erro ao selecionar os elementos do XML.");
+  xmlNs** emEscopo = xmlGetNsList(Doc, No);
+  for (xmlNs** ns = emEscopo; ns != nullptr && *ns != nullptr; ++ns) xmlNewNs(no, (*ns)->href, (*ns)->prefix);
+  xmlFree(emEscopo);
+  xmlDocSetRootElement(copia.get(), no);
+  return C14NDocumento(copia.get());
+}
+
+std::string TDFeSSLXmlSignLibXml2::CanonizarElemento(xmlDoc* Doc, const std::string& Nome) {
+  const std::string elemento = SemPrefixo(Nome);
+  if (elemento.empty()) return CanonizarNo(Doc, nullptr);
+  xmlNode* raiz = xmlDocGetRootElement(Doc);
+  if (raiz == nullptr) throw EZOViDFeException("Erro: Falha ao localizar o nó Raiz");
+  xmlNode* no = LocalizarNo(raiz, elemento);
+  if (no == nullptr) throw EZOViDFeException("Erro: Falha ao localizar o nó de Assinatura");
+  return CanonizarNo(Doc, no);
+}
+
+xmlNode* TDFeSSLXmlSignLibXml2::InserirAssinatura(xmlDoc* Doc, const std::string& Assinatura,
+                                                  const std::string& docElement) {
+  std::string erro;
+  dfe::DocumentoXml temporario = dfe::LerXmlSeguro("<a>" + Assinatura + "</a>", erro);
+  if (!temporario) throw EZOViDFeException(dfe::AdicionarErroLibXml2("Erro ao inserir a assinatura" + erro));
+  xmlNode* raiz = xmlDocGetRootElement(Doc);
+  const std::string elemento = SemPrefixo(docElement);
+  xmlNode* alvo = elemento.empty() ? raiz : LocalizarNo(raiz, elemento);
+  if (alvo == nullptr) throw EZOViDFeException("Nenhum elemento encontrado");
+  xmlNode* copia = xmlDocCopyNode(xmlDocGetRootElement(temporario.get()), Doc, 1);
+  xmlNode* inserido = nullptr;
+  while (xmlNode* filho = copia->children) {
+    xmlUnlinkNode(filho);
+    xmlAddChild(alvo, filho);
+    if (inserido == nullptr && filho->type == XML_ELEMENT_NODE) inserido = filho;
+  }
+  xmlFreeNode(copia);
+  return inserido;
+}
+
+std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const TDFeSSLAssinaturaArgs& args) {
+  dfe::InicializarLibXml2();
+  const bool comDeclaracao = util::DeclaracaoIndicaUTF8(ConteudoXML);
+  // Line breaks go before the digest is taken, so the signed content is the emitted one.
+  const std::string xml = util::TrocarQuebraDeLinha(util::RetirarDeclaracaoXML(ConteudoXML, false), "");
+  const std::string docElement = SemPrefixo(args.docElement);
+  const std::string uri = dfe::ExtrairURI(xml, docElement, args.IdAttr);
+
+  std::string erro;
+  dfe::DocumentoXml doc = dfe::LerXmlSeguro(xml, erro);
+  if (!doc || xmlDocGetRootElement(doc.get()) == nullptr) {
+    throw EZOViDFeException(dfe::AdicionarErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + erro));
+  }
+  if (xmlNode* antiga = LocalizarAssinatura(doc.get(), args.infElement)) {
+    xmlUnlinkNode(antiga);
+    xmlFreeNode(antiga);
+  }
+  const std::string canonico = uri.empty() ? CanonizarNo(doc.get(), nullptr) : CanonizarElemento(doc.get(), args.infElement);
+
+  xmlNode* assinatura = InserirAssinatura(
+      doc.get(), dfe::MontarElementoAssinatura(uri, true, args.IdSignature, FpDFeSSL.SSLDgst), docElement);
+  auto elementoAssinatura = [&](const char* nome) {
+    xmlNode* no = LocalizarNo(assinatura, nome);
+    if (no == nullptr) throw EZOViDFeException(std::string("Node ") + nome + " não encontrado");
+    return no;
+  };
+  xmlNode* digestValue = elementoAssinatura("DigestValue");
+  xmlNodeSetContent(digestValue,
+                    BAD_CAST FpDFeSSL.CalcHash(canonico, FpDFeSSL.SSLDgst, outBase64, false).c_str());
+  xmlNode* signedInfo = elementoAssinatura("SignedInfo");
+  const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo);
+  xmlNode* signatureValue = elementoAssinatura("SignatureValue");
+  xmlNodeSetContent(signatureValue,
+                    BAD_CAST FpDFeSSL.CalcHash(signedInfoCanonico, FpDFeSSL.SSLDgst, outBase64, true).c_str());
+  xmlNode* certificado = elementoAssinatura("X509Certificate");
+  xmlNodeSetContent(certificado, BAD_CAST FpDFeSSL.DadosCertificado().DERBase64.c_str());
+  return GravarDocumento(doc.get(), comDeclaracao, xml.size());
+}
+
+bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
+                                                const TDFeSSLAssinaturaArgs& args) {
+  dfe::InicializarLibXml2();
+  MsgErro.clear();
+  bool resultado = false;
+  try {
+    std::string erro;
+    dfe::DocumentoXml doc = dfe::LerXmlSeguro(ConteudoXML, erro);
+    if (!doc) {
+      MsgErro = dfe::AdicionarErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + erro);
+    } else if (xmlDocGetRootElement(doc.get()) == nullptr) {
+      MsgErro = "Erro: Falha ao localizar o nó Raiz";
+    } else if (xmlNode* assinatura = LocalizarAssinatura(doc.get(), args.infElement); assinatura == nullptr) {
+      MsgErro = "Erro: Falha ao localizar o nó de Assinatura";
+    } else {
+      std::unique_ptr<xmlBuffer, LiberaBuffer> buffer(NovoBuffer(0));
+      xmlNodeDump(buffer.get(), doc.get(), assinatura, 0, 0);
+      const std::string textoAssinatura(Texto(xmlBufferContent(buffer.get())),
+                                        static_cast<size_t>(xmlBufferLength(buffer.get())));
+      xmlNode* reference = LocalizarNo(assinatura, "Reference");
+      xmlChar* uriAttr = reference ? xmlGetProp(reference, BAD_CAST "URI") : nullptr;
+      const std::string uri = uriAttr ? Texto(uriAttr) : "";
+      xmlFree(uriAttr);
+      const std::string digestEsperado = dfe::DecodificarBase64(ConteudoNo(LocalizarNo(assinatura, "DigestValue")));
+      const TSSLDgst digest = ObterDigestDoXML(textoAssinatura);
+
+      std::string canonico;
+      if (uri.empty()) {
+        // The whole document is signed without its signature (enveloped-signature).
+        xmlNode* pai = assinatura->parent;
+        xmlUnlinkNode(assinatura);
+        try {
+          canonico = CanonizarNo(doc.get(), nullptr);
+        } catch (...) {
+          xmlAddChild(pai, assinatura);
+          throw;
+        }
+        xmlAddChild(pai, assinatura);
+      } else {
+        canonico = CanonizarElemento(doc.get(), args.infElement);
+      }
+      if (!FpDFeSSL.ValidarHash(canonico, digest, digestEsperado, false)) {
+        char mensagem[256];
+        std::snprintf(mensagem, sizeof mensagem, "DigestValue não confere. Conteúdo de \"%s\" foi alterado",
+                      args.infElement.c_str());
+        MsgErro = mensagem;
+      } else {
+        FpDFeSSL.CarregarCertificadoPublico(ConteudoNo(LocalizarNo(assinatura, "X509Certificate")));
+        const std::string signedInfo = CanonizarNo(doc.get(), LocalizarNo(assinatura, "SignedInfo"));
+        const std::string valor = dfe::DecodificarBase64(ConteudoNo(LocalizarNo(assinatura, "SignatureValue")));
+        resultado = !valor.empty() && FpDFeSSL.ValidarHash(signedInfo, digest, valor, true);
+      }
+    }
+  } catch (const std::exception& e) {
+    MsgErro = e.what();
+    resultado = false;
+  }
+  FpDFeSSL.DescarregarCertificado();
+  return resultado;
+}
+
+bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::string& ArqSchema,
+                                    std::string& MsgErro) {
+  dfe::InicializarLibXml2();
+  MsgErro.clear();
+  std::string erro;
+  dfe::DocumentoXml doc = dfe::LerXmlSeguro(ConteudoXML, erro);
+  if (!doc || xmlDocGetRootElement(doc.get()) == nullptr) {
+    MsgErro = dfe::AdicionarErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + erro);
+    return false;
+  }
+  xmlResetLastError();
+  std::unique_ptr<xmlSchemaParserCtxt, LiberaSchemaParser> parser(xmlSchemaNewParserCtxt(ArqSchema.c_str()));
+  if (!parser) {
+    MsgErro = dfe::AdicionarErroLibXml2("Error: não foi possivel criar um contexto de validação para o Schema");
+    return false;
+  }
+  xmlSchemaSetParserStructuredErrors(parser.get(), IgnorarErro, nullptr);
+  std::unique_ptr<xmlSchema, LiberaSchema> schema(xmlSchemaParse(parser.get()));
+  if (!schema) {
+    MsgErro = dfe::AdicionarErroLibXml2("Erro: Schema inválido");
+    return false;
+  }
+  std::unique_ptr<xmlSchemaValidCtxt, LiberaSchemaValid> validacao(xmlSchemaNewValidCtxt(schema.get()));
+  if (!validacao) {
+    MsgErro = dfe::AdicionarErroLibXml2("Erro: Não foi possivel criar um contexto para o Schema");
+    return false;
+  }
+  xmlSchemaSetValidStructuredErrors(validacao.get(), IgnorarErro, nullptr);
+  xmlResetLastError();
+  if (xmlSchemaValidateDoc(validacao.get(), doc.get()) == 0) return true;
+  MsgErro = dfe::AdicionarErroLibXml2("");
+  if (MsgErro.empty()) MsgErro = "Erro indefinido, ao validar o Documento com o Schema";
+  return false;
+}

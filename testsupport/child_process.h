@@ -1,0 +1,27 @@
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A program started for a test (a stand-in server); killed and reaped when the object goes.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::vector<std::string>& argv);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Next line of the child's standard output (without the line break); throws after
+  // `timeoutMs` without one or when the child closed its output.
+  std::string ReadLine(int timeoutMs = 5000);
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string pending_;
+};
+
+}  // namespace testsupport

@@ -1,0 +1,75 @@
+#include "util/plain_text.h"
+
+#include <array>
+
+#include "util/cp1252.h"
+#include "util/strings.h"
+
+namespace util {
+
+std::string PreencherAEsquerda(std::string_view Texto, int Tamanho, char Caractere) {
+  if (Tamanho <= 0) return {};
+  const std::size_t wanted = static_cast<std::size_t>(Tamanho);
+  const std::size_t length = Utf8Length(Texto);
+  if (length >= wanted) return Utf8Left(Texto, wanted);
+  std::string out(wanted - length, Caractere);
+  out.append(Texto);
+  return out;
+}
+
+std::string SomenteDigitos(std::string_view Texto) {
+  std::string out;
+  for (char c : Texto)
+    if (c >= '0' && c <= '9') out += c;
+  return out;
+}
+
+namespace {
+
+// What each Windows-1252 byte becomes: the Latin-1 letters fold to ASCII, and every
+// byte that is not backspace, LF, CR or printable ASCII becomes a blank.
+constexpr std::array<char, 256> MakeFoldingTable() {
+  std::array<char, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    const bool kept = b == 8 || b == 10 || b == 13 || (b >= 32 && b <= 126);
+    table[static_cast<std::size_t>(b)] = kept ? static_cast<char>(b) : ' ';
+  }
+  // Bytes 192-255 (À .. ÿ), in order.
+  constexpr std::string_view kLatin1Letters =
+      "AAAAAAACEEEEIIII"   // 192-207: À Á Â Ã Ä Å Æ Ç È É Ê Ë Ì Í Î Ï
+      "DNOOOOOx0UUUUYbB"   // 208-223: Ð Ñ Ò Ó Ô Õ Ö × Ø Ù Ú Û Ü Ý Þ ß
+      "aaaaaaaceeeeiiii"   // 224-239: à á â ã ä å æ ç è é ê ë ì í î ï
+      "onooooo/0uuuuyby";  // 240-255: ð ñ ò ó ô õ ö ÷ ø ù ú û ü ý þ ÿ
+  for (std::size_t k = 0; k < kLatin1Letters.size(); ++k) table[192 + k] = kLatin1Letters[k];
+  return table;
+}
+
+constexpr std::array<char, 256> kFolding = MakeFoldingTable();
+
+}  // namespace
+
+std::string RemoverAcentos(std::string_view Texto) {
+  std::string bytes = Utf8ToCp1252(Texto);
+  for (char& c : bytes) c = kFolding[static_cast<unsigned char>(c)];
+  return bytes;
+}
+
+std::string TrocarQuebraDeLinha(std::string_view Texto, std::string_view NovaQuebra) {
+  if (Trim(Texto).empty()) return std::string(Texto);
+  std::string out;
+  out.reserve(Texto.size());
+  for (std::size_t i = 0; i < Texto.size(); ++i) {
+    const char c = Texto[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < Texto.size() && Texto[i + 1] == '\n') ++i;
+      out.append(NovaQuebra);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool TextoVazio(std::string_view Texto) { return Texto.empty(); }
+
+}  // namespace util

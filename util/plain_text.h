@@ -1,0 +1,28 @@
+#pragma once
+// Small text routines for codes, documents and free text on their way into XML.
+// Texts are UTF-8; lengths and cuts count characters (code points), never bytes.
+#include <string>
+#include <string_view>
+
+namespace util {
+
+// Texto filled on the left with Caractere up to Tamanho characters, or cut to its
+// first Tamanho characters when it is longer; Tamanho <= 0 gives "".
+std::string PreencherAEsquerda(std::string_view Texto, int Tamanho, char Caractere);
+
+// Only the characters "0" to "9", in their order.
+std::string SomenteDigitos(std::string_view Texto);
+
+// Folds the accented Latin-1 letters to plain ASCII ("São João" -> "Sao Joao") through
+// Windows-1252: a character Windows-1252 lacks becomes "?", and every byte other than
+// backspace, LF, CR and 32-126 (tabs, controls, "º", "ª", "€"...) becomes a blank.
+std::string RemoverAcentos(std::string_view Texto);
+
+// CR LF and lone CR become LF, then every LF becomes NovaQuebra (when it is not LF).
+// A text that is blank once trimmed is returned unchanged.
+std::string TrocarQuebraDeLinha(std::string_view Texto, std::string_view NovaQuebra);
+
+// True for a text with no characters at all; blanks count as characters.
+bool TextoVazio(std::string_view Texto);
+
+}  // namespace util

@@ -1,0 +1,102 @@
+#include "util/xml_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(XmlText, EscapesTheFiveCharacters) {
+  struct Case { const char* text; const char* want; };
+  const Case cases[] = {{R"(a&b<c>d"e'f)", "a&amp;b&lt;c&gt;d&quot;e&#39;f"},
+                        {"&amp;", "&amp;amp;"},  // an existing entity is escaped again
+                        {"Ação", "Ação"},
+                        {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(util::ConverterEntidadesXML(c.text, false, false), c.want) << c.text;
+}
+
+TEST(XmlText, UnescapesInOnePass) {
+  struct Case { const char* text; const char* want; };
+  const Case cases[] = {
+      {"&amp;&lt;&gt;&quot;&#39;&#45;&apos;", R"(&<>"'-')"},
+      {"&aacute;&Aacute;&acirc;&Acirc;&atilde;&Atilde;&agrave;&Agrave;", "áÁâÂãÃàÀ"},
+      {"&eacute;&Eacute;&ecirc;&Ecirc;&iacute;&Iacute;", "éÉêÊíÍ"},
+      {"&oacute;&Oacute;&otilde;&Otilde;&ocirc;&Ocirc;", "óÓõÕôÔ"},
+      {"&uacute;&Uacute;&uuml;&Uuml;&ccedil;&Ccedil;", "úÚüÜçÇ"},
+      {"&amp;lt;", "&lt;"},  // literal "&lt;" in the data stays literal
+      {"&amp;amp;", "&amp;"},
+      {"a & b", "a & b"},
+      {"&nbsp;&unknown;&AMP;", "&nbsp;&unknown;&AMP;"},
+      {"&&lt;", "&<"},
+      {"&lt", "&lt"},
+      {"x&", "x&"},
+      {"&ccedil", "&ccedil"},
+      {"&#3", "&#3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(util::ConverterEntidadesXML(c.text, true, true), c.want) << c.text;
+}
+
+TEST(XmlText, EscapingThenUnescapingGivesTheTextBack) {
+  const std::string text = R"(<nfe a="1">&lt; D'Ávila & Cia &amp; "x" > y</nfe>)";
+  EXPECT_EQ(util::ConverterEntidadesXML(util::ConverterEntidadesXML(text, false, true), true, true), text);
+}
+
+TEST(XmlText, BytesThatAreNotUtf8AreReadAsWindows1252) {
+  for (bool ehUtf8 : {true, false}) {
+    EXPECT_EQ(util::ConverterEntidadesXML("Jo\xE3o &amp; \x80", true, ehUtf8), "João & €");
+    EXPECT_EQ(util::ConverterEntidadesXML("S\xE3o <b>", false, ehUtf8), "São &lt;b&gt;");
+    EXPECT_EQ(util::ConverterEntidadesXML("São", true, ehUtf8), "São");
+  }
+}
+
+TEST(XmlText, DeclarationOfUtf8IsLookedForInTheFirst50Characters) {
+  struct Case { const char* text; bool want; };
+  const Case cases[] = {
+      {R"(<?xml version="1.0" encoding="UTF-8"?><a/>)", true},
+      {R"(<?xml version='1.0' encoding='utf-8'?>)", true},
+      {R"(<?xml version="1.0" standalone="no" encoding=utf-8?>)", true},   // "utf-8" at the 46th
+      {R"(<?xml version="1.0" standalone="no" encoding="utf-8"?>)", false},  // at the 47th
+      {R"(<?xml version="1.0" encoding="ISO-8859-1"?>)", false},
+      {R"(<?xml version="1.0"?><a>utf-8 encoding</a>)", false},  // "utf-8" before "encoding"
+      {"<a>utf-8</a>", false},
+      {"", false},
+      {R"(<?xml version="1.0" encodinG="Utf-8"?>)", true},
+      {R"(<?xml versão="1.0" açúcar="ééé" encoding="utf-8"?>)", true},  // counts characters
+  };
+  for (const auto& c : cases) EXPECT_EQ(util::DeclaracaoIndicaUTF8(c.text), c.want) << c.text;
+}
+
+TEST(XmlText, Utf8DeclarationRoundTrip) {
+  const std::string iso = R"(<?xml version="1.0" encoding="ISO-8859-1"?><a>São</a>)";
+  const std::string texts[] = {"<a>Ação &amp; ü</a>", "", "plain", iso};
+  for (const auto& text : texts) {
+    const std::string carried = util::ConverterParaUTF8ComDeclaracao(text);
+    EXPECT_EQ(carried, std::string(util::kDeclaracaoUTF8) + text);
+    EXPECT_EQ(util::DecodificarXMLUTF8(carried), text);
+  }
+  EXPECT_EQ(util::kDeclaracaoUTF8.size(), 38u);
+}
+
+TEST(XmlText, TextThatDeclaresUtf8IsKeptOnTheWayIn) {
+  const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?><a>ç</a>)";
+  EXPECT_EQ(util::ConverterParaUTF8ComDeclaracao(xml), xml);
+  EXPECT_EQ(util::DecodificarXMLUTF8(xml), "<a>ç</a>");
+  EXPECT_EQ(util::DecodificarXMLUTF8("<a>ç</a>"), "<a>ç</a>");
+  EXPECT_EQ(util::ConverterParaUTF8ComDeclaracao("<a>\xE7</a>"), std::string(util::kDeclaracaoUTF8) + "<a>ç</a>");
+}
+
+TEST(XmlText, FindsRemovesAndAddsDeclarations) {
+  const std::string decl = R"(<?xml version="1.0"?>)";
+  EXPECT_EQ(util::LocalizarDeclaracaoXML("x" + decl + "<a/>"), decl);
+  EXPECT_EQ(util::LocalizarDeclaracaoXML("<a/>"), "");
+  EXPECT_EQ(util::LocalizarDeclaracaoXML("<?xml no end"), "");
+  EXPECT_EQ(util::LocalizarDeclaracaoXML("?><?a?>"), "<?a?>");
+
+  const std::string twice = decl + "<a>" + decl + "</a>";
+  EXPECT_EQ(util::RetirarDeclaracaoXML(twice, false), "<a>" + decl + "</a>");
+  EXPECT_EQ(util::RetirarDeclaracaoXML(twice, true), "<a></a>");
+  EXPECT_EQ(util::RetirarDeclaracaoXML("<a/>", true), "<a/>");
+
+  EXPECT_EQ(util::AcrescentarDeclaracaoXML("<a/>", decl), decl + "<a/>");
+  EXPECT_EQ(util::AcrescentarDeclaracaoXML(decl + "<a/>", util::kDeclaracaoUTF8), decl + "<a/>");
+  EXPECT_EQ(util::AcrescentarDeclaracaoXML("<a/>", "<xml?>"), "<a/>");
+  EXPECT_EQ(util::AcrescentarDeclaracaoXML("<a/>", "<?xml"), "<a/>");
+}

@@ -1,0 +1,126 @@
+#include "util/xml_text.h"
+
+#include <array>
+
+#include "util/cp1252.h"
+#include "util/strings.h"
+
+namespace util {
+
+namespace {
+
+struct Entity {
+  std::string_view name;  // between "&" and ";"
+  std::string_view text;
+};
+
+constexpr std::array<Entity, 33> kEntities{{
+    {"amp", "&"},       {"lt", "<"},        {"gt", ">"},        {"quot", "\""},     {"#39", "'"},
+    {"#45", "-"},       {"aacute", "á"},    {"Aacute", "Á"},    {"acirc", "â"},     {"Acirc", "Â"},
+    {"atilde", "ã"},    {"Atilde", "Ã"},    {"agrave", "à"},    {"Agrave", "À"},    {"eacute", "é"},
+    {"Eacute", "É"},    {"ecirc", "ê"},     {"Ecirc", "Ê"},     {"iacute", "í"},    {"Iacute", "Í"},
+    {"oacute", "ó"},    {"Oacute", "Ó"},    {"otilde", "õ"},    {"Otilde", "Õ"},    {"ocirc", "ô"},
+    {"Ocirc", "Ô"},     {"uacute", "ú"},    {"Uacute", "Ú"},    {"uuml", "ü"},      {"Uuml", "Ü"},
+    {"ccedil", "ç"},    {"Ccedil", "Ç"},    {"apos", "'"},
+}};
+
+constexpr std::size_t kLongestEntityName = 6;
+
+std::string Escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t special = text.find_first_of("&<>\"'", i);
+    out.append(text.substr(i, special == std::string_view::npos ? std::string_view::npos : special - i));
+    if (special == std::string_view::npos) break;
+    switch (text[special]) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += "&#39;";
+    }
+    i = special + 1;
+  }
+  return out;
+}
+
+// The entity starting at text[at] (an "&"), or nullptr when none of the table starts there.
+const Entity* EntityAt(std::string_view text, std::size_t at) {
+  // Only the few characters an entity name can span are searched for the ";".
+  const std::string_view window = text.substr(at + 1, kLongestEntityName + 1);
+  const std::size_t semicolon = window.find(';');
+  if (semicolon == std::string_view::npos) return nullptr;
+  const std::string_view name = window.substr(0, semicolon);
+  for (const Entity& entity : kEntities)
+    if (entity.name == name) return &entity;
+  return nullptr;
+}
+
+std::string Unescape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t amp = text.find('&', i);
+    out.append(text.substr(i, amp == std::string_view::npos ? std::string_view::npos : amp - i));
+    if (amp == std::string_view::npos) break;
+    if (const Entity* entity = EntityAt(text, amp)) {
+      out.append(entity->text);
+      i = amp + entity->name.size() + 2;
+    } else {
+      out += '&';
+      i = amp + 1;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ConverterEntidadesXML(std::string_view Texto, bool Decodificar, [[maybe_unused]] bool EhUTF8) {
+  if (IsValidUtf8(Texto)) return Decodificar ? Unescape(Texto) : Escape(Texto);
+  const std::string text = Cp1252ToUtf8(Texto);
+  return Decodificar ? Unescape(text) : Escape(text);
+}
+
+bool DeclaracaoIndicaUTF8(std::string_view Texto) {
+  const std::string head = LowerCase(Utf8Left(Texto, 50));
+  const std::size_t encoding = Pos("encoding", head);
+  return encoding > 0 && Pos("utf-8", head) > encoding;
+}
+
+std::string ConverterParaUTF8ComDeclaracao(std::string_view Texto) {
+  if (DeclaracaoIndicaUTF8(Texto)) return std::string(Texto);
+  return std::string(kDeclaracaoUTF8) + TextFromFileBytes(Texto);
+}
+
+std::string LocalizarDeclaracaoXML(std::string_view Texto) {
+  const std::size_t start = Pos("<?", Texto);
+  if (start == 0) return {};
+  const std::size_t end = Pos("?>", Texto, start + 2);
+  if (end == 0) return {};
+  return Copy(Texto, static_cast<long long>(start), static_cast<long long>(end + 2 - start));
+}
+
+std::string RetirarDeclaracaoXML(std::string_view Texto, bool TodasOcorrencias) {
+  const std::string declaracao = LocalizarDeclaracaoXML(Texto);
+  if (declaracao.empty()) return std::string(Texto);
+  if (TodasOcorrencias) return ReplaceAll(Texto, declaracao, "");
+  const std::size_t at = Texto.find(declaracao);
+  return std::string(Texto.substr(0, at)).append(Texto.substr(at + declaracao.size()));
+}
+
+std::string AcrescentarDeclaracaoXML(std::string_view Texto, std::string_view Declaracao) {
+  const bool isDeclaration = Declaracao.starts_with("<?") && Declaracao.ends_with("?>");
+  if (!isDeclaration || !LocalizarDeclaracaoXML(Texto).empty()) return std::string(Texto);
+  return std::string(Declaracao).append(Texto);
+}
+
+std::string DecodificarXMLUTF8(std::string_view Texto) {
+  if (!DeclaracaoIndicaUTF8(Texto)) return std::string(Texto);
+  return RetirarDeclaracaoXML(TextFromFileBytes(Texto), false);
+}
+
+}  // namespace util
