@@ -1,0 +1,30 @@
+#include "nfe/model/tests/nfe_writer_fixtures.h"
+
+#include "nfe/model/time_zone.h"
+
+namespace pcn::testes {
+
+std::string Elemento(const std::string& xml, const std::string& tag) {
+  const std::size_t inicio = xml.find("<" + tag);
+  if (inicio == std::string::npos) return {};
+  const std::string fecho = "</" + tag + ">";
+  const std::size_t fim = xml.find(fecho, inicio);
+  if (fim == std::string::npos) return {};
+  return xml.substr(inicio, fim + fecho.size() - inicio);
+}
+
+void EscritorNFeTeste::SetUp() { ConfiguracaoFusoHorario().SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema); }
+
+void EscritorNFeTeste::TearDown() { ConfiguracaoFusoHorario().SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema); }
+
+bool EscritorNFeTeste::Gerar(TNFe& nfe, TpcnTagAssinatura assinatura) {
+  TNFeW escritor(nfe);
+  escritor.Gerador.Opcoes.FormatoAlerta = "%ID%/%TAG% - %MSG%";
+  escritor.Opcoes.GerarTagAssinatura = assinatura;
+  const bool resultado = escritor.GerarXml();
+  xml_ = escritor.Gerador.ArquivoFormatoXML;
+  alertas_ = escritor.Gerador.ListaDeAlertas;
+  return resultado;
+}
+
+}  // namespace pcn::testes
