@@ -19,9 +19,9 @@ class TNFeR {
   // Fills NFe from Leitor.Arquivo and answers true. The document is first reset to a new
   // document's values, so nothing of an earlier reading survives. Raises pcn::Error
   // "Não encontrei o atributo: Id" or "Não encontrei o atributo: versao" when infNFe lacks
-  // them, and util::ConvertError for an item number, dia of forDia or cMunFG of retTransp
-  // that is not an integer and for a malformed date; the document then holds what was read
-  // before the failing field.
+  // them, util::ConvertError for an item number, dia of forDia or cMunFG of retTransp that
+  // is not an integer and for a malformed date, and std::overflow_error for a value beyond
+  // the fixed-point range; the document then holds what was read before the failing field.
   bool LerXml();
 
   TLeitor Leitor;

@@ -2,6 +2,7 @@
 // taxes, on item snippets inside a minimal document.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "nfe/model/codes_taxes.h"
@@ -79,6 +80,7 @@ TEST(NFeReaderItems, DamagedItemsGiveClearResults) {
   ASSERT_EQ(nfe.Det.Count(), 1);
   EXPECT_EQ(nfe.Det[0].Prod.cProd, "A");
   EXPECT_THROW(Ler(Documento("<det nItem='1'><prod/></det>")), util::ConvertError);
+  EXPECT_THROW(Ler(Documento(Item("1", "A", "", "<vProd>99999999999999999999.00</vProd>"))), std::overflow_error);
 
   const TNFe semFim = Ler(Documento(Item("1", "A") + "<det nItem=\"2\"><prod><cProd>B</cProd></prod>"));
   ASSERT_EQ(semFim.Det.Count(), 1);
