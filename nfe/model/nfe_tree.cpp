@@ -1,5 +1,7 @@
 #include "nfe/model/nfe_tree.h"
 
+#include "nfe/model/nfe_reader.h"
+
 namespace pcn {
 
 namespace {
@@ -18,6 +20,12 @@ TNFe::TNFe() {
   infNFe.SetVersao(0);
   PaisBrasil(Emit.EnderEmit);
   PaisBrasil(Dest.EnderDest);
+}
+
+void TNFe::SetXMLString(const std::string& AValue) {
+  TNFeR leitor(*this);
+  leitor.Leitor.SetArquivo(AValue);
+  leitor.LerXml();
 }
 
 }  // namespace pcn

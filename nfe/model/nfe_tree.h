@@ -3,6 +3,8 @@
 // the layout, all present from creation. A copy (copy constructor, assignment or Assign) is
 // deep: the two documents share nothing (the signature and the protocol keep their own
 // writers and copy their values).
+#include <string>
+
 #include "nfe/model/nfe_tree_closing.h"
 #include "nfe/model/nfe_tree_header.h"
 #include "nfe/model/nfe_tree_items.h"
@@ -17,6 +19,9 @@ class TNFe {
   // The version reads 2.0 until set; issuer and recipient addresses start in 1058 "BRASIL".
   TNFe();
   void Assign(const TNFe& origem) { *this = origem; }
+  // Reads the XML of an NFe or nfeProc into this document, which starts again from a new
+  // document's values; the reader's errors pass to the caller.
+  void SetXMLString(const std::string& AValue);
 
   TInfNFe infNFe;
   TIde Ide;

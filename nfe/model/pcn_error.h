@@ -1,0 +1,14 @@
+#pragma once
+// The general error of the layout readers: a Portuguese message and nothing else. The
+// readers raise it for what they cannot read at all (a document without its Id or
+// version); conversion errors of single fields stay util::ConvertError.
+#include <stdexcept>
+
+namespace pcn {
+
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace pcn

@@ -1,0 +1,50 @@
+// Every XML golden of the writer, read back and written again, gives the same bytes: the
+// reader restores everything the writer wrote.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "nfe/model/tests/nfe_writer_fixtures.h"
+#include "util/files.h"
+
+namespace pcn::testes {
+namespace {
+
+std::vector<std::string> GoldensXml() {
+  std::vector<std::string> arquivos;
+  for (const auto& entrada : std::filesystem::directory_iterator(NFE_READER_GOLDEN))
+    if (entrada.path().extension() == ".xml") arquivos.push_back(entrada.path().string());
+  std::sort(arquivos.begin(), arquivos.end());
+  return arquivos;
+}
+
+// The items are read up to the total element. Goldens written while the closing groups had
+// no writer end right after the items; an empty total marks that end for the reader.
+std::string ComFimDosItens(const std::string& xml) {
+  if (xml.find("<total") != std::string::npos) return xml;
+  std::string marcado = xml;
+  const std::size_t fim = marcado.rfind("</det>");
+  if (fim != std::string::npos) marcado.insert(fim + 6, "<total/>");
+  return marcado;
+}
+
+class LeituraDosGoldens : public EscritorNFeTeste {};
+
+TEST_F(LeituraDosGoldens, WriteReadWriteGivesTheSameBytes) {
+  const std::vector<std::string> arquivos = GoldensXml();
+  ASSERT_FALSE(arquivos.empty());
+  for (const std::string& arquivo : arquivos) {
+    const std::string original = util::ReadFileBytes(arquivo);
+    TNFe nfe;
+    nfe.SetXMLString(ComFimDosItens(original));
+    EXPECT_TRUE(Gerar(nfe)) << arquivo;
+    EXPECT_EQ(xml_, original) << arquivo;
+    EXPECT_GT(nfe.Det.Count(), 0) << arquivo;
+  }
+}
+
+}  // namespace
+}  // namespace pcn::testes
