@@ -73,7 +73,9 @@ bool ISUFValida(std::string_view Texto) {
 bool CodigoMunicipioValido(int Codigo) {
   if (Codigo == 9999999) return true;
   const std::string texto = std::to_string(Codigo);
-  if (kMunicipiosEspeciais.find("|" + texto.substr(0, 6)) != std::string_view::npos)
+  std::string inicio("|");
+  inicio.append(texto, 0, 6);
+  if (kMunicipiosEspeciais.find(inicio) != std::string_view::npos)
     return NaLista(kMunicipiosEspeciais, texto);
   if (texto.size() != 7 || !TextoNumerico(texto)) return false;
   if (!CodigoUFValido(std::stoi(texto.substr(0, 2))) || texto.substr(2, 4) == "0000") return false;

@@ -264,7 +264,7 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view 
 
   if (Opcoes.SomenteValidar) return;
   gtCampo(tag, f.vazio ? "" : f.texto);
-  if (!atributo.empty()) atributo.insert(0, " ");
+  if (!atributo.empty()) atributo = std::string(" ").append(atributo);
 
   if (ocorrencias == 1 && f.vazio) {
     if (Opcoes.TagVaziaNoFormatoResumido) Escrever("<" + tag + atributo + "/>");
@@ -315,7 +315,8 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
       const std::size_t det = TagNivel.find("<det");
       if (det != std::string::npos) TagNivel.erase(det);
     } else {
-      const std::string aberta = "<" + texto.substr(1) + ">";
+      std::string aberta("<");
+      aberta.append(texto, 1).append(">");
       const std::size_t pos = TagNivel.find(aberta);
       if (pos != std::string::npos) TagNivel.erase(pos, aberta.size());
     }
@@ -351,24 +352,24 @@ void TGerador::wCampoCNPJCPF(std::string_view ID1, std::string_view ID2, std::st
     wAlerta(std::string(ID1) + "-" + std::string(ID2), "CNPJ-CPF", "CNPJ/CPF", kConteudoInvalido);
 }
 
-void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais, bool obrigatorio) {
+void TGerador::wCampoDocumentoDaParte(std::string_view ID, std::string_view tag, std::string_view documento, int cPais,
+                                      bool obrigatorio, std::int16_t digitos, std::string_view Descricao,
+                                      bool (*valido)(std::string_view)) {
   if (cPais != 1058) {
-    wCampo(TpcnTipoCampo::tcStr, ID, "CNPJ", 0, 0, 1, std::string(), "CNPJ(MF)");
+    wCampo(TpcnTipoCampo::tcStr, ID, tag, 0, 0, 1, std::string(), Descricao);
     return;
   }
-  const std::string numero = util::SomenteDigitos(util::Trim(CNPJ));
-  wCampo(TpcnTipoCampo::tcEsp, ID, "CNPJ", 14, 14, obrigatorio ? 1 : 0, numero, "CNPJ(MF)");
-  if (!CNPJValido(numero)) wAlerta(ID, "CNPJ", "CNPJ(MF)", kConteudoInvalido);
+  const std::string numero = util::SomenteDigitos(util::Trim(documento));
+  wCampo(TpcnTipoCampo::tcEsp, ID, tag, digitos, digitos, obrigatorio ? 1 : 0, numero, Descricao);
+  if (!valido(numero)) wAlerta(ID, tag, Descricao, kConteudoInvalido);
+}
+
+void TGerador::wCampoCNPJ(std::string_view ID, std::string_view CNPJ, int cPais, bool obrigatorio) {
+  wCampoDocumentoDaParte(ID, "CNPJ", CNPJ, cPais, obrigatorio, 14, "CNPJ(MF)", CNPJValido);
 }
 
 void TGerador::wCampoCPF(std::string_view ID, std::string_view CPF, int cPais, bool obrigatorio) {
-  if (cPais != 1058) {
-    wCampo(TpcnTipoCampo::tcStr, ID, "CPF", 0, 0, 1, std::string(), "CPF");
-    return;
-  }
-  const std::string numero = util::SomenteDigitos(util::Trim(CPF));
-  wCampo(TpcnTipoCampo::tcEsp, ID, "CPF", 11, 11, obrigatorio ? 1 : 0, numero, "CPF");
-  if (!CPFValido(numero)) wAlerta(ID, "CPF", "CPF", kConteudoInvalido);
+  wCampoDocumentoDaParte(ID, "CPF", CPF, cPais, obrigatorio, 11, "CPF", CPFValido);
 }
 
 void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao, std::string_view Alerta) {

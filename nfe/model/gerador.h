@@ -82,6 +82,10 @@ class TGerador {
 
  private:
   void Escrever(std::string_view elemento);
+  // CNPJ or CPF of a party: digits checked for Brazil, an empty element for other countries.
+  void wCampoDocumentoDaParte(std::string_view ID, std::string_view tag, std::string_view documento, int cPais,
+                              bool obrigatorio, std::int16_t digitos, std::string_view Descricao,
+                              bool (*valido)(std::string_view));
   void EscreverElemento(std::string_view tag, std::string_view atributo, std::string_view conteudo);
   struct Formatado;
   Formatado Formatar(TpcnTipoCampo Tipo, std::string_view ID, std::string_view tag, std::int16_t& min,

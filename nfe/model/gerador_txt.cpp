@@ -15,7 +15,10 @@ constexpr std::string_view kFimSlot = "\xC2\xA8";  // "¨"
 
 void TrocarPrimeira(std::string& linha, std::string_view de, std::string_view para) {
   const std::size_t pos = linha.find(de);
-  if (pos != std::string::npos) linha.replace(pos, de.size(), para);
+  if (pos == std::string::npos) return;
+  std::string nova(linha, 0, pos);
+  nova.append(para).append(linha, pos + de.size());
+  linha.swap(nova);
 }
 
 }  // namespace
@@ -31,12 +34,13 @@ void TGerador::gtNivel(std::string_view ID) {
 void TGerador::gtCampo(std::string_view Tag, std::string_view ConteudoProcessado) {
   if (LayoutArquivoTXT.empty()) return;
   const std::string marcador = "<" + IDNivel + ">";
-  const std::string slot = "|" + util::UpperCase(Tag) + std::string(kFimSlot);
-  const std::string slotAparado = "|" + util::UpperCase(util::Trim(Tag)) + std::string(kFimSlot);
+  const std::string slot = std::string("|").append(util::UpperCase(Tag)).append(kFimSlot);
+  const std::string slotAparado = std::string("|").append(util::UpperCase(util::Trim(Tag))).append(kFimSlot);
+  const std::string conteudo = std::string("|").append(ConteudoProcessado);
   std::vector<std::string> linhas = DividirLinhas(ArquivoFormatoTXT);
   for (std::string& linha : linhas)
     if (linha.find(marcador) != std::string::npos && util::UpperCase(linha).find(slot) != std::string::npos)
-      TrocarPrimeira(linha, slotAparado, "|" + std::string(ConteudoProcessado));
+      TrocarPrimeira(linha, slotAparado, conteudo);
   ArquivoFormatoTXT = JuntarLinhas(linhas);
 }
 

@@ -100,50 +100,54 @@ util::DateTime Montar(std::string_view conteudo, const util::DateParts& partes) 
   return valor;
 }
 
-util::DateTime LerDataHora(TpcnTipoCampo tipo, std::string_view c) {
-  if (c.empty()) return util::DateTime();
-  util::DateParts p;
-  p.year = 1899;
-  p.month = 12;
-  p.day = 30;
+// 1-based positions of each part of a date, time or date-time text; 0 for a part the
+// text does not carry. The year takes four characters, the other parts two.
+struct Posicoes {
+  int ano, mes, dia, hora, minuto, segundo;
+};
+constexpr Posicoes kData{1, 6, 9, 0, 0, 0};                // YYYY-MM-DD
+constexpr Posicoes kDataVencimento{7, 4, 1, 0, 0, 0};      // DD/MM/YYYY
+constexpr Posicoes kDataCFe{1, 5, 7, 0, 0, 0};             // YYYYMMDD
+constexpr Posicoes kDataBoleto{5, 3, 1, 0, 0, 0};          // DDMMYYYY
+constexpr Posicoes kHora{0, 0, 0, 1, 4, 7};                // hh:mm:ss
+constexpr Posicoes kHoraCFe{0, 0, 0, 1, 3, 5};             // hhmmss
+constexpr Posicoes kDataHoraCFe{1, 5, 7, 9, 11, 13};       // YYYYMMDDhhmmss
+constexpr Posicoes kDataHoraISO{1, 6, 9, 12, 15, 18};      // YYYY-MM-DDThh:mm:ss[zone]
+constexpr Posicoes kDataHoraBR{7, 4, 1, 12, 15, 18};       // DD/MM/YYYY hh:mm:ss
+constexpr Posicoes kDataHoraBRJunta{7, 4, 1, 11, 14, 17};  // DD/MM/YYYYhh:mm:ss
+
+Posicoes PosicoesDoTipo(TpcnTipoCampo tipo, std::string_view c) {
   switch (tipo) {
-    case TpcnTipoCampo::tcDat:
-      p.year = ParteNumerica(c, 1, 4), p.month = ParteNumerica(c, 6, 2), p.day = ParteNumerica(c, 9, 2);
-      break;
-    case TpcnTipoCampo::tcDatVcto:
-      p.day = ParteNumerica(c, 1, 2), p.month = ParteNumerica(c, 4, 2), p.year = ParteNumerica(c, 7, 4);
-      break;
-    case TpcnTipoCampo::tcDatCFe:
-      p.year = ParteNumerica(c, 1, 4), p.month = ParteNumerica(c, 5, 2), p.day = ParteNumerica(c, 7, 2);
-      break;
-    case TpcnTipoCampo::tcDatBol:
-      p.day = ParteNumerica(c, 1, 2), p.month = ParteNumerica(c, 3, 2), p.year = ParteNumerica(c, 5, 4);
-      break;
-    case TpcnTipoCampo::tcHor:
-      p.hour = ParteNumerica(c, 1, 2), p.minute = ParteNumerica(c, 4, 2), p.second = ParteNumerica(c, 7, 2);
-      break;
-    case TpcnTipoCampo::tcHorCFe:
-      p.hour = ParteNumerica(c, 1, 2), p.minute = ParteNumerica(c, 3, 2), p.second = ParteNumerica(c, 5, 2);
-      break;
-    case TpcnTipoCampo::tcDatHorCFe:
-      p.year = ParteNumerica(c, 1, 4), p.month = ParteNumerica(c, 5, 2), p.day = ParteNumerica(c, 7, 2);
-      p.hour = ParteNumerica(c, 9, 2), p.minute = ParteNumerica(c, 11, 2), p.second = ParteNumerica(c, 13, 2);
-      break;
+    case TpcnTipoCampo::tcDat: return kData;
+    case TpcnTipoCampo::tcDatVcto: return kDataVencimento;
+    case TpcnTipoCampo::tcDatCFe: return kDataCFe;
+    case TpcnTipoCampo::tcDatBol: return kDataBoleto;
+    case TpcnTipoCampo::tcHor: return kHora;
+    case TpcnTipoCampo::tcHorCFe: return kHoraCFe;
+    case TpcnTipoCampo::tcDatHorCFe: return kDataHoraCFe;
     default: {  // tcDatHor
+      if (c.find('/') == kNaoAchou) return kDataHoraISO;
       const std::string onze = util::Copy(c, 11, 1);
-      if (c.find('/') == kNaoAchou) {
-        p.year = ParteNumerica(c, 1, 4), p.month = ParteNumerica(c, 6, 2), p.day = ParteNumerica(c, 9, 2);
-        p.hour = ParteNumerica(c, 12, 2), p.minute = ParteNumerica(c, 15, 2), p.second = ParteNumericaOuZero(c, 18, 2);
-      } else if (onze == "T" || onze == " ") {
-        p.day = ParteNumerica(c, 1, 2), p.month = ParteNumerica(c, 4, 2), p.year = ParteNumerica(c, 7, 4);
-        p.hour = ParteNumerica(c, 12, 2), p.minute = ParteNumerica(c, 15, 2), p.second = ParteNumericaOuZero(c, 18, 2);
-      } else {
-        p.day = ParteNumerica(c, 1, 2), p.month = ParteNumerica(c, 4, 2), p.year = ParteNumerica(c, 7, 4);
-        p.hour = ParteNumerica(c, 11, 2), p.minute = ParteNumerica(c, 14, 2), p.second = ParteNumericaOuZero(c, 17, 2);
-      }
-      break;
+      return onze == "T" || onze == " " ? kDataHoraBR : kDataHoraBRJunta;
     }
   }
+}
+
+// A date, time or date-time read at the fixed positions of its type; an empty content
+// is the empty date-time. The second of tcDatHor is 0 when it is no number.
+util::DateTime LerDataHora(TpcnTipoCampo tipo, std::string_view c) {
+  if (c.empty()) return util::DateTime();
+  const Posicoes pos = PosicoesDoTipo(tipo, c);
+  const auto parte = [c](int inicio, int largura, int semParte) {
+    return inicio == 0 ? semParte : ParteNumerica(c, inicio, largura);
+  };
+  util::DateParts p;
+  p.year = parte(pos.ano, 4, 1899);
+  p.month = parte(pos.mes, 2, 12);
+  p.day = parte(pos.dia, 2, 30);
+  p.hour = parte(pos.hora, 2, 0);
+  p.minute = parte(pos.minuto, 2, 0);
+  p.second = tipo == TpcnTipoCampo::tcDatHor ? ParteNumericaOuZero(c, pos.segundo, 2) : parte(pos.segundo, 2, 0);
   return Montar(c, p);
 }
 
@@ -162,6 +166,11 @@ double LerDecimal(std::string_view conteudo, bool floatIsIntString, std::int16_t
 
 }  // namespace
 
+void TLeitor::SetArquivo(std::string Arquivo) {
+  arquivo_ = std::move(Arquivo);
+  ++geracoes_[0];
+}
+
 void TLeitor::SetGrupo(std::string Grupo) {
   grupo_ = std::move(Grupo);
   grupoMaiusculoValido_ = false;
@@ -175,12 +184,12 @@ const std::string& TLeitor::Nivel(int n) const {
 std::string_view TLeitor::NivelVisto(int n) const { return Nivel(n); }
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
-  arquivo_ = JuntarLinhas(DividirLinhas(TextoDoArquivo(util::ReadFileBytes(CaminhoArquivo))));
+  SetArquivo(JuntarLinhas(DividirLinhas(TextoDoArquivo(util::ReadFileBytes(CaminhoArquivo)))));
   return true;
 }
 
 bool TLeitor::CarregarArquivo(std::istream& Stream) {
-  arquivo_.assign(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>());
+  SetArquivo(std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>()));
   return true;
 }
 
@@ -189,14 +198,23 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   const std::string F = util::Trim(util::Trim(TagFim).empty() ? TagInicio : TagFim);
   const std::string I = util::Trim(TagInicio);
   const std::size_t lf = F.size();
-  std::string_view T = NivelVisto(nivel - 1);
+  const int fonte = nivel - 1;
+  const std::string_view origem = NivelVisto(fonte);
+  std::string_view T = origem;
   grupo_.clear();
   grupoMaiusculoValido_ = false;
 
-  for (int k = 1; k < item; ++k) {
+  int k = 1;
+  if (salto_.fonte == fonte && salto_.geracao == geracoes_[static_cast<std::size_t>(fonte)] && salto_.fim == F &&
+      salto_.pulados < item) {
+    k = salto_.pulados + 1;
+    T.remove_prefix(salto_.deslocamento);
+  }
+  for (; k < item; ++k) {
     const std::size_t p = Achar(T, "</", F, ">");
     T.remove_prefix(std::min(T.size(), p == kNaoAchou ? lf + 2 : p + lf + 3));
   }
+  if (item > 1) salto_ = {fonte, geracoes_[static_cast<std::size_t>(fonte)], F, item - 1, origem.size() - T.size()};
   std::size_t j = Achar(T, "</", F, ">");
   if (j == kNaoAchou) j = Achar(T, "</", F, ":");
   T = T.substr(0, j == kNaoAchou ? lf + 3 : j + lf + 4);
@@ -207,7 +225,10 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   if (i == kNaoAchou) {
     // Nothing found: this level and the deeper ones are cleared, so that a later cut at a
     // deeper level never reads an element left over from an earlier call.
-    for (int n = nivel; n < kNiveis; ++n) niveis_[static_cast<std::size_t>(n)].clear();
+    for (int n = nivel; n < kNiveis; ++n) {
+      niveis_[static_cast<std::size_t>(n)].clear();
+      ++geracoes_[static_cast<std::size_t>(n)];
+    }
     return "";
   }
   T.remove_prefix(i);
@@ -216,6 +237,7 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   const std::string_view elemento = AparadoDireita(T.substr(0, j == kNaoAchou ? lf + 2 : j + lf + 3));
   if (nivel >= kNiveis) IndiceForaDosLimites(nivel);
   niveis_[static_cast<std::size_t>(nivel)] = elemento;
+  ++geracoes_[static_cast<std::size_t>(nivel)];
   grupo_ = elemento;
   return grupo_;
 }

@@ -33,7 +33,7 @@ class TLeitor {
   static constexpr int kNiveis = 11;
 
   const std::string& Arquivo() const { return arquivo_; }
-  void SetArquivo(std::string Arquivo) { arquivo_ = std::move(Arquivo); }
+  void SetArquivo(std::string Arquivo);
   const std::string& Grupo() const { return grupo_; }
   void SetGrupo(std::string Grupo);
   // Level entry n (0 is always Arquivo).
@@ -87,6 +87,18 @@ class TLeitor {
   std::string grupoMaiusculo_;  // Grupo with ASCII letters in upper case, made on first use
   bool grupoMaiusculoValido_ = false;
   std::array<std::string, kNiveis> niveis_;  // entry 0 unused: level 0 is Arquivo itself
+  std::array<std::uint64_t, kNiveis> geracoes_{};  // bumped whenever a level's text changes
+
+  // Where the last skipping of earlier occurrences stopped, so that a caller walking
+  // item 1, 2, 3... of one level continues from there instead of skipping from the start.
+  struct Salto {
+    int fonte = -1;
+    std::uint64_t geracao = 0;
+    std::string fim;
+    int pulados = 0;
+    std::size_t deslocamento = 0;
+  };
+  Salto salto_;
   std::vector<std::string> grupos_;
 };
 

@@ -61,6 +61,28 @@ TEST(Leitor, NestedLevelsCutFromTheLevelAbove) {
   EXPECT_EQ(l.Nivel(1).substr(0, 8), "<infNFe>");
 }
 
+TEST(Leitor, WalkingOccurrencesGivesWhatAFreshReaderGives) {
+  const std::string xml =
+      "<g><det>1</det><x>a</x><det>2</det><det><det>3</det></det>4</det><det>5</det></g><det>6</det>";
+  TLeitor andando;
+  andando.SetArquivo(xml);
+  andando.rExtrai(1, "g");
+  for (int item = 1; item <= 7; ++item) {
+    TLeitor novo;
+    novo.SetArquivo(xml);
+    novo.rExtrai(1, "g");
+    EXPECT_EQ(andando.rExtrai(2, "det", "", item), novo.rExtrai(2, "det", "", item)) << item;
+  }
+  EXPECT_EQ(andando.rExtrai(2, "det", "", 2), "<det>2</det>");  // going back starts over
+  andando.SetArquivo("<g><det>A</det><det>B</det></g>");          // a new text starts over
+  andando.rExtrai(1, "g");
+  EXPECT_EQ(andando.rExtrai(2, "det", "", 2), "<det>B</det>");
+  andando.SetArquivo("<det>A</det><det>B</det><det>C</det>");
+  EXPECT_EQ(andando.rExtrai(1, "det", "", 3), "<det>C</det>");
+  andando.SetArquivo("<det>X</det><det>Y</det><det>Z</det>");  // same length, other text
+  EXPECT_EQ(andando.rExtrai(1, "det", "", 3), "<det>Z</det>");
+}
+
 TEST(Leitor, AFailedCutEmptiesItsLevelAndTheDeeperOnes) {
   TLeitor l;
   l.SetArquivo("<det><prod><med>1</med></prod></det><det><x>2</x></det>");
