@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "nfe/model/tests/nfe_writer_fixtures.h"
+#include "nfe/model/tests/nfe_writer_full_fixtures.h"
 #include "nfe/model/tests/schema_check.h"
 #include "util/files.h"
 
@@ -64,6 +65,8 @@ const CasoGolden kCasos[] = {
     {"nfce_sem_comprador.xml", NFCeSemComprador, "nfe_v4.00.xsd"},
     {"nfce_com_cpf.xml", NFCeComCPF, "nfe_v4.00.xsd"},
     {"nfce_cartao_autorizada.xml", NFCeCartaoAutorizada, "procNFe_v4.00.xsd"},
+    {"nfce_completa.xml", NFCeCompleta, "nfe_v4.00.xsd"},
+    {"nfe55_completa.xml", NFe55Completa, "nfe_v4.00.xsd"},
 };
 
 class GoldenNFe : public EscritorNFeTeste, public ::testing::WithParamInterface<CasoGolden> {};
