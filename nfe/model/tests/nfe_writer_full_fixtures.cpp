@@ -280,6 +280,23 @@ void Cana(TNFe& nfe) {
 
 }  // namespace
 
+void TornarNFe(TNFe& nfe) {
+  nfe.Ide.modelo = 55;
+  nfe.Ide.tpImp = TpcnTipoImpressao::tiRetrato;
+  nfe.Ide.idDest = TpcnDestinoOperacao::doInterestadual;
+  nfe.Ide.indPres = TpcnPresencaComprador::pcNao;
+  TenderDest& endereco = nfe.Dest.EnderDest;
+  endereco.xLgr = "RUA DA BAHIA";
+  endereco.nro = "1200";
+  endereco.xBairro = "CENTRO";
+  endereco.cMun = 3106200;
+  endereco.xMun = "BELO HORIZONTE";
+  endereco.UF = "MG";
+  endereco.CEP = 30160011;
+  endereco.cPais = 1058;
+  endereco.xPais = "BRASIL";
+}
+
 TNFe NFCeCompleta() {
   TNFe nfe = NFCeComCPF();
   TImposto& leite = nfe.Det[0].Imposto;
@@ -316,20 +333,7 @@ TNFe NFCeCompleta() {
 
 TNFe NFe55Completa() {
   TNFe nfe = NFCeCompleta();
-  nfe.Ide.modelo = 55;
-  nfe.Ide.tpImp = TpcnTipoImpressao::tiRetrato;
-  nfe.Ide.idDest = TpcnDestinoOperacao::doInterestadual;
-  nfe.Ide.indPres = TpcnPresencaComprador::pcNao;
-  TenderDest& endereco = nfe.Dest.EnderDest;
-  endereco.xLgr = "RUA DA BAHIA";
-  endereco.nro = "1200";
-  endereco.xBairro = "CENTRO";
-  endereco.cMun = 3106200;
-  endereco.xMun = "BELO HORIZONTE";
-  endereco.UF = "MG";
-  endereco.CEP = 30160011;
-  endereco.cPais = 1058;
-  endereco.xPais = "BRASIL";
+  TornarNFe(nfe);
 
   TDetCollectionItem& leite = nfe.Det[0];
   TIPI& ipi = leite.Imposto.IPI;

@@ -6,6 +6,10 @@
 
 namespace pcn::testes {
 
+// Turns an NFC-e into an NF-e (model 55) printed in portrait, interstate, whose buyer has
+// an address in Minas Gerais.
+void TornarNFe(TNFe& nfe);
+
 // The CPF NFC-e with its totals, PIS and COFINS groups, cash and card payments with change,
 // intermediary, additional information with observations and process reference, and the
 // technical responsible.
