@@ -8,7 +8,6 @@ TDFeHttpCurl::TDFeHttpCurl(TDFeSSL& dfeSSL) : TDFeSSLHttpClass(dfeSSL) {}
 
 std::unique_ptr<TDFeSSLHttpClass> TDFeHttpCurl::NovaInstancia() const {
   auto copia = std::make_unique<TDFeHttpCurl>(FpDFeSSL);
-  copia->CABundle = CABundle;
   copia->VerificarServidor = VerificarServidor;
   copia->LogFile = LogFile;
   return copia;
@@ -17,10 +16,10 @@ std::unique_ptr<TDFeSSLHttpClass> TDFeHttpCurl::NovaInstancia() const {
 void TDFeHttpCurl::PrepararConexao() {
   TDFeSSLHttpClass::PrepararConexao();
   engine_.Clear();
-  engine_.ProxyHost = FpDFeSSL.ProxyHost;
-  engine_.ProxyPort = FpDFeSSL.ProxyPort;
-  engine_.ProxyUser = FpDFeSSL.ProxyUser;
-  engine_.ProxyPass = FpDFeSSL.ProxyPass;
+  engine_.ProxyHost = FpDFeSSL.ProxyHost();
+  engine_.ProxyPort = FpDFeSSL.ProxyPort();
+  engine_.ProxyUser = FpDFeSSL.ProxyUser();
+  engine_.ProxyPass = FpDFeSSL.ProxyPass();
   engine_.SetURL(URL);
   engine_.SetMethod(Method);
   engine_.MimeType = MimeType;
@@ -33,9 +32,9 @@ void TDFeHttpCurl::PrepararConexao() {
       for (int i = 0; i < sk_X509_num(certificado->Cadeia); ++i) cadeia.push_back(sk_X509_value(certificado->Cadeia, i));
     if (certificado) engine_.SetCertificate(certificado->Certificado, certificado->ChavePrivada, cadeia);
   }
-  engine_.SSLType = FpDFeSSL.SSLType;
-  engine_.TimeOut = FpDFeSSL.TimeOut;
-  engine_.CABundle = CABundle;
+  engine_.SSLType = FpDFeSSL.SSLType();
+  engine_.TimeOut = FpDFeSSL.TimeOut();
+  engine_.CABundle = FpDFeSSL.CABundle();
   engine_.VerifyServer = VerificarServidor;
   engine_.LogFile = LogFile;
   if (!DataReq.empty()) engine_.Data = DataReq;

@@ -18,10 +18,8 @@ class TDFeHttpCurl : public TDFeSSLHttpClass {
   void Execute() override;
   void Abortar() override;
 
-  // Server trust: a PEM bundle or a folder of CA certificates trusted besides the
-  // system's (e.g. the ICP-Brasil roots); empty means the system's alone. VerificarServidor
-  // off accepts any server certificate and is logged at each send.
-  std::string CABundle;
+  // Off accepts any server certificate (the facade's CABundle is then unused); it is
+  // logged at each send.
   bool VerificarServidor = true;
   std::string LogFile;
 

@@ -18,7 +18,8 @@ void EscreverItem(TGerador& g, int n) {
   g.wGrupo("prod", "I01");
   g.wCampo(T::tcStr, "I02", "cProd", 1, 60, 1, std::to_string(1000 + n), "Código do produto");
   g.wCampo(T::tcStr, "I03", "cEAN", 0, 14, 1, std::string("SEM GTIN"), "GTIN");
-  g.wCampo(T::tcStr, "I04", "xProd", 1, 120, 1, std::string("Açúcar cristal & café torrado \"extra\" 1kg"), "Descrição");
+  g.wCampo(T::tcStr, "I04", "xProd", 1, 120, 1, std::string("Açúcar cristal & café torrado \"extra\" 1kg"),
+           "Descrição");
   g.wCampo(T::tcStr, "I05", "NCM", 2, 8, 1, std::string("17019900"), "NCM");
   g.wCampo(T::tcInt, "I08", "CFOP", 4, 4, 1, 5102, "CFOP");
   g.wCampo(T::tcStr, "I09", "uCom", 1, 6, 1, std::string("UN"), "Unidade");

@@ -8,7 +8,7 @@
 
 #include "dfe/base/dfe_exception.h"
 #include "dfe/tests/sefaz_test_server.h"
-#include "dfe/tests/ssl_componente.h"
+#include "dfe/dfe_ssl.h"
 #include "standins/sefaz/replies.h"
 #include "util/datetime.h"
 #include "util/files.h"
@@ -96,9 +96,9 @@ std::string Tabela(const std::string& url) {
 class WebServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto facade = std::make_unique<TSSLComponente>();
+    auto facade = std::make_unique<TDFeSSL>();
     ssl = facade.get();
-    ssl->ponte.SetCABundle(dfe_test::WriteCaBundle(dir));
+    ssl->SetCABundle(dfe_test::WriteCaBundle(dir));
     componente = TZOViDFe::Criar<TZOViDFe>(std::move(facade));
     TConfiguracoes& conf = componente->Configuracoes();
     conf.Geral().SetSSLLib(TSSLLib::libWinCrypt);
@@ -130,7 +130,7 @@ class WebServiceTest : public ::testing::Test {
 
   testsupport::TempDir dir;
   std::unique_ptr<SefazServer> server = dfe_test::StartServer();
-  TSSLComponente* ssl = nullptr;
+  TDFeSSL* ssl = nullptr;
   std::unique_ptr<TZOViDFe> componente;
   std::vector<std::string> log;
   bool tratarLog = false;
@@ -271,7 +271,7 @@ TEST_F(WebServiceTest, AServerFaultReachesTheHostWithTheComposedText) {
 }
 
 TEST_F(WebServiceTest, AnExpiredCertificateStopsTheCallUnlessValidityIsNotChecked) {
-  const util::DateTime vencimento = ssl->ponte.CertDataVenc();
+  const util::DateTime vencimento = ssl->CertDataVenc();
   util::SetClock(std::make_shared<util::FixedClock>(vencimento.AddDays(1)));
   TServicoStatus servico(*componente);
   EXPECT_EQ(FalhaDe(servico), "\r\nData de Validade do Certificado já expirou: " + vencimento.Format("dd/mm/yyyy"));

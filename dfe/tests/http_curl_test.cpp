@@ -24,11 +24,11 @@ const std::string kEnvelope =
 class CurlStrategyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ssl.SetSSLCryptLib(cryOpenSSL);
-    ssl.SetSSLHttpLib(httpWinHttp);
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryOpenSSL);
+    ssl.SetSSLHttpLib(TSSLHttpLib::httpWinHttp);
     ssl.SetDadosPFX(Certs().eCnpj.ToPfx("1234"));
     ssl.SetSenha("1234");
-    Strategy().CABundle = dfe_test::WriteCaBundle(dir);
+    ssl.SetCABundle(dfe_test::WriteCaBundle(dir));
   }
 
   TDFeHttpCurl& Strategy() { return dynamic_cast<TDFeHttpCurl&>(ssl.SSLHttpClass()); }
@@ -77,7 +77,7 @@ TEST_F(CurlStrategyTest, FailuresGiveTheComposedText) {
        "Erro Interno: 12002\r\nErro HTTP: 0\r\nURL: " + url + "\r\nErro: 12002 - TimeOut de Requisição\r\n"},
       {Redirect(302, "outro"), "Erro Interno: 0\r\nErro HTTP: 404\r\nURL: " + url + "\r\n\r\n"},
   };
-  ssl.TimeOut = 300;
+  ssl.SetTimeOut(300);
   for (const auto& c : cases) {
     server->Handle("/ws", Always(c.reply));
     EXPECT_EQ(FailureOf("/ws"), c.message);
@@ -122,8 +122,8 @@ TEST_F(CurlStrategyTest, WithoutUseCertificateHttpNoClientCertificateIsPresented
 
 TEST_F(CurlStrategyTest, AWorkerThreadSendUsesACopyOfTheStrategy) {
   server->Handle("/ws", Always(Envelope("<r>ok</r>")));
-  ssl.TimeOutPorThread = true;
-  ssl.TimeOut = 3000;
+  ssl.SetTimeOutPorThread(true);
+  ssl.SetTimeOut(3000);
   EXPECT_NE(Send("/ws").find("<r>ok</r>"), std::string::npos);
   EXPECT_EQ(server->RequestCount(), 1);
 }

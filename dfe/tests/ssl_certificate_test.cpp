@@ -20,15 +20,6 @@ using testsupport::TestCertificates;
 
 namespace {
 
-std::string MensagemDe(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const EZOViDFeException& e) {
-    return e.what();
-  }
-  return "(nenhum erro)";
-}
-
 // Certificates beyond the shared set; small keys keep them quick to make.
 TestCertificate Emitir(std::vector<std::pair<std::string, std::string>> subject,
                        std::vector<testsupport::OtherName> otherNames, std::string serialHex = "") {
@@ -47,7 +38,7 @@ TEST(CertificadoPFX, LoadsFromBytesAndFilesInModernAndLegacyCiphers) {
     for (bool deArquivo : {false, true}) {
       SCOPED_TRACE((cifra == PfxCipher::Legacy ? "legacy " : "modern ") + std::string(deArquivo ? "file" : "bytes"));
       TDFeSSL ssl;
-      ssl.SetSSLCryptLib(cryWinCrypt);
+      ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
       if (deArquivo) {
         cert.WritePfx(pasta.File("cert.pfx"), dfe_test::kSenha, cifra);
         ssl.SetArquivoPFX(pasta.File("cert.pfx"));
@@ -67,7 +58,7 @@ TEST(CertificadoPFX, LoadsFromBytesAndFilesInModernAndLegacyCiphers) {
 
 TEST(CertificadoPFX, EmptyPasswordLoads) {
   TDFeSSL ssl;
-  ssl.SetSSLCryptLib(cryWinCrypt);
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
   ssl.SetDadosPFX(TestCertificates::Shared().eCpf.ToPfx(""));
   ssl.CarregarCertificado();
   EXPECT_EQ(ssl.CertRazaoSocial(), TestCertificates::kPersonName);
@@ -90,19 +81,19 @@ TEST(CertificadoPFX, LoadErrors) {
   };
   for (const auto& caso : casos) {
     TDFeSSL ssl;
-    ssl.SetSSLCryptLib(cryWinCrypt);
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
     ssl.SetDadosPFX(caso.pfx);
     ssl.SetSenha(caso.senha);
-    EXPECT_EQ(MensagemDe([&] { ssl.CarregarCertificado(); }), caso.mensagem) << caso.nome;
+    EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.CarregarCertificado(); }), caso.mensagem) << caso.nome;
     EXPECT_FALSE(ssl.CertificadoLido()) << caso.nome;
   }
 
   TDFeSSL semFonte;
-  semFonte.SetSSLCryptLib(cryWinCrypt);
-  EXPECT_EQ(MensagemDe([&] { semFonte.CarregarCertificado(); }),
+  semFonte.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+  EXPECT_EQ(dfe_test::MensagemDe([&] { semFonte.CarregarCertificado(); }),
             "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
   semFonte.SetArquivoPFX("/nao/existe.pfx");
-  EXPECT_EQ(MensagemDe([&] { semFonte.CarregarCertificado(); }), "Arquivo: /nao/existe.pfx não encontrado");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { semFonte.CarregarCertificado(); }), "Arquivo: /nao/existe.pfx não encontrado");
 }
 
 TEST(CertificadoInfo, DataReadFromTheCertificate) {
@@ -218,7 +209,7 @@ TEST(ValidarCNPJCertificado, DocumentAgainstCertificate) {
       {cnpj.get(), "11222333000181", ""},
       {cnpj.get(), "11.222.333/0002-62", ""},  // same company, another branch
       {cnpj.get(), "11444777000161", "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
-      {cnpj.get(), "11222333000100", "Erro CNPJ Documento: CNPJ inválido"},
+      {cnpj.get(), "11222333000100", "Erro CNPJ Documento: CNPJ inválido."},
       {cnpj.get(), "52998224725", ""},  // a CPF document is not compared
       {cpf.get(), "11444777000161", ""},  // a CPF certificate is not compared
   };
@@ -236,7 +227,7 @@ TEST(ValidarCNPJCertificado, DocumentAgainstCertificate) {
 class PastaStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ssl_.SetSSLCryptLib(cryWinCrypt);
+    ssl_.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
     ssl_.StorePath = pasta_.Path();
   }
   testsupport::TempDir pasta_;
@@ -264,7 +255,7 @@ TEST_F(PastaStoreTest, ImportedCertificateIsFoundBySerialAsUsersTypeIt) {
 
 TEST_F(PastaStoreTest, UnknownSerial) {
   ssl_.SetNumeroSerie("xyz");
-  EXPECT_EQ(MensagemDe([&] { ssl_.CarregarCertificado(); }), "Certificado Série: \"XYZ\", não encontrado!");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_.CarregarCertificado(); }), "Certificado Série: \"XYZ\", não encontrado!");
 }
 
 TEST_F(PastaStoreTest, SerialWithHighBitMatchesWithAndWithoutLeadingZeros) {
@@ -309,7 +300,7 @@ TEST_F(PastaStoreTest, ListingSkipsEntriesNeedingAPasswordAndSelectionLoadsTheCh
 
 TEST(CertificadoPublico, LoadsFromBase64DerWithoutKey) {
   TDFeSSL ssl;
-  ssl.SetSSLCryptLib(cryWinCrypt);
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
   const auto& cert = TestCertificates::Shared().eCnpj;
   EXPECT_TRUE(ssl.CarregarCertificadoPublico(dfe::CodificarBase64(cert.CertDer())));
   EXPECT_EQ(ssl.DadosCertificado().CNPJ, TestCertificates::kCnpj);
@@ -320,7 +311,7 @@ TEST(CertificadoPublico, LoadsFromBase64DerWithoutKey) {
 
 TEST(CertificadoPFXExport, ReloadsWithTheSamePassword) {
   TDFeSSL origem;
-  origem.SetSSLCryptLib(cryWinCrypt);
+  origem.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
   testsupport::TempDir pasta;
   origem.StorePath = pasta.Path();
   dfe::ImportarPFXParaStore(TestCertificates::Shared().eCnpj.ToPfx("s"), "s", pasta.Path());
@@ -329,7 +320,7 @@ TEST(CertificadoPFXExport, ReloadsWithTheSamePassword) {
   const std::string pfx = origem.SSLCryptClass().GetCertPFXData();
 
   TDFeSSL destino;
-  destino.SetSSLCryptLib(cryWinCrypt);
+  destino.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
   destino.SetDadosPFX(pfx);
   destino.SetSenha("nova");
   EXPECT_EQ(destino.CertNumeroSerie(), TestCertificates::Shared().eCnpj.SerialHex());

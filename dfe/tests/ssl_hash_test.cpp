@@ -14,15 +14,6 @@ using testsupport::TestCertificates;
 
 namespace {
 
-std::string MensagemDe(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const EZOViDFeException& e) {
-    return e.what();
-  }
-  return "(nenhum erro)";
-}
-
 std::string DeHexa(const std::string& hex) {
   std::string bytes;
   for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
@@ -76,26 +67,30 @@ TEST_F(HashTest, KnownDigestsInEveryOutputForm) {
   stream.seekg(500);
   EXPECT_EQ(ssl_->CalcHash(&stream, dgstSHA1), dfe::BytesParaHexa(std::string(reinterpret_cast<char*>(sha1), tamanho)));
 
+  const std::vector<std::string> linhas = {"a", "b"};
+  EXPECT_EQ(ssl_->CalcHash(linhas, dgstSHA256), ssl_->CalcHash("a\r\nb\r\n", dgstSHA256));
+  EXPECT_TRUE(ssl_->ValidarHash(linhas, dgstSHA256, ssl_->CalcHash("a\r\nb\r\n", dgstSHA256, outBinary)));
+
   testsupport::TempDir pasta;
   util::WriteFileAtomic(pasta.File("abc.txt"), "abc");
   EXPECT_EQ(ssl_->CalcHashArquivo(pasta.File("abc.txt"), dgstSHA1), "A9993E364706816ABA3E25717850C26C9CD0D89D");
 }
 
 TEST_F(HashTest, Errors) {
-  EXPECT_EQ(MensagemDe([&] { ssl_->CalcHash(static_cast<std::istream*>(nullptr), dgstSHA1); }), "Stream inválido");
-  EXPECT_EQ(MensagemDe([&] { ssl_->CalcHash("", dgstSHA1); }), "Stream vazio");
-  EXPECT_EQ(MensagemDe([&] { ssl_->CalcHashArquivo("/nao/existe", dgstSHA1); }), "Stream inválido");
-  EXPECT_EQ(MensagemDe([&] { ssl_->ValidarHash("abc", dgstSHA1, ""); }), "Hash vazio");
-  EXPECT_EQ(MensagemDe([&] { ssl_->CalcHash("abc", dgstRMD160); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHash(static_cast<std::istream*>(nullptr), dgstSHA1); }), "Stream inválido");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHash("", dgstSHA1); }), "Stream vazio");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHashArquivo("/nao/existe", dgstSHA1); }), "Stream inválido");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->ValidarHash("abc", dgstSHA1, ""); }), "Hash vazio");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHash("abc", dgstRMD160); }),
             "Digest dgstRMD160 não suportado em TDFeOpenSSLCrypt");
-  EXPECT_EQ(MensagemDe([&] { ssl_->CalcHash("abc", dgstMD2); }).rfind(
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHash("abc", dgstMD2); }).rfind(
                 "O Provedor de Criptografia não suporta o algoritmo: dgstMD2 , erro: $", 0),
             0u);
 
   TDFeSSL semEstrategia;
-  EXPECT_EQ(MensagemDe([&] { semEstrategia.CalcHash("abc", dgstSHA1); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { semEstrategia.CalcHash("abc", dgstSHA1); }),
             "\"CalcHash\" não suportado em: TDFeSSLCryptClass");
-  EXPECT_EQ(MensagemDe([&] { semEstrategia.ValidarHash("abc", dgstSHA1, "x"); }),
+  EXPECT_EQ(dfe_test::MensagemDe([&] { semEstrategia.ValidarHash("abc", dgstSHA1, "x"); }),
             "\"ValidarHash\" não suportado em: TDFeSSLCryptClass");
 }
 
@@ -137,8 +132,8 @@ TEST(HashAssinatura, SignatureLengthFollowsTheKeySize) {
 
 TEST(HashAssinatura, SigningWithoutKeyFails) {
   TDFeSSL ssl;
-  ssl.SetSSLCryptLib(cryWinCrypt);
-  EXPECT_EQ(MensagemDe([&] { ssl.CalcHash("abc", dgstSHA1, outHexa, true); }),
+  ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.CalcHash("abc", dgstSHA1, outHexa, true); }),
             "DadosPFX, ArquivoPFX, URLPFX ou NumeroSerie não especificados !");
 }
 

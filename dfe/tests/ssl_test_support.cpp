@@ -9,11 +9,20 @@ namespace dfe_test {
 
 std::unique_ptr<TDFeSSL> FacadeCom(const testsupport::TestCertificate& certificado, testsupport::PfxCipher cifra) {
   auto ssl = std::make_unique<TDFeSSL>();
-  ssl->SetSSLCryptLib(cryWinCrypt);
-  ssl->SetSSLXmlSignLib(xsLibXml2);
+  ssl->SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+  ssl->SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
   ssl->SetDadosPFX(certificado.ToPfx(kSenha, cifra));
   ssl->SetSenha(kSenha);
   return ssl;
+}
+
+std::string MensagemDe(const std::function<void()>& acao) {
+  try {
+    acao();
+  } catch (const EZOViDFeException& e) {
+    return e.what();
+  }
+  return "(nenhum erro)";
 }
 
 std::string Schema(const std::string& nome) {

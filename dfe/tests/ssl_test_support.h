@@ -5,6 +5,7 @@
 #include "testsupport/temp_dir.h"
 #include "testsupport/test_certificates.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@ std::unique_ptr<TDFeSSL> FacadeCom(const testsupport::TestCertificate& certifica
 
 // Path of an official schema file of the repository.
 std::string Schema(const std::string& nome);
+
+// The message of the EZOViDFeException the action raises; "(nenhum erro)" when none.
+std::string MensagemDe(const std::function<void()>& acao);
 
 // Runs a command line; returns its exit status, with its output in `saida`.
 int Executar(const std::string& comando, std::string& saida);

@@ -57,6 +57,27 @@ TEST_F(XmlSignTest, SignedNFCeIsAcceptedByXmlsec) {
   }
 }
 
+TEST_F(XmlSignTest, NamespacesDeclaredOnTheDocumentElementAreCanonicalisedOnTheSignedOne) {
+  const std::string xml = Trocar(testsupport::AmostraNFCe(),
+                                 "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">",
+                                 "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+                                 "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">");
+  const std::string assinado = AssinarNFCe(xml);
+  std::string saida;
+  EXPECT_TRUE(XmlsecAceita(assinado, "infNFe", saida)) << saida;
+  std::string msg;
+  EXPECT_TRUE(ssl_->VerificarAssinatura(assinado, msg, "infNFe")) << msg;
+}
+
+TEST_F(XmlSignTest, WholeDocumentSignedWhenTheElementHasNoId) {
+  const std::string xml = "<lote xmlns=\"http://www.portalfiscal.inf.br/nfe\"><dado>1</dado></lote>";
+  const std::string assinado = ssl_->Assinar(xml, "lote", "");
+  EXPECT_NE(assinado.find("<Reference URI=\"\">"), std::string::npos);
+  std::string msg;
+  EXPECT_TRUE(ssl_->VerificarAssinatura(assinado, msg)) << msg;
+  EXPECT_FALSE(ssl_->VerificarAssinatura(Trocar(assinado, "<dado>1</dado>", "<dado>2</dado>"), msg));
+}
+
 TEST_F(XmlSignTest, SignatureLayout) {
   const std::string assinado = AssinarNFCe(testsupport::AmostraNFCe());
   const std::string id = std::string("NFe") + testsupport::kChaveAmostraNFCe;
@@ -166,23 +187,11 @@ TEST_F(XmlSignTest, EventIsSignedInsideEvento) {
 }
 
 TEST_F(XmlSignTest, SigningErrors) {
-  EXPECT_THROW(
-      {
-        try {
-          ssl_->Assinar(testsupport::AmostraNFCe(), "NFeInexistente", "infNFe");
-        } catch (const EZOViDFeException& e) {
-          EXPECT_STREQ(e.what(), "Nenhum elemento encontrado");
-          throw;
-        }
-      },
-      EZOViDFeException);
-  try {
-    ssl_->Assinar("<NFe><infNFe Id=\"NFe1\">sem fim", "NFe", "infNFe");
-    FAIL() << "malformed XML was signed";
-  } catch (const EZOViDFeException& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ", 0), 0u)
-        << e.what();
-  }
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Assinar(testsupport::AmostraNFCe(), "NFeInexistente", "infNFe"); }),
+            "Nenhum elemento encontrado");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Assinar("<NFe><infNFe Id=\"NFe1\">sem fim", "NFe", "infNFe"); })
+                .rfind("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ", 0),
+            0u);
 }
 
 TEST_F(XmlSignTest, SignaturePrefixArgumentsChangeNothing) {
@@ -193,14 +202,14 @@ TEST_F(XmlSignTest, SignaturePrefixArgumentsChangeNothing) {
 }
 
 TEST_F(XmlSignTest, HostSigningHookReplacesTheStrategy) {
-  ssl_->AntesDeAssinar = [](std::string& xml, const std::string& docElement, const std::string& infElement,
-                            const std::string&, const std::string&, const std::string&) {
+  ssl_->SetAntesDeAssinar([](std::string& xml, const std::string& docElement, const std::string& infElement,
+                              const std::string&, const std::string&, const std::string&) {
     xml = "<assinado pelo=\"host\" doc=\"" + docElement + "\" inf=\"" + infElement + "\"/>";
-  };
+  });
   EXPECT_EQ(AssinarNFCe(testsupport::AmostraNFCe()), "<assinado pelo=\"host\" doc=\"NFe\" inf=\"infNFe\"/>");
 
-  ssl_->AntesDeAssinar = [](std::string&, const std::string&, const std::string&, const std::string&,
-                            const std::string&, const std::string&) {};
+  ssl_->SetAntesDeAssinar([](std::string&, const std::string&, const std::string&, const std::string&,
+                              const std::string&, const std::string&) {});
   EXPECT_NE(AssinarNFCe(testsupport::AmostraNFCe()).find("<SignatureValue>"), std::string::npos);
 }
 
@@ -221,13 +230,9 @@ TEST_F(XmlSignTest, SchemaValidation) {
 
 TEST_F(XmlSignTest, SchemaFileErrors) {
   std::string msg;
-  try {
-    ssl_->Validar("<a/>", pasta_.File("nao-existe.xsd"), msg);
-    FAIL();
-  } catch (const EZOViDFeException& e) {
-    EXPECT_EQ(std::string(e.what()), "Arquivo \r\n" + pasta_.File("nao-existe.xsd") + "\r\nNão encontrado");
-  }
-  EXPECT_THROW(ssl_->Validar("<a/>", "", msg), EZOViDFeException);
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Validar("<a/>", pasta_.File("nao-existe.xsd"), msg); }),
+            "Arquivo \r\n" + pasta_.File("nao-existe.xsd") + "\r\nNão encontrado");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Validar("<a/>", "", msg); }), "Arquivo de Schema não especificado");
 
   util::WriteFileAtomic(pasta_.File("ruim.xsd"), "<naoSouSchema/>");
   EXPECT_FALSE(ssl_->Validar("<a/>", pasta_.File("ruim.xsd"), msg));

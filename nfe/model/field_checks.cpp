@@ -12,7 +12,8 @@ namespace pcn {
 namespace {
 
 // Municipality codes accepted as they are, although their check digit does not hold.
-constexpr std::string_view kMunicipiosEspeciais = "|2201919|2202251|2201988|2611533|3117836|3152131|4305871|5203939|5203962|";
+constexpr std::string_view kMunicipiosExcecoes =
+    "|2201919|2202251|2201988|2611533|3117836|3152131|4305871|5203939|5203962|";
 
 // Country codes of the layout's table; twelve of them fail the check-digit rule.
 constexpr std::string_view kPaises =
@@ -75,8 +76,8 @@ bool CodigoMunicipioValido(int Codigo) {
   const std::string texto = std::to_string(Codigo);
   std::string inicio("|");
   inicio.append(texto, 0, 6);
-  if (kMunicipiosEspeciais.find(inicio) != std::string_view::npos)
-    return NaLista(kMunicipiosEspeciais, texto);
+  if (kMunicipiosExcecoes.find(inicio) != std::string_view::npos)
+    return NaLista(kMunicipiosExcecoes, texto);
   if (texto.size() != 7 || !TextoNumerico(texto)) return false;
   if (!CodigoUFValido(std::stoi(texto.substr(0, 2))) || texto.substr(2, 4) == "0000") return false;
   constexpr int kPesos[7] = {1, 2, 1, 2, 1, 2, 0};

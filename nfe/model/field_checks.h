@@ -13,7 +13,7 @@ bool CNPJouCPFValido(std::string_view Texto);
 bool IEValida(std::string_view IE, std::string_view UF);
 // SUFRAMA registration: the ninth digit is the modulo-11 digit (weights 9..2) of the first eight.
 bool ISUFValida(std::string_view Texto);
-// 9999999 (abroad), the nine special codes, or seven digits of a valid state prefix, not
+// 9999999 (abroad), the nine listed exceptions, or seven digits of a valid state prefix, not
 // "0000" after it, and a right modulo-10 check digit (weights 1212120).
 bool CodigoMunicipioValido(int Codigo);
 // 1 when the code is in the layout's country table; otherwise 0 when its fourth digit is

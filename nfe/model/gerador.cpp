@@ -1,5 +1,6 @@
 #include "nfe/model/gerador.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -40,7 +41,8 @@ std::optional<std::int64_t> InteiroDoTexto(std::string_view texto) {
     if (valor > (std::numeric_limits<std::uint64_t>::max() - 9) / 10) return std::nullopt;
     valor = valor * 10 + static_cast<std::uint64_t>(t[i] - '0');
   }
-  const std::uint64_t limite = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negativo ? 1 : 0);
+  const std::uint64_t limite =
+      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negativo ? 1 : 0);
   if (valor > limite) return std::nullopt;
   return negativo ? static_cast<std::int64_t>(0 - valor) : static_cast<std::int64_t>(valor);
 }
@@ -121,12 +123,12 @@ std::string FormatarMoeda(util::Currency valor, int casas, char decimal) {
   return valor.ToString(4, decimal) + std::string(static_cast<std::size_t>(casas - 4), '0');
 }
 
-std::string Zeros(long long valor, int largura) { return InteiroComZeros(valor, largura); }
-
-std::string Data(const util::DateParts& p) { return Zeros(p.year, 4) + "-" + Zeros(p.month, 2) + "-" + Zeros(p.day, 2); }
-std::string Hora(const util::DateParts& p) { return Zeros(p.hour, 2) + ":" + Zeros(p.minute, 2) + ":" + Zeros(p.second, 2); }
-
-std::string ApenasDigitos(std::string texto) { return util::SomenteDigitos(texto); }
+std::string Data(const util::DateParts& p) {
+  return InteiroComZeros(p.year, 4) + "-" + InteiroComZeros(p.month, 2) + "-" + InteiroComZeros(p.day, 2);
+}
+std::string Hora(const util::DateParts& p) {
+  return InteiroComZeros(p.hour, 2) + ":" + InteiroComZeros(p.minute, 2) + ":" + InteiroComZeros(p.second, 2);
+}
 
 // Element content written without PrepararTextoXML: a whole CDATA section goes out as it
 // is, any other text gets its markup characters escaped so the XML stays well-formed.
@@ -146,9 +148,9 @@ struct TGerador::Formatado {
   bool vazio = false;
 };
 
-TGerador::Formatado TGerador::Formatar(TpcnTipoCampo Tipo, std::string_view ID, std::string_view tag,
-                                       std::int16_t& min, std::int16_t& max, std::int16_t ocorrencias,
-                                       const ValorCampo& valor, std::string_view Descricao) {
+TGerador::Formatado TGerador::Formatar(TpcnTipoCampo Tipo, std::string_view ID, std::string_view tag, std::int16_t& min,
+                                       std::int16_t& max, std::int16_t ocorrencias, const ValorCampo& valor,
+                                       std::string_view Descricao) {
   Formatado f;
   // A value that cannot be read as the field's type is written as the type's zero, as the
   // layout expects, but never silently: the alert tells which value was refused.
@@ -168,13 +170,15 @@ TGerador::Formatado TGerador::Formatar(TpcnTipoCampo Tipo, std::string_view ID, 
     case TpcnTipoCampo::tcNumStr:
       f.texto = util::Trim(ValorComoTexto(valor));
       f.vazio = f.texto.empty();
-      if (!f.vazio && static_cast<int>(util::Utf8Length(f.texto)) < min) f.texto = util::PreencherAEsquerda(f.texto, min, '0');
+      if (!f.vazio && static_cast<int>(util::Utf8Length(f.texto)) < min)
+        f.texto = util::PreencherAEsquerda(f.texto, min, '0');
       break;
     case TpcnTipoCampo::tcInt:
     case TpcnTipoCampo::tcInt64: {
       const bool de64 = Tipo == TpcnTipoCampo::tcInt64;
-      const auto lido = LerInteiro(valor, de64 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int32_t>::min(),
-                                   de64 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int32_t>::max());
+      const auto lido =
+          LerInteiro(valor, de64 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int32_t>::min(),
+                     de64 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int32_t>::max());
       if (!lido) recusar();
       f.texto = std::to_string(lido.value_or(0));
       f.vazio = f.texto == "0" && ocorrencias == 0;
@@ -196,18 +200,20 @@ TGerador::Formatado TGerador::Formatar(TpcnTipoCampo Tipo, std::string_view ID, 
       const util::DateParts p = dataHora.Decode();
       f.vazio = std::trunc(dataHora.Value()) == 0;
       if (Tipo == TpcnTipoCampo::tcDat) f.texto = Data(p);
-      else if (Tipo == TpcnTipoCampo::tcDatCFe) f.texto = ApenasDigitos(Data(p));
-      else if (Tipo == TpcnTipoCampo::tcDatVcto) f.texto = Zeros(p.day, 2) + "/" + Zeros(p.month, 2) + "/" + Zeros(p.year, 4);
-      else if (Tipo == TpcnTipoCampo::tcDatBol) f.texto = Zeros(p.day, 2) + Zeros(p.month, 2) + Zeros(p.year, 4);
+      else if (Tipo == TpcnTipoCampo::tcDatCFe) f.texto = util::SomenteDigitos(Data(p));
+      else if (Tipo == TpcnTipoCampo::tcDatVcto)
+        f.texto = InteiroComZeros(p.day, 2) + "/" + InteiroComZeros(p.month, 2) + "/" + InteiroComZeros(p.year, 4);
+      else if (Tipo == TpcnTipoCampo::tcDatBol)
+        f.texto = InteiroComZeros(p.day, 2) + InteiroComZeros(p.month, 2) + InteiroComZeros(p.year, 4);
       else if (Tipo == TpcnTipoCampo::tcDatHor) f.texto = Data(p) + "T" + Hora(p);
-      else f.texto = ApenasDigitos(Data(p) + Hora(p));
+      else f.texto = util::SomenteDigitos(Data(p) + Hora(p));
       break;
     }
     case TpcnTipoCampo::tcHor:
     case TpcnTipoCampo::tcHorCFe: {
       const util::DateParts p = LerDataHora(valor).Decode();
       f.vazio = p.hour == 0 && p.minute == 0 && p.second == 0;
-      f.texto = Tipo == TpcnTipoCampo::tcHor ? Hora(p) : ApenasDigitos(Hora(p));
+      f.texto = Tipo == TpcnTipoCampo::tcHor ? Hora(p) : util::SomenteDigitos(Hora(p));
       break;
     }
     case TpcnTipoCampo::tcBoolStr: {
@@ -245,9 +251,9 @@ TGerador::Formatado TGerador::Formatar(TpcnTipoCampo Tipo, std::string_view ID, 
   return f;
 }
 
-void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view TAG, std::int16_t min,
-                      std::int16_t max, std::int16_t ocorrencias, const ValorCampo& valor, std::string_view Descricao,
-                      bool ParseTextoXML, std::string_view Atributo) {
+void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view TAG, std::int16_t min, std::int16_t max,
+                      std::int16_t ocorrencias, const ValorCampo& valor, std::string_view Descricao, bool ParseTextoXML,
+                      std::string_view Atributo) {
   if (ocorrencias < 0) return;
   const std::string id = util::Trim(ID);
   std::string atributo = util::Trim(Atributo);
@@ -270,15 +276,16 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view 
     if (Opcoes.TagVaziaNoFormatoResumido) Escrever("<" + tag + atributo + "/>");
     else Escrever("<" + tag + atributo + "></" + tag + ">");
   } else if (!f.vazio) {
-    const std::string conteudo =
-        ParseTextoXML ? PrepararTextoXML(Opcoes.RetirarEspacos, f.texto, Opcoes.RetirarAcentos, true, Opcoes.QuebraLinha)
-                      : ConteudoSemTratamento(f.texto);
+    const std::string conteudo = ParseTextoXML ? PrepararTextoXML(Opcoes.RetirarEspacos, f.texto, Opcoes.RetirarAcentos,
+                                                                  true, Opcoes.QuebraLinha)
+                                               : ConteudoSemTratamento(f.texto);
     EscreverElemento(tag, atributo, conteudo);
   }
 }
 
 void TGerador::EscreverElemento(std::string_view tag, std::string_view atributo, std::string_view conteudo) {
-  const std::size_t recuo = Opcoes.IdentarXML ? static_cast<std::size_t>(std::max(0, Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao)) : 0;
+  const std::size_t recuo =
+      Opcoes.IdentarXML ? static_cast<std::size_t>(std::max(0, Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao)) : 0;
   ArquivoFormatoXML.append(recuo, ' ');
   ArquivoFormatoXML.append("<").append(tag).append(atributo).append(">").append(conteudo);
   ArquivoFormatoXML.append("</").append(tag).append(">");
@@ -287,7 +294,8 @@ void TGerador::EscreverElemento(std::string_view tag, std::string_view atributo,
 
 void TGerador::Escrever(std::string_view elemento) {
   if (Opcoes.IdentarXML) {
-    ArquivoFormatoXML.append(static_cast<std::size_t>(std::max(0, Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao)), ' ');
+    ArquivoFormatoXML.append(static_cast<std::size_t>(std::max(0, Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao)),
+                             ' ');
     ArquivoFormatoXML.append(elemento).append("\r\n");
   } else {
     ArquivoFormatoXML.append(elemento);
@@ -299,7 +307,8 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   const std::string texto = fecha ? "/" + Prefixo + std::string(TAG.substr(1)) : Prefixo + std::string(TAG);
 
   gtNivel(ID);
-  if (!LayoutArquivoTXT.empty() && (texto.find("=\"") != std::string::npos || texto.find("= \"") != std::string::npos)) {
+  if (!LayoutArquivoTXT.empty() &&
+      (texto.find("=\"") != std::string::npos || texto.find("= \"") != std::string::npos)) {
     const std::size_t branco = texto.find(' ');
     const std::size_t igual = branco == std::string::npos ? std::string::npos : texto.find('=', branco);
     const std::size_t aspas1 = texto.find('"');

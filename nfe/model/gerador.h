@@ -28,8 +28,8 @@ struct TGeradorOpcoes {
   bool TagVaziaNoFormatoResumido = true;  // an empty mandatory element written as "<tag/>"
   std::string FormatoAlerta = "TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%.";
   char DecimalChar = '.';
-  std::string QuebraLinha;                // replaces line breaks inside parsed texts
-  int NivelIdentacao = 0;                 // current indentation level, moved by wGrupo
+  std::string QuebraLinha;  // replaces line breaks inside parsed texts
+  int NivelIdentacao = 0;   // current indentation level, moved by wGrupo
 };
 
 class TGerador {
@@ -78,7 +78,8 @@ class TGerador {
   void gtAjustarRegistros(std::string_view ID);
 
   // Saves ArquivoFormatoTXT or ArquivoFormatoXML, followed by a line break.
-  bool SalvarArquivo(const std::string& CaminhoArquivo, TpcnFormatoGravacao FormatoGravacao = TpcnFormatoGravacao::fgXML);
+  bool SalvarArquivo(const std::string& CaminhoArquivo,
+                     TpcnFormatoGravacao FormatoGravacao = TpcnFormatoGravacao::fgXML);
 
  private:
   void Escrever(std::string_view elemento);

@@ -67,7 +67,8 @@ void TGerador::gtAjustarRegistros(std::string_view ID) {
       if (registro.size() > 2 && util::UpperCase(registro) != "NOTA FISCAL" &&
           (registro.back() < '0' || registro.back() > '9')) {
         const std::size_t pos = util::UpperCase(linha).find(util::UpperCase(registro));
-        if (pos != std::string::npos) linha[pos + registro.size() - 1] = util::LowerCase(registro.substr(registro.size() - 1))[0];
+        if (pos != std::string::npos)
+          linha[pos + registro.size() - 1] = util::LowerCase(registro.substr(registro.size() - 1))[0];
       }
     }
     mantidas.push_back(std::move(linha));

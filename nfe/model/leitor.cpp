@@ -181,8 +181,6 @@ const std::string& TLeitor::Nivel(int n) const {
   return n == 0 ? arquivo_ : niveis_[static_cast<std::size_t>(n)];
 }
 
-std::string_view TLeitor::NivelVisto(int n) const { return Nivel(n); }
-
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
   SetArquivo(JuntarLinhas(DividirLinhas(TextoDoArquivo(util::ReadFileBytes(CaminhoArquivo)))));
   return true;
@@ -199,7 +197,7 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   const std::string I = util::Trim(TagInicio);
   const std::size_t lf = F.size();
   const int fonte = nivel - 1;
-  const std::string_view origem = NivelVisto(fonte);
+  const std::string_view origem = Nivel(fonte);
   std::string_view T = origem;
   grupo_.clear();
   grupoMaiusculoValido_ = false;

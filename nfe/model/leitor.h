@@ -78,7 +78,6 @@ class TLeitor {
   void GroupRestore(bool ARemoveLast = true);
 
  private:
-  std::string_view NivelVisto(int n) const;
   std::string_view GrupoMaiusculo();
   std::string Conteudo(std::string_view tag, std::string_view tagParada);
 

@@ -220,8 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
                                      false}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+// The closing of nfeProc never matches its opening (which carries attributes) in the field
+// writer's group path, so each run starts the path afresh: alerts do not grow run after run.
 TEST_F(EscritorNFeTeste, CadaGeracaoComecaDoZero) {
   TNFe nfe = NFCeComDadosRuins();
+  nfe.procNFe.nProt = "135260000123456";
   TNFeW escritor(nfe);
   escritor.Gerador.Opcoes.IdentarXML = true;
   escritor.GerarXml();

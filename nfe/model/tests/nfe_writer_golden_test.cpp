@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "nfe/model/tests/nfe_writer_fixtures.h"
-#include "nfe/model/tests/nfe_writer_full_fixtures.h"
+#include "nfe/model/tests/nfe_writer_full_documents.h"
 #include "nfe/model/tests/schema_check.h"
 #include "util/files.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "nfe/model/tests/nfe_writer_fixtures.h"
-#include "nfe/model/tests/nfe_writer_full_fixtures.h"
+#include "nfe/model/tests/nfe_writer_full_documents.h"
 
 namespace pcn::testes {
 namespace {

@@ -1,7 +1,7 @@
-#include "nfe/model/tests/nfe_writer_full_fixtures.h"
+#include "nfe/model/tests/nfe_writer_full_documents.h"
 
 #include "dfe/base/chave_acesso.h"
-#include "nfe/model/tests/nfe_writer_fixtures.h"
+#include "nfe/model/tests/nfe_writer_documents.h"
 
 namespace pcn::testes {
 namespace {

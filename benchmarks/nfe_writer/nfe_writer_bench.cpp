@@ -1,0 +1,34 @@
+// GerarXml of NFC-e documents of growing size: the time per item must stay flat (linear
+// in the number of items).
+#include <benchmark/benchmark.h>
+
+#include "nfe/model/nfe_writer.h"
+#include "nfe/model/tests/nfe_writer_documents.h"
+
+namespace {
+
+pcn::TNFe NFCeComItens(int itens) {
+  pcn::TNFe nfe = pcn::testes::NFCeComCPF();
+  const pcn::TDetCollectionItem modelo = nfe.Det[1];
+  nfe.Det.Clear();
+  for (int i = 1; i <= itens; ++i) {
+    pcn::TDetCollectionItem& item = nfe.Det.New();
+    item = modelo;
+    item.Prod.nItem = i;
+  }
+  return nfe;
+}
+
+void GerarXmlNFCe(benchmark::State& estado) {
+  pcn::TNFe nfe = NFCeComItens(static_cast<int>(estado.range(0)));
+  pcn::TNFeW escritor(nfe);
+  for (auto _ : estado) {
+    escritor.GerarXml();
+    benchmark::DoNotOptimize(escritor.Gerador.ArquivoFormatoXML.data());
+  }
+  estado.SetItemsProcessed(estado.iterations() * estado.range(0));
+}
+
+BENCHMARK(GerarXmlNFCe)->Arg(50)->Arg(500)->Arg(990);
+
+}  // namespace
