@@ -9,6 +9,7 @@
 #include "dfe/base/dfe_exception.h"
 #include "dfe/base/xml_documento.h"
 #include "dfe/dfe_ssl_envio.h"
+#include "nfe/model/time_zone.h"
 #include "util/strings.h"
 #include "util/xml_text.h"
 
@@ -54,6 +55,7 @@ void TDFeWebService::CopiarOpcoesGerador(pcn::TGeradorOpcoes& Opcoes) const {
   Opcoes.RetirarEspacos = geral.RetirarEspacos;
   Opcoes.IdentarXML = geral.IdentarXML;
   Opcoes.QuebraLinha = Configuracoes().WebServices().QuebradeLinha;
+  pcn::ConfiguracaoFusoHorario().Assign(Configuracoes().WebServices().TimeZoneConf);
 }
 
 bool TDFeWebService::Executar() {

@@ -9,6 +9,7 @@
 #include "dfe/base/dfe_exception.h"
 #include "dfe/tests/sefaz_test_server.h"
 #include "dfe/dfe_ssl.h"
+#include "nfe/model/time_zone.h"
 #include "standins/sefaz/replies.h"
 #include "util/datetime.h"
 #include "util/files.h"
@@ -363,6 +364,17 @@ TEST_F(WebServiceTest, CopiarOpcoesGeradorTakesTheTextOptionsOfTheSettings) {
   conf.Geral().SetFormatoAlerta("sem marcadores");
   TServicoStatus(*componente).CopiarOpcoesGerador(opcoes);
   EXPECT_EQ(opcoes.FormatoAlerta, TGeralConf::kFormatoAlertaPadrao);
+}
+
+TEST_F(WebServiceTest, CopiarOpcoesGeradorSetsTheProcessTimeZoneFromTheSettings) {
+  pcn::TTimeZoneConf& fuso = componente->Configuracoes().WebServices().TimeZoneConf;
+  fuso.SetModoDeteccao(pcn::TTimeZoneModoDeteccao::tzManual);
+  fuso.SetTimeZoneStr("-04:00");
+  pcn::TGeradorOpcoes opcoes;
+  TServicoStatus(*componente).CopiarOpcoesGerador(opcoes);
+  EXPECT_EQ(pcn::ConfiguracaoFusoHorario().ModoDeteccao(), pcn::TTimeZoneModoDeteccao::tzManual);
+  EXPECT_EQ(pcn::ConfiguracaoFusoHorario().TimeZoneStr(), "-04:00");
+  pcn::ConfiguracaoFusoHorario().Assign(pcn::TTimeZoneConf());
 }
 
 TEST_F(WebServiceTest, AssinarDadosMsgSignsThroughTheFacadeOrReportsWhy) {
