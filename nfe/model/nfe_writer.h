@@ -102,7 +102,8 @@ class TNFeW {
   void GerarImposto(int Index);
   void GerarICMS(int Index);
 
-  // Groups written by the other item-tax, product-specific and closing-group writers.
+  // Groups written by the writers of the other item taxes, of the groups of particular
+  // products and of the closing groups.
   void GerarDI(int Index);
   void GerarDetExport(int Index);
   void GerarRastro(int Index);

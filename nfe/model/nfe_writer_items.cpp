@@ -30,7 +30,8 @@ void TNFeW::GerarDet() {
     Gerador.wGrupo("/det");
   }
   if (quantidade > 990)
-    Gerador.wAlerta("H02", "nItem", "Numero do item", "Número de ocorrências maior que o máximo permitido - Máximo 990");
+    Gerador.wAlerta("H02", "nItem", "Numero do item",
+                    "Número de ocorrências maior que o máximo permitido - Máximo 990");
 }
 
 void TNFeW::GerarProd(int Index) {
@@ -50,9 +51,9 @@ void TNFeW::GerarProd(int Index) {
   Gerador.wCampo(T::tcStr, "I03a", "cBarra", 3, 30, 0, prod.cBarra, "Código de Barras próprio ou de terceiros");
   const bool descricaoHomologacao =
       prod.nItem == 1 && NFe.Ide.modelo == 65 && NFe.Ide.tpAmb == TpcnTipoAmbiente::taHomologacao;
-  Gerador.wCampo(T::tcStr, "I04", "xProd", 1, 120, 1,
-                 descricaoHomologacao ? "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL" : prod.xProd,
-                 "Descrição do Produto ou Serviço");
+  const std::string xProd =
+      descricaoHomologacao ? "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL" : prod.xProd;
+  Gerador.wCampo(T::tcStr, "I04", "xProd", 1, 120, 1, xProd, "Descrição do Produto ou Serviço");
   Gerador.wCampo(T::tcStr, "I05", "NCM", 2, 8, VersaoAPartirDe(2.00) ? 1 : 0, prod.NCM, "Código NCM");
   const std::size_t digitosNCM = util::SomenteDigitos(prod.NCM).size();
   if (digitosNCM != 2 && digitosNCM != 8) Gerador.wAlerta("I05", "NCM", "Código NCM", kConteudoInvalido);

@@ -130,7 +130,7 @@ TNFe NFCeComCPF() {
 TNFe NFCeCartaoAutorizada() {
   TNFe nfe = NFCeComCPF();
   nfe.Emit.xFant = "PADARIA SÃO JOÃO & FILHOS";
-  nfe.Det[1].Prod.xProd = "PÃO FRANCÊS \"ESPECIAL\" <KG> & CIA d'Ávila";
+  nfe.Det[1].Prod.xProd = "PÃO FRANCÊS \"EXTRA\" <KG> & CIA d'Ávila";
   nfe.Det[1].infAdProd = "LOTE 12\r\nVALIDADE 30 DIAS";
   nfe.pag.Clear();
   TpagCollectionItem& cartao = nfe.pag.New();
@@ -151,8 +151,8 @@ TNFe NFCeCartaoAutorizada() {
   dados.tpEmis = 1;
   dados.cNF = nfe.Ide.cNF;
   const std::string chave = dfe::MontarChaveAcesso(dados);
-  nfe.infNFeSupl.qrCode =
-      "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + chave + "|2|2|1|3F2A9C0B7D1E4F5061728394A5B6C7D8E9F01234";
+  nfe.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + chave +
+                          "|2|2|1|3F2A9C0B7D1E4F5061728394A5B6C7D8E9F01234";
   nfe.infNFeSupl.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
   nfe.signature.DigestValue = "q83vEjRWeJq83vEjRWeJq83vEjQ=";
   nfe.signature.SignatureValue = "c2lnbmF0dXJlIGRlIHRlc3Rl";

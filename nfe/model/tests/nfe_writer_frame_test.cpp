@@ -154,8 +154,8 @@ TEST_P(GrupoInfNFeSupl, QRCodeEmCDATASalvoNoFormatoComP) {
   nfe.infNFeSupl.qrCode = GetParam().qrCode;
   nfe.infNFeSupl.urlChave = kConsulta;
   Gerar(nfe);
-  EXPECT_EQ(Elemento(xml_, "infNFeSupl"),
-            "<infNFeSupl><qrCode>" + GetParam().esperado + "</qrCode><urlChave>" + kConsulta + "</urlChave></infNFeSupl>");
+  EXPECT_EQ(Elemento(xml_, "infNFeSupl"), "<infNFeSupl><qrCode>" + GetParam().esperado + "</qrCode><urlChave>" +
+                                              kConsulta + "</urlChave></infNFeSupl>");
   EXPECT_EQ(alertas_, GetParam().alertas);
   EXPECT_EQ(ErrosDeLeitura(xml_), Alertas());
 }

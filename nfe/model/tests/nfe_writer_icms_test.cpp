@@ -87,7 +87,8 @@ void Retido(TICMS& icms) {
 
 const std::string kProprio = "<modBC>3</modBC><vBC>100.00</vBC><pICMS>18.0000</pICMS><vICMS>18.00</vICMS>";
 const std::string kSubstituicao =
-    "<modBCST>4</modBCST><pMVAST>20.0000</pMVAST><vBCST>120.00</vBCST><pICMSST>18.0000</pICMSST><vICMSST>3.60</vICMSST>";
+    "<modBCST>4</modBCST><pMVAST>20.0000</pMVAST><vBCST>120.00</vBCST><pICMSST>18.0000</pICMSST>"
+    "<vICMSST>3.60</vICMSST>";
 const std::string kRetido =
     "<vBCSTRet>10.00</vBCSTRet><pST>18.0000</pST><vICMSSubstituto>1.00</vICMSSubstituto><vICMSSTRet>0.80</vICMSSTRet>";
 const std::string kEfetivaZerada =

@@ -198,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "<mod>04</mod><serie>1</serie><nNF>77</nNF></refNFP></NFref>",
                        {}},
         CasoReferencia{"CTe", 4.00, [](auto& ref) { ref.refCTe = kChaveDigitoErrado; },
-                       "<NFref><refCTe>" + kChaveDigitoErrado + "</refCTe></NFref>", {"B20i/refCTe - Conteúdo inválido"}},
+                       "<NFref><refCTe>" + kChaveDigitoErrado + "</refCTe></NFref>",
+                       {"B20i/refCTe - Conteúdo inválido"}},
         CasoReferencia{"CupomFiscal", 4.00,
                        [](auto& ref) {
                          ref.RefECF.modelo = TpcnECFModRef::ECFModRef2D;
@@ -226,7 +227,8 @@ TEST_F(EscritorNFeTeste, MilReferenciasSaoEscritasComUmAlerta) {
   Gerar(nfe);
   EXPECT_EQ(alertas_, Alertas{alerta});
   std::size_t escritas = 0;
-  for (std::size_t pos = xml_.find("<NFref>"); pos != std::string::npos; pos = xml_.find("<NFref>", pos + 1)) ++escritas;
+  for (std::size_t pos = xml_.find("<NFref>"); pos != std::string::npos; pos = xml_.find("<NFref>", pos + 1))
+    ++escritas;
   EXPECT_EQ(escritas, 1000u);
 }
 

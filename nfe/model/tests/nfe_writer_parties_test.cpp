@@ -215,7 +215,8 @@ TEST_F(EscritorNFeTeste, GrupoAvulsaSoComCNPJDoOrgao) {
   Gerar(nfe);
   EXPECT_EQ(Elemento(xml_, "avulsa"),
             "<avulsa><CNPJ>01027058000191</CNPJ><xOrgao>SEFAZ SP</xOrgao><matr>123</matr><xAgente>FISCAL</xAgente>"
-            "<fone>1155550000</fone><UF>sp</UF><dEmi>2026-03-01</dEmi><vDAR>15.50</vDAR><repEmi>DRT-1</repEmi></avulsa>");
+            "<fone>1155550000</fone><UF>sp</UF><dEmi>2026-03-01</dEmi><vDAR>15.50</vDAR><repEmi>DRT-1</repEmi>"
+            "</avulsa>");
   EXPECT_EQ(alertas_, Alertas{"D07/UF - Conteúdo inválido"});
 }
 
