@@ -132,6 +132,41 @@ class TNFeW {
   void GerarCana();
   void GerarInfRespTec();
 
+  // Inner groups of the writers above.
+  void GerarAdi(const TDICollectionItem& DI);
+  void GerarCIDE(const TCIDE& CIDE);
+  void GerarEncerrante(const Tencerrante& encerrante);
+  void GerarOrigComb(const TorigCombCollection& origComb);
+  void GerarICMSComb(const TICMSComb& ICMS);
+  void GerarICMSInter(const TICMSInter& ICMSInter);
+  void GerarICMSCons(const TICMSCons& ICMSCons);
+  void GerarICMSTot();
+  void GerarISSQNtot();
+  void GerarRetTrib();
+  void GerarTransporta();
+  void GerarRetTransp();
+  void GerarVeicTransp();
+  void GerarReboque();
+  void GerarVol();
+  void GerarLacres(int Index);
+  void GerarFat();
+  void GerarDup();
+  void GerarObsCont();
+  void GerarObsFisco();
+  void GerarProcRef();
+  void GerarForDia();
+  void GerarDeduc();
+  // One observation element (obsCont or obsFisco) with its xCampo attribute, escaped.
+  void GerarObservacao(std::string_view tag, std::string_view id, std::string_view idAlerta,
+                       std::string_view idTexto, const TobsItem& obs, bool apararCampo);
+  // Field type of a percentage: tcInt for exactly 100, tcDe3 for 0 and for values below 1
+  // whose fourth decimal digit is 0, tcDe4 otherwise.
+  static TpcnTipoCampo TipoCampoPercentual(util::Currency valor);
+  // A rate field: tcDe4 up to 7 characters from layout 3.10, else tcDe2 up to 5.
+  void wTaxa(std::string_view ID, std::string_view TAG, util::Currency valor, std::string_view Descricao);
+  // The alert of a list longer than the layout allows.
+  void AlertaMaximo(std::string_view ID, std::string_view TAG, std::string_view Descricao, int maximo);
+
   // Rates are written with four decimal places from layout 3.10 on.
   bool FUsar_tcDe4 = false;
   std::string FVersao;

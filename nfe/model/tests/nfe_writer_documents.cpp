@@ -183,18 +183,4 @@ TNFe NFCeComDadosRuins() {
   return nfe;
 }
 
-std::string ComGruposDeFechamento(const std::string& xml) {
-  static const std::string kGrupos =
-      "<total><ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00</vFCP>"
-      "<vBCST>0.00</vBCST><vST>0.00</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet><vProd>0.00</vProd>"
-      "<vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI>"
-      "<vIPIDevol>0.00</vIPIDevol><vPIS>0.00</vPIS><vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>0.00</vNF>"
-      "</ICMSTot></total><transp><modFrete>9</modFrete></transp>"
-      "<pag><detPag><tPag>01</tPag><vPag>0.00</vPag></detPag></pag>";
-  std::string resultado = xml;
-  const std::size_t fim = resultado.rfind("</det>");
-  if (fim != std::string::npos) resultado.insert(fim + 6, kGrupos);
-  return resultado;
-}
-
 }  // namespace pcn::testes

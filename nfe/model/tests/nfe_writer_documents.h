@@ -32,9 +32,4 @@ TNFe NFCeCartaoAutorizada();
 // An NFC-e whose fields break the layout in several places.
 TNFe NFCeComDadosRuins();
 
-// The XML with stand-in total, transp and pag groups placed after the items, so that a
-// document of this writer can be validated whole against the official schema while those
-// groups have no writer of their own.
-std::string ComGruposDeFechamento(const std::string& xml);
-
 }  // namespace pcn::testes

@@ -27,7 +27,7 @@ TEST_F(EscritorNFeTeste, ChaveIdEAlteracoesDoDocumento) {
   EXPECT_EQ(escritor.ObterNomeArquivo(), kChave + "-nfe.xml");
   EXPECT_TRUE(escritor.Gerador.ArquivoFormatoXML.starts_with(
       "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"NFe" + kChave + "\"><ide>"));
-  EXPECT_TRUE(escritor.Gerador.ArquivoFormatoXML.ends_with("</det></infNFe></NFe>"));
+  EXPECT_TRUE(escritor.Gerador.ArquivoFormatoXML.ends_with("</pag></infNFe></NFe>"));
 }
 
 TEST_F(EscritorNFeTeste, CodigoNumericoZeroSorteiaUmQueFicaNaChaveENoDocumento) {

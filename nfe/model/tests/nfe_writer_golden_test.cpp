@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "nfe/model/tests/nfe_writer_fixtures.h"
+#include "nfe/model/tests/nfe_writer_full_documents.h"
 #include "nfe/model/tests/schema_check.h"
 #include "util/files.h"
 
@@ -64,6 +65,8 @@ const CasoGolden kCasos[] = {
     {"nfce_sem_comprador.xml", NFCeSemComprador, "nfe_v4.00.xsd"},
     {"nfce_com_cpf.xml", NFCeComCPF, "nfe_v4.00.xsd"},
     {"nfce_cartao_autorizada.xml", NFCeCartaoAutorizada, "procNFe_v4.00.xsd"},
+    {"nfce_completa.xml", NFCeCompleta, "nfe_v4.00.xsd"},
+    {"nfe55_completa.xml", NFe55Completa, "nfe_v4.00.xsd"},
 };
 
 class GoldenNFe : public EscritorNFeTeste, public ::testing::WithParamInterface<CasoGolden> {};
@@ -87,12 +90,11 @@ TEST_P(GoldenNFe, SegundaGeracaoIgualAPrimeira) {
   EXPECT_EQ(xml_, primeira);
 }
 
-// The document is validated whole: with the signature skeleton when it is not signed, and
-// with stand-ins for the groups after the items until those groups have their writer.
+// The document is validated whole, with the signature skeleton when it is not signed.
 TEST_P(GoldenNFe, ValidoNoSchemaOficial) {
   TNFe nfe = GetParam().documento();
   Gerar(nfe, TpcnTagAssinatura::taSempre);
-  EXPECT_EQ(ErrosDeSchema(ComGruposDeFechamento(xml_), GetParam().schema), std::vector<std::string>());
+  EXPECT_EQ(ErrosDeSchema(xml_, GetParam().schema), std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Documentos, GoldenNFe, ::testing::ValuesIn(kCasos),
@@ -116,7 +118,7 @@ TEST_F(EscritorNFeTeste, SchemaRecusaOICMSAninhadoDoCST45) {
   nfe.Det[0].Imposto.ICMS.CST = TpcnCSTIcms::cst45;
   EXPECT_TRUE(Gerar(nfe, TpcnTagAssinatura::taSempre));
   EXPECT_NE(xml_.find("<ICMS><ICMS><orig>0</orig><CST>45</CST></ICMS></ICMS>"), std::string::npos);
-  EXPECT_FALSE(ErrosDeSchema(ComGruposDeFechamento(xml_), "nfe_v4.00.xsd").empty());
+  EXPECT_FALSE(ErrosDeSchema(xml_, "nfe_v4.00.xsd").empty());
 }
 
 // Signing fills infNFeSupl and the signature and the writer runs again: the signed part,
@@ -128,6 +130,7 @@ TEST_F(EscritorNFeTeste, InfNFeNaoMudaAoAcrescentarQRCodeEAssinatura) {
   TNFe assinada = NFCeCartaoAutorizada();
   assinada.Emit.xFant = nfe.Emit.xFant;
   assinada.Det[1] = nfe.Det[1];
+  assinada.pag.Assign(nfe.pag);
   assinada.procNFe.nProt.clear();
   Gerar(assinada);
   EXPECT_EQ(Elemento(xml_, "infNFe"), antes);

@@ -170,7 +170,7 @@ TEST_F(EscritorNFeTeste, NumeroDoItemVemDoProduto) {
   Gerar(nfe);
   EXPECT_TRUE(Contem(xml_, "<det nItem=\"7\"><prod>"));
   EXPECT_TRUE(Contem(xml_, "</imposto></det><det nItem=\"0\"><prod>"));
-  EXPECT_TRUE(Contem(xml_, "</imposto><infAdProd>PRODUTO;PERECIVEL</infAdProd></det></infNFe>"));
+  EXPECT_TRUE(Contem(xml_, "</imposto><infAdProd>PRODUTO;PERECIVEL</infAdProd></det><total>"));
 }
 
 TEST_F(EscritorNFeTeste, ItensAlemDe990SaoEscritosComUmAlerta) {
