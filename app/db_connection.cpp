@@ -358,10 +358,22 @@ void Connection::CreateDatabase(const ConnectionParams& params) {
   if (util::FileExists(params.database)) throw DbError("O banco de dados " + params.database + " já existe");
   Dpb dpb = MakeDpb(params);
   dpb.Integer(isc_dpb_sql_dialect, 1);
+  dpb.Integer(isc_dpb_force_write, 0);
   dpb.Text(isc_dpb_set_db_charset, "UTF8");
   ISC_STATUS_ARRAY status{};
   isc_db_handle handle = 0;
   isc_create_database(status, 0, params.database.c_str(), &handle, dpb.Size(), dpb.Data(), 0);
+  Check(status);
+  isc_detach_database(status, &handle);
+  Check(status);
+}
+
+void Connection::SetForcedWrites(const ConnectionParams& params, bool on) {
+  Dpb dpb = MakeDpb(params);
+  dpb.Integer(isc_dpb_force_write, on ? 1 : 0);
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle handle = 0;
+  isc_attach_database(status, 0, params.database.c_str(), &handle, dpb.Size(), dpb.Data());
   Check(status);
   isc_detach_database(status, &handle);
   Check(status);

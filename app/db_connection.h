@@ -27,9 +27,13 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Creates a new, empty dialect-1 database with UTF8 as its default character set.
-  // Fails when the file exists.
+  // Creates a new, empty dialect-1 database with UTF8 as its default character set,
+  // with forced (synchronous) writes off until SetForcedWrites turns them on. Fails
+  // when the file exists.
   static void CreateDatabase(const ConnectionParams& params);
+  // Forced writes make every commit reach the disk before it returns: on for a shop's
+  // database, off for throw-away databases.
+  static void SetForcedWrites(const ConnectionParams& params, bool on);
 
   void Open(const ConnectionParams& params);  // closes a previous attachment first
   void Close();

@@ -94,12 +94,16 @@ std::vector<std::string> ScriptsInFolder(const std::string& folder) {
   return scripts;
 }
 
-void CreateDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scripts) {
+void CreateDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scripts,
+                               bool forcedWrites) {
   Connection::CreateDatabase(params);
   try {
-    Connection connection;
-    connection.Open(params);
-    for (const std::string& script : scripts) RunScriptFile(connection, script);
+    {
+      Connection connection;
+      connection.Open(params);
+      for (const std::string& script : scripts) RunScriptFile(connection, script);
+    }
+    if (forcedWrites) Connection::SetForcedWrites(params, true);
   } catch (...) {
     std::error_code ignored;
     std::filesystem::remove(params.database, ignored);

@@ -23,7 +23,10 @@ void RunScriptFile(Connection& connection, const std::string& path);
 std::vector<std::string> ScriptsInFolder(const std::string& folder);
 
 // A new database file made from the given scripts, run in order. Refuses to touch an
-// existing file, and removes a half-made one when a script fails.
-void CreateDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scripts);
+// existing file, and removes a half-made one when a script fails. The scripts run with
+// forced writes off (one commit per statement would otherwise wait on the disk each
+// time); `forcedWrites` is the setting the finished database keeps.
+void CreateDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scripts,
+                               bool forcedWrites = true);
 
 }  // namespace db

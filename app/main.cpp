@@ -1,6 +1,49 @@
-#include <cstdio>
+// The checkout program: `pdv [--pasta DIR]`. The shop folder (ALIAS.INI, the other INI
+// files and VornLogError.log) is DIR, else the folder of the executable.
+#include <ibase.h>
 
-int main() {
-  std::fputs("O caixa ainda não está disponível nesta versão.\n", stderr);
-  return 1;
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/dm_pdv.h"
+#include "app/error_log.h"
+#include "app/frm_login.h"
+#include "app/frm_principal.h"
+#include "app/message_box_prompter.h"
+#include "app/shop_connections.h"
+#include "app/shop_folder.h"
+
+namespace {
+
+int RunCheckout(int argc, char** argv) {
+  QApplication application(argc, argv);
+  std::string pasta;
+  try {
+    pasta = PastaDaLoja(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
+  }
+  MessageBoxPrompter prompter;
+  ErrorLog errorLog(pasta, prompter);
+  ShopConnections conexoes(pasta);
+
+  TFrm_Principal principal(pasta, errorLog, prompter);
+  TFrm_Login login(pasta, conexoes, prompter, &principal);
+  TdmPDV dmPDV(conexoes.uniConexao, errorLog);
+
+  principal.showMaximized();
+  if (!principal.FormShow(login)) return 0;
+  return application.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int result = RunCheckout(argc, argv);
+  fb_shutdown(0, fb_shutrsn_app_stopped);
+  return result;
 }

@@ -28,7 +28,7 @@ const std::string& TemplateFor(const std::vector<std::string>& extraScripts) {
   scripts.insert(scripts.end(), extraScripts.begin(), extraScripts.end());
   db::ConnectionParams params;
   params.database = folder.File("template" + std::to_string(templates.size()) + ".fdb");
-  db::CreateDatabaseFromScripts(params, scripts);
+  db::CreateDatabaseFromScripts(params, scripts, false);
   return templates.emplace(extraScripts, params.database).first->second;
 }
 

@@ -2,7 +2,8 @@
 // A temporary Firebird database file made from the project's schema scripts (app/sql)
 // by the project's own script runner, opened with the embedded engine. The schema is
 // built once per test program and copied for each fixture, so every test starts from
-// a fresh database without paying for the DDL again. The engine is shut down at exit.
+// a fresh database without paying for the DDL again. Forced writes are off (nothing
+// here must survive a crash). The engine is shut down at exit.
 #include <string>
 #include <vector>
 

@@ -66,6 +66,21 @@ TEST(ScriptRunner, CreatingADatabaseNeverOverwritesOneAndCleansUpAfterAFailure) 
   db::Connection connection;
   connection.Open(shop.Params());
   EXPECT_NO_THROW(connection.Execute("SELECT COUNT(*) FROM NFCE"));
+  EXPECT_EQ(connection.Execute("SELECT MON$FORCED_WRITES AS FW FROM MON$DATABASE")(0, "FW").AsInteger(), 0);
+}
+
+TEST(ScriptRunner, AShopDatabaseKeepsForcedWritesOn) {
+  testsupport::TempDir dir;
+  const std::string script = dir.File("one.sql");
+  util::WriteFileAtomic(script, "CREATE TABLE A (X INTEGER);\nINSERT INTO A VALUES (1);\n");
+  db::ConnectionParams params;
+  params.database = dir.File("SHOP.FDB");
+  db::CreateDatabaseFromScripts(params, {script});
+  db::Connection connection;
+  connection.Open(params);
+  EXPECT_EQ(connection.Dialect(), 1);
+  EXPECT_EQ(connection.Execute("SELECT MON$FORCED_WRITES AS FW FROM MON$DATABASE")(0, "FW").AsInteger(), 1);
+  EXPECT_EQ(connection.Execute("SELECT X FROM A")(0, "X").AsInteger(), 1);
 }
 
 TEST(ScriptRunner, DemoDataLoadsWithOneSupervisorAndHundredsOfProducts) {

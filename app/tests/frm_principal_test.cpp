@@ -1,0 +1,63 @@
+#include "app/frm_principal.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "recording_prompter.h"
+#include "testsupport/temp_dir.h"
+#include "util/files.h"
+
+namespace {
+
+class FrmPrincipalTest : public ::testing::Test {
+ protected:
+  std::vector<int> Widths(const TFrm_Principal& form) const {
+    std::vector<int> widths;
+    for (int i = 0; i < 5; ++i) widths.push_back(form.dbgItem->columnWidth(i));
+    return widths;
+  }
+
+  testsupport::TempDir shopFolder;
+  RecordingPrompter prompter;
+  ErrorLog errorLog{shopFolder.Path(), prompter};
+};
+
+TEST_F(FrmPrincipalTest, GridWidthsComeFromConfigGrid) {
+  {
+    TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
+    EXPECT_EQ(Widths(form), (std::vector<int>{60, 300, 60, 85, 95}));
+  }
+  util::WriteFileAtomic(shopFolder.File("CONFIGRID.INI"), "[GRID]\n2=410\n");
+  TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
+  EXPECT_EQ(Widths(form), (std::vector<int>{60, 410, 60, 85, 95}));
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalTest, ClosingIsRefusedSilentlyWhileTheSaleHasItems) {
+  TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  db::ResultSet items({"PRO_COD_INTERNO", "ICU_DESCRICAO", "ICU_QTD_PRODUTO", "ICU_VLR_PRODUTO", "TOTAL_PRODUTO"});
+  items.AddRow({"1", "ARROZ", 1.0, 5.0, 5.0});
+  form.ItemModel().SetResult(items);
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.close());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(prompter.questions.empty());
+}
+
+TEST_F(FrmPrincipalTest, AnEmptySaleAsksBeforeClosing) {
+  TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  prompter.answer = false;
+  EXPECT_FALSE(form.close());
+  EXPECT_EQ(prompter.questions, std::vector<std::string>{"Fechar Tela do PDV?"});
+  prompter.answer = true;
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(prompter.questions.size(), 2u);
+}
+
+}  // namespace
