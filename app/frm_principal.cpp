@@ -31,7 +31,7 @@ const char* const kStyle = R"(
 #edtTotal { font-size: 34px; font-weight: bold; color: #0b3d66; min-height: 56px; }
 #edtProduto[promocao="true"] { color: #c0201a; font-weight: bold; }
 #pnlMsgUsuario { background: #ffe1de; border: 1px solid #c0201a; }
-#lblmsgUsuario { color: #c0201a; font-size: 18px; font-weight: bold; }
+#pnlEntrada QLabel#lblmsgUsuario { color: #c0201a; font-size: 18px; font-weight: bold; }
 #pnlPromo { background: #fff6cc; }
 #pnlAtalhos { background: #0b3d66; }
 #pnlAtalhos QLabel { color: white; }
