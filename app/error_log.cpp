@@ -4,7 +4,9 @@
 
 std::string LinhaLogErro(util::DateTime quando, std::string_view tela, std::string_view erroUsuario,
                          std::string_view erroSistema) {
-  std::string line = "[" + quando.Format("dd/mm/yyyy hh:nn:ss") + "] - TELA [";
+  std::string line = "[";
+  line += quando.Format("dd/mm/yyyy hh:nn:ss");
+  line += "] - TELA [";
   line.append(tela);
   line += "] - Erro Usuario [";
   line.append(erroUsuario);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -275,6 +276,14 @@ void TFrm_Login::done(int) {
   encerraPrograma_ = LoginEncerraPrograma(util::Trim(Text(edtUsuario)).empty(), util::Trim(Text(edtSenha)).empty(),
                                           loginAceito_, cancelado_);
   QDialog::done(encerraPrograma_ ? Rejected : Accepted);
+}
+
+void TFrm_Login::showEvent(QShowEvent* event) {
+  if (const QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - rect().center());
+  }
+  QDialog::showEvent(event);
 }
 
 bool TFrm_Login::eventFilter(QObject* watched, QEvent* event) {

@@ -41,6 +41,7 @@ class TFrm_Login : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildWidgets();

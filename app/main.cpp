@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -18,8 +19,18 @@
 
 namespace {
 
+// The Firebird client library catches SIGINT and SIGTERM and shuts its engine down,
+// which alone would leave the program running without a database: end the program too.
+int OnEngineShutdown(int reason, int, void*) {
+  if (reason != fb_shutrsn_signal) return 0;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  return 0;
+}
+
 int RunCheckout(int argc, char** argv) {
   QApplication application(argc, argv);
+  ISC_STATUS_ARRAY status{};
+  fb_shutdown_callback(status, OnEngineShutdown, fb_shut_confirmation, nullptr);
   std::string pasta;
   try {
     pasta = PastaDaLoja(std::vector<std::string>(argv + 1, argv + argc));
@@ -35,6 +46,8 @@ int RunCheckout(int argc, char** argv) {
   TFrm_Login login(pasta, conexoes, prompter, &principal);
   TdmPDV dmPDV(conexoes.uniConexao, errorLog);
 
+  // The whole screen even where no window manager maximises windows (a bare X server).
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) principal.setGeometry(screen->availableGeometry());
   principal.showMaximized();
   if (!principal.FormShow(login)) return 0;
   return application.exec();

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 
+#include "app/shop_connections.h"
 #include "recording_prompter.h"
+#include "testsupport/firebird_db.h"
 #include "testsupport/temp_dir.h"
 #include "util/files.h"
 
@@ -58,6 +61,36 @@ TEST_F(FrmPrincipalTest, AnEmptySaleAsksBeforeClosing) {
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(prompter.questions.size(), 2u);
+}
+
+TEST_F(FrmPrincipalTest, DemoOperatorLogsInAndTheSaleScreenNamesThem) {
+  testsupport::FirebirdDb demo({testsupport::FirebirdDb::DemoScript()});
+  util::WriteFileAtomic(shopFolder.File("ALIAS.INI"), "[BD1]\nAliasName1=Demo\nServerName1=" + demo.Path() + "\n");
+  ShopConnections connections(shopFolder.Path());
+  TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
+  TFrm_Login login(shopFolder.Path(), connections, prompter, &form);
+  form.show();
+  QTimer::singleShot(0, &login, [&login] {
+    QApplication::setActiveWindow(&login);
+    login.edtUsuario->setFocus();
+    QTest::keyClicks(login.edtUsuario, "caixa1");
+    QTest::keyClick(login.edtUsuario, Qt::Key_Return);
+    QTest::keyClicks(login.edtSenha, "1234");
+    QTest::keyClick(login.edtSenha, Qt::Key_Return);
+  });
+  ASSERT_TRUE(form.FormShow(login));
+  EXPECT_EQ(form.lblUsuario->text(), "OPERADOR: CAIXA1");
+  EXPECT_EQ(form.Operador().ven_id, 1);
+  EXPECT_TRUE(prompter.warnings.empty());
+}
+
+TEST_F(FrmPrincipalTest, CancellingTheLoginEndsTheShowSequence) {
+  ShopConnections connections(shopFolder.Path());
+  TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
+  TFrm_Login login(shopFolder.Path(), connections, prompter, &form);
+  QTimer::singleShot(0, &login, [&login] { login.btnCancelar->click(); });
+  EXPECT_FALSE(form.FormShow(login));
+  EXPECT_EQ(form.lblUsuario->text(), "");
 }
 
 }  // namespace
