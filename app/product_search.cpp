@@ -24,6 +24,17 @@ std::string Prefixed(const std::string& column, const std::string& text, db::Par
   return column + " LIKE ?";
 }
 
+// The ordering of a search by `column`. A LIKE pattern is checked on every row, so the
+// ordering is given as an expression: the engine then sorts the few rows found instead of
+// walking the column's whole index in order and fetching every product from it.
+std::string OrderFor(const std::string& condition, const std::string& column) {
+  return condition.find(" LIKE ") != std::string::npos ? column + " || ''" : column;
+}
+
+// Key order written as an expression, for the same reason: the few rows found are sorted
+// instead of the whole primary-key index being walked.
+const char* const kOrdemChave = "produto.pro_id + 0";
+
 }  // namespace
 
 db::ResultSet ProductSearch::Run(const std::string& condition, const db::Params& params,
@@ -42,16 +53,22 @@ db::ResultSet ProductSearch::Search(std::string_view indexText, std::string_view
   const std::string text = util::Trim(textIn);
   if (index.empty() || text.empty()) return All();
   db::Params params;
-  if (index == "DESCRICAO") return Run(Prefixed("pro_descricao", text, params), params, "pro_descricao");
-  if (index == "NOME CURTO") return Run(Prefixed("pro_nome_curto", text, params), params, "pro_nome_curto");
-  if (index == "FORNECEDOR") return Run(Prefixed("col_nome", text, params), params, "produto.pro_id");
+  if (index == "DESCRICAO") {
+    const std::string condition = Prefixed("pro_descricao", text, params);
+    return Run(condition, params, OrderFor(condition, "pro_descricao"));
+  }
+  if (index == "NOME CURTO") {
+    const std::string condition = Prefixed("pro_nome_curto", text, params);
+    return Run(condition, params, OrderFor(condition, "pro_nome_curto"));
+  }
+  if (index == "FORNECEDOR") return Run(Prefixed("col_nome", text, params), params, kOrdemChave);
   if (index == "INTERNO") return Run("pro_cod_interno = ?", {text}, "pro_cod_interno");
-  if (index == "CODIGO") return Run("pro_cod_interno = ?", {text}, "produto.pro_id");
+  if (index == "CODIGO") return Run("pro_cod_interno = ?", {text}, kOrdemChave);
   if (index == "REFERENCIA") return Run("pro_referencia = ?", {text}, "pro_referencia");
   if (index == "BARRAS") {
     double barcode = 0;
-    if (!util::TryParseDouble(text, barcode)) return Run("1 = 0", {}, "produto.pro_id");
-    return Run("pro_cod_barras = ?", {barcode}, "produto.pro_id");
+    if (!util::TryParseDouble(text, barcode)) return Run("1 = 0", {}, kOrdemChave);
+    return Run("pro_cod_barras = ?", {barcode}, kOrdemChave);
   }
   throw std::runtime_error("Indice Indicado Está Incorreto!");
 }
@@ -59,7 +76,9 @@ db::ResultSet ProductSearch::Search(std::string_view indexText, std::string_view
 db::ResultSet ProductSearch::LiveSearch(std::string_view indexText, std::string_view textIn) const {
   const std::string index = util::UpperCase(util::Trim(indexText));
   const std::string text = util::Trim(textIn);
-  if (index == "DESCRICAO") return Run("produto.pro_descricao LIKE ?", {text + "%"}, "produto.pro_descricao");
-  if (index == "FORNECEDOR") return Run("colaborador.col_nome LIKE ?", {text + "%"}, "colaborador.col_nome");
-  return All();
+  const char* column = index == "DESCRICAO" ? "produto.pro_descricao" : index == "FORNECEDOR" ? "colaborador.col_nome" : nullptr;
+  if (!column) return All();
+  db::Params params;
+  const std::string condition = Prefixed(column, text, params);
+  return Run(condition, params, OrderFor(condition, column));
 }
