@@ -5,16 +5,10 @@
 #include "dfe/configuracoes.h"
 #include "dfe/zovidfe.h"
 #include "util/files.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
 
 namespace {
-
-std::string SomenteDigitos(const std::string& texto) {
-  std::string digitos;
-  for (const char c : texto)
-    if (c >= '0' && c <= '9') digitos += c;
-  return digitos;
-}
 
 std::string SemBarraFinal(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -33,12 +27,18 @@ std::string DoisDigitos(int valor) { return (valor < 10 ? "0" : "") + std::to_st
 
 std::string TagOrdenacaoPathParaTexto(TTagOrdenacaoPath tag) {
   switch (tag) {
-    case TTagOrdenacaoPath::opNenhum: return "(nenhum)";
-    case TTagOrdenacaoPath::opCNPJ: return "CNPJ";
-    case TTagOrdenacaoPath::opModelo: return "Modelo";
-    case TTagOrdenacaoPath::opData: return "Data";
-    case TTagOrdenacaoPath::opLiteral: return "Literal";
-    case TTagOrdenacaoPath::opIE: break;
+    case TTagOrdenacaoPath::opNenhum:
+      return "(nenhum)";
+    case TTagOrdenacaoPath::opCNPJ:
+      return "CNPJ";
+    case TTagOrdenacaoPath::opModelo:
+      return "Modelo";
+    case TTagOrdenacaoPath::opData:
+      return "Data";
+    case TTagOrdenacaoPath::opLiteral:
+      return "Literal";
+    case TTagOrdenacaoPath::opIE:
+      break;
   }
   return {};
 }
@@ -85,10 +85,11 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
   TZOViDFe* dono = configuracoes_.Owner();
   for (std::size_t i = 0; i < OrdenacaoPath.Count(); ++i) {
     switch (OrdenacaoPath.Items(i)) {
-      case TTagOrdenacaoPath::opNenhum: break;
+      case TTagOrdenacaoPath::opNenhum:
+        break;
       case TTagOrdenacaoPath::opCNPJ: {
-        std::string digitos = SomenteDigitos(CNPJ);
-        if (digitos.empty() && dono != nullptr) digitos = SomenteDigitos(dono->SSL().CertCNPJ());
+        std::string digitos = util::SomenteDigitos(CNPJ);
+        if (digitos.empty() && dono != nullptr) digitos = util::SomenteDigitos(dono->SSL().CertCNPJ());
         AcrescentarPasta(path, digitos);
         break;
       }
@@ -110,7 +111,9 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
         if (!ALiteral.empty() && !atual.ends_with(ALiteral)) AcrescentarPasta(path, ALiteral);
         break;
       }
-      case TTagOrdenacaoPath::opIE: AcrescentarPasta(path, SomenteDigitos(IE)); break;
+      case TTagOrdenacaoPath::opIE:
+        AcrescentarPasta(path, util::SomenteDigitos(IE));
+        break;
     }
   }
   path = SemBarraFinal(path);
@@ -132,11 +135,12 @@ std::string TArquivosConf::GetPathDownload(const std::string& xNome, const std::
   return GetPath(BaseDownload(xNome), "Down", CNPJ, IE, Data);
 }
 
-std::string TArquivosConf::GetPathDownloadEvento(const std::string& NomeEvento, const std::string& xNome,
+std::string TArquivosConf::GetPathDownloadEvento(pcn::TpcnTpEvento tipoEvento, const std::string& xNome,
                                                  const std::string& CNPJ, const std::string& IE, util::DateTime Data) {
   std::string path = GetPath(BaseDownload(xNome), "Evento", CNPJ, IE, Data);
-  if (AdicionarLiteral && !NomeEvento.empty()) {
-    AcrescentarPasta(path, NomeEvento);
+  const std::string nomeEvento = pcn::TpEventoParaNome(tipoEvento);
+  if (AdicionarLiteral && !nomeEvento.empty()) {
+    AcrescentarPasta(path, nomeEvento);
     util::ForceDirectories(path);
   }
   return path;

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "nfe/model/codes_events.h"
 #include "util/datetime.h"
 
 class TConfiguracoes;
+namespace util {
+class IniFile;
+}  // namespace util
 
 enum class TTagOrdenacaoPath { opNenhum, opCNPJ, opModelo, opData, opLiteral, opIE };
 
@@ -39,6 +43,9 @@ class TArquivosConf {
   TArquivosConf& operator=(const TArquivosConf&) = delete;
 
   virtual void Assign(const TArquivosConf& origem);
+  // Writes or reads the group's keys (section "DFe", "Proxy" or the tree's SessaoIni).
+  virtual void GravarIni(util::IniFile& ini) const;
+  virtual void LerIni(const util::IniFile& ini);
 
   // Empty values read, once there is an owning component, as the program folder +
   // "Docs" / "Schemas" (with a trailing "/") and the program folder + `ResourceName`
@@ -71,9 +78,8 @@ class TArquivosConf {
                       const std::string& IE, util::DateTime Data, const std::string& ModeloDescr = {});
   std::string GetPathDownload(const std::string& xNome, const std::string& CNPJ, const std::string& IE,
                               util::DateTime Data);
-  // `NomeEvento` is the short name of the event type ("Cancelamento", "CCe"...).
-  std::string GetPathDownloadEvento(const std::string& NomeEvento, const std::string& xNome,
-                                    const std::string& CNPJ, const std::string& IE, util::DateTime Data);
+  std::string GetPathDownloadEvento(pcn::TpcnTpEvento tipoEvento, const std::string& xNome, const std::string& CNPJ,
+                                    const std::string& IE, util::DateTime Data);
 
  protected:
   TConfiguracoes& configuracoes_;

@@ -7,6 +7,9 @@
 #include "dfe/senha_embaralhada.h"
 
 class TConfiguracoes;
+namespace util {
+class IniFile;
+}  // namespace util
 
 class TCertificadosConf {
  public:
@@ -16,6 +19,9 @@ class TCertificadosConf {
   TCertificadosConf& operator=(const TCertificadosConf&) = delete;
 
   virtual void Assign(const TCertificadosConf& origem);
+  // Writes or reads the group's keys (section "DFe", "Proxy" or the tree's SessaoIni).
+  virtual void GravarIni(util::IniFile& ini) const;
+  virtual void LerIni(const util::IniFile& ini);
 
   const std::string& URLPFX() const { return urlPFX_; }
   void SetURLPFX(const std::string& value);

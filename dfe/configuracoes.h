@@ -13,6 +13,9 @@
 #include "dfe/webservices_conf.h"
 
 class TZOViDFe;
+namespace util {
+class IniFile;
+}  // namespace util
 
 class TConfiguracoes {
  public:
@@ -46,6 +49,10 @@ class TConfiguracoes {
   // Each group copies its counterpart: general, web services, certificates, files,
   // technical responsible.
   virtual void Assign(const TConfiguracoes& origem);
+  // Each group writes or reads itself, in the same order. Passwords are written only
+  // when ChaveCryptINI is set, and the file is kept readable by its owner alone.
+  virtual void GravarIni(util::IniFile& ini) const;
+  virtual void LerIni(const util::IniFile& ini);
   // Replaces the address table (`WebServices().Params`) by the lines of a file.
   void LerParams(const std::string& arquivo);
 

@@ -5,12 +5,10 @@
 
 namespace dfe {
 
-inline constexpr std::string_view kDeclaracaoUTF8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
-// The document as UTF-8 behind exactly one declaration naming UTF-8. A leading
-// declaration naming UTF-8 is kept; any other leading declaration is replaced. When
-// `conteudoEhUTF8` is false, bytes that are not valid UTF-8 are read as Windows-1252
-// (which covers ISO-8859-1 texts).
+// The document as UTF-8 behind exactly one declaration naming UTF-8. A text that
+// already declares UTF-8 is kept as it is; any other leading declaration is replaced.
+// When `conteudoEhUTF8` is false, bytes that are not valid UTF-8 are read as
+// Windows-1252 (which covers ISO-8859-1 texts).
 std::string XMLComDeclaracaoUTF8(std::string_view xml, bool conteudoEhUTF8);
 
 }  // namespace dfe

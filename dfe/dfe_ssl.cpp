@@ -1,12 +1,15 @@
 #include "dfe/dfe_ssl.h"
 
 #include "dfe/base/dfe_exception.h"
-#include "dfe/ssl_document_numbers.h"
+#include "dfe/base/validador.h"
+#include "dfe/http_curl.h"
 #include "dfe/ssl_encoding.h"
 #include "dfe/ssl_openssl_crypt.h"
 #include "dfe/xml_sign_libxml2.h"
 #include "util/files.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
+#include "util/xml_text.h"
 
 #include <openssl/hmac.h>
 
@@ -17,26 +20,10 @@ namespace {
 
 const char kMimeSoap[] = "application/soap+xml; charset=utf-8";
 
-std::string SomenteDigitos(const std::string& s) {
-  std::string digits;
-  for (char c : s) {
-    if (c >= '0' && c <= '9') digits.push_back(c);
-  }
-  return digits;
-}
-
-// The XML declaration at the start of a text ("<?" up to "?>"), empty when none.
-std::string DeclaracaoXML(const std::string& xml) {
-  size_t inicio = xml.find("<?");
-  if (inicio == std::string::npos) return {};
-  size_t fim = xml.find("?>", inicio);
-  return fim == std::string::npos ? std::string() : xml.substr(inicio, fim + 2 - inicio);
-}
-
-bool DeclaracaoUTF8(const std::string& xml) {
-  const std::string inicio = util::LowerCase(xml.substr(0, 50));
-  size_t encoding = inicio.find("encoding");
-  return encoding != std::string::npos && inicio.find("utf-8", encoding) != std::string::npos;
+std::string TextoDaLista(const std::vector<std::string>& linhas) {
+  std::string texto;
+  for (const auto& linha : linhas) texto += linha + "\r\n";
+  return texto;
 }
 
 const EVP_MD* DigestHMAC(TSSLDgst digest) {
@@ -61,10 +48,10 @@ TDFeSSL::~TDFeSSL() {
 }
 
 void TDFeSSL::Clear() {
-  sslCryptLib_ = cryNone;
-  sslHttpLib_ = httpNone;
-  sslXmlSignLib_ = xsNone;
-  SSLType = LT_TLSv1_2;
+  sslCryptLib_ = TSSLCryptLib::cryNone;
+  sslHttpLib_ = TSSLHttpLib::httpNone;
+  sslXmlSignLib_ = TSSLXmlSignLib::xsNone;
+  sslType_ = TSSLType::LT_TLSv1_2;
   SSLDgst = dgstSHA1;
   StoreLocation = slCurrentUser;
   StoreName = "My";
@@ -73,14 +60,14 @@ void TDFeSSL::Clear() {
   dadosPFX_.clear();
   urlPFX_.clear();
   numeroSerie_.clear();
-  senha_.clear();
-  ProxyHost.clear();
-  ProxyPort.clear();
-  ProxyUser.clear();
-  ProxyPass.clear();
-  TimeOut = 5000;
-  TimeOutPorThread = false;
-  NameSpaceURI.clear();
+  senha_ = {};
+  proxyHost_.clear();
+  proxyPort_.clear();
+  proxyUser_.clear();
+  proxyPass_.clear();
+  timeOut_ = 5000;
+  timeOutPorThread_ = false;
+  nameSpaceURI_.clear();
   useCertificateHTTP_ = true;
   cryptClass_ = std::make_unique<TDFeSSLCryptClass>(*this);
   httpClass_ = std::make_unique<TDFeSSLHttpClass>(*this);
@@ -90,10 +77,10 @@ void TDFeSSL::Clear() {
 void TDFeSSL::SetSSLCryptLib(TSSLCryptLib value) {
   if (value == sslCryptLib_) return;
   switch (value) {
-    case cryCapicom:
+    case TSSLCryptLib::cryCapicom:
       throw EZOViDFeException("Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}");
-    case cryWinCrypt:
-    case cryOpenSSL:
+    case TSSLCryptLib::cryWinCrypt:
+    case TSSLCryptLib::cryOpenSSL:
       cryptClass_ = std::make_unique<TDFeOpenSSLCrypt>(*this);
       break;
     default:
@@ -105,26 +92,29 @@ void TDFeSSL::SetSSLCryptLib(TSSLCryptLib value) {
 
 void TDFeSSL::SetSSLHttpLib(TSSLHttpLib value) {
   if (value == sslHttpLib_) return;
-  if (value == httpIndy) {
+  if (value == TSSLHttpLib::httpIndy) {
     throw EZOViDFeException("Suporte a \"httpIndy\" não disponível nesta plataforma");
   }
-  httpClass_ = std::make_unique<TDFeSSLHttpClass>(*this);
+  if (value == TSSLHttpLib::httpWinINet || value == TSSLHttpLib::httpWinHttp || value == TSSLHttpLib::httpOpenSSL)
+    httpClass_ = std::make_unique<TDFeHttpCurl>(*this);
+  else
+    httpClass_ = std::make_unique<TDFeSSLHttpClass>(*this);
   sslHttpLib_ = value;
 }
 
 void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib value) {
   if (value == sslXmlSignLib_) return;
   switch (value) {
-    case xsXmlSec:
+    case TSSLXmlSignLib::xsXmlSec:
       throw EZOViDFeException(
           "Suporte a \"xsXmlSec\" foi desativado por compilação {$DEFINE DFE_SEM_OPENSSL} ou {$DEFINE DFE_SEM_XMLSEC}");
-    case xsMsXmlCapicom:
+    case TSSLXmlSignLib::xsMsXmlCapicom:
       throw EZOViDFeException(
           "Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação {$DEFINE "
           "DFE_SEM_CAPICOM}");
-    case xsMsXml:
+    case TSSLXmlSignLib::xsMsXml:
       throw EZOViDFeException("Suporte a \"xsMsXml\" disponível apenas em MSWINDOWS");
-    case xsLibXml2:
+    case TSSLXmlSignLib::xsLibXml2:
       xmlSignClass_ = std::make_unique<TDFeSSLXmlSignLibXml2>(*this);
       break;
     default:
@@ -181,12 +171,10 @@ void TDFeSSL::SetNumeroSerie(const std::string& value) {
   DescarregarSeLido();
 }
 
-std::string TDFeSSL::Senha() const { return senha_; }
+std::string TDFeSSL::Senha() const { return senha_.Senha(); }
 
 void TDFeSSL::SetSenha(const std::string& value) {
-  if (value == senha_) return;
-  senha_ = value;
-  DescarregarSeLido();
+  if (senha_.Definir(value)) DescarregarSeLido();
 }
 
 bool TDFeSSL::CertificadoLido() const { return cryptClass_->CertificadoLido(); }
@@ -209,16 +197,17 @@ std::string TDFeSSL::Assinar(const std::string& ConteudoXML, const std::string& 
                              const std::string& infElement, const std::string& SignatureNode,
                              const std::string& SelectionNamespaces, const std::string& IdSignature,
                              const std::string& IdAttr) {
-  const std::string declaracao = DeclaracaoUTF8(ConteudoXML) ? DeclaracaoXML(ConteudoXML) : std::string();
-  if (AntesDeAssinar) {
+  const std::string declaracao =
+      util::DeclaracaoIndicaUTF8(ConteudoXML) ? util::LocalizarDeclaracaoXML(ConteudoXML) : std::string();
+  if (antesDeAssinar_) {
     std::string copia = ConteudoXML;
-    AntesDeAssinar(copia, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature);
+    antesDeAssinar_(copia, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature);
     if (copia != ConteudoXML) return copia;
   }
   std::string assinado = xmlSignClass_->Assinar(
       ConteudoXML, {docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, IdAttr});
   if (!declaracao.empty()) {
-    const std::string atual = DeclaracaoXML(assinado);
+    const std::string atual = util::LocalizarDeclaracaoXML(assinado);
     if (atual.empty() || assinado.rfind("<?", 0) != 0) {
       assinado = declaracao + assinado;
     } else if (atual != declaracao) {
@@ -248,7 +237,7 @@ std::string TDFeSSL::Enviar(std::string& ConteudoXML, const std::string& AURL, c
                             bool AValidateReturnCode) {
   if (UseCertificateHTTP()) CarregarCertificadoSeNecessario();
   const std::string mime = AMimeType.empty() ? std::string(kMimeSoap) : AMimeType;
-  if (TimeOutPorThread) return EnviarPorThread(ConteudoXML, AURL, ASoapAction, mime);
+  if (timeOutPorThread_) return EnviarPorThread(ConteudoXML, AURL, ASoapAction, mime);
   std::lock_guard<std::mutex> secao(secaoEnvio_);
   return httpClass_->Enviar(ConteudoXML, AURL, ASoapAction, mime, AAuthorizationHeader, AValidateReturnCode);
 }
@@ -256,7 +245,7 @@ std::string TDFeSSL::Enviar(std::string& ConteudoXML, const std::string& AURL, c
 std::string TDFeSSL::EnviarPorThread(const std::string& ConteudoXML, const std::string& AURL,
                                      const std::string& ASoapAction, const std::string& AMimeType) {
   std::erase_if(enviosAbandonados_, [](const auto& envio) { return envio->Done(); });
-  const auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeOut);
+  const auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeOut_);
   auto envio = std::make_unique<TDFeSendThread>(httpClass_->NovaInstancia(), secaoEnvio_, ConteudoXML, AURL,
                                                 ASoapAction, AMimeType);
   envio->AguardarAte(prazo);
@@ -305,6 +294,11 @@ std::string TDFeSSL::CalcHash(const std::string& AString, TSSLDgst Digest, TSSLH
   return CalcHash(&stream, Digest, ModoSaida, Assina);
 }
 
+std::string TDFeSSL::CalcHash(const std::vector<std::string>& AStringList, TSSLDgst Digest,
+                              TSSLHashOutput ModoSaida, bool Assina) {
+  return CalcHash(TextoDaLista(AStringList), Digest, ModoSaida, Assina);
+}
+
 std::string TDFeSSL::CalcHashArquivo(const std::string& NomeArquivo, TSSLDgst Digest, TSSLHashOutput ModoSaida,
                                      bool Assina) {
   std::ifstream arquivo(NomeArquivo, std::ios::binary);
@@ -322,6 +316,11 @@ bool TDFeSSL::ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::str
 bool TDFeSSL::ValidarHash(const std::string& AString, TSSLDgst Digest, const std::string& Hash, bool Assinado) {
   std::istringstream stream(AString);
   return ValidarHash(&stream, Digest, Hash, Assinado);
+}
+
+bool TDFeSSL::ValidarHash(const std::vector<std::string>& AStringList, TSSLDgst Digest, const std::string& Hash,
+                          bool Assinado) {
+  return ValidarHash(TextoDaLista(AStringList), Digest, Hash, Assinado);
 }
 
 std::string TDFeSSL::CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest) {
@@ -356,11 +355,11 @@ bool TDFeSSL::CarregarCertificadoPublico(const std::string& DadosX509Base64) {
 }
 
 void TDFeSSL::ValidarCNPJCertificado(const std::string& CNPJDocumento) {
-  const std::string documento = SomenteDigitos(CNPJDocumento);
+  const std::string documento = util::SomenteDigitos(CNPJDocumento);
   if (documento.size() != 14) return;
-  const std::string certificado = SomenteDigitos(CertCNPJ());
+  const std::string certificado = util::SomenteDigitos(CertCNPJ());
   if (certificado.size() != 14) return;
-  const std::string mensagem = dfe::MensagemCNPJCertificado(documento);
+  const std::string mensagem = dfe::MensagemValidacaoCNPJ(documento);
   if (!mensagem.empty()) throw EZOViDFeException("Erro CNPJ Documento: " + mensagem);
   if (documento.substr(0, 8) != certificado.substr(0, 8)) {
     throw EZOViDFeException("O CNPJ do Documento é diferente do CNPJ do Certificado Digital");

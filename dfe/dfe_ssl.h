@@ -6,10 +6,13 @@
 // them consistent when the source changes and serialises HTTP sends.
 
 #include "dfe/dfe_ssl_crypt.h"
+#include "dfe/dfe_ssl_envio.h"
+#include "dfe/dfe_ssl_fwd.h"
 #include "dfe/dfe_ssl_http.h"
 #include "dfe/dfe_ssl_send_thread.h"
 #include "dfe/dfe_ssl_types.h"
 #include "dfe/dfe_ssl_xmlsign.h"
+#include "dfe/senha_embaralhada.h"
 
 #include <functional>
 #include <istream>
@@ -18,19 +21,13 @@
 #include <string>
 #include <vector>
 
-// Host signing hook: may change ConteudoXML; a changed text is taken as the signed one.
-using TDFeSSLAntesDeAssinar = std::function<void(std::string& ConteudoXML, const std::string& docElement,
-                                                 const std::string& infElement, const std::string& SignatureNode,
-                                                 const std::string& SelectionNamespaces,
-                                                 const std::string& IdSignature)>;
-
 // Lets the user choose one of the store's certificates; returns its serial, empty when cancelled.
 using TDFeSSLSelecionarCertificado = std::function<std::string(const TListaCertificados& certificados)>;
 
-class TDFeSSL {
+class TDFeSSL : public IDFeSSL, public IDFeSSLEnvio {
  public:
   TDFeSSL();
-  ~TDFeSSL();
+  ~TDFeSSL() override;
   TDFeSSL(const TDFeSSL&) = delete;
   TDFeSSL& operator=(const TDFeSSL&) = delete;
 
@@ -38,58 +35,76 @@ class TDFeSSL {
   void Clear();
 
   TSSLCryptLib SSLCryptLib() const { return sslCryptLib_; }
-  void SetSSLCryptLib(TSSLCryptLib value);
+  void SetSSLCryptLib(TSSLCryptLib value) override;
   TSSLHttpLib SSLHttpLib() const { return sslHttpLib_; }
-  void SetSSLHttpLib(TSSLHttpLib value);
+  void SetSSLHttpLib(TSSLHttpLib value) override;
   TSSLXmlSignLib SSLXmlSignLib() const { return sslXmlSignLib_; }
-  void SetSSLXmlSignLib(TSSLXmlSignLib value);
+  void SetSSLXmlSignLib(TSSLXmlSignLib value) override;
 
-  TSSLType SSLType = LT_TLSv1_2;
+  TSSLType SSLType() const { return sslType_; }
+  void SetSSLType(TSSLType value) override { sslType_ = value; }
   TSSLDgst SSLDgst = dgstSHA1;
   TSSLStoreLocation StoreLocation = slCurrentUser;
   std::string StoreName = "My";
   // Folder standing for the certificate store; empty = the default folder of StoreLocation.
   std::string StorePath;
-  std::string ProxyHost;
-  std::string ProxyPort;
-  std::string ProxyUser;
-  std::string ProxyPass;
-  int TimeOut = 5000;  // milliseconds
-  bool TimeOutPorThread = false;
-  std::string NameSpaceURI;
-  TDFeSSLAntesDeAssinar AntesDeAssinar;
+  const std::string& ProxyHost() const { return proxyHost_; }
+  void SetProxyHost(const std::string& value) override { proxyHost_ = value; }
+  const std::string& ProxyPort() const { return proxyPort_; }
+  void SetProxyPort(const std::string& value) override { proxyPort_ = value; }
+  const std::string& ProxyUser() const { return proxyUser_; }
+  void SetProxyUser(const std::string& value) override { proxyUser_ = value; }
+  const std::string& ProxyPass() const { return proxyPass_; }
+  void SetProxyPass(const std::string& value) override { proxyPass_ = value; }
+  int TimeOut() const { return timeOut_; }  // milliseconds
+  void SetTimeOut(int milliseconds) override { timeOut_ = milliseconds; }
+  bool TimeOutPorThread() const { return timeOutPorThread_; }
+  void SetTimeOutPorThread(bool value) override { timeOutPorThread_ = value; }
+  const std::string& NameSpaceURI() const { return nameSpaceURI_; }
+  void SetNameSpaceURI(const std::string& value) override { nameSpaceURI_ = value; }
+  const TDFeSSLAntesDeAssinar& AntesDeAssinar() const override { return antesDeAssinar_; }
+  void SetAntesDeAssinar(TDFeSSLAntesDeAssinar handler) override { antesDeAssinar_ = std::move(handler); }
   TDFeSSLSelecionarCertificado QuandoSelecionarCertificado;
+
+  // Server trust for HTTPS: a PEM bundle or a folder of CA certificates trusted besides
+  // the system's (the ICP-Brasil roots, or the stand-in's test CA); empty = the system's.
+  const std::string& CABundle() const { return caBundle_; }
+  void SetCABundle(const std::string& value) { caBundle_ = value; }
 
   bool UseCertificateHTTP() const { return useCertificateHTTP_; }
   void SetUseCertificateHTTP(bool value) { useCertificateHTTP_ = value; }
 
   // Certificate source: setting one clears the others it excludes and unloads a read certificate.
   const std::string& ArquivoPFX() const { return arquivoPFX_; }
-  void SetArquivoPFX(const std::string& value);
+  void SetArquivoPFX(const std::string& value) override;
   const std::string& DadosPFX() const { return dadosPFX_; }
-  void SetDadosPFX(const std::string& value);
+  void SetDadosPFX(const std::string& value) override;
   const std::string& URLPFX() const { return urlPFX_; }
-  void SetURLPFX(const std::string& value);
+  void SetURLPFX(const std::string& value) override;
   const std::string& NumeroSerie() const { return numeroSerie_; }
-  void SetNumeroSerie(const std::string& value);  // blanks removed, upper-cased
+  void SetNumeroSerie(const std::string& value) override;  // blanks removed, upper-cased
   std::string Senha() const;
-  void SetSenha(const std::string& value);
+  // Held scrambled; an unchanged password changes nothing.
+  void SetSenha(const std::string& value) override;
 
   // Certificate data (each loads the certificate first when needed).
   bool CertificadoLido() const;
   const TDFeCertHandle* CertHandle();
   std::string CertNumeroSerie();
-  util::DateTime CertDataVenc();
+  util::DateTime CertDataVenc() override;
   std::string CertCertificadora();
   std::string CertIssuerName();
   std::string CertSubjectName();
   std::string CertRazaoSocial();
-  std::string CertCNPJ();
+  std::string CertCNPJ() override;
   TSSLTipoCertificado CertTipo();
   TDadosCertificado& DadosCertificado();
   TListaCertificados& ListaCertificados();
-  int HTTPResultCode() const;
-  int InternalErrorCode() const;
+  int HTTPResultCode() const override;
+  int InternalErrorCode() const override;
+
+  // A transport chosen by the host instead of the one of SSLHttpLib (stand-ins, tests).
+  void DefinirSSLHttpClass(std::unique_ptr<TDFeSSLHttpClass> http) { httpClass_ = std::move(http); }
 
   TDFeSSLCryptClass& SSLCryptClass() { return *cryptClass_; }
   TDFeSSLHttpClass& SSLHttpClass() { return *httpClass_; }
@@ -98,7 +113,7 @@ class TDFeSSL {
   // Signing and validation.
   std::string Assinar(const std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
                       const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
-                      const std::string& IdSignature = "", const std::string& IdAttr = "");
+                      const std::string& IdSignature = "", const std::string& IdAttr = "") override;
   bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement = "",
                            const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
@@ -107,7 +122,7 @@ class TDFeSSL {
   // Sending.
   std::string Enviar(std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                      const std::string& AMimeType = "", const std::string& AAuthorizationHeader = "",
-                     bool AValidateReturnCode = true);
+                     bool AValidateReturnCode = true) override;
   void HTTPMethod(const std::string& AMethod, const std::string& AURL);
   std::string HTTPGet(const std::string& AURL);
   std::string HTTPPost(const std::string& ADataToSend, const std::string& AURL);
@@ -117,11 +132,16 @@ class TDFeSSL {
                        bool Assina = false);
   std::string CalcHash(const std::string& AString, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
                        bool Assina = false);
+  // A text list is hashed as the Windows text lists save it: every line followed by CR LF.
+  std::string CalcHash(const std::vector<std::string>& AStringList, TSSLDgst Digest,
+                       TSSLHashOutput ModoSaida = outHexa, bool Assina = false);
   std::string CalcHashArquivo(const std::string& NomeArquivo, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
                               bool Assina = false);
   // Hash is raw bytes (as CalcHash's outBinary gives).
   bool ValidarHash(std::istream* AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado = false);
   bool ValidarHash(const std::string& AString, TSSLDgst Digest, const std::string& Hash, bool Assinado = false);
+  bool ValidarHash(const std::vector<std::string>& AStringList, TSSLDgst Digest, const std::string& Hash,
+                   bool Assinado = false);
   std::string CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest);
 
   // Certificate.
@@ -141,15 +161,25 @@ class TDFeSSL {
   std::string EnviarPorThread(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                               const std::string& AMimeType);
 
-  TSSLCryptLib sslCryptLib_ = cryNone;
-  TSSLHttpLib sslHttpLib_ = httpNone;
-  TSSLXmlSignLib sslXmlSignLib_ = xsNone;
+  TSSLCryptLib sslCryptLib_ = TSSLCryptLib::cryNone;
+  TSSLHttpLib sslHttpLib_ = TSSLHttpLib::httpNone;
+  TSSLXmlSignLib sslXmlSignLib_ = TSSLXmlSignLib::xsNone;
   bool useCertificateHTTP_ = true;
   std::string arquivoPFX_;
   std::string dadosPFX_;
   std::string urlPFX_;
   std::string numeroSerie_;
-  std::string senha_;
+  dfe::TSenhaEmbaralhada senha_;
+  TSSLType sslType_ = TSSLType::LT_TLSv1_2;
+  std::string proxyHost_;
+  std::string proxyPort_;
+  std::string proxyUser_;
+  std::string proxyPass_;
+  int timeOut_ = 5000;
+  bool timeOutPorThread_ = false;
+  std::string nameSpaceURI_;
+  std::string caBundle_;
+  TDFeSSLAntesDeAssinar antesDeAssinar_;
   std::unique_ptr<TDFeSSLCryptClass> cryptClass_;
   std::unique_ptr<TDFeSSLHttpClass> httpClass_;
   std::unique_ptr<TDFeSSLXmlSignClass> xmlSignClass_;

@@ -1,6 +1,7 @@
 #include "dfe/dfe_ssl_certificate_data.h"
 
-#include "dfe/ssl_document_numbers.h"
+#include "dfe/base/validador.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
 
 namespace {
@@ -9,14 +10,6 @@ namespace {
 std::string TextoAposCN(const std::string& name) {
   size_t cn = util::Pos("CN=", name);
   return cn == 0 ? std::string() : util::CopyFrom(name, static_cast<long long>(cn) + 3);
-}
-
-std::string SomenteDigitos(const std::string& s) {
-  std::string digits;
-  for (char c : s) {
-    if (c >= '0' && c <= '9') digits.push_back(c);
-  }
-  return digits;
 }
 
 }  // namespace
@@ -32,8 +25,8 @@ void TDadosCertificado::SetSubjectName(const std::string& value) {
   CNPJ.clear();
   size_t doisPontos = util::Pos(":", cn);
   if (doisPontos > 0) {
-    std::string numero = SomenteDigitos(util::Copy(cn, static_cast<long long>(doisPontos) + 1, 14));
-    if (dfe::MensagemCNPJCertificado(numero).empty() || dfe::MensagemCPFCertificado(numero).empty()) CNPJ = numero;
+    std::string numero = util::SomenteDigitos(util::Copy(cn, static_cast<long long>(doisPontos) + 1, 14));
+    if (dfe::MensagemValidacaoCNPJ(numero).empty() || dfe::MensagemValidacaoCPF(numero).empty()) CNPJ = numero;
   }
 }
 

@@ -47,7 +47,9 @@ class TDFeSSLHttpClass {
   virtual void PrepararConexao();     // base: empties the answer and zeroes both codes
   virtual std::string GetLastErrorDesc() const;  // base: empty
   virtual void Execute();             // base: only PrepararConexao
-  virtual void Abortar();             // base: nothing
+  // Called from another thread while Execute runs (a worker send past its deadline):
+  // must be safe to call concurrently and make Execute return soon. Base: nothing.
+  virtual void Abortar();
   std::string LastErrorDesc() const { return GetLastErrorDesc(); }
 
   std::string DataReq;

@@ -1,13 +1,10 @@
 #pragma once
-// Enumerations of the security facade: library selections, TLS version, digests,
-// certificate store location and type, and the output forms of a hash.
-// Their ordinals are the values saved in the settings files.
+// Enumerations of the security facade: digests, certificate store location and type,
+// and the output forms of a hash (the library selections and the TLS version are in
+// dfe_ssl_fwd.h, shared with the settings tree).
 
-enum TSSLLib { libNone, libOpenSSL, libCapicom, libCapicomDelphiSoap, libWinCrypt, libCustom };
-enum TSSLCryptLib { cryNone, cryOpenSSL, cryCapicom, cryWinCrypt };
-enum TSSLHttpLib { httpNone, httpWinINet, httpWinHttp, httpOpenSSL, httpIndy };
-enum TSSLXmlSignLib { xsNone, xsXmlSec, xsMsXml, xsMsXmlCapicom, xsLibXml2 };
-enum TSSLType { LT_all, LT_SSLv2, LT_SSLv3, LT_TLSv1, LT_TLSv1_1, LT_TLSv1_2, LT_TLSv1_3, LT_SSHv2 };
+#include "dfe/dfe_ssl_fwd.h"
+
 enum TSSLDgst { dgstMD2, dgstMD4, dgstMD5, dgstRMD160, dgstSHA, dgstSHA1, dgstSHA256, dgstSHA512 };
 enum TSSLStoreLocation { slMemory, slLocalMachine, slCurrentUser, slActiveDirectory, slSmartCard };
 enum TSSLTipoCertificado { tpcDesconhecido, tpcA1, tpcA3 };

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "dfe/dfe_ssl_fwd.h"
-#include "dfe/layout_tipos.h"
+#include "nfe/model/codes_identification.h"
 
 class TConfiguracoes;
+namespace util {
+class IniFile;
+}  // namespace util
 
 class TGeralConf {
  public:
@@ -18,6 +21,9 @@ class TGeralConf {
   TGeralConf& operator=(const TGeralConf&) = delete;
 
   virtual void Assign(const TGeralConf& origem);
+  // Writes or reads the group's keys (section "DFe", "Proxy" or the tree's SessaoIni).
+  virtual void GravarIni(util::IniFile& ini) const;
+  virtual void LerIni(const util::IniFile& ini);
 
   TSSLLib SSLLib() const { return sslLib_; }
   void SetSSLLib(TSSLLib value);
@@ -28,7 +34,7 @@ class TGeralConf {
   TSSLXmlSignLib SSLXmlSignLib() const { return sslXmlSignLib_; }
   void SetSSLXmlSignLib(TSSLXmlSignLib value);
 
-  TpcnTipoEmissao FormaEmissao = TpcnTipoEmissao::teNormal;
+  pcn::TpcnTipoEmissao FormaEmissao = pcn::TpcnTipoEmissao::teNormal;
   int FormaEmissaoCodigo() const { return static_cast<int>(FormaEmissao) + 1; }
 
   // The stored template when it holds at least one placeholder, else the default.

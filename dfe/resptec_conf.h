@@ -3,6 +3,9 @@
 #include <string>
 
 class TConfiguracoes;
+namespace util {
+class IniFile;
+}  // namespace util
 
 class TRespTecConf {
  public:
@@ -15,6 +18,9 @@ class TRespTecConf {
     IdCSRT = origem.IdCSRT;
     CSRT = origem.CSRT;
   }
+  // Writes or reads the group's keys (section "DFe", "Proxy" or the tree's SessaoIni).
+  virtual void GravarIni(util::IniFile& ini) const;
+  virtual void LerIni(const util::IniFile& ini);
 
   int IdCSRT = 0;
   std::string CSRT;

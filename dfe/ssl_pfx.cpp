@@ -7,7 +7,6 @@
 #include <openssl/provider.h>
 
 #include <cstdio>
-#include <mutex>
 
 namespace dfe {
 namespace {
@@ -26,11 +25,11 @@ bool SenhaConfere(PKCS12* p12, const std::string& senha) {
 }  // namespace
 
 void CarregarProvedoresOpenSSL() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    OSSL_PROVIDER_load(nullptr, "default");
-    OSSL_PROVIDER_load(nullptr, "legacy");
-  });
+  // Kept for the life of the process: the providers stay loaded.
+  static OSSL_PROVIDER* const padrao = OSSL_PROVIDER_load(nullptr, "default");
+  static OSSL_PROVIDER* const legado = OSSL_PROVIDER_load(nullptr, "legacy");
+  (void)padrao;
+  (void)legado;
 }
 
 std::string UltimoErroOpenSSL() {

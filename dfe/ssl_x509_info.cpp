@@ -46,7 +46,11 @@ std::string ValorX500(const ASN1_STRING* value) {
   OPENSSL_free(utf8);
   const bool citar = text.find_first_of(",+=\"\n<>#;") != std::string::npos ||
                      (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  return citar ? "\"" + util::ReplaceAll(text, "\"", "\"\"") + "\"" : text;
+  if (!citar) return text;
+  std::string citado(1, '"');
+  citado += util::ReplaceAll(text, "\"", "\"\"");
+  citado += '"';
+  return citado;
 }
 
 std::string TextoOtherName(const GENERAL_NAMES* names, const char* oid) {

@@ -2,13 +2,14 @@
 
 #include "dfe/configuracoes.h"
 #include "dfe/recursos_embutidos.h"
+#include "nfe/model/ibge_state_codes.h"
 #include "util/cp1252.h"
 #include "util/files.h"
 #include "util/strings.h"
 
 void TWebServicesConf::SetUF(const std::string& value) {
-  const int codigo = dfe::CodigoDaSiglaUFExata(value);
-  if (codigo == 0) return;
+  const int codigo = pcn::UFParaCodigoUF(value);
+  if (codigo <= 0) return;
   uf_ = value;
   ufCodigo_ = codigo;
 }
@@ -60,9 +61,7 @@ std::string TWebServicesConf::LerParamsDeArquivo() const {
   return util::ReadFileBytes(arquivo);
 }
 
-std::string TWebServicesConf::LerParamsDeRecurso() const {
-  return std::string(dfe::RecursoEmbutido(ResourceName));
-}
+std::string TWebServicesConf::LerParamsDeRecurso() const { return std::string(dfe::RecursoEmbutido(ResourceName)); }
 
 void TWebServicesConf::LerParams() {
   std::string bytes = LerParamsDeArquivo();
@@ -97,4 +96,5 @@ void TWebServicesConf::Assign(const TWebServicesConf& origem) {
   SetTimeOut(origem.TimeOut());
   SetTimeOutPorThread(origem.TimeOutPorThread());
   Params = origem.Params;
+  TimeZoneConf.Assign(origem.TimeZoneConf);
 }

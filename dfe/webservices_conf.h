@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "dfe/dfe_ssl_fwd.h"
-#include "dfe/layout_tipos.h"
+#include "nfe/model/codes_identification.h"
+#include "nfe/model/time_zone.h"
 #include "dfe/senha_embaralhada.h"
 
 class TConfiguracoes;
+namespace util {
+class IniFile;
+}  // namespace util
 
 class TWebServicesConf {
  public:
@@ -19,6 +23,9 @@ class TWebServicesConf {
   TWebServicesConf& operator=(const TWebServicesConf&) = delete;
 
   virtual void Assign(const TWebServicesConf& origem);
+  // Writes or reads the group's keys (section "DFe", "Proxy" or the tree's SessaoIni).
+  virtual void GravarIni(util::IniFile& ini) const;
+  virtual void LerIni(const util::IniFile& ini);
 
   // Fills `Params` from the file named by `IniServicos` when it exists and is not
   // empty, else from the embedded copy named `ResourceName`.
@@ -38,8 +45,8 @@ class TWebServicesConf {
   // any other text leaves the current state.
   void SetUF(const std::string& value);
 
-  TpcnTipoAmbiente Ambiente = TpcnTipoAmbiente::taHomologacao;
-  int AmbienteCodigo() const { return Ambiente == TpcnTipoAmbiente::taProducao ? 1 : 2; }
+  pcn::TpcnTipoAmbiente Ambiente = pcn::TpcnTipoAmbiente::taHomologacao;
+  int AmbienteCodigo() const { return Ambiente == pcn::TpcnTipoAmbiente::taProducao ? 1 : 2; }
 
   const std::string& ProxyHost() const { return proxyHost_; }
   void SetProxyHost(const std::string& value);
@@ -68,6 +75,8 @@ class TWebServicesConf {
 
   std::string QuebradeLinha = "|";
   std::string ResourceName = "ZOViServicos";
+  // How the UTC offset of the documents' date-times is found (the machine's by default).
+  pcn::TTimeZoneConf TimeZoneConf;
 
  protected:
   TConfiguracoes& configuracoes_;

@@ -5,7 +5,9 @@
 #include "dfe/ssl_encoding.h"
 #include "dfe/xml_libxml2.h"
 #include "dfe/xml_sign_skeleton.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
+#include "util/xml_text.h"
 
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
@@ -33,37 +35,19 @@ std::string ConteudoNo(xmlNode* no) {
   return texto;
 }
 
-// Whether the declaration at the start of the text names UTF-8 (first 50 characters).
-bool DeclaraUTF8(const std::string& xml) {
-  const std::string inicio = util::LowerCase(xml.substr(0, 50));
-  size_t encoding = inicio.find("encoding");
-  return encoding != std::string::npos && inicio.find("utf-8", encoding) != std::string::npos;
-}
-
-// The text without its first XML declaration.
-std::string SemDeclaracao(const std::string& xml) {
-  size_t inicio = xml.find("<?xml");
-  if (inicio == std::string::npos) return xml;
-  size_t fim = xml.find("?>", inicio);
-  if (fim == std::string::npos) return xml;
-  return xml.substr(0, inicio) + xml.substr(fim + 2);
-}
-
-std::string SemQuebrasDeLinha(const std::string& xml) {
-  std::string texto;
-  texto.reserve(xml.size());
-  for (char c : xml) {
-    if (c != '\r' && c != '\n') texto.push_back(c);
-  }
-  return texto;
-}
-
 struct LiberaBuffer { void operator()(xmlBuffer* b) const { xmlBufferFree(b); } };
+
+// A buffer that grows by doubling, sized for a document of about `tamanho` bytes.
+xmlBuffer* NovoBuffer(size_t tamanho) {
+  xmlBuffer* buffer = xmlBufferCreateSize(tamanho + 4096);
+  xmlBufferSetAllocationScheme(buffer, XML_BUFFER_ALLOC_DOUBLEIT);
+  return buffer;
+}
 
 // The document as one text, empty elements with an end tag, the UTF-8 declaration only
 // when asked; the serialiser's own newlines (after the declaration, at the end) dropped.
-std::string GravarDocumento(xmlDoc* doc, bool comDeclaracao) {
-  std::unique_ptr<xmlBuffer, LiberaBuffer> buffer(xmlBufferCreate());
+std::string GravarDocumento(xmlDoc* doc, bool comDeclaracao, size_t tamanho) {
+  std::unique_ptr<xmlBuffer, LiberaBuffer> buffer(NovoBuffer(tamanho));
   int opcoes = XML_SAVE_NO_EMPTY | (comDeclaracao ? 0 : XML_SAVE_NO_DECL);
   xmlSaveCtxt* save = xmlSaveToBuffer(buffer.get(), "UTF-8", opcoes);
   if (save == nullptr || xmlSaveDoc(save, doc) < 0) {
@@ -80,20 +64,14 @@ std::string GravarDocumento(xmlDoc* doc, bool comDeclaracao) {
   return texto;
 }
 
-struct Visibilidade {
-  xmlNode* raiz;
-  xmlNode* excluido;
-};
-
-int NoVisivel(void* dados, xmlNode* no, xmlNode* pai) {
-  const auto* v = static_cast<const Visibilidade*>(dados);
-  xmlNode* atual = (no == nullptr || no->type == XML_NAMESPACE_DECL) ? pai : no;
-  bool dentro = v->raiz == nullptr;
-  for (; atual != nullptr; atual = atual->parent) {
-    if (atual == v->excluido) return 0;
-    if (atual == v->raiz) dentro = true;
-  }
-  return dentro ? 1 : 0;
+// C14N 1.0 without comments of a whole document.
+std::string C14NDocumento(xmlDoc* doc) {
+  xmlChar* saida = nullptr;
+  int tamanho = xmlC14NDocDumpMemory(doc, nullptr, XML_C14N_1_0, nullptr, 0, &saida);
+  std::string texto = (tamanho > 0 && saida != nullptr) ? std::string(Texto(saida), static_cast<size_t>(tamanho)) : "";
+  xmlFree(saida);
+  if (texto.empty()) throw EZOViDFeException("Erro ao aplicar transformação C14N");
+  return texto;
 }
 
 struct LiberaSchemaParser { void operator()(xmlSchemaParserCtxt* p) const { xmlSchemaFreeParserCtxt(p); } };
@@ -168,28 +146,30 @@ xmlNode* TDFeSSLXmlSignLibXml2::LocalizarAssinatura(xmlDoc* Doc, const std::stri
   return nullptr;
 }
 
-std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* Doc, xmlNode* No, xmlNode* Excluido) {
+std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* Doc, xmlNode* No) {
   xmlNode* raiz = xmlDocGetRootElement(Doc);
   if (raiz == nullptr) throw EZOViDFeException("Erro: Falha ao localizar o nó Raiz");
-  std::unique_ptr<xmlBuffer, LiberaBuffer> buffer(xmlBufferCreate());
-  xmlOutputBuffer* saida = xmlOutputBufferCreateBuffer(buffer.get(), nullptr);
-  Visibilidade visibilidade{No == raiz ? nullptr : No, Excluido};
-  int status = xmlC14NExecute(Doc, NoVisivel, &visibilidade, XML_C14N_1_0, nullptr, 0, saida);
-  xmlOutputBufferClose(saida);
-  if (status < 0 || xmlBufferLength(buffer.get()) <= 0) {
-    throw EZOViDFeException("Erro ao aplicar transformação C14N");
-  }
-  return std::string(Texto(xmlBufferContent(buffer.get())), static_cast<size_t>(xmlBufferLength(buffer.get())));
+  if (No == nullptr || No == raiz) return C14NDocumento(Doc);
+  // The element alone in a document of its own, declaring every namespace in scope where
+  // it stands, canonicalises as the element does in its document.
+  dfe::DocumentoXml copia(xmlNewDoc(BAD_CAST "1.0"));
+  xmlNode* no = copia ? xmlDocCopyNode(No, copia.get(), 1) : nullptr;
+  if (no == nullptr) throw EZOViDFeException("Erro ao selecionar os elementos do XML.");
+  xmlNs** emEscopo = xmlGetNsList(Doc, No);
+  for (xmlNs** ns = emEscopo; ns != nullptr && *ns != nullptr; ++ns) xmlNewNs(no, (*ns)->href, (*ns)->prefix);
+  xmlFree(emEscopo);
+  xmlDocSetRootElement(copia.get(), no);
+  return C14NDocumento(copia.get());
 }
 
-std::string TDFeSSLXmlSignLibXml2::CanonizarElemento(xmlDoc* Doc, const std::string& Nome, xmlNode* Excluido) {
+std::string TDFeSSLXmlSignLibXml2::CanonizarElemento(xmlDoc* Doc, const std::string& Nome) {
   const std::string elemento = SemPrefixo(Nome);
-  if (elemento.empty()) return CanonizarNo(Doc, nullptr, Excluido);
+  if (elemento.empty()) return CanonizarNo(Doc, nullptr);
   xmlNode* raiz = xmlDocGetRootElement(Doc);
   if (raiz == nullptr) throw EZOViDFeException("Erro: Falha ao localizar o nó Raiz");
   xmlNode* no = LocalizarNo(raiz, elemento);
   if (no == nullptr) throw EZOViDFeException("Erro: Falha ao localizar o nó de Assinatura");
-  return CanonizarNo(Doc, no, Excluido);
+  return CanonizarNo(Doc, no);
 }
 
 xmlNode* TDFeSSLXmlSignLibXml2::InserirAssinatura(xmlDoc* Doc, const std::string& Assinatura,
@@ -214,9 +194,9 @@ xmlNode* TDFeSSLXmlSignLibXml2::InserirAssinatura(xmlDoc* Doc, const std::string
 
 std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const TDFeSSLAssinaturaArgs& args) {
   dfe::InicializarLibXml2();
-  const bool comDeclaracao = DeclaraUTF8(ConteudoXML);
+  const bool comDeclaracao = util::DeclaracaoIndicaUTF8(ConteudoXML);
   // Line breaks go before the digest is taken, so the signed content is the emitted one.
-  const std::string xml = SemQuebrasDeLinha(SemDeclaracao(ConteudoXML));
+  const std::string xml = util::TrocarQuebraDeLinha(util::RetirarDeclaracaoXML(ConteudoXML, false), "");
   const std::string docElement = SemPrefixo(args.docElement);
   const std::string uri = dfe::ExtrairURI(xml, docElement, args.IdAttr);
 
@@ -248,7 +228,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
                     BAD_CAST FpDFeSSL.CalcHash(signedInfoCanonico, FpDFeSSL.SSLDgst, outBase64, true).c_str());
   xmlNode* certificado = elementoAssinatura("X509Certificate");
   xmlNodeSetContent(certificado, BAD_CAST FpDFeSSL.DadosCertificado().DERBase64.c_str());
-  return GravarDocumento(doc.get(), comDeclaracao);
+  return GravarDocumento(doc.get(), comDeclaracao, xml.size());
 }
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
@@ -266,7 +246,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
     } else if (xmlNode* assinatura = LocalizarAssinatura(doc.get(), args.infElement); assinatura == nullptr) {
       MsgErro = "Erro: Falha ao localizar o nó de Assinatura";
     } else {
-      std::unique_ptr<xmlBuffer, LiberaBuffer> buffer(xmlBufferCreate());
+      std::unique_ptr<xmlBuffer, LiberaBuffer> buffer(NovoBuffer(0));
       xmlNodeDump(buffer.get(), doc.get(), assinatura, 0, 0);
       const std::string textoAssinatura(Texto(xmlBufferContent(buffer.get())),
                                         static_cast<size_t>(xmlBufferLength(buffer.get())));
@@ -277,8 +257,21 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
       const std::string digestEsperado = dfe::DecodificarBase64(ConteudoNo(LocalizarNo(assinatura, "DigestValue")));
       const TSSLDgst digest = ObterDigestDoXML(textoAssinatura);
 
-      const std::string canonico = uri.empty() ? CanonizarNo(doc.get(), nullptr, assinatura)
-                                               : CanonizarElemento(doc.get(), args.infElement, assinatura);
+      std::string canonico;
+      if (uri.empty()) {
+        // The whole document is signed without its signature (enveloped-signature).
+        xmlNode* pai = assinatura->parent;
+        xmlUnlinkNode(assinatura);
+        try {
+          canonico = CanonizarNo(doc.get(), nullptr);
+        } catch (...) {
+          xmlAddChild(pai, assinatura);
+          throw;
+        }
+        xmlAddChild(pai, assinatura);
+      } else {
+        canonico = CanonizarElemento(doc.get(), args.infElement);
+      }
       if (!FpDFeSSL.ValidarHash(canonico, digest, digestEsperado, false)) {
         char mensagem[256];
         std::snprintf(mensagem, sizeof mensagem, "DigestValue não confere. Conteúdo de \"%s\" foi alterado",

@@ -29,8 +29,9 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   static xmlNode* LocalizarNo(xmlNode* Inicio, const std::string& Nome, const std::string& NameSpace = "");
   xmlNode* LocalizarAssinatura(xmlDoc* Doc, const std::string& infElement) const;
   // C14N 1.0 without comments of the whole document (No null or the root element) or of
-  // the subtree of No in its document context, leaving out the subtree of Excluido.
-  static std::string CanonizarNo(xmlDoc* Doc, xmlNode* No, xmlNode* Excluido = nullptr);
-  static std::string CanonizarElemento(xmlDoc* Doc, const std::string& Nome, xmlNode* Excluido = nullptr);
+  // the element No with the namespaces in scope where it stands.
+  static std::string CanonizarNo(xmlDoc* Doc, xmlNode* No);
+  // The first element named Nome (any namespace); the whole document when Nome is empty.
+  static std::string CanonizarElemento(xmlDoc* Doc, const std::string& Nome);
   static xmlNode* InserirAssinatura(xmlDoc* Doc, const std::string& Assinatura, const std::string& docElement);
 };

@@ -10,7 +10,7 @@
 
 #include "dfe/configuracoes.h"
 #include "dfe/dfe_ssl_fwd.h"
-#include "dfe/layout_tipos.h"
+#include "nfe/model/codes_identification.h"
 #include "util/ini_file.h"
 
 class IZOViMail;
@@ -18,10 +18,9 @@ class IZOViMail;
 // Receives each log line; setting Tratado tells the component the host handled it.
 using TZOViGravarLog = std::function<void(const std::string& ALogLine, bool& Tratado)>;
 // Replaces the HTTP send of the SOAP services.
-using TZOViDFeOnTransmit =
-    std::function<void(const std::string& Dados, const std::string& URL, const std::string& SoapAction,
-                       const std::string& MimeType, std::string& Resposta, int& HTTPResultCode,
-                       int& InternalErrorCode)>;
+using TZOViDFeOnTransmit = std::function<void(const std::string& Dados, const std::string& URL,
+                                              const std::string& SoapAction, const std::string& MimeType,
+                                              std::string& Resposta, int& HTTPResultCode, int& InternalErrorCode)>;
 // Asked after a failed send: may ask for a retry or mark the failure handled.
 using TZOViDFeOnTransmitError =
     std::function<void(int HttpError, int InternalError, const std::string& URL, const std::string& DadosEnviados,
@@ -38,6 +37,7 @@ class TZOViDFe {
     return componente;
   }
 
+  // `ssl` is the security facade (a TDFeSSL in the program, any IDFeSSL in tests).
   explicit TZOViDFe(std::unique_ptr<IDFeSSL> ssl);
   virtual ~TZOViDFe();
   TZOViDFe(const TZOViDFe&) = delete;
@@ -89,15 +89,14 @@ class TZOViDFe {
 
   // Service-address table.
   virtual void CarregarParametrosServicos(bool ApenasSeNecessario = true);
-  virtual double LerVersaoDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
+  virtual double LerVersaoDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
                                    const std::string& NomeServico, double VersaoBase);
-  virtual std::string LerURLDeParams(const std::string& ModeloDFe, const std::string& UF,
-                                     TpcnTipoAmbiente TipoAmbiente, const std::string& NomeServico,
-                                     double VersaoBase);
-  void LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
+  virtual std::string LerURLDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
+                                     const std::string& NomeServico, double VersaoBase);
+  void LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
                           const std::string& NomeServico, double& Versao, std::string& URL, std::string& Servico,
                           std::string& SoapAction);
-  void LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
+  void LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
                           const std::string& NomeServico, double& Versao, std::string& URL);
   void LerServicoChaveDeParams(const std::string& NomeSessao, const std::string& NomeServico, double& Versao,
                                std::string& URL);

@@ -6,6 +6,7 @@
 #include "dfe/base/dfe_exception.h"
 #include "dfe/zovidfe.h"
 #include "util/number_format.h"
+#include "util/number_text.h"
 #include "util/strings.h"
 
 namespace {
@@ -36,11 +37,12 @@ std::string TZOViDFe::ExtrairVersaoNomeSchema(const std::string& NomeArquivo) {
   return NomeArquivo.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
 }
 
-std::string TZOViDFe::VersaoParaTexto(double Versao) { return Versao <= 0 ? std::string() : util::FormatFixed(Versao, 2); }
+std::string TZOViDFe::VersaoParaTexto(double Versao) {
+  return Versao <= 0 ? std::string() : util::FormatFixed(Versao, 2);
+}
 
 double TZOViDFe::TextoParaVersao(const std::string& texto) {
-  double versao = 0;
-  return util::TryParseDouble(util::ReplaceAll(util::Trim(texto), ",", "."), versao) ? versao : 0;
+  return util::TextoParaNumero(texto, 0);
 }
 
 std::string TZOViDFe::LocalizarArquivoSchema(const std::string& NomeSchema, double& Versao) {

@@ -53,7 +53,7 @@ void TZOViDFe::LerServicoChaveDeParams(const std::string& NomeSessao, const std:
   URL = paramsServicos_->ReadString(NomeSessao, chaveEncontrada.empty() ? NomeServico : chaveEncontrada);
 }
 
-void TZOViDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
+void TZOViDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
                                   const std::string& NomeServico, double& Versao, std::string& URL,
                                   std::string& Servico, std::string& SoapAction) {
   if (ModeloDFe.empty()) throw EZOViDFeException("ModeloDFe não pode ser vazio");
@@ -61,7 +61,7 @@ void TZOViDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::strin
   CarregarParametrosServicos(true);
   const std::string& recurso = Configuracoes().WebServices().ResourceName;
 
-  std::string sessao = ModeloDFe + "_" + UF + "_" + (TipoAmbiente == TpcnTipoAmbiente::taProducao ? "P" : "H");
+  std::string sessao = ModeloDFe + "_" + UF + "_" + (TipoAmbiente == pcn::TpcnTipoAmbiente::taProducao ? "P" : "H");
   double versaoTrabalho = Versao;
   const auto lerSessao = [&] {
     versaoTrabalho = Versao;
@@ -99,22 +99,21 @@ void TZOViDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::strin
   if (versaoTrabalho > 0) Versao = versaoTrabalho;
 }
 
-void TZOViDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
+void TZOViDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
                                   const std::string& NomeServico, double& Versao, std::string& URL) {
   std::string servico, soapAction;
   LerServicoDeParams(ModeloDFe, UF, TipoAmbiente, NomeServico, Versao, URL, servico, soapAction);
 }
 
-double TZOViDFe::LerVersaoDeParams(const std::string& ModeloDFe, const std::string& UF, TpcnTipoAmbiente TipoAmbiente,
+double TZOViDFe::LerVersaoDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
                                    const std::string& NomeServico, double VersaoBase) {
   std::string url;
   LerServicoDeParams(ModeloDFe, UF, TipoAmbiente, NomeServico, VersaoBase, url);
   return VersaoBase;
 }
 
-std::string TZOViDFe::LerURLDeParams(const std::string& ModeloDFe, const std::string& UF,
-                                     TpcnTipoAmbiente TipoAmbiente, const std::string& NomeServico,
-                                     double VersaoBase) {
+std::string TZOViDFe::LerURLDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
+                                     const std::string& NomeServico, double VersaoBase) {
   std::string url;
   LerServicoDeParams(ModeloDFe, UF, TipoAmbiente, NomeServico, VersaoBase, url);
   return url;

@@ -166,12 +166,11 @@ std::shared_ptr<X509> BuildCertificate(const CertificateRequest& request, EVP_PK
 // PKCS#12 files are written through a library context of their own with the legacy
 // provider, so the code under test has to load that provider itself to read them.
 OSSL_LIB_CTX* PfxContext() {
-  static OSSL_LIB_CTX* context = [] {
-    OSSL_LIB_CTX* ctx = Check(OSSL_LIB_CTX_new(), "OSSL_LIB_CTX_new");
-    Check(OSSL_PROVIDER_load(ctx, "default"), "default provider");
-    Check(OSSL_PROVIDER_load(ctx, "legacy"), "legacy provider");
-    return ctx;
-  }();
+  static OSSL_LIB_CTX* const context = Check(OSSL_LIB_CTX_new(), "OSSL_LIB_CTX_new");
+  static OSSL_PROVIDER* const defaultProvider = Check(OSSL_PROVIDER_load(context, "default"), "default provider");
+  static OSSL_PROVIDER* const legacyProvider = Check(OSSL_PROVIDER_load(context, "legacy"), "legacy provider");
+  (void)defaultProvider;
+  (void)legacyProvider;
   return context;
 }
 

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "dfe/base/dfe_exception.h"
 #include "dfe/tests/componente_teste.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/test_certificates.h"
 #include "util/files.h"
+#include "util/ini_file.h"
 
 namespace {
 
@@ -26,12 +27,8 @@ class ConfiguracoesTest : public ::testing::Test {
 
   std::unique_ptr<TComponenteTeste> componente = TComponenteTeste::Novo();
   TConfiguracoes& conf = componente->Configuracoes();
-  std::vector<std::string>& chamadas = componente->espiao->chamadas;
+  TDFeSSL& ssl = *componente->facade;
 };
-
-bool Chamou(const std::vector<std::string>& chamadas, const std::string& chamada) {
-  return std::find(chamadas.begin(), chamadas.end(), chamada) != chamadas.end();
-}
 
 TEST_F(ConfiguracoesTest, DefaultsOfEveryGroup) {
   const TGeralConf& geral = conf.Geral();
@@ -39,7 +36,7 @@ TEST_F(ConfiguracoesTest, DefaultsOfEveryGroup) {
   EXPECT_EQ(geral.SSLCryptLib(), TSSLCryptLib::cryNone);
   EXPECT_EQ(geral.SSLHttpLib(), TSSLHttpLib::httpNone);
   EXPECT_EQ(geral.SSLXmlSignLib(), TSSLXmlSignLib::xsNone);
-  EXPECT_EQ(geral.FormaEmissao, TpcnTipoEmissao::teNormal);
+  EXPECT_EQ(geral.FormaEmissao, pcn::TpcnTipoEmissao::teNormal);
   EXPECT_EQ(geral.FormaEmissaoCodigo(), 1);
   EXPECT_TRUE(geral.Salvar);
   EXPECT_TRUE(geral.ExibirErroSchema);
@@ -53,7 +50,7 @@ TEST_F(ConfiguracoesTest, DefaultsOfEveryGroup) {
   EXPECT_FALSE(ws.Visualizar);
   EXPECT_EQ(ws.UF(), "SP");
   EXPECT_EQ(ws.UFCodigo(), 35);
-  EXPECT_EQ(ws.Ambiente, TpcnTipoAmbiente::taHomologacao);
+  EXPECT_EQ(ws.Ambiente, pcn::TpcnTipoAmbiente::taHomologacao);
   EXPECT_EQ(ws.AmbienteCodigo(), 2);
   EXPECT_EQ(ws.ProxyHost() + ws.ProxyPort() + ws.ProxyUser() + ws.ProxyPass(), "");
   EXPECT_EQ(ws.AguardarConsultaRet, 0u);
@@ -67,6 +64,7 @@ TEST_F(ConfiguracoesTest, DefaultsOfEveryGroup) {
   EXPECT_EQ(ws.QuebradeLinha, "|");
   EXPECT_EQ(ws.SSLType(), TSSLType::LT_TLSv1_2);
   EXPECT_EQ(ws.ResourceName, "ZOViServicos");
+  EXPECT_EQ(ws.TimeZoneConf.ModoDeteccao(), pcn::TTimeZoneModoDeteccao::tzSistema);
 
   const TCertificadosConf& cert = conf.Certificados();
   EXPECT_EQ(cert.URLPFX() + cert.ArquivoPFX() + cert.DadosPFX() + cert.NumeroSerie() + cert.Senha(), "");
@@ -85,7 +83,7 @@ TEST_F(ConfiguracoesTest, DefaultsOfEveryGroup) {
 
   EXPECT_EQ(conf.RespTec().IdCSRT, 0);
   EXPECT_EQ(conf.RespTec().CSRT, "");
-  EXPECT_EQ(conf.SessaoIni(), "");
+  EXPECT_EQ(conf.SessaoIni(), "NFe");  // the descendant's tree, made during construction
   EXPECT_EQ(conf.ChaveCryptINI, "");
 }
 
@@ -108,22 +106,28 @@ TEST_F(ConfiguracoesTest, LibraryPresetsSetTheThreeLibrariesAndTheFacade) {
   };
   const Caso casos[] = {
       {TSSLLib::libOpenSSL, TSSLCryptLib::cryOpenSSL, TSSLHttpLib::httpOpenSSL, TSSLXmlSignLib::xsLibXml2},
-      {TSSLLib::libCapicom, TSSLCryptLib::cryCapicom, TSSLHttpLib::httpWinINet, TSSLXmlSignLib::xsMsXmlCapicom},
-      {TSSLLib::libCapicomDelphiSoap, TSSLCryptLib::cryCapicom, TSSLHttpLib::httpIndy, TSSLXmlSignLib::xsMsXmlCapicom},
       {TSSLLib::libWinCrypt, TSSLCryptLib::cryWinCrypt, TSSLHttpLib::httpWinHttp, TSSLXmlSignLib::xsLibXml2},
       {TSSLLib::libNone, TSSLCryptLib::cryNone, TSSLHttpLib::httpNone, TSSLXmlSignLib::xsNone},
   };
   for (const Caso& caso : casos) {
-    chamadas.clear();
     conf.Geral().SetSSLLib(caso.lib);
     EXPECT_EQ(conf.Geral().SSLLib(), caso.lib);
     EXPECT_EQ(conf.Geral().SSLCryptLib(), caso.crypt);
     EXPECT_EQ(conf.Geral().SSLHttpLib(), caso.http);
     EXPECT_EQ(conf.Geral().SSLXmlSignLib(), caso.xmlSign);
-    EXPECT_EQ(chamadas, (std::vector<std::string>{
-                            "SetSSLCryptLib=" + std::to_string(static_cast<int>(caso.crypt)),
-                            "SetSSLHttpLib=" + std::to_string(static_cast<int>(caso.http)),
-                            "SetSSLXmlSignLib=" + std::to_string(static_cast<int>(caso.xmlSign))}));
+    EXPECT_EQ(ssl.SSLCryptLib(), caso.crypt);
+    EXPECT_EQ(ssl.SSLHttpLib(), caso.http);
+    EXPECT_EQ(ssl.SSLXmlSignLib(), caso.xmlSign);
+  }
+}
+
+TEST_F(ConfiguracoesTest, PresetsOfLibrariesThisMachineLacksAreRefused) {
+  conf.Geral().SetSSLLib(TSSLLib::libOpenSSL);
+  for (const TSSLLib lib : {TSSLLib::libCapicom, TSSLLib::libCapicomDelphiSoap}) {
+    EXPECT_THROW(conf.Geral().SetSSLLib(lib), EZOViDFeException);
+    EXPECT_EQ(conf.Geral().SSLLib(), TSSLLib::libOpenSSL);
+    EXPECT_EQ(conf.Geral().SSLCryptLib(), TSSLCryptLib::cryOpenSSL);
+    EXPECT_EQ(ssl.SSLCryptLib(), TSSLCryptLib::cryOpenSSL);
   }
 }
 
@@ -147,11 +151,12 @@ TEST_F(ConfiguracoesTest, ALibraryTheFacadeRefusesKeepsTheOldValue) {
         try {
           conf.Geral().SetSSLXmlSignLib(TSSLXmlSignLib::xsXmlSec);
         } catch (const EZOViDFeException& e) {
-          EXPECT_STREQ(e.what(), "xsXmlSec não suportado");
+          EXPECT_TRUE(std::string(e.what()).starts_with("Suporte a \"xsXmlSec\"")) << e.what();
           throw;
         }
       },
       EZOViDFeException);
+  EXPECT_EQ(ssl.SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2);
   EXPECT_EQ(conf.Geral().SSLXmlSignLib(), TSSLXmlSignLib::xsLibXml2);
   EXPECT_EQ(conf.Geral().SSLLib(), TSSLLib::libWinCrypt);
   // The preset turns recomputation back on after a failure.
@@ -182,7 +187,7 @@ TEST_F(ConfiguracoesTest, SettersNormaliseTheirValues) {
 
   conf.Certificados().SetNumeroSerie(" 0a 1b ");
   EXPECT_EQ(conf.Certificados().NumeroSerie(), "0A1B");
-  EXPECT_TRUE(Chamou(chamadas, "SetNumeroSerie=0A1B"));
+  EXPECT_EQ(ssl.NumeroSerie(), "0A1B");
 
   for (const char* semMarcador : {"", "sem marcadores", "%TAGX%"}) {
     conf.Geral().SetFormatoAlerta(semMarcador);
@@ -198,28 +203,32 @@ TEST_F(ConfiguracoesTest, SettersNormaliseTheirValues) {
   EXPECT_FALSE(arq.SepararPorDia());
 }
 
-TEST_F(ConfiguracoesTest, ChangesReachTheFacadeOnce) {
+TEST_F(ConfiguracoesTest, ChangesReachTheFacade) {
   TWebServicesConf& ws = conf.WebServices();
+  ws.SetProxyHost("proxy.local");
+  ws.SetProxyPort("3128");
+  ws.SetProxyUser("caixa");
+  ws.SetProxyPass("segredo-proxy");
+  ws.SetTimeOut(15000);
+  ws.SetTimeOutPorThread(true);
+  ws.SetSSLType(TSSLType::LT_TLSv1_3);
+  EXPECT_EQ(ssl.ProxyHost(), "proxy.local");
+  EXPECT_EQ(ssl.ProxyPort(), "3128");
+  EXPECT_EQ(ssl.ProxyUser(), "caixa");
+  EXPECT_EQ(ssl.ProxyPass(), "segredo-proxy");
+  EXPECT_EQ(ssl.TimeOut(), 15000);
+  EXPECT_TRUE(ssl.TimeOutPorThread());
+  EXPECT_EQ(ssl.SSLType(), TSSLType::LT_TLSv1_3);
+
   TCertificadosConf& cert = conf.Certificados();
-  chamadas.clear();
-  for (int vez = 0; vez < 2; ++vez) {
-    ws.SetProxyHost("proxy.local");
-    ws.SetProxyPort("3128");
-    ws.SetProxyUser("caixa");
-    ws.SetProxyPass("segredo-proxy");
-    ws.SetTimeOut(15000);
-    ws.SetTimeOutPorThread(true);
-    ws.SetSSLType(TSSLType::LT_TLSv1_3);
-    cert.SetURLPFX("https://127.0.0.1/cert.pfx");
-    cert.SetArquivoPFX("/tmp/cert.pfx");
-    cert.SetDadosPFX(std::string("\x30\x82\x00", 3));
-    cert.SetSenha("1234");
-  }
-  EXPECT_EQ(chamadas, (std::vector<std::string>{
-                          "SetProxyHost=proxy.local", "SetProxyPort=3128", "SetProxyUser=caixa",
-                          "SetProxyPass=segredo-proxy", "SetTimeOut=15000", "SetTimeOutPorThread=1", "SetSSLType=6",
-                          "SetURLPFX=https://127.0.0.1/cert.pfx", "SetArquivoPFX=/tmp/cert.pfx",
-                          std::string("SetDadosPFX=\x30\x82\x00", 15), "SetSenha=1234"}));
+  cert.SetURLPFX("https://127.0.0.1/cert.pfx");
+  EXPECT_EQ(ssl.URLPFX(), "https://127.0.0.1/cert.pfx");
+  cert.SetArquivoPFX("/tmp/cert.pfx");
+  EXPECT_EQ(ssl.ArquivoPFX(), "/tmp/cert.pfx");
+  cert.SetDadosPFX(std::string("\x30\x82\x00", 3));
+  EXPECT_EQ(ssl.DadosPFX(), std::string("\x30\x82\x00", 3));
+  cert.SetSenha("1234");
+  EXPECT_EQ(ssl.Senha(), "1234");
 }
 
 TEST_F(ConfiguracoesTest, PasswordsAreHeldScrambledUnderAClockKey) {
@@ -269,8 +278,8 @@ TEST_F(ConfiguracoesTest, GetPathComposesFoldersByTheFlags) {
     arq.SetSepararPorDia(caso.dia);
     arq.AdicionarLiteral = caso.literal;
     const std::string modelo = caso.literal && caso.modelo ? "NFCe" : "";
-    const std::string path = arq.GetPath(pasta.Path() + "/", caso.literalDado, "11.222.333/0001-81", "123.456.789",
-                                         data, modelo);
+    const std::string path =
+        arq.GetPath(pasta.Path() + "/", caso.literalDado, "11.222.333/0001-81", "123.456.789", data, modelo);
     EXPECT_EQ(path, pasta.Path() + caso.esperado) << caso.nome;
     EXPECT_TRUE(util::DirectoryExists(path)) << caso.nome;
   }
@@ -279,12 +288,14 @@ TEST_F(ConfiguracoesTest, GetPathComposesFoldersByTheFlags) {
 TEST_F(ConfiguracoesTest, GetPathFallsBackToTheCertificateCnpjPathSalvarAndToday) {
   testsupport::TempDir pasta;
   FixarRelogio(util::DateTime::Encode(2025, 1, 9, 10, 0, 0));
-  componente->espiao->certCNPJ = "99.888.777/0001-66";
+  conf.Geral().SetSSLLib(TSSLLib::libOpenSSL);
+  conf.Certificados().SetDadosPFX(testsupport::TestCertificates::Shared().eCnpj.ToPfx("1234"));
+  conf.Certificados().SetSenha("1234");
   TArquivosConf& arq = conf.Arquivos();
   arq.SetPathSalvar(pasta.Path());
   arq.SepararPorCNPJ = true;
   arq.SetSepararPorMes(true);
-  EXPECT_EQ(arq.GetPath("", "", "", "", util::DateTime()), pasta.Path() + "/99888777000166/202501");
+  EXPECT_EQ(arq.GetPath("", "", "", "", util::DateTime()), pasta.Path() + "/11222333000181/202501");
 }
 
 TEST_F(ConfiguracoesTest, OrdenacaoPathIsFixedAtTheFirstGetPath) {
@@ -320,7 +331,7 @@ TEST_F(ConfiguracoesTest, DownloadFoldersStartAtPathDownload) {
   EXPECT_EQ(arq.DownloadDFe.PathDownload, pasta.Path() + "/");
 
   arq.DownloadDFe.SepararPorNome = true;
-  EXPECT_EQ(arq.GetPathDownloadEvento("Cancelamento", "Loja São José & Cia", "", "", data),
+  EXPECT_EQ(arq.GetPathDownloadEvento(pcn::TpcnTpEvento::teCancelamento, "Loja São José & Cia", "", "", data),
             pasta.Path() + "/LojaSoJosCia/Evento/Cancelamento");
   EXPECT_TRUE(util::DirectoryExists(pasta.Path() + "/LojaSoJosCia/Evento/Cancelamento"));
 }
@@ -329,14 +340,15 @@ TEST_F(ConfiguracoesTest, AssignCopiesTheWholeTree) {
   auto origem = TComponenteTeste::Novo();
   TConfiguracoes& o = origem->Configuracoes();
   o.Geral().SetSSLLib(TSSLLib::libOpenSSL);
-  o.Geral().FormaEmissao = TpcnTipoEmissao::teOffLine;
+  o.Geral().FormaEmissao = pcn::TpcnTipoEmissao::teOffLine;
   o.Geral().IdentarXML = true;
   o.Geral().Salvar = false;
   o.WebServices().SetUF("MG");
-  o.WebServices().Ambiente = TpcnTipoAmbiente::taProducao;
+  o.WebServices().Ambiente = pcn::TpcnTipoAmbiente::taProducao;
   o.WebServices().SetProxyPass("px");
   o.WebServices().SetTimeOut(9000);
   o.WebServices().Params = {"[NFCe_MG_P]", "Usar=NFCe_SVRS_P"};
+  o.WebServices().TimeZoneConf.SetModoDeteccao(pcn::TTimeZoneModoDeteccao::tzPCN);
   o.Certificados().SetNumeroSerie("ABC");
   o.Certificados().SetSenha("senha");
   o.Certificados().VerificarValidade = false;
@@ -349,14 +361,15 @@ TEST_F(ConfiguracoesTest, AssignCopiesTheWholeTree) {
 
   conf.Assign(o);
   EXPECT_EQ(conf.Geral().SSLLib(), TSSLLib::libOpenSSL);
-  EXPECT_EQ(conf.Geral().FormaEmissao, TpcnTipoEmissao::teOffLine);
+  EXPECT_EQ(conf.Geral().FormaEmissao, pcn::TpcnTipoEmissao::teOffLine);
   EXPECT_TRUE(conf.Geral().IdentarXML);
   EXPECT_FALSE(conf.Geral().Salvar);
   EXPECT_EQ(conf.WebServices().UF(), "MG");
-  EXPECT_EQ(conf.WebServices().Ambiente, TpcnTipoAmbiente::taProducao);
+  EXPECT_EQ(conf.WebServices().Ambiente, pcn::TpcnTipoAmbiente::taProducao);
   EXPECT_EQ(conf.WebServices().ProxyPass(), "px");
   EXPECT_EQ(conf.WebServices().TimeOut(), 9000);
   EXPECT_EQ(conf.WebServices().Params, o.WebServices().Params);
+  EXPECT_EQ(conf.WebServices().TimeZoneConf.ModoDeteccao(), pcn::TTimeZoneModoDeteccao::tzPCN);
   EXPECT_EQ(conf.Certificados().NumeroSerie(), "ABC");
   EXPECT_EQ(conf.Certificados().Senha(), "senha");
   EXPECT_FALSE(conf.Certificados().VerificarValidade);
@@ -367,7 +380,7 @@ TEST_F(ConfiguracoesTest, AssignCopiesTheWholeTree) {
   EXPECT_EQ(conf.Arquivos().OrdenacaoPath.Items(0), TTagOrdenacaoPath::opIE);
   EXPECT_EQ(conf.RespTec().IdCSRT, 7);
   EXPECT_EQ(conf.RespTec().CSRT, o.RespTec().CSRT);
-  EXPECT_TRUE(Chamou(chamadas, "SetSenha=senha"));
+  EXPECT_EQ(ssl.Senha(), "senha");
 }
 
 TEST_F(ConfiguracoesTest, LerParamsReplacesTheTableOrNamesTheMissingFile) {
@@ -385,6 +398,135 @@ TEST_F(ConfiguracoesTest, LerParamsReplacesTheTableOrNamesTheMissingFile) {
   util::WriteFileAtomic(pasta.File("p.ini"), "[A]\r\nX_1.00=u\r\n");
   conf.LerParams(pasta.File("p.ini"));
   EXPECT_EQ(conf.WebServices().Params, (std::vector<std::string>{"[A]", "X_1.00=u", ""}));
+}
+
+class ConfiguracoesIniTest : public ConfiguracoesTest {
+ protected:
+  void Preencher(TConfiguracoes& o) {
+    o.Geral().SetSSLLib(TSSLLib::libWinCrypt);
+    o.Geral().FormaEmissao = pcn::TpcnTipoEmissao::teSVCRS;
+    o.Geral().ExibirErroSchema = false;
+    o.Geral().SetFormatoAlerta("%TAG% %MSG%");
+    o.Geral().IdentarXML = true;
+    o.WebServices().SetUF("RS");
+    o.WebServices().Ambiente = pcn::TpcnTipoAmbiente::taProducao;
+    o.WebServices().SetProxyHost("proxy.local");
+    o.WebServices().SetProxyPort("3128");
+    o.WebServices().SetProxyUser("caixa");
+    o.WebServices().SetProxyPass("segredo-proxy");
+    o.WebServices().Salvar = true;
+    o.WebServices().SetTimeOut(12000);
+    o.WebServices().AguardarConsultaRet = 3000;
+    o.WebServices().SetIntervaloTentativas(4000);
+    o.WebServices().SetTentativas(3);
+    o.WebServices().SetSSLType(TSSLType::LT_TLSv1_3);
+    o.WebServices().QuebradeLinha = ";";
+    o.WebServices().TimeZoneConf.SetModoDeteccao(pcn::TTimeZoneModoDeteccao::tzManual);
+    o.WebServices().TimeZoneConf.SetTimeZoneStr("-04:00");
+    o.Certificados().SetDadosPFX(std::string("\x30\x82\x00\xff\x01", 5));
+    o.Certificados().SetSenha("senha-pfx");
+    o.Certificados().SetNumeroSerie("0A1B");
+    o.Certificados().SetArquivoPFX("/etc/cert.pfx");
+    o.Certificados().VerificarValidade = false;
+    o.Arquivos().SetPathSalvar(pasta.File("docs"));
+    o.Arquivos().SetPathSchemas(pasta.File("schemas"));
+    o.Arquivos().SetIniServicos(pasta.File("servicos.ini"));
+    o.Arquivos().SepararPorAno = true;
+    o.Arquivos().SetSepararPorDia(true);
+    o.Arquivos().DownloadDFe.SepararPorNome = true;
+    o.RespTec().IdCSRT = 2;
+    o.RespTec().CSRT = "CSRT-TESTE";
+  }
+
+  testsupport::TempDir pasta;
+};
+
+TEST_F(ConfiguracoesIniTest, RoundTripUnderAKeyGivesTheSameTree) {
+  auto origem = TComponenteTeste::Novo();
+  TConfiguracoes& o = origem->Configuracoes();
+  Preencher(o);
+  o.ChaveCryptINI = "chave-ini";
+  const std::string arquivo = pasta.File("NFCe.ini");
+  {
+    util::IniFile ini(arquivo);
+    o.GravarIni(ini);
+  }
+  EXPECT_EQ(std::filesystem::status(arquivo).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const std::string texto = util::ReadFileBytes(arquivo);
+  EXPECT_EQ(texto.find("senha-pfx"), std::string::npos);
+  EXPECT_EQ(texto.find("segredo-proxy"), std::string::npos);
+
+  conf.ChaveCryptINI = "chave-ini";
+  conf.LerIni(util::IniFile(arquivo));
+  EXPECT_EQ(conf.Geral().SSLLib(), TSSLLib::libWinCrypt);
+  EXPECT_EQ(conf.Geral().FormaEmissao, pcn::TpcnTipoEmissao::teSVCRS);
+  EXPECT_FALSE(conf.Geral().ExibirErroSchema);
+  EXPECT_EQ(conf.Geral().FormatoAlerta(), "%TAG% %MSG%");
+  EXPECT_TRUE(conf.Geral().IdentarXML);
+  EXPECT_EQ(conf.WebServices().UF(), "RS");
+  EXPECT_EQ(conf.WebServices().Ambiente, pcn::TpcnTipoAmbiente::taProducao);
+  EXPECT_EQ(conf.WebServices().ProxyHost(), "proxy.local");
+  EXPECT_EQ(conf.WebServices().ProxyPort(), "3128");
+  EXPECT_EQ(conf.WebServices().ProxyUser(), "caixa");
+  EXPECT_EQ(conf.WebServices().ProxyPass(), "segredo-proxy");
+  EXPECT_TRUE(conf.WebServices().Salvar);
+  EXPECT_EQ(conf.WebServices().TimeOut(), 12000);
+  EXPECT_EQ(conf.WebServices().AguardarConsultaRet, 3000u);
+  EXPECT_EQ(conf.WebServices().IntervaloTentativas(), 4000u);
+  EXPECT_EQ(conf.WebServices().Tentativas(), 3);
+  EXPECT_EQ(conf.WebServices().SSLType(), TSSLType::LT_TLSv1_3);
+  EXPECT_EQ(conf.WebServices().QuebradeLinha, ";");
+  EXPECT_EQ(conf.WebServices().TimeZoneConf.ModoDeteccao(), pcn::TTimeZoneModoDeteccao::tzManual);
+  EXPECT_EQ(conf.WebServices().TimeZoneConf.TimeZoneStr(), "-04:00");
+  EXPECT_EQ(conf.Certificados().DadosPFX(), o.Certificados().DadosPFX());
+  EXPECT_EQ(conf.Certificados().Senha(), "senha-pfx");
+  EXPECT_EQ(conf.Certificados().NumeroSerie(), "0A1B");
+  EXPECT_EQ(conf.Certificados().ArquivoPFX(), "/etc/cert.pfx");
+  EXPECT_FALSE(conf.Certificados().VerificarValidade);
+  EXPECT_EQ(conf.Arquivos().PathSalvar(), pasta.File("docs") + "/");
+  EXPECT_EQ(conf.Arquivos().PathSchemas(), pasta.File("schemas") + "/");
+  EXPECT_EQ(conf.Arquivos().IniServicos(), pasta.File("servicos.ini"));
+  EXPECT_TRUE(conf.Arquivos().SepararPorAno);
+  EXPECT_TRUE(conf.Arquivos().SepararPorDia());
+  EXPECT_TRUE(conf.Arquivos().DownloadDFe.SepararPorNome);
+  EXPECT_EQ(conf.RespTec().IdCSRT, 2);
+  EXPECT_EQ(conf.RespTec().CSRT, "CSRT-TESTE");
+  EXPECT_EQ(ssl.Senha(), "senha-pfx");
+}
+
+TEST_F(ConfiguracoesIniTest, WithoutAKeyPasswordsStayOutOfTheFile) {
+  auto origem = TComponenteTeste::Novo();
+  Preencher(origem->Configuracoes());
+  const std::string arquivo = pasta.File("NFCe.ini");
+  util::WriteFileAtomic(arquivo, "[DFe]\r\nSenha=c2VuaGEtdmVsaGE=\r\n");  // left by an older version
+  {
+    util::IniFile ini(arquivo);
+    origem->Configuracoes().GravarIni(ini);
+  }
+  const util::IniFile lido(arquivo);
+  EXPECT_FALSE(lido.ValueExists("DFe", "Senha"));
+  EXPECT_FALSE(lido.ValueExists("Proxy", "Senha"));
+  EXPECT_EQ(lido.ReadString("Proxy", "Servidor"), "proxy.local");
+}
+
+TEST_F(ConfiguracoesIniTest, PasswordsNeverReachTheLog) {
+  std::vector<std::string> linhas;
+  componente->OnGerarLog = [&](const std::string& linha, bool& tratado) {
+    linhas.push_back(linha);
+    tratado = true;
+  };
+  Preencher(conf);
+  conf.ChaveCryptINI = "k";
+  util::IniFile ini(pasta.File("a.ini"));
+  conf.GravarIni(ini);
+  conf.LerIni(ini);
+  EXPECT_FALSE(componente->Gravar("", "<a/>"));
+  ASSERT_EQ(linhas.size(), 1u);
+  for (const std::string& linha : linhas) {
+    EXPECT_EQ(linha.find("senha-pfx"), std::string::npos) << linha;
+    EXPECT_EQ(linha.find("segredo-proxy"), std::string::npos) << linha;
+  }
 }
 
 }  // namespace

@@ -66,14 +66,14 @@ class ServicosTest : public ::testing::Test {
 TEST_F(ServicosTest, LookupsWithVersionsAndRedirects) {
   struct Caso {
     const char* uf;
-    TpcnTipoAmbiente ambiente;
+    pcn::TpcnTipoAmbiente ambiente;
     const char* servico;
     double pedida;
     const char* url;
     double versao;
   };
-  const auto H = TpcnTipoAmbiente::taHomologacao;
-  const auto P = TpcnTipoAmbiente::taProducao;
+  const auto H = pcn::TpcnTipoAmbiente::taHomologacao;
+  const auto P = pcn::TpcnTipoAmbiente::taProducao;
   const Caso casos[] = {
       {"SP", H, "NfeAutorizacao", 4.0, "https://127.0.0.1:8443/sp/autorizacao4", 4.0},
       {"SP", H, "NFEAUTORIZACAO", 4.0, "https://127.0.0.1:8443/sp/autorizacao4", 4.0},
@@ -99,7 +99,7 @@ TEST_F(ServicosTest, LookupsWithVersionsAndRedirects) {
 TEST_F(ServicosTest, PointerSectionsLowerTheirVersionOnTheirOwn) {
   double versao = 3.5;
   std::string url, wsdl, soapAction;
-  componente->LerServicoDeParams("NFCe", "SP", TpcnTipoAmbiente::taHomologacao, "NfeStatusServico", versao, url, wsdl,
+  componente->LerServicoDeParams("NFCe", "SP", pcn::TpcnTipoAmbiente::taHomologacao, "NfeStatusServico", versao, url, wsdl,
                                  soapAction);
   EXPECT_EQ(url, "https://127.0.0.1:8443/sp/status310");
   EXPECT_EQ(wsdl, "wsdl310");
@@ -107,19 +107,19 @@ TEST_F(ServicosTest, PointerSectionsLowerTheirVersionOnTheirOwn) {
   EXPECT_DOUBLE_EQ(versao, 3.1);
 
   versao = 4;
-  componente->LerServicoDeParams("NFCe", "PE", TpcnTipoAmbiente::taProducao, "NfeStatusServico", versao, url, wsdl,
+  componente->LerServicoDeParams("NFCe", "PE", pcn::TpcnTipoAmbiente::taProducao, "NfeStatusServico", versao, url, wsdl,
                                  soapAction);
   EXPECT_EQ(wsdl, "wsdl400");  // taken from the section the redirect led to
   EXPECT_EQ(soapAction, "");
 }
 
 TEST_F(ServicosTest, BrokenTablesEndWithAClearError) {
-  const auto P = TpcnTipoAmbiente::taProducao;
-  const auto H = TpcnTipoAmbiente::taHomologacao;
+  const auto P = pcn::TpcnTipoAmbiente::taProducao;
+  const auto H = pcn::TpcnTipoAmbiente::taHomologacao;
   struct Caso {
     const char* modelo;
     const char* uf;
-    TpcnTipoAmbiente ambiente;
+    pcn::TpcnTipoAmbiente ambiente;
     const char* mensagem;
   };
   const Caso casos[] = {
@@ -144,14 +144,17 @@ TEST_F(ServicosTest, BrokenTablesEndWithAClearError) {
 
 TEST_F(ServicosTest, LongRedirectChainsResolveAndLongLoopsStop) {
   std::string cadeia;
-  for (int i = 0; i < 40; ++i) cadeia += "[NFe_C" + std::to_string(i) + "_P]\nUsar=NFe_C" + std::to_string(i + 1) + "_P\n";
+  for (int i = 0; i < 40; ++i)
+    cadeia += "[NFe_C" + std::to_string(i) + "_P]\nUsar=NFe_C" + std::to_string(i + 1) + "_P\n";
   cadeia += "[NFe_C40_P]\nNfeAutorizacao_4.00=https://127.0.0.1:8443/fim\n";
-  for (int i = 0; i < 40; ++i) cadeia += "[NFe_L" + std::to_string(i) + "_P]\nUsar=NFe_L" + std::to_string((i + 1) % 40) + "_P\n";
+  for (int i = 0; i < 40; ++i)
+    cadeia += "[NFe_L" + std::to_string(i) + "_P]\nUsar=NFe_L" + std::to_string((i + 1) % 40) + "_P\n";
   TComponenteTeste& c = *componente;
   c.Configuracoes().WebServices().DefinirParamsDeTexto(cadeia);
   c.CarregarParametrosServicos(false);
-  EXPECT_EQ(c.LerURLDeParams("NFe", "C0", TpcnTipoAmbiente::taProducao, "NfeAutorizacao", 4), "https://127.0.0.1:8443/fim");
-  EXPECT_EQ(MensagemDe([&] { c.LerURLDeParams("NFe", "L7", TpcnTipoAmbiente::taProducao, "NfeAutorizacao", 4); }),
+  EXPECT_EQ(c.LerURLDeParams("NFe", "C0", pcn::TpcnTipoAmbiente::taProducao, "NfeAutorizacao", 4),
+            "https://127.0.0.1:8443/fim");
+  EXPECT_EQ(MensagemDe([&] { c.LerURLDeParams("NFe", "L7", pcn::TpcnTipoAmbiente::taProducao, "NfeAutorizacao", 4); }),
             "Redirecionamento circular detectado: Sessão \"NFe_L7_P\" no arquivo \"ZOViNFeServicos\"");
 }
 
@@ -160,7 +163,7 @@ TEST_F(ServicosTest, ASchemaVersionReplacesTheVersionFound) {
   std::remove(schemas.File("consStatServ_v4.00.xsd").c_str());
   double versao = 4;
   std::string url;
-  componente->LerServicoDeParams("NFCe", "SP", TpcnTipoAmbiente::taHomologacao, "NfeStatusServico", versao, url);
+  componente->LerServicoDeParams("NFCe", "SP", pcn::TpcnTipoAmbiente::taHomologacao, "NfeStatusServico", versao, url);
   EXPECT_EQ(url, "https://127.0.0.1:8443/sp/status400");
   EXPECT_DOUBLE_EQ(versao, 3.0);
 }
@@ -171,20 +174,20 @@ TEST_F(ServicosTest, AnEmptySchemaFolderFailsEveryServiceWithASchema) {
   double versao = 4;
   std::string url;
   EXPECT_EQ(MensagemDe([&] {
-              componente->LerServicoDeParams("NFCe", "SP", TpcnTipoAmbiente::taHomologacao, "NfeStatusServico",
-                                             versao, url);
+              componente->LerServicoDeParams("NFCe", "SP", pcn::TpcnTipoAmbiente::taHomologacao, "NfeStatusServico", versao,
+                                             url);
             }),
             "Nenhum arquivo de Schema encontrado na pasta: \r\n" + vazia.Path() + "/");
-  componente->LerServicoDeParams("NFCe", "SP", TpcnTipoAmbiente::taHomologacao, "NfeAutorizacao", versao, url);
+  componente->LerServicoDeParams("NFCe", "SP", pcn::TpcnTipoAmbiente::taHomologacao, "NfeAutorizacao", versao, url);
   EXPECT_EQ(url, "https://127.0.0.1:8443/sp/autorizacao4");
 }
 
 TEST_F(ServicosTest, TheTableIsReadOnceUnlessReloaded) {
-  std::string url = componente->LerURLDeParams("NFCe", "PE", TpcnTipoAmbiente::taProducao, "URL-QRCode", 2);
+  std::string url = componente->LerURLDeParams("NFCe", "PE", pcn::TpcnTipoAmbiente::taProducao, "URL-QRCode", 2);
   componente->Configuracoes().WebServices().DefinirParamsDeTexto("[NFCe_PE_P]\nURL-QRCode=http://127.0.0.1/novo\n");
-  EXPECT_EQ(componente->LerURLDeParams("NFCe", "PE", TpcnTipoAmbiente::taProducao, "URL-QRCode", 2), url);
+  EXPECT_EQ(componente->LerURLDeParams("NFCe", "PE", pcn::TpcnTipoAmbiente::taProducao, "URL-QRCode", 2), url);
   componente->CarregarParametrosServicos(false);
-  EXPECT_EQ(componente->LerURLDeParams("NFCe", "PE", TpcnTipoAmbiente::taProducao, "URL-QRCode", 2),
+  EXPECT_EQ(componente->LerURLDeParams("NFCe", "PE", pcn::TpcnTipoAmbiente::taProducao, "URL-QRCode", 2),
             "http://127.0.0.1/novo");
 }
 
@@ -202,7 +205,7 @@ TEST_F(TabelaAoLadoDoPrograma, TheFileReplacesTheEmbeddedCopyAndAnEmptyFileCount
   auto componente = TComponenteTeste::Novo();
   componente->Configuracoes().WebServices().ResourceName = nome;
   EXPECT_EQ(componente->Configuracoes().Arquivos().IniServicos(), arquivo);
-  EXPECT_EQ(componente->LerURLDeParams("NFe", "SP", TpcnTipoAmbiente::taProducao, "NfeInutilizacao", 4),
+  EXPECT_EQ(componente->LerURLDeParams("NFe", "SP", pcn::TpcnTipoAmbiente::taProducao, "NfeInutilizacao", 4),
             "https://127.0.0.1:9443/ws");
   EXPECT_EQ(componente->Configuracoes().WebServices().Params.front(), "[NFe_SP_P]");
 
@@ -220,19 +223,21 @@ TEST(TabelaEmbutidaTest, UsedWhenThereIsNoFile) {
   componente->Configuracoes().Arquivos().SetIniServicos(pasta.File("ZOViNFeServicos.ini"));
   double versao = 4;
   std::string url, wsdl, soapAction;
-  componente->LerServicoDeParams("NFCe", "PE", TpcnTipoAmbiente::taHomologacao, "NfeAutorizacao", versao, url, wsdl,
+  componente->LerServicoDeParams("NFCe", "PE", pcn::TpcnTipoAmbiente::taHomologacao, "NfeAutorizacao", versao, url, wsdl,
                                  soapAction);
   EXPECT_TRUE(url.starts_with("https://")) << url;
   EXPECT_EQ(soapAction, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4/nfeAutorizacaoLote");
   EXPECT_DOUBLE_EQ(versao, 4);
-  EXPECT_EQ(MensagemDe([&] { componente->LerURLDeParams("NFCe", "XX", TpcnTipoAmbiente::taProducao, "NfeAutorizacao", 4); }),
-            "Sessão \"NFCe_XX_P\", não encontrada no arquivo \"ZOViNFeServicos\"");
+  EXPECT_EQ(
+      MensagemDe([&] { componente->LerURLDeParams("NFCe", "XX", pcn::TpcnTipoAmbiente::taProducao, "NfeAutorizacao", 4); }),
+      "Sessão \"NFCe_XX_P\", não encontrada no arquivo \"ZOViNFeServicos\"");
 }
 
 TEST(TabelaEmbutidaTest, HoldsEverySectionAndItsRedirects) {
   const util::IniFile tabela = util::IniFile::FromText(dfe::RecursoEmbutido("ZOViNFeServicos"));
-  const std::vector<std::string> estados{"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
-                                         "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
+  const std::vector<std::string> estados{"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO",
+                                         "MA", "MT", "MS", "MG", "PA", "PB", "PR", "PE", "PI",
+                                         "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"};
   const std::string nfeSVRS = ".AC.AL.AP.CE.DF.ES.PA.PB.PI.RJ.RN.RO.RR.SC.SE.TO.";
   const std::string nfceSVRS = ".AC.AL.AP.BA.CE.DF.ES.MA.PA.PB.PE.PI.RJ.RN.RO.RR.SC.SE.TO.";
   for (const char* ambiente : {"P", "H"}) {

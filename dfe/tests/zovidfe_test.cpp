@@ -18,14 +18,14 @@ std::string MensagemDe(const std::function<void()>& acao) {
   return "(nenhuma exceção)";
 }
 
-TEST(ZOViDFeTest, CreationPushesTheSettingsIntoTheFacadeInOrder) {
+TEST(ZOViDFeTest, CreationFillsTheFacadeWithTheDescendantsSettings) {
   auto componente = TComponenteTeste::Novo();
-  EXPECT_EQ(componente->espiao->chamadas,
-            (std::vector<std::string>{"SetURLPFX=", "SetArquivoPFX=", "SetDadosPFX=",
-                                      "SetNameSpaceURI=http://www.portalfiscal.inf.br/nfe", "SetNumeroSerie=",
-                                      "SetSenha=", "SetProxyHost=", "SetProxyPass=", "SetProxyPort=", "SetProxyUser=",
-                                      "SetTimeOut=5000", "SetTimeOutPorThread=0", "SetSSLCryptLib=0",
-                                      "SetSSLHttpLib=0", "SetSSLXmlSignLib=0"}));
+  const TDFeSSL& ssl = *componente->facade;
+  EXPECT_EQ(componente->Configuracoes().SessaoIni(), "NFe");
+  EXPECT_EQ(ssl.NameSpaceURI(), "http://www.portalfiscal.inf.br/nfe");
+  EXPECT_EQ(ssl.TimeOut(), componente->Configuracoes().WebServices().TimeOut());
+  EXPECT_EQ(ssl.SSLType(), componente->Configuracoes().WebServices().SSLType());
+  EXPECT_EQ(ssl.SSLCryptLib(), componente->Configuracoes().Geral().SSLCryptLib());
 }
 
 TEST(ZOViDFeTest, OnAntesDeAssinarLivesInTheFacade) {
@@ -33,7 +33,7 @@ TEST(ZOViDFeTest, OnAntesDeAssinarLivesInTheFacade) {
   componente->SetOnAntesDeAssinar([](std::string& xml, const std::string&, const std::string&, const std::string&,
                                      const std::string&, const std::string&) { xml = "assinado"; });
   std::string xml;
-  componente->espiao->AntesDeAssinar()(xml, "", "", "", "", "");
+  componente->SSL().AntesDeAssinar()(xml, "", "", "", "", "");
   EXPECT_EQ(xml, "assinado");
   EXPECT_TRUE(static_cast<bool>(componente->OnAntesDeAssinar()));
 }
@@ -99,6 +99,8 @@ TEST_F(GravarTest, WritesExactlyOneUtf8Declaration) {
       {"other declaration on UTF-8", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>ação</a>", true,
        decl + "<a>ação</a>"},
       {"no-op markers removed", decl + "<a><-><->x</a>", false, decl + "<a>x</a>"},
+      {"processing instruction kept", "<?xml-stylesheet href='a.xsl'?><a/>", false,
+       decl + "<?xml-stylesheet href='a.xsl'?><a/>"},
   };
   for (const Caso& caso : casos) {
     ASSERT_TRUE(componente->Gravar("doc.xml", caso.conteudo)) << caso.nome;
@@ -160,9 +162,15 @@ TEST_F(SchemaTest, FindsTheExactOrTheHighestLowerVersion) {
     double achada;
   };
   const Caso casos[] = {
-      {"X", 3.5, "X_v3.10.xsd", 3.1}, {"X", 4.0, "X_v4.00.xsd", 4.0}, {"X", 1.0, "X_v1.00.xsd", 1.0},
-      {"X", 9.0, "X_v4.00.xsd", 4.0}, {"X", 0.5, "", 0},              {"X", 0, "X.xsd", 0},
-      {"Y", 2.0, "Y_v2.00.XSD", 2.0}, {"x", 3.5, "", 0},              {"Z", 4.0, "", 0},
+      {"X", 3.5, "X_v3.10.xsd", 3.1},
+      {"X", 4.0, "X_v4.00.xsd", 4.0},
+      {"X", 1.0, "X_v1.00.xsd", 1.0},
+      {"X", 9.0, "X_v4.00.xsd", 4.0},
+      {"X", 0.5, "", 0},
+      {"X", 0, "X.xsd", 0},
+      {"Y", 2.0, "Y_v2.00.XSD", 2.0},
+      {"x", 3.5, "", 0},
+      {"Z", 4.0, "", 0},
   };
   for (const Caso& caso : casos) {
     double versao = caso.pedida;
@@ -235,11 +243,11 @@ TEST(EnviarEmailTest, FillsTheMailInOrderAndSends) {
   const std::vector<std::string> cc{"c@b.com"}, anexos{"/tmp/danfe.pdf"}, resp{"r@b.com"}, bcc{"o@b.com"};
   const std::string xml = "<nfeProc/>";
   componente->EnviarEmail("a@b.com", "NFC-e 12", &mensagem, &cc, &anexos, &xml, "nota.xml", &resp, &bcc);
-  EXPECT_EQ(correio.chamadas,
-            (std::vector<std::string>{"Clear", "To a@b.com|", "Subject NFC-e 12", "Body <b>Olá</b>\r\nSegue a nota\r\n",
-                                      "AltBody Olá\r\nSegue a nota\r\n", "ClearAttachments",
-                                      "Attach nota.xml=<nfeProc/>", "AttachFile /tmp/danfe.pdf", "CC c@b.com",
-                                      "BCC o@b.com", "ReplyTo r@b.com", "Send"}));
+  EXPECT_EQ(
+      correio.chamadas,
+      (std::vector<std::string>{"Clear", "To a@b.com|", "Subject NFC-e 12", "Body <b>Olá</b>\r\nSegue a nota\r\n",
+                                "AltBody Olá\r\nSegue a nota\r\n", "ClearAttachments", "Attach nota.xml=<nfeProc/>",
+                                "AttachFile /tmp/danfe.pdf", "CC c@b.com", "BCC o@b.com", "ReplyTo r@b.com", "Send"}));
   componente->SetMAIL(nullptr);
   EXPECT_EQ(componente->MAIL(), nullptr);
 }

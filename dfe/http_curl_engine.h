@@ -1,0 +1,105 @@
+#pragma once
+// The request/response engine of the HTTPS transport, over libcurl. One Execute sends one
+// request (following redirections) with the client certificate, proxy, time-out and TLS
+// version it is given, and records the HTTP status and an internal error code. Every
+// failing step raises EZOViCurlReqResp with its own message and the error text.
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dfe/dfe_ssl_types.h"
+#include "dfe/http_url.h"
+
+class EZOViCurlReqResp : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TZOViCurlReqResp {
+ public:
+  TZOViCurlReqResp();
+  ~TZOViCurlReqResp();
+  TZOViCurlReqResp(const TZOViCurlReqResp&) = delete;
+  TZOViCurlReqResp& operator=(const TZOViCurlReqResp&) = delete;
+
+  // Back to the defaults; proxy, URL, LogFile and the server-trust settings stay.
+  void Clear();
+
+  // Sends `DataToPost` by POST.
+  void Execute(const std::string& DataToPost, std::string& Resp);
+  // Sends `Data` by `Method`; the answer's body goes to `Resp`, its headers to HeaderResp.
+  void Execute(std::string& Resp);
+  // Makes a running Execute (on another thread) stop and fail with "Conexão foi abortada".
+  void Abortar();
+
+  // "Erro: code - text"; empty for 0.
+  static std::string GetErrorText(int ErrorCode);
+
+  // Adds "Name: value"; a line for the same name is replaced.
+  void AddHeader(const std::string& Line);
+  // The request header text as sent: Host, added lines, Content-Type, Accept-Charset, SOAPAction.
+  std::string HeaderText() const;
+
+  // The client certificate and its key (shared, not copied); null for none.
+  void SetCertificate(X509* Cert, EVP_PKEY* Key, const std::vector<X509*>& Chain = {});
+
+  void SetURL(const std::string& Value);
+  const std::string& URL() const { return url_; }
+  const std::string& Prot() const { return parts_.Prot; }
+  const std::string& Host() const { return parts_.Host; }
+  const std::string& Port() const { return parts_.Port; }
+  const std::string& URI() const { return parts_.URI; }
+  uint16_t PortNumber() const { return parts_.PortNumber(); }
+  void SetMethod(const std::string& Value);
+  const std::string& Method() const { return method_; }
+  std::string ProxyHostAndPort() const;
+
+  int InternalErrorCode() const { return internalErrorCode_; }
+  int HttpResultCode() const { return httpResultCode_; }
+  int RedirectionCount() const { return redirections_; }
+
+  std::vector<std::string> HeaderReq;   // "Name: value" lines to add
+  std::vector<std::string> HeaderResp;  // header lines of the last answer
+  bool EncodeDataToUTF8 = false;        // Data is Windows-1252 and is sent as UTF-8
+  std::string LogFile;                  // every step is logged there when set
+  std::string SOAPAction;
+  std::string MimeType = "text/html";
+  std::string Charsets = "utf-8";
+  std::string Data;
+  std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
+  TSSLType SSLType = TSSLType::LT_all;
+  int TimeOut = 10000;  // ms: to connect, and of silence while sending or waiting for the answer
+
+  // Server trust: the CA bundle (a PEM file, or a folder whose certificate files are all
+  // trusted besides the system's); empty means the system's. VerifyServer off accepts any
+  // server, which is logged at every run.
+  std::string CABundle;
+  bool VerifyServer = true;
+
+ private:
+  struct Attempt;
+  void RunOnce(std::string& Resp);
+  void AdjustForRedirection();
+  void Log(const std::string& Text) const;
+  void CheckAborted() const;
+
+  std::string url_;
+  THttpUrlParts parts_;
+  std::string method_ = "GET";
+  int internalErrorCode_ = 0;
+  int httpResultCode_ = 0;
+  int redirections_ = 0;
+  std::shared_ptr<X509> cert_;
+  std::shared_ptr<EVP_PKEY> key_;
+  std::vector<std::shared_ptr<X509>> chain_;
+  std::atomic<bool> aborted_{false};
+  std::mutex multiMutex_;
+  void* multi_ = nullptr;  // the running transfer's CURLM, for Abortar's wake-up
+};

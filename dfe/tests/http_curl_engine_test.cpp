@@ -1,0 +1,285 @@
+// The libcurl engine against the stand-in SEFAZ over real TLS on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "dfe/http_curl_engine.h"
+#include "dfe/tests/sefaz_test_server.h"
+#include "standins/sefaz/replies.h"
+#include "util/files.h"
+
+using namespace sefaz_standin;
+using namespace std::chrono_literals;
+using dfe_test::Certs;
+
+namespace {
+
+const std::string kEnvelope =
+    "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><consStatServ/>"
+    "</soap12:Body></soap12:Envelope>";
+
+class CurlEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.CABundle = dfe_test::WriteCaBundle(dir);
+    engine.SetCertificate(Certs().eCnpj.Cert(), Certs().eCnpj.Key());
+    engine.TimeOut = 2000;
+    engine.MimeType = "application/soap+xml";
+  }
+
+  std::string Post(const std::string& path, const std::string& body = kEnvelope) {
+    engine.SetURL(server->Url(path));
+    std::string resp;
+    engine.Execute(body, resp);
+    return resp;
+  }
+
+  std::string FailureOf(const std::string& path) {
+    try {
+      Post(path);
+    } catch (const EZOViCurlReqResp& error) {
+      return error.what();
+    }
+    return "no failure";
+  }
+
+  testsupport::TempDir dir;
+  std::unique_ptr<SefazServer> server = dfe_test::StartServer();
+  TZOViCurlReqResp engine;
+};
+
+TEST_F(CurlEngineTest, PostsWithTheClientCertificateAndTheComposedHeaders) {
+  server->Handle("/ws/Status", Always(Envelope("<retConsStatServ><cStat>107</cStat></retConsStatServ>")));
+  engine.SOAPAction = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF";
+  const std::string resp = Post("/ws/Status");
+
+  EXPECT_NE(resp.find("<cStat>107</cStat>"), std::string::npos);
+  EXPECT_EQ(engine.HttpResultCode(), 200);
+  EXPECT_EQ(engine.InternalErrorCode(), 0);
+  ASSERT_EQ(server->RequestCount(), 1);
+  const Request request = server->Requests().front();
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.target, "/ws/Status");
+  EXPECT_EQ(request.body, kEnvelope);
+  EXPECT_NE(request.clientSubject.find("CN=EMPRESA TESTE LTDA:11222333000181"), std::string::npos);
+  EXPECT_EQ(request.Header("Host"), "127.0.0.1:" + std::to_string(server->Port()));
+  EXPECT_EQ(request.Header("Content-Type"), "application/soap+xml; charset=utf-8");
+  EXPECT_EQ(request.Header("Accept-Charset"), "utf-8");
+  EXPECT_EQ(request.Header("SOAPAction"),
+            "\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF\"");
+  EXPECT_FALSE(request.HasHeader("Expect"));
+  EXPECT_EQ(request.tlsVersion, "TLSv1.3");
+}
+
+TEST_F(CurlEngineTest, NoSoapActionHeaderWhenTheActionIsEmpty) {
+  server->Handle("/ws", Always(Envelope("<r/>")));
+  Post("/ws");
+  ASSERT_EQ(server->RequestCount(), 1);
+  EXPECT_FALSE(server->Requests().front().HasHeader("SOAPAction"));
+}
+
+TEST_F(CurlEngineTest, AServerStatusIsNoTransportFailure) {
+  struct Case { Reply reply; int status; const char* bodyPart; };
+  const Case cases[] = {
+      {Fault("Erro no servidor"), 500, "<soap:Text xml:lang=\"pt-BR\">Erro no servidor</soap:Text>"},
+      {EmptyBody(200), 200, ""},
+      {EmptyBody(404), 404, ""},
+  };
+  for (const auto& c : cases) {
+    server->Handle("/ws", Always(c.reply));
+    const std::string resp = Post("/ws");
+    EXPECT_EQ(engine.HttpResultCode(), c.status);
+    EXPECT_EQ(engine.InternalErrorCode(), 0);
+    if (*c.bodyPart) EXPECT_NE(resp.find(c.bodyPart), std::string::npos) << resp;
+    else EXPECT_EQ(resp, "");
+  }
+}
+
+TEST_F(CurlEngineTest, EncodeDataToUtf8SendsWindows1252DataAsUtf8) {
+  server->Handle("/ws", Always(Envelope("<r/>")));
+  engine.EncodeDataToUTF8 = true;
+  Post("/ws", "<a>Servi\xE7o</a>");
+  EXPECT_EQ(server->Requests().front().body, "<a>Serviço</a>");
+}
+
+TEST_F(CurlEngineTest, ReadsALargeAnswerWhole) {
+  const std::string big(300 * 1024, 'x');
+  server->Handle("/ws", Always(Envelope("<r>" + big + "</r>")));
+  const std::string resp = Post("/ws");
+  EXPECT_NE(resp.find("<r>" + big + "</r>"), std::string::npos);
+}
+
+TEST_F(CurlEngineTest, RedirectionsKeepOrDropTheBodyByStatus) {
+  struct Case { int status; const char* method; bool keepsBody; };
+  const Case cases[] = {{307, "POST", true}, {308, "POST", true}, {301, "GET", false},
+                        {302, "GET", false}, {303, "GET", false}};
+  for (const auto& c : cases) {
+    auto fresh = dfe_test::StartServer();
+    server.swap(fresh);
+    server->Handle("/ws/a/Servico.asmx", Always(Redirect(c.status, "Novo.asmx")));
+    server->Handle("/ws/a/Novo.asmx", Always(Envelope("<ok/>")));
+    engine.Clear();
+    engine.SetCertificate(Certs().eCnpj.Cert(), Certs().eCnpj.Key());
+    engine.MimeType = "application/soap+xml";
+    engine.AddHeader("Authorization: Basic dGVzdGU=");
+    const std::string resp = Post("/ws/a/Servico.asmx");
+
+    EXPECT_NE(resp.find("<ok/>"), std::string::npos) << c.status;
+    EXPECT_EQ(engine.HttpResultCode(), 200);
+    EXPECT_EQ(engine.RedirectionCount(), 1);
+    ASSERT_EQ(server->RequestCount(), 2) << c.status;
+    const Request second = server->Requests()[1];
+    EXPECT_EQ(second.target, "/ws/a/Novo.asmx");
+    EXPECT_EQ(second.method, c.method) << c.status;
+    EXPECT_EQ(second.body, c.keepsBody ? kEnvelope : "") << c.status;
+    EXPECT_EQ(second.Header("Authorization"), c.keepsBody ? "Basic dGVzdGU=" : "") << c.status;
+    EXPECT_EQ(second.Header("Content-Type"), c.keepsBody ? "application/soap+xml; charset=utf-8"
+                                                         : "text/html; charset=utf-8") << c.status;
+  }
+}
+
+TEST_F(CurlEngineTest, AnEleventhRedirectionIsNotFollowed) {
+  server->Handle("/loop", Always(Redirect(302, "loop")));
+  Post("/loop");
+  EXPECT_EQ(engine.HttpResultCode(), 302);
+  EXPECT_EQ(engine.RedirectionCount(), 10);
+  EXPECT_EQ(server->RequestCount(), 11);
+}
+
+TEST_F(CurlEngineTest, TransportFailuresGiveTheStepAndTheErrorText) {
+  struct Case { Reply reply; int code; const char* message; };
+  const Case cases[] = {
+      {Delayed(10s, Envelope("<tarde/>")), 12002, "Falha ao Receber Resposta. Erro: 12002 - TimeOut de Requisição"},
+      {Dropped(), 12030,
+       "Falha ao Receber Resposta. Erro: 12030 - A conexão com o servidor foi redefinida ou encerrada, ou um protocolo "
+       "SSL incompatível foi encontrado"},
+  };
+  engine.TimeOut = 300;
+  for (const auto& c : cases) {
+    server->Handle("/ws", Always(c.reply));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FailureOf("/ws"), c.message);
+    EXPECT_EQ(engine.InternalErrorCode(), c.code);
+    EXPECT_EQ(engine.HttpResultCode(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    server->Stop();  // ends the scripted wait at once
+    server->Start();
+  }
+}
+
+TEST_F(CurlEngineTest, AClosedPortFailsToConnect) {
+  const int port = server->Port();
+  server.reset();
+  engine.SetURL("https://127.0.0.1:" + std::to_string(port) + "/ws");
+  std::string resp;
+  try {
+    engine.Execute(kEnvelope, resp);
+    FAIL() << "sent to a closed port";
+  } catch (const EZOViCurlReqResp& error) {
+    EXPECT_STREQ(error.what(), "Falha abrindo Conexão HTTP. Erro: 12029 - Conexão com o Servidor falhou");
+  }
+  EXPECT_EQ(engine.InternalErrorCode(), 12029);
+}
+
+TEST_F(CurlEngineTest, TheServerRefusesAClientWithoutATrustedCertificate) {
+  server->Handle("/ws", Always(Envelope("<r/>")));
+  const testsupport::TestCertificate& foreign = dfe_test::ForeignCertificates::Shared().client;
+  struct Case { X509* cert; EVP_PKEY* key; };
+  const Case cases[] = {{nullptr, nullptr}, {foreign.Cert(), foreign.Key()}};
+  int refused = 0;
+  for (const auto& c : cases) {
+    engine.SetCertificate(c.cert, c.key);
+    // TLS 1.3 refuses the client after the client has finished its handshake: the refusal
+    // reaches it while sending or while waiting for the answer.
+    const std::string failure = FailureOf("/ws");
+    EXPECT_TRUE(failure.starts_with("Falha Enviando a Requisição. Erro: 1203") ||
+                failure.starts_with("Falha ao Receber Resposta. Erro: 1203")) << failure;
+    EXPECT_TRUE(engine.InternalErrorCode() == 12030 || engine.InternalErrorCode() == 12031);
+    ++refused;
+    EXPECT_EQ(dfe_test::RefusedHandshakesReaching(*server, refused), refused);
+  }
+  EXPECT_EQ(server->RequestCount(), 0);
+}
+
+TEST_F(CurlEngineTest, TheClientRefusesAnUntrustedServer) {
+  const auto& foreign = dfe_test::ForeignCertificates::Shared();
+  const testsupport::TestCertificate* servers[] = {&foreign.server, &foreign.wrongName, &foreign.expiredServer};
+  for (const auto* certificate : servers) {
+    server = dfe_test::StartServer(*certificate);
+    server->Handle("/ws", Always(Envelope("<cStat>100</cStat>")));
+    EXPECT_EQ(FailureOf("/ws"),
+              "Falha Enviando a Requisição. Erro: 12175 - Um ou mais erros foram encontrados no certificado Secure "
+              "Sockets Layer (SSL) enviado pelo servidor");
+    EXPECT_EQ(server->RequestCount(), 0);
+  }
+}
+
+TEST_F(CurlEngineTest, TrustedCertificatesMayComeFromAFolder) {
+  testsupport::TempDir folder;
+  util::WriteFileAtomic(folder.File("ac-raiz.crt"), Certs().ca.Certificate().CertDer());
+  util::WriteFileAtomic(folder.File("leia-me.txt"), "não é certificado");
+  engine.CABundle = folder.Path();
+  server->Handle("/ws", Always(Envelope("<r/>")));
+  Post("/ws");
+  EXPECT_EQ(engine.HttpResultCode(), 200);
+}
+
+TEST_F(CurlEngineTest, TlsVersionChoicesGiveWhatTheyName) {
+  server->Handle("/ws", Always(Envelope("<r/>")));
+  struct Case { TSSLType type; const char* version; };
+  const Case cases[] = {{TSSLType::LT_TLSv1_2, "TLSv1.2"}, {TSSLType::LT_TLSv1_3, "TLSv1.3"}, {TSSLType::LT_all, "TLSv1.3"}};
+  for (const auto& c : cases) {
+    engine.SSLType = c.type;
+    Post("/ws");
+    EXPECT_EQ(server->Requests().back().tlsVersion, c.version) << static_cast<int>(c.type);
+  }
+  for (TSSLType obsolete : {TSSLType::LT_SSLv2, TSSLType::LT_SSLv3, TSSLType::LT_SSHv2}) {
+    engine.SSLType = obsolete;
+    EXPECT_EQ(FailureOf("/ws"), "Falha ajustando SSL. Protocolo não suportado: use TLS 1.2 ou superior");
+  }
+  EXPECT_EQ(server->RequestCount(), 3);
+}
+
+TEST_F(CurlEngineTest, AnExplicitProxyIsUsedExceptForLocalhost) {
+  server->Handle("/ws", Always(Envelope("<r/>")));
+  auto closed = dfe_test::StartServer();
+  const int closedPort = closed->Port();
+  closed.reset();
+  engine.ProxyHost = "127.0.0.1";
+  engine.ProxyPort = std::to_string(closedPort);
+  EXPECT_EQ(FailureOf("/ws"), "Falha abrindo Conexão HTTP. Erro: 12029 - Conexão com o Servidor falhou");
+
+  engine.SetURL("https://localhost:" + std::to_string(server->Port()) + "/ws");
+  std::string resp;
+  engine.Execute(kEnvelope, resp);
+  EXPECT_EQ(engine.HttpResultCode(), 200);
+}
+
+TEST_F(CurlEngineTest, AbortarStopsARunningRequest) {
+  server->Handle("/ws", Always(Delayed(10s, Envelope("<r/>"))));
+  engine.TimeOut = 5000;
+  std::thread aborter([this] {
+    while (server->RequestCount() == 0) std::this_thread::sleep_for(5ms);
+    engine.Abortar();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(FailureOf("/ws"), "Conexão foi abortada");
+  aborter.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
+TEST_F(CurlEngineTest, LogsEveryStepWithTheTimeOfDay) {
+  server->Handle("/ws", Always(Envelope("<r/>")));
+  engine.LogFile = dir.File("http.log");
+  Post("/ws");
+  const std::string log = util::ReadTextFile(engine.LogFile);
+  EXPECT_NE(log.find(" - OpenSession, URL: " + server->Url("/ws") + ", Proxy: \n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" - OpenRequest, Method: POST, URI: /ws, UseSSL: True\n"), std::string::npos);
+  EXPECT_NE(log.find(" - Send\n"), std::string::npos);
+  EXPECT_NE(log.find(" - Receive\n"), std::string::npos);
+  EXPECT_NE(log.find(" -   SetHeaderReq:\nHost: 127.0.0.1:"), std::string::npos);
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(log[0])) && log[2] == ':' && log[8] == ':' && log[12] == ' ');
+}
+
+}  // namespace

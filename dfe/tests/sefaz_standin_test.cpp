@@ -1,0 +1,96 @@
+// The stand-in SEFAZ's own checks and scripts, reached through the real client.
+#include <gtest/gtest.h>
+
+#include "dfe/http_curl_engine.h"
+#include "dfe/tests/sefaz_test_server.h"
+#include "standins/sefaz/replies.h"
+#include "standins/sefaz/soap.h"
+#include "standins/sefaz/status_codes.h"
+
+using namespace sefaz_standin;
+using dfe_test::Certs;
+
+namespace {
+
+const std::string kEnvelope =
+    "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><consStatServ "
+    "versao=\"4.00\"/></soap12:Body></soap12:Envelope>";
+
+class StandinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.CABundle = dfe_test::WriteCaBundle(dir);
+    engine.SetCertificate(Certs().eCnpj.Cert(), Certs().eCnpj.Key());
+    engine.SetURL(server->Url("/ws"));
+  }
+
+  std::string Send(const std::string& body, const std::string& mimeType = "application/soap+xml") {
+    engine.MimeType = mimeType;
+    std::string resp;
+    engine.Execute(body, resp);
+    return resp;
+  }
+
+  testsupport::TempDir dir;
+  std::unique_ptr<SefazServer> server = dfe_test::StartServer();
+  TZOViCurlReqResp engine;
+};
+
+TEST_F(StandinTest, RefusesWhatIsNoSoap12Request) {
+  server->Handle("/ws", Always(Envelope("<r/>")));
+  struct Case { const char* body; const char* mime; int status; const char* why; };
+  const Case cases[] = {
+      {kEnvelope.c_str(), "text/xml", 415, "Content-Type is not application/soap+xml"},
+      {"<consStatServ/>", "application/soap+xml", 400, "not a SOAP 1.2 envelope"},
+      {"<soap12:Envelope", "application/soap+xml", 400, "not well-formed"},
+      {"<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body/></s:Envelope>",
+       "application/soap+xml", 400, "not a SOAP 1.2 envelope"},
+  };
+  for (const auto& c : cases) {
+    const std::string resp = Send(c.body, c.mime);
+    EXPECT_EQ(engine.HttpResultCode(), c.status) << c.body;
+    EXPECT_NE(resp.find("<soap:Value>soap:Sender</soap:Value>"), std::string::npos);
+    EXPECT_NE(resp.find(c.why), std::string::npos) << resp;
+  }
+  EXPECT_EQ(server->RequestCount(), 4);
+}
+
+TEST_F(StandinTest, UnknownPathsAreNotFound) {
+  engine.SetURL(server->Url("/ws/Nenhum"));
+  Send(kEnvelope);
+  EXPECT_EQ(engine.HttpResultCode(), 404);
+}
+
+TEST_F(StandinTest, FailOnceThenSucceedCountsBothRequests) {
+  server->Handle("/ws", FailOnceThen(Always(Envelope("<ok/>"))));
+  EXPECT_THROW(Send(kEnvelope), EZOViCurlReqResp);
+  EXPECT_NE(Send(kEnvelope).find("<ok/>"), std::string::npos);
+  EXPECT_NE(Send(kEnvelope).find("<ok/>"), std::string::npos);
+  EXPECT_EQ(server->RequestCount(), 3);
+}
+
+TEST_F(StandinTest, ASequenceAnswersInOrderAndRepeatsTheLast) {
+  server->Handle("/ws", Sequence({Fault("primeira"), Envelope("<segunda/>")}));
+  EXPECT_NE(Send(kEnvelope).find("primeira"), std::string::npos);
+  EXPECT_NE(Send(kEnvelope).find("<segunda/>"), std::string::npos);
+  EXPECT_NE(Send(kEnvelope).find("<segunda/>"), std::string::npos);
+}
+
+TEST_F(StandinTest, AHandlerSeesTheBodyContentOfTheEnvelope) {
+  std::string seen;
+  server->Handle("/ws", [&seen](const Request& request) {
+    seen = BodyContent(request.body);
+    return Envelope("<retConsStatServ><xMotivo>" + StatusText(107) + "</xMotivo></retConsStatServ>");
+  });
+  const std::string resp = Send(kEnvelope);
+  EXPECT_EQ(seen, "<consStatServ versao=\"4.00\"/>");
+  EXPECT_NE(resp.find("<xMotivo>Serviço em Operação</xMotivo>"), std::string::npos) << resp;
+  EXPECT_EQ(BodyContent(resp), "<retConsStatServ><xMotivo>Serviço em Operação</xMotivo></retConsStatServ>");
+}
+
+TEST(StandinStatusCodes, ComeFromTheSefazTable) {
+  EXPECT_EQ(StatusText(100), "Autorizado o uso da NF-e");
+  EXPECT_THROW(StatusText(1), std::out_of_range);
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// The stand-in SEFAZ as the transport tests use it: the shared test CA signs the server
+// certificate and the client certificates; a second CA ("foreign") signs certificates
+// nobody here trusts.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "standins/sefaz/sefaz_server.h"
+#include "testsupport/temp_dir.h"
+#include "testsupport/test_certificates.h"
+
+namespace dfe_test {
+
+struct ForeignCertificates {
+  testsupport::TestCertificateAuthority ca{"AC ESTRANHA"};
+  testsupport::TestCertificate server;      // localhost / 127.0.0.1, signed by the foreign CA
+  testsupport::TestCertificate client;      // e-CNPJ signed by the foreign CA
+  testsupport::TestCertificate wrongName;   // signed by the test CA for another host name
+  testsupport::TestCertificate expiredServer;  // signed by the test CA, validity over
+  static const ForeignCertificates& Shared();
+};
+
+const testsupport::TestCertificates& Certs();
+
+// A running stand-in with the given server certificate, accepting clients of the test CA.
+std::unique_ptr<sefaz_standin::SefazServer> StartServer(
+    const testsupport::TestCertificate& serverCertificate = Certs().server);
+
+// The server counts a refused handshake only after its alert is on the way, so the
+// client may learn of the refusal first: this waits (up to two seconds) for the count.
+int RefusedHandshakesReaching(const sefaz_standin::SefazServer& server, int count);
+
+// The test CA certificate written as a PEM bundle in `folder`; returns its path.
+std::string WriteCaBundle(const testsupport::TempDir& folder);
+
+}  // namespace dfe_test

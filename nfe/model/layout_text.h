@@ -1,0 +1,43 @@
+#pragma once
+// Text routines of the layout: the ISO date-time of the layout, zero-filled numbers,
+// the preparation of a field text before it becomes XML content and the decoding of a
+// content read from XML, tag lists and positioned search. Texts are UTF-8.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "util/datetime.h"
+
+namespace pcn {
+
+// YYYY-MM-DDThh:mm:ss; milliseconds are dropped (not rounded) and no zone is written.
+std::string FormatarDataHoraISO(util::DateTime DataHora);
+// The last Tamanho characters of Tamanho zeros followed by Valor: (123, 5) gives "00123",
+// (123456, 4) gives "3456", Tamanho 0 gives "".
+std::string InteiroComZeros(long long Valor, int Tamanho);
+// True when the text is not empty and holds only the digits 0 to 9.
+bool TextoNumerico(std::string_view Texto);
+
+// A field text made ready for XML content: accents folded (RetirarAcentos), the five
+// markup characters escaped, runs of blanks collapsed (RetirarEspacos), line breaks
+// replaced by QuebraLinha (TrocarQuebras), then trimmed. The text stays UTF-8.
+std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos,
+                             bool TrocarQuebras, std::string_view QuebraLinha);
+
+// A field or attribute content read from XML, decoded and trimmed. A content holding a
+// CDATA section only loses its first "<![CDATA[" and first "]]>". Otherwise, in one pass
+// from left to right, each of "&amp;", "&lt;", "&gt;", "&quot;", "&#39;" and each numeric
+// reference ("&#xE9;", "&#233;") becomes its character (UTF-8), once: the text a
+// replacement produces is never decoded again, so "&amp;lt;" reads back as "&lt;".
+// A hexadecimal reference runs to the next ";" (to the end without one); when its digits
+// do not form a character they stand in its place.
+std::string RestaurarTextoXML(std::string_view Texto);
+
+// True when Tag begins with one of the items of Lista ("|a|b|"); a last item without its
+// closing "|" is never tested.
+bool TagNaLista(std::string_view Tag, std::string_view Lista);
+
+// 1-based position of the first SubStr in S at or after Inicio; 0 when none or SubStr is "".
+std::size_t PosAPartirDe(std::string_view SubStr, std::string_view S, std::size_t Inicio);
+
+}  // namespace pcn

@@ -1,0 +1,183 @@
+#include "nfe/model/proc_nfe.h"
+
+#include <charconv>
+#include <cstddef>
+#include <string_view>
+
+#include "nfe/model/layout_state_codes.h"
+#include "nfe/model/layout_text.h"
+#include "nfe/model/leitor.h"
+#include "nfe/model/time_zone.h"
+#include "util/files.h"
+#include "util/strings.h"
+#include "util/xml_text.h"
+
+namespace pcn {
+
+namespace {
+
+constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
+constexpr const char* kNaoEncontrado = "Arquivo não encontrado";
+constexpr const char* kNenhumValor = "Nenhum valor informado";
+
+// The text between the first A of T and the first B after it; empty when either is missing.
+std::string Entre(std::string_view T, std::string_view A, std::string_view B) {
+  const std::size_t inicio = T.find(A);
+  if (inicio == std::string_view::npos) return {};
+  const std::size_t conteudo = inicio + A.size();
+  const std::size_t fim = T.find(B, conteudo);
+  if (fim == std::string_view::npos) return {};
+  return std::string(T.substr(conteudo, fim - conteudo));
+}
+
+// The element tag of T with the content Entre finds (an empty element when absent).
+std::string Envolver(std::string_view tag, std::string_view T) {
+  const std::string abre = "<" + std::string(tag) + ">";
+  const std::string fecha = "</" + std::string(tag) + ">";
+  return abre + Entre(T, abre, fecha) + fecha;
+}
+
+// A text from the tax service placed as element content or attribute value.
+std::string Escapado(std::string_view texto) { return util::ConverterEntidadesXML(texto, false, true); }
+
+std::string Elemento(std::string_view tag, std::string_view valorEscapado) {
+  return "<" + std::string(tag) + ">" + std::string(valorEscapado) + "</" + std::string(tag) + ">";
+}
+
+bool EmBranco(std::string_view texto) { return util::Trim(texto).empty(); }
+
+// The access key of the signed document: the Id of infNFe without its "NFe".
+std::string ChaveDoDocumento(std::string_view xmlNFe) { return Entre(xmlNFe, "Id=\"NFe", "\""); }
+
+std::string ElementoNFe(std::string_view xmlNFe) {
+  const std::string conteudo = Entre(xmlNFe, "<NFe xmlns", "</NFe>");
+  return conteudo.empty() ? std::string() : "<NFe xmlns" + conteudo + "</NFe>";
+}
+
+int CodigoUFDaChave(std::string_view chave) {
+  const std::string_view digitos = chave.substr(0, 2);
+  int codigo = 0;
+  const char* fim = digitos.data() + digitos.size();
+  auto [ptr, ec] = std::from_chars(digitos.data(), fim, codigo);
+  return ec == std::errc() && ptr == fim ? codigo : 0;
+}
+
+}  // namespace
+
+bool TProcNFe::GerarXML() {
+  Gerador.ListaDeAlertas.clear();
+  if (XML_NFe.empty() && XML_prot.empty()) LerArquivos();
+  ConferirEntrada();
+
+  Gerador.ArquivoFormatoXML.clear();
+  if (!Gerador.ListaDeAlertas.empty()) return false;
+
+  Gerador.wTexto(util::kDeclaracaoUTF8);
+  Gerador.wGrupo("nfeProc versao=\"" + Versao + "\" xmlns=\"" + kNamespaceNFe + "\"");
+  Gerador.wTexto(ElementoNFe(XML_NFe));
+  Gerador.wTexto(XML_prot);
+  Gerador.wGrupo("/nfeProc");
+  return true;
+}
+
+void TProcNFe::LerArquivos() {
+  std::string nfe;
+  if (util::FileExists(PathNFe))
+    nfe = util::ReadTextFile(PathNFe);
+  else
+    Gerador.wAlerta("XR04", "NFE", "NFE", kNaoEncontrado);
+
+  chNFe = ChaveDoDocumento(nfe);
+  if (EmBranco(chNFe)) Gerador.wAlerta("XR01", "ID/NFE", "Numero da chave da NFe", kNenhumValor);
+
+  std::string protocolo;
+  const bool recibo = !PathRetConsReciNFe.empty();
+  const bool situacao = !PathRetConsSitNFe.empty();
+  if (recibo && !situacao) {
+    protocolo = ProtocoloDoRecibo();
+  } else if (situacao && !recibo) {
+    protocolo = ProtocoloDaSituacao();
+  } else if (!recibo && !situacao) {
+    if (chNFe.empty() && nProt.empty())
+      Gerador.wAlerta("XR06", "RECIBO/SITUAÇÃO", "RECIBO/SITUAÇÃO", kNaoEncontrado);
+    else
+      protocolo = ProtocoloDosCampos();
+  }
+
+  XML_NFe = nfe;
+  XML_prot = protocolo;
+}
+
+std::string TProcNFe::ProtocoloDoRecibo() {
+  if (!util::FileExists(PathRetConsReciNFe)) {
+    Gerador.wAlerta("XR06", "PROTOCOLO", "PROTOCOLO", kNaoEncontrado);
+    return {};
+  }
+  TLeitor leitor;
+  leitor.CarregarArquivo(PathRetConsReciNFe);
+  // Only the protNFe of this document's key is attached; the alerts of the elements passed
+  // over are dropped once it is found, those raised before the search stay.
+  const std::size_t alertasAnteriores = Gerador.ListaDeAlertas.size();
+  for (int item = 1;; ++item) {
+    const std::string elemento = leitor.rExtrai(1, "protNFe", "", item);
+    if (elemento.empty()) return {};
+    if (leitor.rCampoStr(TpcnTipoCampo::tcStr, "chNFe") == chNFe) {
+      nProt = leitor.rCampoStr(TpcnTipoCampo::tcStr, "nProt");
+      if (!EmBranco(nProt)) {
+        Gerador.ListaDeAlertas.resize(alertasAnteriores);
+        return elemento;
+      }
+    }
+    Gerador.wAlerta("XR01", "PROTOCOLO/NFe", "Numero do protocolo", kNenhumValor);
+  }
+}
+
+std::string TProcNFe::ProtocoloDaSituacao() {
+  if (!util::FileExists(PathRetConsSitNFe)) {
+    Gerador.wAlerta("XR06", "SITUAÇÃO", "SITUAÇÃO", kNaoEncontrado);
+    return {};
+  }
+  const std::string S = util::ReadTextFile(PathRetConsSitNFe);
+  const std::string c = util::Trim(Entre(S, "<cStat>", "</cStat>"));
+  const bool cancelada = c == "101" || c == "151" || c == "155";
+  const std::string P = cancelada ? Entre(S, "<infCanc", "</infCanc>") : Entre(S, "<infProt", "</infProt>");
+  return "<protNFe versao=\"" + Versao + "\">" + "<infProt Id=\"ID" + Entre(P, "<nProt>", "</nProt>") + "\">" +
+         Envolver("tpAmb", S) + Envolver("verAplic", S) + Envolver("chNFe", S) + Envolver("dhRecbto", P) +
+         Envolver("nProt", P) + Envolver("digVal", S) + Envolver("cStat", S) + Envolver("xMotivo", S) +
+         Envolver("cMsg", S) + Envolver("xMsg", S) + "</infProt></protNFe>";
+}
+
+std::string TProcNFe::ProtocoloDosCampos() const {
+  const std::string uf = verAplic.starts_with("SV") ? "SV" : SiglaDoCodigoUF(CodigoUFDaChave(chNFe));
+  std::string recebimento = FormatarDataHoraISO(dhRecbto);
+  if (Versao >= "3.10") recebimento += ObterFusoHorario(uf, dhRecbto);
+  const std::string id = nProt.find("ID") != std::string::npos ? nProt : "ID" + nProt;
+
+  return "<protNFe versao=\"" + Escapado(Versao) + "\">" + "<infProt Id=\"" + Escapado(id) + "\">" +
+         Elemento("tpAmb", TipoAmbienteParaTexto(tpAmb)) + Elemento("verAplic", Escapado(verAplic)) +
+         Elemento("chNFe", Escapado(chNFe)) + Elemento("dhRecbto", recebimento) +
+         Elemento("nProt", Escapado(nProt)) + Elemento("digVal", Escapado(digVal)) +
+         Elemento("cStat", std::to_string(cStat)) + Elemento("xMotivo", Escapado(xMotivo)) +
+         Elemento("cMsg", std::to_string(cMsg)) + Elemento("xMsg", Escapado(xMsg)) + "</infProt></protNFe>";
+}
+
+// Both texts are needed, the document must hold its NFe element, and the protocol must be the
+// one of the document's access key.
+void TProcNFe::ConferirEntrada() {
+  if (!Gerador.ListaDeAlertas.empty()) return;
+  if (XML_NFe.empty()) Gerador.wAlerta("XR04", "NFE", "NFE", kNenhumValor);
+  if (XML_prot.empty()) Gerador.wAlerta("XR06", "PROTOCOLO", "PROTOCOLO", kNenhumValor);
+  if (!Gerador.ListaDeAlertas.empty()) return;
+
+  if (ElementoNFe(XML_NFe).empty()) {
+    Gerador.wAlerta("XR04", "NFE", "NFE", "Elemento NFe não encontrado");
+    return;
+  }
+  const std::string chaveDocumento = ChaveDoDocumento(XML_NFe);
+  const std::string chaveProtocolo = util::Trim(Entre(XML_prot, "<chNFe>", "</chNFe>"));
+  if (chaveDocumento.empty() || chaveDocumento != chaveProtocolo)
+    Gerador.wAlerta("XR07", "PROTOCOLO/chNFe", "Chave de acesso do protocolo",
+                    "Chave de acesso diferente da NF-e [" + chaveProtocolo + "]");
+}
+
+}  // namespace pcn

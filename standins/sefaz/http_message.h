@@ -1,0 +1,44 @@
+#pragma once
+// The HTTP/1.1 messages the stand-in SEFAZ reads and writes.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sefaz_standin {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+struct Request {
+  std::string method;
+  std::string target;        // path with its query, as sent
+  HeaderList headers;        // in the order received, names as sent
+  std::string body;
+  std::string clientSubject; // subject of the client certificate, one line
+  std::string tlsVersion;    // protocol negotiated, e.g. "TLSv1.2"
+
+  // Value of the first header of that name (case-insensitive); empty when absent.
+  std::string Header(std::string_view name) const;
+  bool HasHeader(std::string_view name) const;
+};
+
+// An answer, or a misbehaviour standing in for a faulty server.
+struct Reply {
+  int status = 200;
+  HeaderList headers;
+  std::string body;
+  std::chrono::milliseconds delay{0};  // waited before answering
+  bool drop = false;                   // close the connection without answering
+};
+
+// Parses the head ("request line + headers", without the blank line); nullopt when malformed.
+std::optional<Request> ParseRequestHead(std::string_view head);
+// Content-Length of a parsed head; nullopt when absent or not a number.
+std::optional<std::size_t> ContentLength(const Request& request);
+// The bytes of a reply: status line, its headers, Content-Length, Connection: close, body.
+std::string SerializeReply(const Reply& reply);
+std::string ReasonPhrase(int status);
+
+}  // namespace sefaz_standin

@@ -1,0 +1,66 @@
+#pragma once
+// The stand-in SEFAZ: an HTTPS server on 127.0.0.1 that requires a client certificate
+// signed by the configured CA, checks that every POST is a SOAP 1.2 envelope sent as
+// application/soap+xml, and answers through the handler registered for the path (one
+// handler per service). One thread serves one connection at a time.
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "standins/sefaz/http_message.h"
+#include "standins/sefaz/replies.h"
+
+typedef struct ssl_ctx_st SSL_CTX;
+
+namespace sefaz_standin {
+
+struct ServerOptions {
+  std::string certificatePem;  // the server's certificate (chain may follow)
+  std::string privateKeyPem;   // its key
+  std::string clientCaPem;     // CA certificates that sign acceptable client certificates
+  int port = 0;                // 0: any free port, read back through Port()
+};
+
+class SefazServer {
+ public:
+  explicit SefazServer(const ServerOptions& options);  // listens at once; throws std::runtime_error
+  ~SefazServer();
+  SefazServer(const SefazServer&) = delete;
+  SefazServer& operator=(const SefazServer&) = delete;
+
+  void Handle(const std::string& path, Handler handler);  // path without query, e.g. "/ws/Status"
+  void Start();
+  void Stop();  // also ends a scripted delay at once
+
+  int Port() const { return port_; }
+  std::string Url(const std::string& path) const;  // "https://127.0.0.1:PORT" + path
+  int RequestCount() const;                        // requests read whole, whatever their answer
+  std::vector<Request> Requests() const;           // those requests, oldest first
+  int RefusedHandshakes() const;                   // TLS handshakes that failed (e.g. no client certificate)
+
+ private:
+  void Serve();
+  void ServeConnection(int fd);
+  Reply Answer(const Request& request);
+  void Wait(std::chrono::milliseconds delay);
+
+  std::unique_ptr<SSL_CTX, void (*)(SSL_CTX*)> context_;
+  int listenFd_ = -1;
+  int wakePipe_[2] = {-1, -1};
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> activeFd_{-1};
+  mutable std::mutex mutex_;
+  std::condition_variable wakeUp_;
+  std::map<std::string, Handler> handlers_;
+  std::vector<Request> requests_;
+  int refusedHandshakes_ = 0;
+};
+
+}  // namespace sefaz_standin
