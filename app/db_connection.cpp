@@ -205,47 +205,35 @@ class Statement {
       if (text.size() > kMaxTextParam) {
         // Too long for a text parameter: it can only be meant for a memo, so it goes as a blob.
         const ISC_QUAD id = WriteBlob(text);
-        var.sqltype = SQL_BLOB + 1;
+        Store(var, buffers, SQL_BLOB, 0, &id, sizeof id);
         var.sqlsubtype = 1;
-        var.sqlscale = 0;
-        var.sqllen = sizeof id;
-        var.sqldata = buffers.Allocate(sizeof id);
-        std::memcpy(var.sqldata, &id, sizeof id);
         return;
       }
-      var.sqltype = SQL_TEXT + 1;
+      Store(var, buffers, SQL_TEXT, 0, text.data(), text.size());
       var.sqlsubtype = 4;  // UTF8
-      var.sqlscale = 0;
-      var.sqllen = static_cast<short>(text.size());
-      var.sqldata = buffers.Allocate(text.size());
-      std::memcpy(var.sqldata, text.data(), text.size());
       return;
     }
     if (value.IsDateTime()) {
       const ISC_TIMESTAMP ts = ToTimestamp(value.AsDateTime());
-      var.sqltype = SQL_TIMESTAMP + 1;
-      var.sqlscale = 0;
-      var.sqllen = sizeof ts;
-      var.sqldata = buffers.Allocate(sizeof ts);
-      std::memcpy(var.sqldata, &ts, sizeof ts);
+      Store(var, buffers, SQL_TIMESTAMP, 0, &ts, sizeof ts);
       return;
     }
     if (value.IsDouble()) {
       const double d = value.AsDouble();
-      var.sqltype = SQL_DOUBLE + 1;
-      var.sqlscale = 0;
-      var.sqllen = sizeof d;
-      var.sqldata = buffers.Allocate(sizeof d);
-      std::memcpy(var.sqldata, &d, sizeof d);
+      Store(var, buffers, SQL_DOUBLE, 0, &d, sizeof d);
       return;
     }
     // Integers and money travel as exact 64-bit numbers (money with scale -4).
     const ISC_INT64 n = value.IsCurrency() ? value.AsCurrency().Raw() : value.AsInteger();
-    var.sqltype = SQL_INT64 + 1;
-    var.sqlscale = static_cast<short>(value.IsCurrency() ? -4 : 0);
-    var.sqllen = sizeof n;
-    var.sqldata = buffers.Allocate(sizeof n);
-    std::memcpy(var.sqldata, &n, sizeof n);
+    Store(var, buffers, SQL_INT64, value.IsCurrency() ? -4 : 0, &n, sizeof n);
+  }
+
+  static void Store(XSQLVAR& var, Buffers& buffers, short type, short scale, const void* data, std::size_t size) {
+    var.sqltype = static_cast<short>(type + 1);
+    var.sqlscale = scale;
+    var.sqllen = static_cast<short>(size);
+    var.sqldata = buffers.Allocate(size);
+    std::memcpy(var.sqldata, data, size);
   }
 
   std::vector<Value> ReadRow() {

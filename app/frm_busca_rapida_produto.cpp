@@ -2,10 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/enter_key.h"
 #include "app/upper_case_edit.h"
 
 namespace {
@@ -133,16 +133,13 @@ void TFrm_Busca_Rapida_Produto::Escolher() {
 }
 
 bool TFrm_Busca_Rapida_Produto::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == dbgLista) {
-        Escolher();
-      } else {
-        focusNextChild();
-      }
-      return true;
+  if (IsEnterKey(event)) {
+    if (watched == dbgLista) {
+      Escolher();
+    } else {
+      focusNextChild();
     }
+    return true;
   }
   return QDialog::eventFilter(watched, event);
 }

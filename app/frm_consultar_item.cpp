@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QFocusEvent>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "app/enter_key.h"
 #include "app/upper_case_edit.h"
 
 namespace {
@@ -91,12 +91,9 @@ void TFrm_Consultar_Item::Run(void (ItemQuery::*handler)()) {
 }
 
 bool TFrm_Consultar_Item::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
+  if (IsEnterKey(event)) {
+    focusNextChild();
+    return true;
   }
   if (event->type() == QEvent::FocusOut && !busy_) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

@@ -3,15 +3,14 @@
 #include <QAction>
 #include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/enter_key.h"
 #include "app/login_check.h"
 #include "util/strings.h"
 
@@ -287,13 +286,11 @@ void TFrm_Login::showEvent(QShowEvent* event) {
 }
 
 bool TFrm_Login::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
-  } else if (event->type() == QEvent::FocusOut && !checking_) {
+  if (IsEnterKey(event)) {
+    focusNextChild();
+    return true;
+  }
+  if (event->type() == QEvent::FocusOut && !checking_) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
       checking_ = true;

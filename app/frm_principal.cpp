@@ -6,11 +6,11 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/enter_key.h"
 #include "app/frm_consultar_item.h"
 #include "app/item_query.h"
 #include "app/upper_case_edit.h"
@@ -455,12 +455,9 @@ bool TFrm_Principal::CampoDeEntrada(QObject* watched) const {
 }
 
 bool TFrm_Principal::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
+  if (IsEnterKey(event)) {
+    focusNextChild();
+    return true;
   }
   const bool focusEvent = event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn;
   if (focusEvent && CampoDeEntrada(watched) && !executando_) {

@@ -11,6 +11,18 @@ namespace {
 
 using Statements = std::vector<std::string>;
 
+std::string WriteScript(const testsupport::TempDir& dir, const std::string& text) {
+  const std::string path = dir.File("script.sql");
+  util::WriteFileAtomic(path, text);
+  return path;
+}
+
+db::ConnectionParams NewDatabaseIn(const testsupport::TempDir& dir) {
+  db::ConnectionParams params;
+  params.database = dir.File("NEW.FDB");
+  return params;
+}
+
 TEST(SplitScript, SplitsOnTheCurrentTerminatorOnly) {
   struct Case {
     const char* script;
@@ -54,10 +66,8 @@ TEST(ScriptRunner, BuildsTheShopSchemaAndNamesAFailingStatement) {
 
 TEST(ScriptRunner, CreatingADatabaseNeverOverwritesOneAndCleansUpAfterAFailure) {
   testsupport::TempDir dir;
-  const std::string badScript = dir.File("bad.sql");
-  util::WriteFileAtomic(badScript, "CREATE TABLE A (X INTEGER);\nCREATE TABLE A (X INTEGER);\n");
-  db::ConnectionParams params;
-  params.database = dir.File("NEW.FDB");
+  const std::string badScript = WriteScript(dir, "CREATE TABLE A (X INTEGER);\nCREATE TABLE A (X INTEGER);\n");
+  const db::ConnectionParams params = NewDatabaseIn(dir);
   EXPECT_THROW(db::CreateDatabaseFromScripts(params, {badScript}), db::DbError);
   EXPECT_FALSE(util::FileExists(params.database));
 
@@ -71,11 +81,8 @@ TEST(ScriptRunner, CreatingADatabaseNeverOverwritesOneAndCleansUpAfterAFailure) 
 
 TEST(ScriptRunner, AShopDatabaseKeepsForcedWritesOn) {
   testsupport::TempDir dir;
-  const std::string script = dir.File("one.sql");
-  util::WriteFileAtomic(script, "CREATE TABLE A (X INTEGER);\nINSERT INTO A VALUES (1);\n");
-  db::ConnectionParams params;
-  params.database = dir.File("SHOP.FDB");
-  db::CreateDatabaseFromScripts(params, {script});
+  const db::ConnectionParams params = NewDatabaseIn(dir);
+  db::CreateDatabaseFromScripts(params, {WriteScript(dir, "CREATE TABLE A (X INTEGER);\nINSERT INTO A VALUES (1);\n")});
   db::Connection connection;
   connection.Open(params);
   EXPECT_EQ(connection.Dialect(), 1);

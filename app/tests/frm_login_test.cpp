@@ -99,6 +99,8 @@ TEST_F(FrmLoginTest, OperatorLogsInWithTheKeyboard) {
   auto form = CreateForm();
   ASSERT_TRUE(connections.fdcConexao.IsOpen());
   EXPECT_EQ(connections.fdcConexao.Database(), shopFolder.File("banco/LOJA.FDB"));
+  EXPECT_EQ(connections.uniConexao.Database(), shopFolder.File("banco/LOJA.FDB"));
+  EXPECT_FALSE(form->ConsultaEstoque().has_value());  // BD1 names no Database1
 
   Type(form->edtUsuario, "caixa1");
   EXPECT_EQ(form->edtUsuario->text(), "CAIXA1");
