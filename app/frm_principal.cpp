@@ -2,13 +2,21 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "app/enter_key.h"
+#include "app/frm_consultar_item.h"
+#include "app/item_query.h"
+#include "app/upper_case_edit.h"
 #include "util/files.h"
 #include "util/ini_file.h"
+#include "util/number_format.h"
 
 namespace {
 
@@ -16,13 +24,74 @@ const char* const kStyle = R"(
 #pnlTopo { background: #0b3d66; }
 #pnlTopo QLabel { color: white; font-size: 18px; font-weight: bold; }
 #dbgItem { font-size: 15px; }
+#pnlEntrada { background: #e9eef3; }
+#pnlEntrada QLabel { color: #0b3d66; font-weight: bold; }
+#pnlEntrada QLineEdit { font-size: 20px; min-height: 36px; padding: 0 6px; }
+#pnlEntrada QLineEdit[readOnly="true"] { background: #f4f6f8; }
+#edtTotal { font-size: 34px; font-weight: bold; color: #0b3d66; min-height: 56px; }
+#edtProduto[promocao="true"] { color: #c0201a; font-weight: bold; }
+#pnlMsgUsuario { background: #ffe1de; border: 1px solid #c0201a; }
+#pnlEntrada QLabel#lblmsgUsuario { color: #c0201a; font-size: 18px; font-weight: bold; }
+#pnlPromo { background: #fff6cc; }
+#pnlAtalhos { background: #0b3d66; }
+#pnlAtalhos QLabel { color: white; }
 )";
+
+// The item grid: column of the item query, caption, decimals.
+struct GridColumn {
+  const char* column;
+  const char* caption;
+  int decimals;
+};
+const GridColumn kGrid[] = {
+    {"PRO_COD_INTERNO", "ID", -1},        {"PRO_DESCRICAO", "PRODUTO", -1}, {"ICU_QTD_PRODUTO", "QTD", 3},
+    {"ICU_VLR_PRODUTO", "VALOR", 2},      {"TOTAL_PRODUTO", "TOTAL", 2},    {"ICU_PER_DESCONTO", "% Desconto", 2},
+    {"ICU_VLR_DESCONTO", "Vlr Desconto", 2},
+};
+constexpr int kColunasDesconto[] = {5, 6};
+
+db::ResultSet GridRows(const db::ResultSet& items) {
+  std::vector<std::string> columns;
+  for (const GridColumn& column : kGrid) columns.emplace_back(column.column);
+  db::ResultSet grid(columns);
+  if (items.ColumnCount() == 0) return grid;
+  std::vector<std::size_t> from;
+  for (const std::string& column : columns) from.push_back(items.ColumnIndex(column));
+  for (std::size_t row = 0; row < items.RowCount(); ++row) {
+    std::vector<db::Value> values;
+    for (std::size_t column : from) values.push_back(items.At(row, column));
+    grid.AddRow(std::move(values));
+  }
+  return grid;
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+double ReadNumber(const QLineEdit* edit) {
+  try {
+    return util::ParseNumberBR(edit->text().trimmed().toStdString());
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+QLineEdit* NewField(const char* name, QWidget* parent) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(name);
+  return field;
+}
 
 }  // namespace
 
 TFrm_Principal::TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog, Prompter& prompter,
-                               QWidget* parent)
-    : QMainWindow(parent), shopFolder_(shopFolder), errorLog_(errorLog), prompter_(prompter) {
+                               db::Connection* vendas, QWidget* parent)
+    : QMainWindow(parent),
+      shopFolder_(shopFolder),
+      errorLog_(errorLog),
+      prompter_(prompter),
+      vendas_(vendas ? *vendas : semConexao_),
+      chooser_(vendas_, prompter, this),
+      venda_(vendas_, errorLog, prompter, chooser_, operador_) {
   setObjectName("Frm_Principal");
   setWindowTitle("Vorn PDV");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -34,42 +103,213 @@ TFrm_Principal::TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog
   top->setAttribute(Qt::WA_StyledBackground);
   lblUsuario = new QLabel(top);
   lblUsuario->setObjectName("lblUsuario");
+  lblIDVenda = new QLabel(top);
+  lblIDVenda->setObjectName("lblIDVenda");
   auto* topLayout = new QHBoxLayout(top);
   topLayout->addWidget(new QLabel("VORN PDV", top));
+  topLayout->addSpacing(40);
+  topLayout->addWidget(new QLabel("VENDA Nº", top));
+  topLayout->addWidget(lblIDVenda);
   topLayout->addStretch();
   topLayout->addWidget(lblUsuario);
 
-  itemModel_.SetResult(db::ResultSet({"PRO_COD_INTERNO", "ICU_DESCRICAO", "ICU_QTD_PRODUTO", "ICU_VLR_PRODUTO",
-                                      "TOTAL_PRODUTO"}));
-  int column = 0;
-  for (const char* caption : {"Código", "Produto", "Qtde", "Vlr. Unit.", "Total"}) {
-    itemModel_.SetCaption(column++, caption);
+  itemModel_.SetResult(GridRows({}));
+  for (int i = 0; i < static_cast<int>(std::size(kGrid)); ++i) {
+    itemModel_.SetCaption(i, kGrid[i].caption);
+    if (kGrid[i].decimals >= 0) itemModel_.SetDecimals(i, kGrid[i].decimals);
   }
   dbgItem = new QTableView(central);
   dbgItem->setObjectName("dbgItem");
   dbgItem->setModel(&itemModel_);
   dbgItem->setSelectionBehavior(QAbstractItemView::SelectRows);
+  dbgItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  dbgItem->setFocusPolicy(Qt::ClickFocus);
   dbgItem->verticalHeader()->hide();
   for (int i = 0; i < static_cast<int>(kLarguraProjeto.size()); ++i) {
     dbgItem->setColumnWidth(i, kLarguraProjeto[static_cast<std::size_t>(i)]);
   }
+  for (int column : kColunasDesconto) dbgItem->setColumnHidden(column, true);
+  memHistorico = new QPlainTextEdit(central);
+  memHistorico->setObjectName("memHistorico");
+  memHistorico->setReadOnly(true);
+  memHistorico->setFocusPolicy(Qt::NoFocus);
+  memHistorico->setMaximumHeight(90);
   cbxConsultaEstoque = new QCheckBox(central);
   cbxConsultaEstoque->setObjectName("cbxConsultaEstoque");
   cbxConsultaEstoque->hide();
 
+  auto* entry = new QWidget(central);
+  entry->setObjectName("pnlEntrada");
+  entry->setAttribute(Qt::WA_StyledBackground);
+  entry->setFixedWidth(460);
+  BuildEntryPanel(entry);
+
+  auto* shortcuts = new QWidget(central);
+  shortcuts->setObjectName("pnlAtalhos");
+  shortcuts->setAttribute(Qt::WA_StyledBackground);
+  auto* shortcutsLayout = new QHBoxLayout(shortcuts);
+  shortcutsLayout->addWidget(new QLabel(
+      "F2 Fechar Venda   F4 Retirar Item   F5 Consultar Item   F10 Desconto no Item   F11 Balança   "
+      "F12 Cancelar Venda   Ctrl+D Devolução   Esc Fechar Tela",
+      shortcuts));
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(dbgItem, 1);
+  left->addWidget(memHistorico);
+  auto* middle = new QHBoxLayout;
+  middle->addLayout(left, 1);
+  middle->addWidget(entry);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(top);
-  layout->addWidget(dbgItem, 1);
+  layout->addLayout(middle, 1);
+  layout->addWidget(shortcuts);
   setCentralWidget(central);
+
+  BuildMenu();
+  dbgItem->installEventFilter(this);
+  configurar_grade();
+  MostrarVenda();
+}
+
+void TFrm_Principal::BuildEntryPanel(QWidget* entry) {
+  edtCod_Produto = NewField("edtCod_Produto", entry);
+  ForcarMaiusculas(edtCod_Produto);
+  edtProduto = NewField("edtProduto", entry);
+  ForcarMaiusculas(edtProduto);
+  edtQtd_Produto = NewField("edtQtd_Produto", entry);
+  edtQtd_Produto->setAlignment(Qt::AlignRight);
+  edtVlr_Produto = NewField("edtVlr_Produto", entry);
+  edtVlr_Produto->setAlignment(Qt::AlignRight);
+  edtTotal = NewField("edtTotal", entry);
+  edtTotal->setAlignment(Qt::AlignRight);
+  edtTotal->setReadOnly(true);
+  edtTotal->setFocusPolicy(Qt::NoFocus);
+
+  pnlDesconto = new QWidget(entry);
+  pnlDesconto->setObjectName("pnlDesconto");
+  edtTotal_Desconto = NewField("edtTotal_Desconto", pnlDesconto);
+  edtTotal_Desconto->setReadOnly(true);
+  edtTotal_Desconto->setFocusPolicy(Qt::NoFocus);
+  auto* discountLayout = new QHBoxLayout(pnlDesconto);
+  discountLayout->addWidget(new QLabel("TOTAL DO DESCONTO : ", pnlDesconto));
+  discountLayout->addWidget(edtTotal_Desconto);
+
+  pnlCliente = new QWidget(entry);
+  pnlCliente->setObjectName("pnlCliente");
+  btnCod_Cliente = new QPushButton("ID", pnlCliente);
+  btnCod_Cliente->setObjectName("btnCod_Cliente");
+  btnCod_Cliente->setFocusPolicy(Qt::NoFocus);
+  lblCod_Cliente = new QLabel(pnlCliente);
+  lblCod_Cliente->setObjectName("lblCod_Cliente");
+  lblCliente = new QLabel("CONSUMIDOR", pnlCliente);
+  lblCliente->setObjectName("lblCliente");
+  auto* clientLayout = new QHBoxLayout(pnlCliente);
+  clientLayout->addWidget(btnCod_Cliente);
+  clientLayout->addWidget(lblCod_Cliente);
+  clientLayout->addWidget(lblCliente, 1);
+
+  lblDocumento = new QLabel(entry);
+  lblDocumento->setObjectName("lblDocumento");
+  lblNFCe = new QLabel(entry);
+  lblNFCe->setObjectName("lblNFCe");
+  lblNFCe->hide();
+
+  pnlMsgUsuario = new QWidget(entry);
+  pnlMsgUsuario->setObjectName("pnlMsgUsuario");
+  pnlMsgUsuario->setAttribute(Qt::WA_StyledBackground);
+  lblmsgUsuario = new QLabel(pnlMsgUsuario);
+  lblmsgUsuario->setObjectName("lblmsgUsuario");
+  lblmsgUsuario->setWordWrap(true);
+  (new QHBoxLayout(pnlMsgUsuario))->addWidget(lblmsgUsuario);
+
+  pnlPromo = new QWidget(entry);
+  pnlPromo->setObjectName("pnlPromo");
+  pnlPromo->setAttribute(Qt::WA_StyledBackground);
+  lblProduto = new QLabel(pnlPromo);
+  lblProduto->setObjectName("lblProduto");
+  dbgPromocao = new QTableView(pnlPromo);
+  dbgPromocao->setObjectName("dbgPromocao");
+  dbgPromocao->setModel(&promoModel_);
+  dbgPromocao->setFocusPolicy(Qt::NoFocus);
+  dbgPromocao->verticalHeader()->hide();
+  dbgPromocao->setMaximumHeight(120);
+  promoModel_.SetCaption(0, "QTD");
+  promoModel_.SetCaption(1, "VALOR");
+  promoModel_.SetDecimals(1, 2);
+  auto* promoLayout = new QVBoxLayout(pnlPromo);
+  promoLayout->addWidget(lblProduto);
+  promoLayout->addWidget(dbgPromocao);
+
+  auto* form = new QFormLayout;
+  form->setRowWrapPolicy(QFormLayout::WrapAllRows);
+  form->addRow("CODIGO", edtCod_Produto);
+  form->addRow("DESCRIÇÃO DO PRODUTO", edtProduto);
+  form->addRow("QUANTIDADE", edtQtd_Produto);
+  form->addRow("VALOR", edtVlr_Produto);
+  form->addRow("TOTAL COMPRA", edtTotal);
+  auto* layout = new QVBoxLayout(entry);
+  layout->addLayout(form);
+  layout->addWidget(pnlDesconto);
+  layout->addWidget(pnlCliente);
+  layout->addWidget(lblDocumento);
+  layout->addWidget(lblNFCe);
+  layout->addWidget(pnlMsgUsuario);
+  layout->addWidget(pnlPromo);
+  layout->addStretch();
+
+  setTabOrder(edtCod_Produto, edtProduto);
+  setTabOrder(edtProduto, edtQtd_Produto);
+  setTabOrder(edtQtd_Produto, edtVlr_Produto);
+  for (QLineEdit* field : {edtCod_Produto, edtProduto, edtQtd_Produto, edtVlr_Produto}) field->installEventFilter(this);
+}
+
+void TFrm_Principal::BuildMenu() {
+  struct MenuItem {
+    const char* text;
+    QKeySequence key;
+    std::function<void()> command;  // empty: a command of a later version
+  };
+  const MenuItem items[] = {
+      {"Help", QKeySequence(Qt::Key_F1), {}},
+      {"Fechar Venda", QKeySequence(Qt::Key_F2), {}},
+      {"Retirar Item", QKeySequence(Qt::Key_F4), {}},
+      {"Consultar Item", QKeySequence(Qt::Key_F5), [this] { btnF5Click(); }},
+      {"Sangria", QKeySequence(Qt::Key_F6), {}},
+      {"Suprimento", QKeySequence(Qt::Key_F7), {}},
+      {"Abrir Caixa", QKeySequence(Qt::Key_F8), {}},
+      {"Fechar Caixa", QKeySequence(Qt::Key_F9), {}},
+      {"Desconto no Item", QKeySequence(Qt::Key_F10), {}},
+      {"Balança", QKeySequence(Qt::Key_F11), {}},
+      {"Cancelar Venda", QKeySequence(Qt::Key_F12), [this] { btnF12Click(); }},
+      {"Desconto no Total", QKeySequence(Qt::CTRL | Qt::Key_F10), {}},
+      {"Listar Vendas", QKeySequence(Qt::CTRL | Qt::Key_L), {}},
+      {"Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), {}},
+      {"Devolução", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { Devoluo1Click(); }},
+      {"Cadastro Produto", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), {}},
+  };
+  for (const MenuItem& item : items) {
+    auto* action = new QAction(item.text, this);
+    action->setShortcut(item.key);
+    const QString text = item.text;
+    std::function<void()> command = item.command ? item.command : [this, text] { NaoDisponivel(text); };
+    connect(action, &QAction::triggered, this, command);
+    addAction(action);
+  }
+  auto* impressao = new QAction("Impressao Caixa", this);
+  impressao->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  impressao->setEnabled(false);
+  addAction(impressao);
 
   auto* popFechar = new QAction("Fechar Tela", this);
   popFechar->setShortcut(QKeySequence(Qt::Key_Escape));
   addAction(popFechar);
   connect(popFechar, &QAction::triggered, this, [this] { popFecharClick(); });
-  dbgItem->installEventFilter(this);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+}
 
-  configurar_grade();
+void TFrm_Principal::NaoDisponivel(const QString& command) {
+  prompter_.ShowWarning(command.toStdString() + ": comando ainda não disponível nesta versão.");
 }
 
 void TFrm_Principal::configurar_grade() {
@@ -89,6 +329,10 @@ void TFrm_Principal::configurar_grade() {
 bool TFrm_Principal::FormShow(TFrm_Login& login) {
   if (!efetuar_login(login)) return false;
   if (login.ConsultaEstoque()) cbxConsultaEstoque->setChecked(*login.ConsultaEstoque());
+  const util::IniFile alias(util::JoinPath(shopFolder_, "ALIAS.INI"));
+  venda_.servidorEstoque.host = alias.ReadString("BD1", "Host1");
+  venda_.servidorEstoque.port = alias.ReadInteger("BD1", "PortaEstoque", 211);
+  iniciar_venda();
   return true;
 }
 
@@ -98,6 +342,100 @@ bool TFrm_Principal::efetuar_login(TFrm_Login& login) {
   operador_ = login.Operador();
   lblUsuario->setText(QString::fromStdString("OPERADOR: " + operador_.login));
   return true;
+}
+
+void TFrm_Principal::Executar(const std::function<void()>& command) {
+  if (executando_) return;
+  executando_ = true;
+  LerCampos();
+  command();
+  MostrarVenda();
+  executando_ = false;
+}
+
+void TFrm_Principal::LerCampos() {
+  EntryFields& entrada = venda_.entrada;
+  entrada.codigo = edtCod_Produto->text().toStdString();
+  entrada.produto = edtProduto->text().toStdString();
+  entrada.quantidade = ReadNumber(edtQtd_Produto);
+  if (entrada.valorEditavel) entrada.valor = util::Currency::FromDouble(ReadNumber(edtVlr_Produto));
+  venda_.servidorEstoque.consultaEstoque = cbxConsultaEstoque->isChecked();
+}
+
+void TFrm_Principal::MostrarVenda() {
+  const SaleScreen& venda = venda_;
+  const EntryFields& entrada = venda.entrada;
+  lblIDVenda->setText(venda.venda.IsOpen() ? QString::number(venda.venda.cupId) : QString());
+  edtCod_Produto->setText(Q(entrada.codigo));
+  edtProduto->setText(Q(entrada.produto));
+  edtProduto->setProperty("promocao", venda.produtoDestacado);
+  edtProduto->style()->unpolish(edtProduto);
+  edtProduto->style()->polish(edtProduto);
+  edtQtd_Produto->setText(Q(util::FormatFixed(entrada.quantidade, entrada.qtdDecimais, ',')));
+  edtVlr_Produto->setText(Q(util::FormatMoneyBR(entrada.valor, 2)));
+  edtVlr_Produto->setReadOnly(!entrada.valorEditavel);
+  edtTotal->setText(Q("R$ " + util::FormatMoneyBR(venda.total, 2)));
+  edtTotal_Desconto->setText(Q(util::FormatMoneyBR(venda.totalDesconto, 2)));
+  pnlDesconto->setVisible(venda.pnlDescontoVisivel);
+  lblCod_Cliente->setText(venda.codCliente ? QString::number(*venda.codCliente) : QString());
+  lblCliente->setText(Q(venda.nomeCliente));
+  pnlCliente->setVisible(venda.pnlClienteVisivel);
+  lblDocumento->setText(Q(venda.lblDocumento));
+  lblNFCe->setText(Q(venda.lblNFCe));
+  lblmsgUsuario->setText(Q(venda.lblmsgUsuario));
+  pnlMsgUsuario->setVisible(venda.pnlMsgUsuarioVisivel);
+  lblProduto->setText(Q(entrada.lblProduto));
+  promoModel_.SetResult(venda.promocoes);
+  pnlPromo->setVisible(venda.pnlPromoVisivel);
+
+  std::array<int, 5> widths{};
+  for (int i = 0; i < 5; ++i) widths[static_cast<std::size_t>(i)] = dbgItem->columnWidth(i);
+  itemModel_.SetResult(GridRows(venda.itens));
+  for (int i = 0; i < 5; ++i) dbgItem->setColumnWidth(i, widths[static_cast<std::size_t>(i)]);
+  for (int column : kColunasDesconto) dbgItem->setColumnHidden(column, !venda.colunasDescontoVisiveis);
+  if (itemModel_.rowCount() > 0) dbgItem->scrollToBottom();
+
+  switch (venda_.TakeFocusRequest()) {
+    case EntryField::Codigo: edtCod_Produto->setFocus(); break;
+    case EntryField::Produto: edtProduto->setFocus(); break;
+    case EntryField::Quantidade: edtQtd_Produto->setFocus(); break;
+    case EntryField::Valor: edtVlr_Produto->setFocus(); break;
+    case EntryField::None: break;
+  }
+}
+
+void TFrm_Principal::iniciar_venda() {
+  Executar([this] { venda_.iniciar_venda(); });
+}
+
+void TFrm_Principal::btnF12Click() {
+  Executar([this] { venda_.btnF12Click(); });
+}
+
+void TFrm_Principal::Devoluo1Click() {
+  Executar([this] { venda_.Devoluo1Click(); });
+}
+
+bool TFrm_Principal::verificar_ItemDevolucao() { return venda_.verificar_ItemDevolucao(); }
+
+util::Currency TFrm_Principal::Consultar_EstoqueServer(const std::string& aProID) {
+  venda_.servidorEstoque.consultaEstoque = cbxConsultaEstoque->isChecked();
+  return venda_.Consultar_EstoqueServer(aProID);
+}
+
+void TFrm_Principal::btnF5Click() {
+  Executar([this] {
+    try {
+      ItemQuery query(vendas_, prompter_, chooser_,
+                      [this](const std::string& proId) { return venda_.Consultar_EstoqueServer(proId); });
+      query.estoqueVisivel = cbxConsultaEstoque->isChecked();
+      TFrm_Consultar_Item dialog(query, this);
+      dialog.exec();
+    } catch (const std::exception& e) {
+      errorLog_.registrar_erro("PDV", "Falha F5 Consultar Item", e.what());
+    }
+  });
+  edtCod_Produto->setFocus();
 }
 
 void TFrm_Principal::popFecharClick() {
@@ -112,10 +450,30 @@ void TFrm_Principal::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+bool TFrm_Principal::CampoDeEntrada(QObject* watched) const {
+  return watched == edtCod_Produto || watched == edtProduto || watched == edtQtd_Produto || watched == edtVlr_Produto;
+}
+
 bool TFrm_Principal::eventFilter(QObject* watched, QEvent* event) {
   if (IsEnterKey(event)) {
     focusNextChild();
     return true;
+  }
+  const bool focusEvent = event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn;
+  if (focusEvent && CampoDeEntrada(watched) && !executando_) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+    if (event->type() == QEvent::FocusIn) {
+      if (watched == edtVlr_Produto) Executar([this] { venda_.edtVlr_ProdutoEnter(); });
+    } else if (watched == edtCod_Produto) {
+      Executar([this] { venda_.edtCod_ProdutoExit(); });
+    } else if (watched == edtProduto) {
+      Executar([this] { venda_.edtProdutoExit(); });
+    } else if (watched == edtQtd_Produto) {
+      Executar([this] { venda_.edtQtd_ProdutoExit(); });
+    } else {
+      Executar([this] { venda_.edtVlr_ProdutoExit(); });
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -42,7 +42,7 @@ int RunCheckout(int argc, char** argv) {
   ErrorLog errorLog(pasta, prompter);
   ShopConnections conexoes(pasta);
 
-  TFrm_Principal principal(pasta, errorLog, prompter);
+  TFrm_Principal principal(pasta, errorLog, prompter, &conexoes.uniConexao);
   TFrm_Login login(pasta, conexoes, prompter, &principal);
   TdmPDV dmPDV(conexoes.uniConexao, errorLog);
 

@@ -67,7 +67,7 @@ TEST_F(FrmPrincipalTest, DemoOperatorLogsInAndTheSaleScreenNamesThem) {
   testsupport::FirebirdDb demo({testsupport::FirebirdDb::DemoScript()});
   util::WriteFileAtomic(shopFolder.File("ALIAS.INI"), "[BD1]\nAliasName1=Demo\nServerName1=" + demo.Path() + "\n");
   ShopConnections connections(shopFolder.Path());
-  TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
+  TFrm_Principal form(shopFolder.Path(), errorLog, prompter, &connections.uniConexao);
   TFrm_Login login(shopFolder.Path(), connections, prompter, &form);
   form.show();
   QTimer::singleShot(0, &login, [&login] {
@@ -81,7 +81,9 @@ TEST_F(FrmPrincipalTest, DemoOperatorLogsInAndTheSaleScreenNamesThem) {
   ASSERT_TRUE(form.FormShow(login));
   EXPECT_EQ(form.lblUsuario->text(), "OPERADOR: CAIXA1");
   EXPECT_EQ(form.Operador().ven_id, 1);
+  EXPECT_FALSE(form.lblIDVenda->text().isEmpty());  // the first sale is open
   EXPECT_TRUE(prompter.warnings.empty());
+  EXPECT_TRUE(prompter.errors.empty());
 }
 
 TEST_F(FrmPrincipalTest, CancellingTheLoginEndsTheShowSequence) {
