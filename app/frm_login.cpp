@@ -12,6 +12,7 @@
 
 #include "app/enter_key.h"
 #include "app/login_check.h"
+#include "app/upper_case_edit.h"
 #include "util/strings.h"
 
 namespace {
@@ -29,14 +30,6 @@ const char* const kStyle = R"(
 #btnCancelar { background: #b3362d; color: white; font-weight: bold; min-height: 38px; border-radius: 6px; }
 #cbxEmpresa[falha="true"] { background: #e04b3f; color: white; }
 )";
-
-void ForceUpperCase(QLineEdit* edit) {
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-    const int position = edit->cursorPosition();
-    edit->setText(text.toUpper());
-    edit->setCursorPosition(position);
-  });
-}
 
 std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
@@ -75,13 +68,13 @@ void TFrm_Login::BuildWidgets() {
   edtUsuario->setObjectName("edtUsuario");
   edtUsuario->setPlaceholderText("LOGIN");
   edtUsuario->setToolTip("LOGIN");
-  ForceUpperCase(edtUsuario);
+  ForcarMaiusculas(edtUsuario);
   edtSenha = new QLineEdit(panel);
   edtSenha->setObjectName("edtSenha");
   edtSenha->setPlaceholderText("SENHA");
   edtSenha->setToolTip("SENHA");
   edtSenha->setEchoMode(QLineEdit::Password);
-  ForceUpperCase(edtSenha);
+  ForcarMaiusculas(edtSenha);
   cbxEmpresa = new QComboBox(panel);
   cbxEmpresa->setObjectName("cbxEmpresa");
   cbxEmpresa->setEnabled(false);
