@@ -333,6 +333,9 @@ bool TFrm_Principal::FormShow(TFrm_Login& login) {
   venda_.servidorEstoque.host = alias.ReadString("BD1", "Host1");
   venda_.servidorEstoque.port = alias.ReadInteger("BD1", "PortaEstoque", 211);
   iniciar_venda();
+  // The login dialog had the keyboard; give it back to the sale screen so the operator
+  // can type the first code at once.
+  activateWindow();
   return true;
 }
 
