@@ -13,7 +13,6 @@ namespace {
 
 using T = TpcnTipoCampo;
 
-constexpr std::string_view kConteudoInvalido = "Conteúdo inválido";
 constexpr std::string_view kDescricaoUF = "Código do UF (Unidade da Federação)";
 constexpr std::string_view kDescricaoSerie = "Série do Documento Fiscal";
 constexpr std::string_view kDescricaoNumero = "Número do Documento Fiscal";

@@ -12,7 +12,6 @@ namespace {
 using T = TpcnTipoCampo;
 using util::Currency;
 
-constexpr std::string_view kConteudoInvalido = "Conteúdo inválido";
 constexpr std::string_view kDescricaoUF = "Sigla da UF";
 constexpr std::string_view kDescricaoPlaca = "Placa do Veículo";
 constexpr std::string_view kDescricaoRNTC = "Registro Nacional de Transportador de Carga (ANTT)";
