@@ -5,22 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "app/sale_items.h"
-#include "fake_chooser.h"
-#include "recording_prompter.h"
-#include "testsupport/firebird_db.h"
-#include "testsupport/temp_dir.h"
-#include "util/files.h"
+#include "sale_screen_fixture.h"
 
 namespace {
 
 util::Currency Money(const char* text) { return util::Currency::Parse(text); }
 
-class SaleScreenTest : public ::testing::Test {
+class SaleScreenTest : public SaleScreenFixture {
  protected:
-  SaleScreenTest() {
-    connection.Open(database.Params());
-    screen.iniciar_venda();
-  }
+  SaleScreenTest() { screen.iniciar_venda(); }
 
   // The item rows of the open sale: PRO_ID, ICU_QTD_PRODUTO, ICU_VLR_PRODUTO, ...
   db::ResultSet Items() {
@@ -39,19 +32,6 @@ class SaleScreenTest : public ::testing::Test {
     screen.entrada.produto = text;
     screen.edtProdutoExit();
   }
-  std::string ErrorLogText() const {
-    const std::string path = shop.File("VornLogError.log");
-    return util::FileExists(path) ? util::ReadTextFile(path) : std::string();
-  }
-
-  testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript(), SALE_FIXTURE_SQL}};
-  db::Connection connection;
-  testsupport::TempDir shop;
-  RecordingPrompter prompter;
-  ErrorLog errorLog{shop.Path(), prompter};
-  FakeChooser chooser;
-  CurrentOperator operador{1, "CAIXA1"};
-  SaleScreen screen{connection, errorLog, prompter, chooser, operador};
 };
 
 TEST_F(SaleScreenTest, StartOpensANewSaleForTheOperatorAndTheConsumerClient) {

@@ -8,12 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "app/product_search.h"
-#include "app/sale_screen.h"
-#include "fake_chooser.h"
-#include "recording_prompter.h"
+#include "sale_screen_fixture.h"
 #include "testsupport/child_process.h"
-#include "testsupport/firebird_db.h"
-#include "testsupport/temp_dir.h"
 #include "util/files.h"
 
 namespace {
@@ -55,10 +51,9 @@ class SilentListener {
   int port_ = 0;
 };
 
-class StockQueryTest : public ::testing::Test {
+class StockQueryTest : public SaleScreenFixture {
  protected:
   StockQueryTest() {
-    connection.Open(database.Params());
     util::WriteFileAtomic(shop.File("estoque.ini"), "[Estoque]\n908=3\n1=2.9999\n");
     screen.iniciar_venda();
   }
@@ -78,19 +73,6 @@ class StockQueryTest : public ::testing::Test {
     return static_cast<std::size_t>(
         connection.Execute("SELECT COUNT(*) AS n FROM item_nfce WHERE cup_id = ?", {screen.venda.cupId})(0, "N").AsInteger());
   }
-  std::string ErrorLogText() const {
-    const std::string path = shop.File("VornLogError.log");
-    return util::FileExists(path) ? util::ReadTextFile(path) : std::string();
-  }
-
-  testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript(), SALE_FIXTURE_SQL}};
-  db::Connection connection;
-  testsupport::TempDir shop;
-  RecordingPrompter prompter;
-  ErrorLog errorLog{shop.Path(), prompter};
-  FakeChooser chooser;
-  CurrentOperator operador{1, "CAIXA1"};
-  SaleScreen screen{connection, errorLog, prompter, chooser, operador};
 };
 
 TEST_F(StockQueryTest, TheServersAnswerDecidesWithTheSettings) {

@@ -7,6 +7,7 @@
 #include "dfe/http_curl_engine.h"
 #include "dfe/tests/sefaz_test_server.h"
 #include "standins/sefaz/replies.h"
+#include "testsupport/thrown_message.h"
 #include "util/files.h"
 
 using namespace sefaz_standin;
@@ -14,10 +15,6 @@ using namespace std::chrono_literals;
 using dfe_test::Certs;
 
 namespace {
-
-const std::string kEnvelope =
-    "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><consStatServ/>"
-    "</soap12:Body></soap12:Envelope>";
 
 class CurlEngineTest : public ::testing::Test {
  protected:
@@ -28,7 +25,7 @@ class CurlEngineTest : public ::testing::Test {
     engine.MimeType = "application/soap+xml";
   }
 
-  std::string Post(const std::string& path, const std::string& body = kEnvelope) {
+  std::string Post(const std::string& path, const std::string& body = dfe_test::kStatusEnvelope) {
     engine.SetURL(server->Url(path));
     std::string resp;
     engine.Execute(body, resp);
@@ -36,12 +33,7 @@ class CurlEngineTest : public ::testing::Test {
   }
 
   std::string FailureOf(const std::string& path) {
-    try {
-      Post(path);
-    } catch (const EZOViCurlReqResp& error) {
-      return error.what();
-    }
-    return "no failure";
+    return testsupport::ThrownMessage<EZOViCurlReqResp>([&] { Post(path); }, "no failure");
   }
 
   testsupport::TempDir dir;
@@ -61,7 +53,7 @@ TEST_F(CurlEngineTest, PostsWithTheClientCertificateAndTheComposedHeaders) {
   const Request request = server->Requests().front();
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.target, "/ws/Status");
-  EXPECT_EQ(request.body, kEnvelope);
+  EXPECT_EQ(request.body, dfe_test::kStatusEnvelope);
   EXPECT_NE(request.clientSubject.find("CN=EMPRESA TESTE LTDA:11222333000181"), std::string::npos);
   EXPECT_EQ(request.Header("Host"), "127.0.0.1:" + std::to_string(server->Port()));
   EXPECT_EQ(request.Header("Content-Type"), "application/soap+xml; charset=utf-8");
@@ -132,7 +124,7 @@ TEST_F(CurlEngineTest, RedirectionsKeepOrDropTheBodyByStatus) {
     const Request second = server->Requests()[1];
     EXPECT_EQ(second.target, "/ws/a/Novo.asmx");
     EXPECT_EQ(second.method, c.method) << c.status;
-    EXPECT_EQ(second.body, c.keepsBody ? kEnvelope : "") << c.status;
+    EXPECT_EQ(second.body, c.keepsBody ? dfe_test::kStatusEnvelope : "") << c.status;
     EXPECT_EQ(second.Header("Authorization"), c.keepsBody ? "Basic dGVzdGU=" : "") << c.status;
     EXPECT_EQ(second.Header("Content-Type"), c.keepsBody ? "application/soap+xml; charset=utf-8"
                                                          : "text/html; charset=utf-8") << c.status;
@@ -174,7 +166,7 @@ TEST_F(CurlEngineTest, AClosedPortFailsToConnect) {
   engine.SetURL("https://127.0.0.1:" + std::to_string(port) + "/ws");
   std::string resp;
   try {
-    engine.Execute(kEnvelope, resp);
+    engine.Execute(dfe_test::kStatusEnvelope, resp);
     FAIL() << "sent to a closed port";
   } catch (const EZOViCurlReqResp& error) {
     EXPECT_STREQ(error.what(), "Falha abrindo Conexão HTTP. Erro: 12029 - Conexão com o Servidor falhou");
@@ -252,7 +244,7 @@ TEST_F(CurlEngineTest, AnExplicitProxyIsUsedExceptForLocalhost) {
 
   engine.SetURL("https://localhost:" + std::to_string(server->Port()) + "/ws");
   std::string resp;
-  engine.Execute(kEnvelope, resp);
+  engine.Execute(dfe_test::kStatusEnvelope, resp);
   EXPECT_EQ(engine.HttpResultCode(), 200);
 }
 

@@ -10,16 +10,13 @@
 #include "dfe/tests/sefaz_test_server.h"
 #include "standins/sefaz/replies.h"
 #include "standins/sefaz/soap.h"
+#include "testsupport/thrown_message.h"
 
 using namespace sefaz_standin;
 using namespace std::chrono_literals;
 using dfe_test::Certs;
 
 namespace {
-
-const std::string kEnvelope =
-    "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><consStatServ/>"
-    "</soap12:Body></soap12:Envelope>";
 
 class CurlStrategyTest : public ::testing::Test {
  protected:
@@ -34,17 +31,12 @@ class CurlStrategyTest : public ::testing::Test {
   TDFeHttpCurl& Strategy() { return dynamic_cast<TDFeHttpCurl&>(ssl.SSLHttpClass()); }
 
   std::string Send(const std::string& path, bool validate = true) {
-    std::string xml = kEnvelope;
+    std::string xml = dfe_test::kStatusEnvelope;
     return ssl.Enviar(xml, server->Url(path), "urn:acao", "", "", validate);
   }
 
   std::string FailureOf(const std::string& path) {
-    try {
-      Send(path);
-    } catch (const EZOViDFeException& error) {
-      return error.what();
-    }
-    return "no failure";
+    return testsupport::ThrownMessage<EZOViDFeException>([&] { Send(path); }, "no failure");
   }
 
   testsupport::TempDir dir;

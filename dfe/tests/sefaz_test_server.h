@@ -12,6 +12,11 @@
 
 namespace dfe_test {
 
+// A SOAP 1.2 status request, as the transport tests post it.
+inline const std::string kStatusEnvelope =
+    "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><consStatServ/>"
+    "</soap12:Body></soap12:Envelope>";
+
 struct ForeignCertificates {
   testsupport::TestCertificateAuthority ca{"AC ESTRANHA"};
   testsupport::TestCertificate server;      // localhost / 127.0.0.1, signed by the foreign CA

@@ -5,6 +5,7 @@
 #include "dfe/recursos_embutidos.h"
 #include "dfe/tests/componente_teste.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/thrown_message.h"
 #include "util/files.h"
 #include "util/ini_file.h"
 
@@ -41,12 +42,7 @@ const char* const kTabela =
     "Usar=NFe_SUMIDA_P\r\n";
 
 std::string MensagemDe(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const EZOViDFeException& e) {
-    return e.what();
-  }
-  return "(nenhuma exceção)";
+  return testsupport::ThrownMessage<EZOViDFeException>(acao, "(nenhuma exceção)");
 }
 
 class ServicosTest : public ::testing::Test {

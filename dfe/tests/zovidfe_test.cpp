@@ -4,18 +4,14 @@
 #include "dfe/tests/componente_teste.h"
 #include "dfe/zovimail.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/thrown_message.h"
 #include "util/cp1252.h"
 #include "util/files.h"
 
 namespace {
 
 std::string MensagemDe(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const EZOViDFeException& e) {
-    return e.what();
-  }
-  return "(nenhuma exceção)";
+  return testsupport::ThrownMessage<EZOViDFeException>(acao, "(nenhuma exceção)");
 }
 
 TEST(ZOViDFeTest, CreationFillsTheFacadeWithTheDescendantsSettings) {

@@ -20,7 +20,6 @@ namespace {
 constexpr std::string_view kNenhumValor = "Nenhum valor informado";
 constexpr std::string_view kTamanhoMenor = "Tamanho menor que o mínimo permitido";
 constexpr std::string_view kTamanhoMaior = "Tamanho maior que o máximo permitido";
-constexpr std::string_view kConteudoInvalido = "Conteúdo inválido";
 
 // A value with nothing to read: no value at all, or a text that is blank.
 bool SemConteudo(const ValorCampo& valor) {

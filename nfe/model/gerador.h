@@ -18,6 +18,9 @@
 
 namespace pcn {
 
+// The alert of a field whose value is of the right size but not one the layout accepts.
+inline constexpr std::string_view kConteudoInvalido = "Conteúdo inválido";
+
 struct TGeradorOpcoes {
   bool SomenteValidar = false;            // check and raise alerts, write nothing
   bool RetirarEspacos = true;             // collapse runs of blanks in parsed texts

@@ -11,8 +11,6 @@ namespace {
 
 using T = TpcnTipoCampo;
 
-constexpr std::string_view kConteudoInvalido = "Conteúdo inválido";
-
 }  // namespace
 
 void TNFeW::GerarInfAdic() {

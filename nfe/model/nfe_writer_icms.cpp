@@ -157,6 +157,11 @@ class EscritorICMS {
   void VBC() { Valor("N15", "vBC", icms_.vBC, 1); }
   void PICMS() { Taxa("N16", "pICMS", icms_.pICMS, 1); }
   void VICMS() { Valor("N17", "vICMS", icms_.vICMS, 1); }
+  // The own operation with a reduced base: modBC, pRedBC, vBC, pICMS, vICMS.
+  void BlocoBaseReduzida();
+  // The own operation of the open groups (ICMS90, ICMSSN900), written only with a base or a
+  // value, and pRedBC then optional.
+  void BlocoProprioSeInformado();
   void BlocoST(bool pMVASTComoValor = false);
 
   void BlocoFCP(int ocorrencias, std::string_view idBase, std::string_view idPercentual, std::string_view idValor);
@@ -198,6 +203,23 @@ void EscritorICMS::BlocoST(bool pMVASTComoValor) {
   Valor("N21", "vBCST", icms_.vBCST, 1);
   Taxa("N22", "pICMSST", icms_.pICMSST, 1);
   Valor("N23", "vICMSST", icms_.vICMSST, 1);
+}
+
+void EscritorICMS::BlocoBaseReduzida() {
+  ModBC();
+  Taxa("N14", "pRedBC", icms_.pRedBC, 1);
+  VBC();
+  PICMS();
+  VICMS();
+}
+
+void EscritorICMS::BlocoProprioSeInformado() {
+  if (!AlgumPositivo({icms_.vBC, icms_.vICMS})) return;
+  ModBC();
+  VBC();
+  Taxa("N14", "pRedBC", icms_.pRedBC, 0);
+  PICMS();
+  VICMS();
 }
 
 void EscritorICMS::BlocoFCP(int ocorrencias, std::string_view idBase, std::string_view idPercentual,
@@ -350,11 +372,7 @@ void EscritorICMS::ICMS10() {
 }
 
 void EscritorICMS::ICMS20() {
-  ModBC();
-  Taxa("N14", "pRedBC", icms_.pRedBC, 1);
-  VBC();
-  PICMS();
-  VICMS();
+  BlocoBaseReduzida();
   BlocoFCP(1, "N17a", "N17b", "N17c");
   BlocoDESON(3.10);
 }
@@ -407,11 +425,7 @@ void EscritorICMS::ICMS60() {
 }
 
 void EscritorICMS::ICMS70() {
-  ModBC();
-  Taxa("N14", "pRedBC", icms_.pRedBC, 1);
-  VBC();
-  PICMS();
-  VICMS();
+  BlocoBaseReduzida();
   BlocoFCP(1, "N23a", "N23b", "N23d");
   BlocoST();
   BlocoFCPST(1);
@@ -421,13 +435,7 @@ void EscritorICMS::ICMS70() {
 
 void EscritorICMS::ICMS90() {
   const bool cst90 = icms_.CST == TpcnCSTIcms::cst90;
-  if (AlgumPositivo({icms_.vBC, icms_.vICMS})) {
-    ModBC();
-    VBC();
-    Taxa("N14", "pRedBC", icms_.pRedBC, 0);
-    PICMS();
-    VICMS();
-  }
+  BlocoProprioSeInformado();
   if (cst90) BlocoFCP(0, "N17a", "N17b", "N17c");
   if (AlgumPositivo({icms_.vBCST, icms_.vICMSST})) BlocoST(true);
   BlocoFCPST(0);
@@ -473,13 +481,7 @@ void EscritorICMS::GrupoSimplesNacional() {
       if (APartirDe(4.00)) BlocoEFET();
       break;
     case TpcnCSOSNIcms::csosn900:
-      if (AlgumPositivo({icms_.vBC, icms_.vICMS})) {
-        ModBC();
-        VBC();
-        Taxa("N14", "pRedBC", icms_.pRedBC, 0);
-        PICMS();
-        VICMS();
-      }
+      BlocoProprioSeInformado();
       if (AlgumPositivo({icms_.vBCST, icms_.vICMSST})) BlocoST();
       BlocoFCPST(1);
       if (icms_.pCredSN > Currency()) BlocoCRED();

@@ -13,11 +13,20 @@ namespace {
 
 using T = TpcnTipoCampo;
 
-constexpr std::string_view kConteudoInvalido = "Conteúdo inválido";
 constexpr std::string_view kDescricaoUF = "Código do UF (Unidade da Federação)";
 constexpr std::string_view kDescricaoSerie = "Série do Documento Fiscal";
 constexpr std::string_view kDescricaoNumero = "Número do Documento Fiscal";
 constexpr std::string_view kDescricaoAnoMes = "Ano e Mês";
+
+// The state code and the year and month of a referenced paper invoice (refNF, refNFP), each
+// with its check.
+void UFEAnoMesDaNotaReferenciada(TGerador& gerador, std::string_view idUF, std::string_view idAAMM, int cUF,
+                                 const std::string& AAMM) {
+  gerador.wCampo(T::tcInt, idUF, "cUF", 2, 2, 1, cUF, kDescricaoUF);
+  if (!CodigoUFValido(cUF)) gerador.wAlerta(idUF, "cUF", kDescricaoUF, kConteudoInvalido);
+  gerador.wCampo(T::tcEsp, idAAMM, "AAMM", 4, 4, 1, AAMM, kDescricaoAnoMes);
+  if (!AnoMesValido(AAMM)) gerador.wAlerta(idAAMM, "AAMM", kDescricaoAnoMes, "Periodo inválido");
+}
 
 }  // namespace
 
@@ -123,10 +132,7 @@ void TNFeW::GerarRefNFe(const TNFrefCollectionItem& ref) {
 
 void TNFeW::GerarRefNF(const TRefNF& ref) {
   Gerador.wGrupo("refNF", "B14");
-  Gerador.wCampo(T::tcInt, "B15", "cUF", 2, 2, 1, ref.cUF, kDescricaoUF);
-  if (!CodigoUFValido(ref.cUF)) Gerador.wAlerta("B15", "cUF", kDescricaoUF, kConteudoInvalido);
-  Gerador.wCampo(T::tcEsp, "B16", "AAMM", 4, 4, 1, ref.AAMM, kDescricaoAnoMes);
-  if (!AnoMesValido(ref.AAMM)) Gerador.wAlerta("B16", "AAMM", kDescricaoAnoMes, "Periodo inválido");
+  UFEAnoMesDaNotaReferenciada(Gerador, "B15", "B16", ref.cUF, ref.AAMM);
   Gerador.wCampoCNPJ("B17", ref.CNPJ, 1058, true);
   Gerador.wCampo(T::tcInt, "B18", "mod", 2, 2, 1, ref.modelo, "Modelo");
   if (!ModeloNFReferenciadaValido(ref.modelo, Versao()))
@@ -138,10 +144,7 @@ void TNFeW::GerarRefNF(const TRefNF& ref) {
 
 void TNFeW::GerarRefNFP(const TRefNFP& ref) {
   Gerador.wGrupo("refNFP", "B20a");
-  Gerador.wCampo(T::tcInt, "B20b", "cUF", 2, 2, 1, ref.cUF, kDescricaoUF);
-  if (!CodigoUFValido(ref.cUF)) Gerador.wAlerta("B20b", "cUF", kDescricaoUF, kConteudoInvalido);
-  Gerador.wCampo(T::tcEsp, "B20c", "AAMM", 4, 4, 1, ref.AAMM, kDescricaoAnoMes);
-  if (!AnoMesValido(ref.AAMM)) Gerador.wAlerta("B20c", "AAMM", kDescricaoAnoMes, "Periodo inválido");
+  UFEAnoMesDaNotaReferenciada(Gerador, "B20b", "B20c", ref.cUF, ref.AAMM);
   Gerador.wCampoCNPJCPF("B20d", "B20e", ref.CNPJCPF, true, true);
   Gerador.wCampo(T::tcStr, "B20f", "IE", 1, 14, 1, ref.IE, "Inscrição Estadual");
   Gerador.wCampo(T::tcInt, "B20f", "mod", 2, 2, 1, ref.modelo, "Modelo");

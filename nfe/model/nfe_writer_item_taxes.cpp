@@ -11,8 +11,6 @@ namespace {
 using T = TpcnTipoCampo;
 using util::Currency;
 
-constexpr std::string_view kConteudoInvalido = "Conteúdo inválido";
-
 // The service-list code as a number: the code itself before 3.10; from 3.10 its characters
 // 1-2 and 4-5, so "01.07" gives 107. 0 when it is not a number.
 int CodigoListaServico(const std::string& cListServ, bool de310) {

@@ -11,7 +11,6 @@ namespace {
 
 using T = TpcnTipoCampo;
 
-constexpr std::string_view kConteudoInvalido = "Conteúdo inválido";
 constexpr std::string_view kSemGTIN = "SEM GTIN";
 constexpr std::string_view kDescricaoCEST = "Código Identificador da Substitução Tributária";
 

@@ -11,7 +11,6 @@ namespace {
 
 using T = TpcnTipoCampo;
 
-constexpr std::string_view kConteudoInvalido = "Conteúdo inválido";
 constexpr std::string_view kDescricaoIE = "Inscrição Estadual";
 constexpr std::string_view kIsento = "ISENTO";
 

@@ -15,7 +15,6 @@ namespace {
 using T = TpcnTipoCampo;
 using util::Currency;
 
-constexpr std::string_view kConteudoInvalido = "Conteúdo inválido";
 constexpr std::string_view kDescricaoItem = "Numero do item";
 constexpr std::string_view kDescricaoDrawback = "Número do Drawback";
 constexpr std::string_view kDescricaoUFCons = "Sigla da UF de consumo";

@@ -12,10 +12,27 @@ namespace {
 using T = TpcnTipoCampo;
 using util::Currency;
 
-constexpr std::string_view kConteudoInvalido = "Conteúdo inválido";
 constexpr std::string_view kDescricaoUF = "Sigla da UF";
 constexpr std::string_view kDescricaoPlaca = "Placa do Veículo";
 constexpr std::string_view kDescricaoRNTC = "Registro Nacional de Transportador de Carga (ANTT)";
+
+// The ids of a vehicle group (veicTransp, reboque) and of its fields.
+struct IdsVeiculo {
+  std::string_view grupo;
+  std::string_view placa;
+  std::string_view UF;
+  std::string_view RNTC;
+};
+
+// A vehicle of the transport: plate, state (checked when given) and RNTC.
+void GerarVeiculo(TGerador& gerador, const std::string& elemento, const IdsVeiculo& ids, const TVeiculo& veiculo) {
+  gerador.wGrupo(elemento, ids.grupo);
+  gerador.wCampo(T::tcStr, ids.placa, "placa", 6, 7, 1, veiculo.placa, kDescricaoPlaca);
+  gerador.wCampo(T::tcStr, ids.UF, "UF", 2, 2, 0, veiculo.UF, kDescricaoUF);
+  if (!veiculo.UF.empty() && !UFValida(veiculo.UF)) gerador.wAlerta(ids.UF, "UF", kDescricaoUF, kConteudoInvalido);
+  gerador.wCampo(T::tcStr, ids.RNTC, "RNTC", 1, 20, 0, veiculo.RNTC, kDescricaoRNTC);
+  gerador.wGrupo("/" + elemento);
+}
 
 }  // namespace
 
@@ -83,26 +100,13 @@ void TNFeW::GerarVeicTransp() {
   const TveicTransp& veiculo = NFe.Transp.veicTransp;
   if (util::Trim(veiculo.placa).empty() && util::Trim(veiculo.UF).empty() && util::Trim(veiculo.RNTC).empty())
     return;
-  Gerador.wGrupo("veicTransp", "X18");
-  Gerador.wCampo(T::tcStr, "X19", "placa", 6, 7, 1, veiculo.placa, kDescricaoPlaca);
-  Gerador.wCampo(T::tcStr, "X20", "UF", 2, 2, 0, veiculo.UF, kDescricaoUF);
-  if (!veiculo.UF.empty() && !UFValida(veiculo.UF)) Gerador.wAlerta("X20", "UF", kDescricaoUF, kConteudoInvalido);
-  Gerador.wCampo(T::tcStr, "X21", "RNTC", 1, 20, 0, veiculo.RNTC, kDescricaoRNTC);
-  Gerador.wGrupo("/veicTransp");
+  GerarVeiculo(Gerador, "veicTransp", {"X18", "X19", "X20", "X21"}, veiculo);
 }
 
 void TNFeW::GerarReboque() {
   const TreboqueCollection& reboques = NFe.Transp.Reboque;
   if (reboques.Count() > 5) AlertaMaximo("X22", "reboque", "Reboque", 5);
-  for (int i = 0; i < reboques.Count(); ++i) {
-    const TreboqueCollectionItem& reboque = reboques[i];
-    Gerador.wGrupo("reboque", "X22");
-    Gerador.wCampo(T::tcStr, "X23", "placa", 6, 7, 1, reboque.placa, kDescricaoPlaca);
-    Gerador.wCampo(T::tcStr, "X24", "UF", 2, 2, 0, reboque.UF, kDescricaoUF);
-    if (!reboque.UF.empty() && !UFValida(reboque.UF)) Gerador.wAlerta("X24", "UF", kDescricaoUF, kConteudoInvalido);
-    Gerador.wCampo(T::tcStr, "X25", "RNTC", 1, 20, 0, reboque.RNTC, kDescricaoRNTC);
-    Gerador.wGrupo("/reboque");
-  }
+  for (int i = 0; i < reboques.Count(); ++i) GerarVeiculo(Gerador, "reboque", {"X22", "X23", "X24", "X25"}, reboques[i]);
 }
 
 void TNFeW::GerarVol() {

@@ -10,18 +10,10 @@
 #include "nfe/model/tests/nfe_reader_support.h"
 #include "util/errors.h"
 
-namespace pcn {
+namespace pcn::teste {
 namespace {
 
-using teste::Documento;
-using teste::Ler;
-using teste::NfceAutorizada;
-using teste::SemProtocolo;
-using teste::Trocar;
-using util::Currency;
 using util::DateTime;
-
-Currency C(const char* texto) { return Currency::Parse(texto); }
 
 TEST(NFeReaderClosing, TotalsTransportAndBilling) {
   const std::string grupos =
@@ -228,4 +220,4 @@ TEST(NFeReaderClosing, TruncatedTextsFailCleanly) {
 }
 
 }  // namespace
-}  // namespace pcn
+}  // namespace pcn::teste

@@ -10,15 +10,10 @@
 #include "nfe/model/tests/nfe_reader_support.h"
 #include "util/errors.h"
 
-namespace pcn {
+namespace pcn::teste {
 namespace {
 
-using teste::Documento;
-using teste::Ler;
-using util::Currency;
 using util::DateTime;
-
-Currency C(const char* texto) { return Currency::Parse(texto); }
 
 // An item with the given number, product code and imposto content.
 std::string Item(const std::string& nItem, const std::string& cProd, const std::string& imposto = "",
@@ -346,4 +341,4 @@ TEST(NFeReaderItems, OtherTaxesReturnedTaxAndObservations) {
 }
 
 }  // namespace
-}  // namespace pcn
+}  // namespace pcn::teste

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "nfe/model/nfe_tree.h"
+#include "util/currency.h"
 #include "util/files.h"
 #include "util/strings.h"
 
@@ -41,6 +42,9 @@ inline std::string Documento(std::string_view itens, std::string_view depois = "
   xml.append(itens).append("<total><ICMSTot><vNF>1.00</vNF></ICMSTot></total>").append(depois);
   return xml + "</infNFe></NFe>";
 }
+
+// A money value written as text, e.g. C("10.00").
+inline util::Currency C(const char* texto) { return util::Currency::Parse(texto); }
 
 inline TNFe Ler(const std::string& xml) {
   TNFe nfe;

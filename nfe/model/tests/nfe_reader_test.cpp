@@ -11,18 +11,10 @@
 #include "nfe/model/tests/nfe_reader_support.h"
 #include "util/errors.h"
 
-namespace pcn {
+namespace pcn::teste {
 namespace {
 
-using teste::Documento;
-using teste::Ler;
-using teste::NfceAutorizada;
-using teste::SemProtocolo;
-using teste::Trocar;
-using util::Currency;
 using util::DateTime;
-
-Currency C(const char* texto) { return Currency::Parse(texto); }
 
 TEST(NFeReader, AuthorisedNfceReadsBackKeyPartiesItemsTaxesPaymentsAndProtocol) {
   const TNFe nfe = Ler(NfceAutorizada());
@@ -312,4 +304,4 @@ TEST(NFeReader, EntitiesAreDecodedOnce) {
 }
 
 }  // namespace
-}  // namespace pcn
+}  // namespace pcn::teste

@@ -2,14 +2,28 @@
 // Base of the writer tests: time zone pinned, GerarXml run with the test's alert form.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "nfe/model/nfe_writer.h"
 #include "nfe/model/tests/nfe_writer_documents.h"
 #include "testsupport/pinned_time_zone.h"
+#include "util/currency.h"
 
 namespace pcn::testes {
+
+// A money value written as text, e.g. V("10.00").
+util::Currency V(const char* texto);
+
+// Whether `trecho` stands in `texto`.
+bool Contem(const std::string& texto, const std::string& trecho);
+
+// How many times `trecho` stands in `texto`, overlapping ones included.
+std::size_t Ocorrencias(const std::string& texto, const std::string& trecho);
+
+// Whether the writer raised exactly this alert, among others.
+bool TemAlerta(const std::vector<std::string>& alertas, const std::string& alerta);
 
 // The text between the first "<" + tag and the first "</" + tag + ">" after it, both
 // included; empty when absent.

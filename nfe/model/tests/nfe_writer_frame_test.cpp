@@ -13,8 +13,6 @@ namespace {
 
 using Alertas = std::vector<std::string>;
 
-bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
-
 const std::string kChave = "35260311222333000181650010000012341123456788";
 
 TEST_F(EscritorNFeTeste, ChaveIdEAlteracoesDoDocumento) {

@@ -2,14 +2,13 @@
 
 #include "dfe/base/chave_acesso.h"
 #include "nfe/model/tests/nfe_writer_documents.h"
+#include "nfe/model/tests/nfe_writer_fixtures.h"
 
 namespace pcn::testes {
 namespace {
 
 using util::Currency;
 using util::DateTime;
-
-Currency V(const char* texto) { return Currency::Parse(texto); }
 
 TpagCollectionItem& Pagamento(TNFe& nfe, TpcnFormaPagamento forma, const char* valor) {
   TpagCollectionItem& pag = nfe.pag.New();
@@ -295,6 +294,12 @@ void TornarNFe(TNFe& nfe) {
   endereco.CEP = 30160011;
   endereco.cPais = 1058;
   endereco.xPais = "BRASIL";
+}
+
+TNFe NFeComCPF() {
+  TNFe nfe = NFCeComCPF();
+  TornarNFe(nfe);
+  return nfe;
 }
 
 TNFe NFCeCompleta() {

@@ -10,6 +10,9 @@ namespace pcn::testes {
 // an address in Minas Gerais.
 void TornarNFe(TNFe& nfe);
 
+// The CPF NFC-e turned into an NF-e.
+TNFe NFeComCPF();
+
 // The CPF NFC-e with its totals, PIS and COFINS groups, cash and card payments with change,
 // intermediary, additional information with observations and process reference, and the
 // technical responsible.

@@ -10,11 +10,8 @@ namespace pcn::testes {
 namespace {
 
 using Alertas = std::vector<std::string>;
-using util::Currency;
 using C = TpcnCSTIcms;
 using S = TpcnCSOSNIcms;
-
-Currency V(const char* texto) { return Currency::Parse(texto); }
 
 struct CasoICMS {
   const char* nome;

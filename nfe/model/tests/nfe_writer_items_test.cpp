@@ -12,14 +12,6 @@ namespace {
 using Alertas = std::vector<std::string>;
 using util::Currency;
 
-bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
-
-std::size_t Ocorrencias(const std::string& texto, const std::string& trecho) {
-  std::size_t total = 0;
-  for (std::size_t pos = texto.find(trecho); pos != std::string::npos; pos = texto.find(trecho, pos + 1)) ++total;
-  return total;
-}
-
 struct CasoProduto {
   const char* nome;
   std::function<void(TNFe&, TProd&)> ajustar;

@@ -13,8 +13,6 @@ namespace {
 
 using Alertas = std::vector<std::string>;
 
-bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
-
 struct CasoDest {
   const char* nome;
   std::function<void(TNFe&)> preparar;

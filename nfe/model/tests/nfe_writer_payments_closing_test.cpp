@@ -2,7 +2,6 @@
 // technical responsible; documents that break the layout are caught by the schema.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,16 +12,6 @@
 
 namespace pcn::testes {
 namespace {
-
-using util::Currency;
-
-Currency V(const char* texto) { return Currency::Parse(texto); }
-
-bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
-
-bool TemAlerta(const std::vector<std::string>& alertas, const std::string& alerta) {
-  return std::find(alertas.begin(), alertas.end(), alerta) != alertas.end();
-}
 
 TEST_F(EscritorNFeTeste, PagamentoEmDinheiro) {
   TNFe nfe = NFCeComCPF();

@@ -4,29 +4,12 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "nfe/model/tests/nfe_writer_fixtures.h"
 #include "nfe/model/tests/nfe_writer_full_documents.h"
 
 namespace pcn::testes {
 namespace {
-
-using util::Currency;
-
-Currency V(const char* texto) { return Currency::Parse(texto); }
-
-bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
-
-bool TemAlerta(const std::vector<std::string>& alertas, const std::string& alerta) {
-  return std::find(alertas.begin(), alertas.end(), alerta) != alertas.end();
-}
-
-TNFe NFe() {
-  TNFe nfe = NFCeComCPF();
-  TornarNFe(nfe);
-  return nfe;
-}
 
 // Fuel of the first item with the state of consumption; every other fuel field as given.
 TComb& Combustivel(TNFe& nfe, int cProdANP) {
@@ -45,7 +28,7 @@ struct CasoPercentual {
 class PercentualDoBiodiesel : public EscritorNFeTeste, public ::testing::WithParamInterface<CasoPercentual> {};
 
 TEST_P(PercentualDoBiodiesel, TipoPeloValor) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   Combustivel(nfe, 820101001).pBio = V(GetParam().valor);
   Gerar(nfe);
   const std::string comb = Elemento(xml_, "comb");
@@ -62,14 +45,14 @@ INSTANTIATE_TEST_SUITE_P(Casos, PercentualDoBiodiesel,
 
 // 12.5 needs seven characters where the field allows five: written, with the length alert.
 TEST_F(EscritorNFeTeste, PercentualLongoDoBiodieselAlertaOTamanho) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   Combustivel(nfe, 820101001).pBio = V("12.5");
   Gerar(nfe);
   EXPECT_TRUE(TemAlerta(alertas_, "LA17/pBio - Tamanho maior que o máximo permitido [12.5]"));
 }
 
 TEST_F(EscritorNFeTeste, CombustivelSemCodigoANPNaoEscreveGrupo) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   TComb& comb = Combustivel(nfe, 0);
   comb.CODIF = "123";
   comb.qTemp = V("10");
@@ -79,7 +62,7 @@ TEST_F(EscritorNFeTeste, CombustivelSemCodigoANPNaoEscreveGrupo) {
 }
 
 TEST_F(EscritorNFeTeste, EncerranteSoComBico) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   TComb& comb = Combustivel(nfe, 820101001);
   comb.encerrante.vEncIni = V("100");
   comb.encerrante.vEncFin = V("150");
@@ -92,7 +75,7 @@ TEST_F(EscritorNFeTeste, EncerranteSoComBico) {
 }
 
 TEST_F(EscritorNFeTeste, ParcelasDoGLP) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   TComb& comb = Combustivel(nfe, 210203001);
   comb.pGLP = V("100");
   comb.pGNn = V("97.5");
@@ -105,7 +88,7 @@ TEST_F(EscritorNFeTeste, ParcelasDoGLP) {
 }
 
 TEST_F(EscritorNFeTeste, CombustivelDeLeiauteAntigoComICMSDoCombustivel) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   nfe.infNFe.SetVersao(1.10);
   TComb& comb = Combustivel(nfe, 820101001);
   comb.pMixGN = V("1.5");
@@ -121,7 +104,7 @@ TEST_F(EscritorNFeTeste, CombustivelDeLeiauteAntigoComICMSDoCombustivel) {
 }
 
 TEST_F(EscritorNFeTeste, UFDeConsumoInvalidaAlertaComATagDaPropriedade) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   Combustivel(nfe, 820101001).UFcons = "XX";
   Gerar(nfe);
   EXPECT_TRUE(TemAlerta(alertas_, "L120/UFcons - Conteúdo inválido"));
@@ -136,7 +119,7 @@ struct CasoAFRMM {
 class ValorDaAFRMM : public EscritorNFeTeste, public ::testing::WithParamInterface<CasoAFRMM> {};
 
 TEST_P(ValorDaAFRMM, ZeroSoNaViaMaritima) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   TDICollectionItem& di = nfe.Det[0].Prod.DI.New();
   di.nDi = "123";
   di.UFDesemb = "SP";
@@ -151,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, ValorDaAFRMM,
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(EscritorNFeTeste, DeclaracaoDeImportacaoComAdicao) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   TDICollectionItem& di = nfe.Det[0].Prod.DI.New();
   di.nDi = "2612345678";
   di.dDi = util::DateTime::Encode(2026, 2, 10);
@@ -178,7 +161,7 @@ TEST_F(EscritorNFeTeste, DeclaracaoDeImportacaoComAdicao) {
 }
 
 TEST_F(EscritorNFeTeste, ExportacaoIndiretaSoComRegistroOuChave) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   TdetExportCollectionItem& exportacao = nfe.Det[0].Prod.detExport.New();
   Gerar(nfe);
   EXPECT_TRUE(Contem(xml_, "<detExport></detExport>") || Contem(xml_, "<detExport/>")) << Elemento(xml_, "prod");
@@ -193,7 +176,7 @@ TEST_F(EscritorNFeTeste, ExportacaoIndiretaSoComRegistroOuChave) {
 }
 
 TEST_F(EscritorNFeTeste, VeiculoSoComChassi) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   TveicProd& veiculo = nfe.Det[0].Prod.veicProd;
   veiculo.xCor = "AZUL";
   veiculo.anoFab = 2026;
@@ -209,7 +192,7 @@ TEST_F(EscritorNFeTeste, VeiculoSoComChassi) {
 }
 
 TEST_F(EscritorNFeTeste, VeiculoDeLeiauteAntigoUsaCM3ECMKG) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   nfe.infNFe.SetVersao(1.10);
   TveicProd& veiculo = nfe.Det[0].Prod.veicProd;
   veiculo.chassi = "9BWZZZ377VT004251";
@@ -230,7 +213,7 @@ struct CasoANVISA {
 class CodigoANVISA : public EscritorNFeTeste, public ::testing::WithParamInterface<CasoANVISA> {};
 
 TEST_P(CodigoANVISA, SeisCaracteresSoSeIsento) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   TmedCollectionItem& med = nfe.Det[0].Prod.med.New();
   med.cProdANVISA = GetParam().codigo;
   med.vPMC = V("9.9");
@@ -245,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, CodigoANVISA,
                                            CasoANVISA{"1234567890123", false}));
 
 TEST_F(EscritorNFeTeste, MedicamentoDeLeiauteAntigoComLote) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   nfe.infNFe.SetVersao(3.10);
   TmedCollectionItem& med = nfe.Det[0].Prod.med.New();
   med.cProdANVISA = "ISENTO";
@@ -268,7 +251,7 @@ struct CasoLimite {
 class LimiteDeMedicamentos : public EscritorNFeTeste, public ::testing::WithParamInterface<CasoLimite> {};
 
 TEST_P(LimiteDeMedicamentos, TodosEscritosEUmAlerta) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   nfe.infNFe.SetVersao(GetParam().versao);
   for (int i = 0; i < GetParam().quantidade; ++i) nfe.Det[0].Prod.med.New().cProdANVISA = "ISENTO";
   Gerar(nfe);
@@ -295,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(EscritorNFeTeste, ArmaERastroSoDesde400) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   TarmaCollectionItem& arma = nfe.Det[0].Prod.arma.New();
   arma.tpArma = TpcnTipoArma::taUsoRestrito;
   arma.nSerie = "S1";

@@ -2,9 +2,7 @@
 // item observations, written into whole documents.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "nfe/model/tests/nfe_writer_fixtures.h"
 #include "nfe/model/tests/nfe_writer_full_documents.h"
@@ -14,20 +12,8 @@ namespace {
 
 using util::Currency;
 
-Currency V(const char* texto) { return Currency::Parse(texto); }
-
-bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
-
-bool TemAlerta(const std::vector<std::string>& alertas, const std::string& alerta) {
-  return std::find(alertas.begin(), alertas.end(), alerta) != alertas.end();
-}
-
 // The CPF NFC-e, or the same document as an NF-e.
-TNFe Documento(int modelo) {
-  TNFe nfe = NFCeComCPF();
-  if (modelo == 55) TornarNFe(nfe);
-  return nfe;
-}
+TNFe Documento(int modelo) { return modelo == 55 ? NFeComCPF() : NFCeComCPF(); }
 
 // The text of the first item's imposto element.
 std::string ImpostoDoItem1(const std::string& xml) { return Elemento(xml, "imposto"); }

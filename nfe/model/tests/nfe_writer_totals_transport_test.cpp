@@ -3,35 +3,12 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "nfe/model/tests/nfe_writer_fixtures.h"
 #include "nfe/model/tests/nfe_writer_full_documents.h"
 
 namespace pcn::testes {
 namespace {
-
-using util::Currency;
-
-Currency V(const char* texto) { return Currency::Parse(texto); }
-
-bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
-
-bool TemAlerta(const std::vector<std::string>& alertas, const std::string& alerta) {
-  return std::find(alertas.begin(), alertas.end(), alerta) != alertas.end();
-}
-
-std::size_t Ocorrencias(const std::string& texto, const std::string& trecho) {
-  std::size_t quantidade = 0;
-  for (std::size_t pos = texto.find(trecho); pos != std::string::npos; pos = texto.find(trecho, pos + 1)) ++quantidade;
-  return quantidade;
-}
-
-TNFe NFe() {
-  TNFe nfe = NFCeComCPF();
-  TornarNFe(nfe);
-  return nfe;
-}
 
 struct CasoICMSTot {
   const char* nome;
@@ -58,7 +35,7 @@ const CasoICMSTot kCasosICMSTot[] = {
 class TotaisZerados : public EscritorNFeTeste, public ::testing::WithParamInterface<CasoICMSTot> {};
 
 TEST_P(TotaisZerados, CamposObrigatoriosComZero) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   nfe.infNFe.SetVersao(GetParam().versao);
   Gerar(nfe);
   EXPECT_EQ(Elemento(xml_, "total"), std::string("<total>") + GetParam().grupo + "</total>");
@@ -68,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, TotaisZerados, ::testing::ValuesIn(kCasosICMSTot
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(EscritorNFeTeste, TotaisOpcionaisSoComValor) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   TICMSTot& tot = nfe.Total.ICMSTot;
   tot.vICMSUFDest = V("1.5");
   tot.vICMSMono = V("2");
@@ -81,7 +58,7 @@ TEST_F(EscritorNFeTeste, TotaisOpcionaisSoComValor) {
 }
 
 TEST_F(EscritorNFeTeste, TotalDoISSQNSoPelosCincoPrimeirosValores) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   TISSQNtot& iss = nfe.Total.ISSQNtot;
   iss.vDeducao = V("5");
   iss.cRegTrib = TpcnRegTribISSQN::RTISSMEI;
@@ -98,7 +75,7 @@ TEST_F(EscritorNFeTeste, TotalDoISSQNSoPelosCincoPrimeirosValores) {
 }
 
 TEST_F(EscritorNFeTeste, RetencoesSoComValor) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   Gerar(nfe);
   EXPECT_FALSE(Contem(xml_, "<retTrib>"));
   nfe.Total.retTrib.vRetPrev = V("4");
@@ -129,7 +106,7 @@ const CasoTransportadora kCasosTransportadora[] = {
 class GrupoTransportadora : public EscritorNFeTeste, public ::testing::WithParamInterface<CasoTransportadora> {};
 
 TEST_P(GrupoTransportadora, Campos) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   TTransporta& transporta = nfe.Transp.Transporta;
   transporta.CNPJCPF = GetParam().CNPJCPF;
   transporta.xNome = "TRANSP";
@@ -147,14 +124,14 @@ INSTANTIATE_TEST_SUITE_P(Casos, GrupoTransportadora, ::testing::ValuesIn(kCasosT
                          [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(EscritorNFeTeste, TransportadoraVaziaNaoEEscrita) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   nfe.Transp.Transporta.xNome = "  ";
   Gerar(nfe);
   EXPECT_TRUE(Contem(xml_, "<transp><modFrete>9</modFrete></transp>"));
 }
 
 TEST_F(EscritorNFeTeste, RetencaoDoTransporteSoComMunicipio) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   nfe.Transp.retTransp.cMunFG = 3550308;
   Gerar(nfe);
   EXPECT_TRUE(Contem(xml_, "<retTransp><vServ>0.00</vServ><vBCRet>0.00</vBCRet><pICMSRet>0.00</pICMSRet><vICMSRet>0.00"
@@ -168,7 +145,7 @@ TEST_F(EscritorNFeTeste, RetencaoDoTransporteSoComMunicipio) {
 }
 
 TEST_F(EscritorNFeTeste, VeiculoEReboquesTodosEscritosComAlertaAcimaDeCinco) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   nfe.Transp.veicTransp.placa = "ABC1234";
   nfe.Transp.veicTransp.UF = "ZZ";
   for (int i = 0; i < 6; ++i) nfe.Transp.Reboque.New().placa = "REB000" + std::to_string(i);
@@ -186,7 +163,7 @@ TEST_F(EscritorNFeTeste, VeiculoEReboquesTodosEscritosComAlertaAcimaDeCinco) {
 }
 
 TEST_F(EscritorNFeTeste, VagaoBalsaEVolumesComLacres) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   nfe.Transp.vagao = "VG1";
   TVolCollectionItem& vol = nfe.Transp.Vol.New();
   vol.qVol = 2;
@@ -218,7 +195,7 @@ const CasoFatura kCasosFatura[] = {
 class GrupoFatura : public EscritorNFeTeste, public ::testing::WithParamInterface<CasoFatura> {};
 
 TEST_P(GrupoFatura, CamposObrigatoriosPelaOpcao) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   nfe.infNFe.SetVersao(GetParam().versao);
   nfe.Cobr.Fat.vLiq = V("10");
   TNFeW escritor(nfe);
@@ -241,7 +218,7 @@ struct CasoDuplicatas {
 class Duplicatas : public EscritorNFeTeste, public ::testing::WithParamInterface<CasoDuplicatas> {};
 
 TEST_P(Duplicatas, TodasEscritasEAlertaAcimaDe120) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   for (int i = 0; i < GetParam().quantidade; ++i) {
     TDupCollectionItem& dup = nfe.Cobr.Dup.New();
     dup.nDup = std::to_string(i + 1);
@@ -259,7 +236,7 @@ TEST_P(Duplicatas, TodasEscritasEAlertaAcimaDe120) {
 INSTANTIATE_TEST_SUITE_P(Casos, Duplicatas, ::testing::Values(CasoDuplicatas{120, false}, CasoDuplicatas{121, true}));
 
 TEST_F(EscritorNFeTeste, SemFaturaNemDuplicatasNaoHaCobranca) {
-  TNFe nfe = NFe();
+  TNFe nfe = NFeComCPF();
   nfe.Cobr.Fat.nFat = "   ";
   Gerar(nfe);
   EXPECT_FALSE(Contem(xml_, "<cobr>"));
