@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "dfe/http_curl_engine.h"
@@ -272,6 +273,23 @@ TEST_F(CurlEngineTest, LogsEveryStepWithTheTimeOfDay) {
   EXPECT_NE(log.find(" - Receive\n"), std::string::npos);
   EXPECT_NE(log.find(" -   SetHeaderReq:\nHost: 127.0.0.1:"), std::string::npos);
   EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(log[0])) && log[2] == ':' && log[8] == ':' && log[12] == ' ');
+}
+
+TEST_F(CurlEngineTest, TheLogHoldsNoCredentials) {
+  server->Handle("/ws", Always(Envelope("<r/>")));
+  setenv("https_proxy", "http://caixa:segredo-do-proxy@127.0.0.1:1", 1);
+  setenv("no_proxy", "127.0.0.1", 1);
+  engine.LogFile = dir.File("http.log");
+  engine.AddHeader("Authorization: Basic c2VncmVkby1kYS1jb250YQ==");
+  Post("/ws");
+  unsetenv("https_proxy");
+  unsetenv("no_proxy");
+  EXPECT_EQ(server->Requests().back().Header("Authorization"), "Basic c2VncmVkby1kYS1jb250YQ==");
+  const std::string log = util::ReadTextFile(engine.LogFile);
+  EXPECT_EQ(log.find("segredo"), std::string::npos) << log;
+  EXPECT_EQ(log.find("c2VncmVkby1kYS1jb250YQ"), std::string::npos) << log;
+  EXPECT_NE(log.find(" -   FindIEProxy: http://127.0.0.1:1\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nAuthorization: ***"), std::string::npos) << log;
 }
 
 }  // namespace
