@@ -1,6 +1,7 @@
 // The libcurl engine against the stand-in SEFAZ over real TLS on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -98,9 +99,15 @@ TEST_F(CurlEngineTest, EncodeDataToUtf8SendsWindows1252DataAsUtf8) {
 
 TEST_F(CurlEngineTest, ReadsALargeAnswerWhole) {
   const std::string big(300 * 1024, 'x');
-  server->Handle("/ws", Always(Envelope("<r>" + big + "</r>")));
-  const std::string resp = Post("/ws");
-  EXPECT_NE(resp.find("<r>" + big + "</r>"), std::string::npos);
+  for (const Reply& reply : {Envelope("<r>" + big + "</r>"), Chunked(Envelope("<r>" + big + "</r>"))}) {
+    server->Handle("/ws", Always(reply));
+    const std::string resp = Post("/ws");
+    EXPECT_NE(resp.find("<r>" + big + "</r>"), std::string::npos) << reply.chunked;
+    const bool sentInChunks = std::find(engine.HeaderResp.begin(), engine.HeaderResp.end(),
+                                        "Transfer-Encoding: chunked") != engine.HeaderResp.end();
+    EXPECT_EQ(sentInChunks, reply.chunked);
+    EXPECT_EQ(resp.find("\r\n4000\r\n"), std::string::npos) << "chunk sizes are not part of the body";
+  }
 }
 
 TEST_F(CurlEngineTest, RedirectionsKeepOrDropTheBodyByStatus) {
