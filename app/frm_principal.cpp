@@ -13,6 +13,7 @@
 #include "app/enter_key.h"
 #include "app/frm_consultar_item.h"
 #include "app/item_query.h"
+#include "app/select_on_enter.h"
 #include "app/upper_case_edit.h"
 #include "util/files.h"
 #include "util/ini_file.h"
@@ -261,7 +262,12 @@ void TFrm_Principal::BuildEntryPanel(QWidget* entry) {
   setTabOrder(edtCod_Produto, edtProduto);
   setTabOrder(edtProduto, edtQtd_Produto);
   setTabOrder(edtQtd_Produto, edtVlr_Produto);
-  for (QLineEdit* field : {edtCod_Produto, edtProduto, edtQtd_Produto, edtVlr_Produto}) field->installEventFilter(this);
+  // The selection comes after the screen's own handling of the focus, which may rewrite
+  // the field (the price field unlocked for "DIVERSOS"): filters installed first run last.
+  for (QLineEdit* field : {edtCod_Produto, edtProduto, edtQtd_Produto, edtVlr_Produto}) {
+    SelecionarAoEntrar(field);
+    field->installEventFilter(this);
+  }
 }
 
 void TFrm_Principal::BuildMenu() {
