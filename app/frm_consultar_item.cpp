@@ -77,8 +77,8 @@ void TFrm_Consultar_Item::Show() {
   lblEstoque->setText(QString::fromStdString(query_.lblEstoque));
   lblEstoque->setVisible(query_.estoqueVisivel);
   switch (query_.TakeFocusRequest()) {
-    case EntryField::Codigo: edtCod_Produto->setFocus(); break;
-    case EntryField::Produto: edtProduto->setFocus(); break;
+    case EntryField::Codigo: FocarSelecionado(edtCod_Produto); break;
+    case EntryField::Produto: FocarSelecionado(edtProduto); break;
     default: break;
   }
   if (query_.Fechar()) accept();

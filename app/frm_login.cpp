@@ -203,7 +203,7 @@ void TFrm_Login::SetFieldsEditable(bool editable) {
 
 void TFrm_Login::WarnAndRefocus(const std::string& text, QLineEdit* field) {
   prompter_.ShowWarning(text);
-  field->setFocus();
+  FocarSelecionado(field);
 }
 
 void TFrm_Login::edtUsuarioExit() {

@@ -405,10 +405,10 @@ void TFrm_Principal::MostrarVenda() {
   if (itemModel_.rowCount() > 0) dbgItem->scrollToBottom();
 
   switch (venda_.TakeFocusRequest()) {
-    case EntryField::Codigo: edtCod_Produto->setFocus(); break;
-    case EntryField::Produto: edtProduto->setFocus(); break;
-    case EntryField::Quantidade: edtQtd_Produto->setFocus(); break;
-    case EntryField::Valor: edtVlr_Produto->setFocus(); break;
+    case EntryField::Codigo: FocarSelecionado(edtCod_Produto); break;
+    case EntryField::Produto: FocarSelecionado(edtProduto); break;
+    case EntryField::Quantidade: FocarSelecionado(edtQtd_Produto); break;
+    case EntryField::Valor: FocarSelecionado(edtVlr_Produto); break;
     case EntryField::None: break;
   }
 }

@@ -7,3 +7,7 @@
 #include <QLineEdit>
 
 void SelecionarAoEntrar(QLineEdit* edit);
+
+// Gives the field the focus with its text selected, also while its window waits to be
+// activated again (a message box has just closed) and so sends no focus event yet.
+void FocarSelecionado(QLineEdit* edit);
