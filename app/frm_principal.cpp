@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
@@ -180,6 +181,9 @@ void TFrm_Principal::BuildEntryPanel(QWidget* entry) {
   ForcarMaiusculas(edtProduto);
   edtQtd_Produto = NewField("edtQtd_Produto", entry);
   edtQtd_Produto->setAlignment(Qt::AlignRight);
+  // Only a number can be typed: anything else would be read as no quantity, that is 1.
+  edtQtd_Produto->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("-?[0-9]{0,9}([.,][0-9]{0,4})?"), edtQtd_Produto));
   edtVlr_Produto = NewField("edtVlr_Produto", entry);
   edtVlr_Produto->setAlignment(Qt::AlignRight);
   edtTotal = NewField("edtTotal", entry);

@@ -69,7 +69,7 @@ TEST_F(FrmPrincipalSaleTest, DescriptionThenQuantityThenThePriceField) {
   EXPECT_EQ(form.edtVlr_Produto->text(), "33,51");
   EXPECT_TRUE(form.edtQtd_Produto->hasFocus());
   EXPECT_EQ(ItemsInDatabase(), 0);
-  Type(form.edtQtd_Produto, "3");  // replaces the "0,0000" shown
+  Type(form.edtQtd_Produto, "3x");  // replaces the "0,0000" shown; a letter is not taken
   EXPECT_EQ(ItemsInDatabase(), 1);
   EXPECT_EQ(form.edtTotal->text(), "R$ 100,53");
   EXPECT_TRUE(form.edtCod_Produto->hasFocus());
