@@ -18,7 +18,7 @@ struct ListColumn {
 };
 const ListColumn kColumns[] = {
     {"Interno", "PRO_COD_INTERNO", -1}, {"Produto", "PRO_DESCRICAO", -1},   {"Estoque", "PRO_QTD_ESTOQUE", -1},
-    {"Venda", "PRO_VLR_VENDA", 2},      {"Balcão", "PRO_VLR_BALCAO", -1},  {"Barras", "PRO_COD_BARRAS", 0},
+    {"Venda", "PRO_VLR_VENDA", 2},      {"Balcão", "PRO_VLR_BALCAO", 2},   {"Barras", "PRO_COD_BARRAS", 0},
     {"Fornecedor", "COL_NOME", -1},     {"Referencia", "PRO_REFERENCIA", -1},
 };
 
@@ -73,13 +73,17 @@ void TFrm_Busca_Rapida_Produto::MostrarResultado(const db::ResultSet& rows, cons
   if (cbxIndice->findText(QString::fromStdString(index)) < 0) cbxIndice->addItem(QString::fromStdString(index));
   cbxIndice->setCurrentText(QString::fromStdString(index));
   edtCampo->setText(QString::fromStdString(text));
-  ConsultaGrid(rows);
+  MostrarOuTodos(rows);
   dbgLista->setFocus();
 }
 
-void TFrm_Busca_Rapida_Produto::ConsultaGrid(const db::ResultSet& rows) {
+void TFrm_Busca_Rapida_Produto::MostrarOuTodos(const db::ResultSet& rows) {
   registroEncontrado = !rows.Empty();
-  linhas_ = registroEncontrado ? rows : search_.All();
+  ConsultaGrid(registroEncontrado ? rows : search_.All());
+}
+
+void TFrm_Busca_Rapida_Produto::ConsultaGrid(const db::ResultSet& rows) {
+  linhas_ = rows;
   const db::ResultSet& shown = linhas_;
   db::ResultSet list([] {
     std::vector<std::string> columns;
@@ -106,7 +110,7 @@ void TFrm_Busca_Rapida_Produto::ConsultaGrid(const db::ResultSet& rows) {
 
 void TFrm_Busca_Rapida_Produto::btnPesquisarClick() {
   try {
-    ConsultaGrid(search_.Search(cbxIndice->currentText().toStdString(), edtCampo->text().toStdString()));
+    MostrarOuTodos(search_.Search(cbxIndice->currentText().toStdString(), edtCampo->text().toStdString()));
   } catch (const std::exception& e) {
     prompter_.ShowError(std::string("Falha na Consulta - ") + e.what());
   }

@@ -24,9 +24,10 @@ class TFrm_Busca_Rapida_Produto : public QDialog {
   // Shows `rows` as the result of a search under `index` and `text`.
   void MostrarResultado(const db::ResultSet& rows, const std::string& index, const std::string& text);
 
+  // The full search: when it finds nothing, registroEncontrado turns false and the list
+  // shows every product.
   void btnPesquisarClick();
-  // Opens the list with the given rows; none: registroEncontrado false and every product.
-  // The current row of the list is the chosen product.
+  // Shows the given rows in the list; its current row is the chosen product.
   void ConsultaGrid(const db::ResultSet& rows);
   std::optional<ProductRow> Escolhido() const;
   bool registroEncontrado = false;
@@ -40,8 +41,10 @@ class TFrm_Busca_Rapida_Produto : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The live search while typing: the list shows just the matches, none when none match.
   void edtCampoChange();
   void Escolher();
+  void MostrarOuTodos(const db::ResultSet& rows);
 
   ProductSearch search_;
   Prompter& prompter_;

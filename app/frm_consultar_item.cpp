@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/enter_key.h"
+#include "app/select_on_enter.h"
 #include "app/upper_case_edit.h"
 
 namespace {
@@ -30,9 +31,11 @@ TFrm_Consultar_Item::TFrm_Consultar_Item(ItemQuery& query, QWidget* parent) : QD
   edtCod_Produto = new QLineEdit(this);
   edtCod_Produto->setObjectName("edtCod_Produto");
   ForcarMaiusculas(edtCod_Produto);
+  SelecionarAoEntrar(edtCod_Produto);
   edtProduto = new QLineEdit(this);
   edtProduto->setObjectName("edtProduto");
   ForcarMaiusculas(edtProduto);
+  SelecionarAoEntrar(edtProduto);
   lblValor = new QLabel(this);
   lblValor->setObjectName("lblValor");
   lblEstoque = new QLabel(this);
@@ -74,8 +77,8 @@ void TFrm_Consultar_Item::Show() {
   lblEstoque->setText(QString::fromStdString(query_.lblEstoque));
   lblEstoque->setVisible(query_.estoqueVisivel);
   switch (query_.TakeFocusRequest()) {
-    case EntryField::Codigo: edtCod_Produto->setFocus(); break;
-    case EntryField::Produto: edtProduto->setFocus(); break;
+    case EntryField::Codigo: FocarSelecionado(edtCod_Produto); break;
+    case EntryField::Produto: FocarSelecionado(edtProduto); break;
     default: break;
   }
   if (query_.Fechar()) accept();

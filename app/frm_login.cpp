@@ -12,6 +12,7 @@
 
 #include "app/enter_key.h"
 #include "app/login_check.h"
+#include "app/select_on_enter.h"
 #include "app/upper_case_edit.h"
 #include "util/strings.h"
 
@@ -69,12 +70,14 @@ void TFrm_Login::BuildWidgets() {
   edtUsuario->setPlaceholderText("LOGIN");
   edtUsuario->setToolTip("LOGIN");
   ForcarMaiusculas(edtUsuario);
+  SelecionarAoEntrar(edtUsuario);
   edtSenha = new QLineEdit(panel);
   edtSenha->setObjectName("edtSenha");
   edtSenha->setPlaceholderText("SENHA");
   edtSenha->setToolTip("SENHA");
   edtSenha->setEchoMode(QLineEdit::Password);
   ForcarMaiusculas(edtSenha);
+  SelecionarAoEntrar(edtSenha);
   cbxEmpresa = new QComboBox(panel);
   cbxEmpresa->setObjectName("cbxEmpresa");
   cbxEmpresa->setEnabled(false);
@@ -200,7 +203,7 @@ void TFrm_Login::SetFieldsEditable(bool editable) {
 
 void TFrm_Login::WarnAndRefocus(const std::string& text, QLineEdit* field) {
   prompter_.ShowWarning(text);
-  field->setFocus();
+  FocarSelecionado(field);
 }
 
 void TFrm_Login::edtUsuarioExit() {

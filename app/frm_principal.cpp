@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
@@ -13,6 +14,7 @@
 #include "app/enter_key.h"
 #include "app/frm_consultar_item.h"
 #include "app/item_query.h"
+#include "app/select_on_enter.h"
 #include "app/upper_case_edit.h"
 #include "util/files.h"
 #include "util/ini_file.h"
@@ -179,6 +181,9 @@ void TFrm_Principal::BuildEntryPanel(QWidget* entry) {
   ForcarMaiusculas(edtProduto);
   edtQtd_Produto = NewField("edtQtd_Produto", entry);
   edtQtd_Produto->setAlignment(Qt::AlignRight);
+  // Only a number can be typed: anything else would be read as no quantity, that is 1.
+  edtQtd_Produto->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("-?[0-9]{0,9}([.,][0-9]{0,4})?"), edtQtd_Produto));
   edtVlr_Produto = NewField("edtVlr_Produto", entry);
   edtVlr_Produto->setAlignment(Qt::AlignRight);
   edtTotal = NewField("edtTotal", entry);
@@ -261,7 +266,12 @@ void TFrm_Principal::BuildEntryPanel(QWidget* entry) {
   setTabOrder(edtCod_Produto, edtProduto);
   setTabOrder(edtProduto, edtQtd_Produto);
   setTabOrder(edtQtd_Produto, edtVlr_Produto);
-  for (QLineEdit* field : {edtCod_Produto, edtProduto, edtQtd_Produto, edtVlr_Produto}) field->installEventFilter(this);
+  // The selection comes after the screen's own handling of the focus, which may rewrite
+  // the field (the price field unlocked for "DIVERSOS"): filters installed first run last.
+  for (QLineEdit* field : {edtCod_Produto, edtProduto, edtQtd_Produto, edtVlr_Produto}) {
+    SelecionarAoEntrar(field);
+    field->installEventFilter(this);
+  }
 }
 
 void TFrm_Principal::BuildMenu() {
@@ -399,10 +409,10 @@ void TFrm_Principal::MostrarVenda() {
   if (itemModel_.rowCount() > 0) dbgItem->scrollToBottom();
 
   switch (venda_.TakeFocusRequest()) {
-    case EntryField::Codigo: edtCod_Produto->setFocus(); break;
-    case EntryField::Produto: edtProduto->setFocus(); break;
-    case EntryField::Quantidade: edtQtd_Produto->setFocus(); break;
-    case EntryField::Valor: edtVlr_Produto->setFocus(); break;
+    case EntryField::Codigo: FocarSelecionado(edtCod_Produto); break;
+    case EntryField::Produto: FocarSelecionado(edtProduto); break;
+    case EntryField::Quantidade: FocarSelecionado(edtQtd_Produto); break;
+    case EntryField::Valor: FocarSelecionado(edtVlr_Produto); break;
     case EntryField::None: break;
   }
 }

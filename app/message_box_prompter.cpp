@@ -1,5 +1,6 @@
 #include "app/message_box_prompter.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace {
@@ -14,7 +15,12 @@ void MessageBoxPrompter::ShowWarning(const std::string& text) {
   QMessageBox::warning(parent_, kTitle, QString::fromStdString(text), QMessageBox::Ok);
 }
 
+// The operator's answer buttons in the checkout's language, Yes first and default.
 bool MessageBoxPrompter::Ask(const std::string& question) {
-  return QMessageBox::question(parent_, kTitle, QString::fromStdString(question),
-                               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(question),
+                  QMessageBox::Yes | QMessageBox::No, parent_);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
 }

@@ -180,7 +180,11 @@ void SaleScreen::incluir_item() {
   try {
     if (!venda.IsOpen()) throw std::runtime_error("Nenhuma venda aberta");
     if (!verificar_estoque() || !verificar_caixa_aberto()) return;
-    if (!escolhido_ || escolhido_->codInterno != util::Trim(entrada.codigo)) throw std::runtime_error(kNaoLocalizado);
+    // The code field still names the chosen product (the database ignores trailing blanks
+    // of a stored code as well).
+    if (!escolhido_ || util::Trim(escolhido_->codInterno) != util::Trim(entrada.codigo)) {
+      throw std::runtime_error(kNaoLocalizado);
+    }
     double quantidade = entrada.quantidade == 0 ? 1 : entrada.quantidade;
     if (ModoDevolucao()) quantidade = -quantidade;
     entrada.quantidade = quantidade;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "recording_prompter.h"
@@ -46,6 +47,13 @@ TEST_F(FrmBuscaRapidaTest, SearchesWithQuotesNothingFoundAndABadIndex) {
   EXPECT_FALSE(form.registroEncontrado);  // nothing found: every product is listed
   EXPECT_EQ(form.dbgLista->model()->rowCount(), 512);
   EXPECT_TRUE(prompter.errors.empty());
+  const QRegularExpression money("^[0-9.]+,[0-9]{2}$");  // sale and counter prices: pt-BR, two decimals
+  for (int row = 0; row < form.dbgLista->model()->rowCount(); ++row) {
+    for (int column : {3, 4}) {
+      const QString text = form.dbgLista->model()->index(row, column).data().toString();
+      EXPECT_TRUE(money.match(text).hasMatch()) << column << ": " << text.toStdString();
+    }
+  }
 
   form.cbxIndice->setCurrentText("BARRAS");
   form.edtCampo->setText("7891007000017");
@@ -59,6 +67,21 @@ TEST_F(FrmBuscaRapidaTest, SearchesWithQuotesNothingFoundAndABadIndex) {
   EXPECT_EQ(prompter.errors, std::vector<std::string>{"Falha na Consulta - Indice Indicado Está Incorreto!"});
   EXPECT_TRUE(form.registroEncontrado);
   EXPECT_EQ(form.dbgLista->model()->rowCount(), 1);
+}
+
+TEST_F(FrmBuscaRapidaTest, LiveSearchListsOnlyTheMatchesOfWhatIsTyped) {
+  TFrm_Busca_Rapida_Produto form(connection, prompter);
+  form.cbxIndice->setCurrentText("DESCRICAO");
+  QTest::keyClicks(form.edtCampo, "arroz b");
+  const int matches = form.dbgLista->model()->rowCount();
+  EXPECT_GT(matches, 0);
+  EXPECT_LT(matches, 512);
+  for (int row = 0; row < matches; ++row) {
+    EXPECT_TRUE(form.dbgLista->model()->index(row, 1).data().toString().startsWith("ARROZ B"));
+  }
+  QTest::keyClicks(form.edtCampo, "zz");  // no product: an empty list, not every product
+  EXPECT_EQ(form.dbgLista->model()->rowCount(), 0);
+  EXPECT_TRUE(prompter.errors.empty());
 }
 
 }  // namespace

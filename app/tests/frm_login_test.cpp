@@ -124,12 +124,13 @@ TEST_F(FrmLoginTest, RefusesUnknownLoginsAndWrongPasswords) {
   EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Login não Existe!"});
   EXPECT_TRUE(form->edtUsuario->hasFocus());
 
-  form->edtUsuario->clear();
-  Type(form->edtUsuario, "CAIXA2");
+  Type(form->edtUsuario, "CAIXA2");  // the refused login was selected: typing replaces it
+  EXPECT_EQ(form->edtUsuario->text(), "CAIXA2");
   Type(form->edtSenha, "senha");  // typed upper case: the lower-case stored password never matches
   EXPECT_EQ(prompter.warnings.back(), "Senha Incorreta!");
   EXPECT_FALSE(form->LoginAceito());
   EXPECT_TRUE(form->edtSenha->hasFocus());
+  EXPECT_EQ(form->edtSenha->selectedText(), "SENHA");
   EXPECT_TRUE(form->isVisible());
 
   form->btnEntrar->click();

@@ -69,11 +69,30 @@ TEST_F(FrmPrincipalSaleTest, DescriptionThenQuantityThenThePriceField) {
   EXPECT_EQ(form.edtVlr_Produto->text(), "33,51");
   EXPECT_TRUE(form.edtQtd_Produto->hasFocus());
   EXPECT_EQ(ItemsInDatabase(), 0);
-  form.edtQtd_Produto->selectAll();
-  Type(form.edtQtd_Produto, "3");
+  Type(form.edtQtd_Produto, "3x");  // replaces the "0,0000" shown; a letter is not taken
   EXPECT_EQ(ItemsInDatabase(), 1);
   EXPECT_EQ(form.edtTotal->text(), "R$ 100,53");
   EXPECT_TRUE(form.edtCod_Produto->hasFocus());
+}
+
+TEST_F(FrmPrincipalSaleTest, DiversosTakesTheQuantityAndPriceTypedOverTheShownValues) {
+  connection.Execute(
+      "INSERT INTO PRODUTO (PRO_ID, NCM_ID, EMB_ID, PRO_COD_INTERNO, PRO_DESCRICAO, PRO_VLR_VENDA) "
+      "VALUES (9000, 1, 1, '9000', 'DIVERSOS', 0)");
+  Type(form.edtCod_Produto, "9000");
+  EXPECT_EQ(form.edtProduto->text(), "DIVERSOS");
+  EXPECT_TRUE(form.edtQtd_Produto->hasFocus());
+  Type(form.edtQtd_Produto, "2");
+  EXPECT_TRUE(form.edtVlr_Produto->hasFocus());
+  EXPECT_FALSE(form.edtVlr_Produto->isReadOnly());
+  EXPECT_EQ(ItemsInDatabase(), 0);
+  Type(form.edtVlr_Produto, "7,50");
+  EXPECT_EQ(ItemsInDatabase(), 1);
+  EXPECT_EQ(form.ItemModel().index(0, 2).data().toString(), "2,000");
+  EXPECT_EQ(form.ItemModel().index(0, 3).data().toString(), "7,50");
+  EXPECT_EQ(form.edtTotal->text(), "R$ 15,00");
+  EXPECT_TRUE(form.edtVlr_Produto->isReadOnly());
+  EXPECT_TRUE(prompter.errors.empty());
 }
 
 TEST_F(FrmPrincipalSaleTest, KeysOfTheMenu) {

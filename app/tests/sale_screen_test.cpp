@@ -88,6 +88,7 @@ TEST_F(SaleScreenTest, EachCodeRoadFindsItsProductAndSellsItAtOnce) {
       {"012", 902, "3"},              // the text "012", never the number 12
       {"12", 12, "6.35"},
       {"5", 5, ""},                   // internal code 5 wins over the bar code 5 of product 906
+      {"909", 909, "4.5"},            // stored by the back office as "909 "
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
