@@ -116,8 +116,11 @@ void TWebServicesConf::GravarIni(util::IniFile& ini) const {
 
 void TWebServicesConf::LerIni(const util::IniFile& ini) {
   SetUF(ini.ReadString(kDFe, "UF", uf_));
-  TimeZoneConf.SetModoDeteccao(static_cast<pcn::TTimeZoneModoDeteccao>(
-      ini.ReadInteger(kDFe, "TimeZone.Modo", static_cast<int>(TimeZoneConf.ModoDeteccao()))));
+  // A mode number outside the enumeration (a hand-edited file) keeps the current mode.
+  const int modo = ini.ReadInteger(kDFe, "TimeZone.Modo", static_cast<int>(TimeZoneConf.ModoDeteccao()));
+  if (modo >= static_cast<int>(pcn::TTimeZoneModoDeteccao::tzSistema) &&
+      modo <= static_cast<int>(pcn::TTimeZoneModoDeteccao::tzManual))
+    TimeZoneConf.SetModoDeteccao(static_cast<pcn::TTimeZoneModoDeteccao>(modo));
   TimeZoneConf.SetTimeZoneStr(ini.ReadString(kDFe, "TimeZone.Str", TimeZoneConf.TimeZoneStr()));
   SetProxyHost(ini.ReadString("Proxy", "Servidor", proxyHost_));
   SetProxyPort(ini.ReadString("Proxy", "Porta", proxyPort_));

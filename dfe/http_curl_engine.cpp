@@ -82,6 +82,16 @@ void ApplyTlsVersion(CURL* easy, TSSLType type) {
   curl_easy_setopt(easy, CURLOPT_SSLVERSION, version);
 }
 
+// The request header text as it may be logged: credentials of authorisation lines masked.
+std::string HeaderTextForLog(const std::string& headerText) {
+  std::string text;
+  for (const std::string& line : util::Split(util::ReplaceAll(headerText, "\r\n", "\n"), '\n')) {
+    const bool credential = util::StartsText("Authorization:", line) || util::StartsText("Proxy-Authorization:", line);
+    text += (text.empty() ? "" : "\r\n") + (credential ? line.substr(0, line.find(':') + 1) + " ***" : line);
+  }
+  return text;
+}
+
 // Adds every certificate of a PEM or DER file to the store; the others are skipped.
 void AddCertificatesFromFile(X509_STORE* store, const std::filesystem::path& file) {
   std::string bytes;
@@ -282,13 +292,13 @@ void TZOViCurlReqResp::Execute(std::string& Resp) {
   httpResultCode_ = 0;
   Resp.clear();
 
-  Log("OpenSession, URL: " + url_ + ", Proxy: " + ProxyHostAndPort());
+  Log("OpenSession, URL: " + UrlWithoutCredentials(url_) + ", Proxy: " + UrlWithoutCredentials(ProxyHostAndPort()));
   if (ProxyHost.empty()) {
     const char* fromEnvironment = std::getenv(parts_.IsHttps() ? "https_proxy" : "http_proxy");
     if (!fromEnvironment) fromEnvironment = std::getenv(parts_.IsHttps() ? "HTTPS_PROXY" : "HTTP_PROXY");
-    Log(std::string("  FindIEProxy: ") + (fromEnvironment ? fromEnvironment : ""));
+    Log("  FindIEProxy: " + UrlWithoutCredentials(fromEnvironment ? fromEnvironment : ""));
   }
-  Log("  CheckProxyParams: " + ProxyHostAndPort());
+  Log("  CheckProxyParams: " + UrlWithoutCredentials(ProxyHostAndPort()));
   if (parts_.IsHttps() && (SSLType == TSSLType::LT_SSLv2 || SSLType == TSSLType::LT_SSLv3 || SSLType == TSSLType::LT_SSHv2))
     throw EZOViCurlReqResp("Falha ajustando SSL. Protocolo não suportado: use TLS 1.2 ou superior");
   if (parts_.IsHttps() && !VerifyServer) Log("  Certificado do servidor NÃO verificado (verificação desligada)");
@@ -316,7 +326,7 @@ void TZOViCurlReqResp::AdjustForRedirection() {
       break;
     }
   location = util::Trim(location.substr(0, location.find(';')));
-  Log("  Location: " + location);
+  Log("  Location: " + UrlWithoutCredentials(location));
   SetURL(ResolveRedirection(url_, location));
   HeaderResp.clear();
   // 307 and 308 repeat the request as it was; the others become a GET without body.
@@ -334,7 +344,7 @@ void TZOViCurlReqResp::AdjustForRedirection() {
 void TZOViCurlReqResp::RunOnce(std::string& Resp) {
   Log("Send");
   const std::string headerText = HeaderText();
-  Log("  SetHeaderReq:\n" + headerText);
+  Log("  SetHeaderReq:\n" + HeaderTextForLog(headerText));
   Attempt attempt{.engine = *this, .resp = Resp, .headers = {}};
   std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
   if (!easy) throw EZOViCurlReqResp("Falha abrindo Sessão HTTP. ");

@@ -66,3 +66,12 @@ std::string ResolveRedirection(std::string_view current, std::string_view locati
   }
   return there.ToUrl();
 }
+
+std::string UrlWithoutCredentials(std::string_view url) {
+  const std::size_t scheme = url.find("://");
+  const std::size_t authorityStart = scheme == std::string_view::npos ? 0 : scheme + 3;
+  const std::size_t authorityEnd = url.find_first_of("/?#", authorityStart);
+  const std::size_t at = url.substr(0, authorityEnd).rfind('@');
+  if (at == std::string_view::npos || at < authorityStart) return std::string(url);
+  return std::string(url.substr(0, authorityStart)) + std::string(url.substr(at + 1));
+}

@@ -23,3 +23,6 @@ THttpUrlParts SplitUrl(std::string_view url);
 // it, "//host/..." and "www...." keep the current protocol, "/path" keeps the current
 // protocol, host and port, anything else is taken relative to the current folder.
 std::string ResolveRedirection(std::string_view current, std::string_view location);
+
+// The address as it may be logged: a "user:password@" before the host is left out.
+std::string UrlWithoutCredentials(std::string_view url);

@@ -33,8 +33,10 @@ std::string DecodificarBase64(std::string_view text) {
   std::string bytes(clean.size() / 4 * 3, '\0');
   int size = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
                              reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
-  if (size < 0) return {};
-  size_t padding = clean.size() - clean.find_last_not_of('=') - 1;
+  // At most two "=" and only at the end: the decoder would take others as zero bits.
+  const size_t dados = clean.find_last_not_of('=') + 1;  // 0 when every character is "="
+  const size_t padding = clean.size() - dados;
+  if (size < 0 || padding > 2 || clean.find('=') < dados) return {};
   bytes.resize(static_cast<size_t>(size) - padding);
   return bytes;
 }

@@ -82,8 +82,12 @@ std::string NumeroSerieCertificado(const X509* cert) {
   int size = i2d_ASN1_INTEGER(X509_get0_serialNumber(cert), &der);
   std::string bytes = Der(der, size);
   OPENSSL_free(der);
-  // Tag, then a one-byte length (serials are at most 20 octets), then the content.
-  return bytes.size() > 2 ? BytesParaHexa(std::string_view(bytes).substr(2)) : std::string();
+  // Tag, then the length (one byte, or 0x80 + the count of the length bytes that follow),
+  // then the content.
+  if (bytes.size() < 3) return {};
+  const unsigned char comprimento = static_cast<unsigned char>(bytes[1]);
+  const size_t inicio = 2 + ((comprimento & 0x80) ? (comprimento & 0x7F) : 0);
+  return inicio < bytes.size() ? BytesParaHexa(std::string_view(bytes).substr(inicio)) : std::string();
 }
 
 std::string ThumbPrintSHA1(const X509* cert) {

@@ -510,6 +510,14 @@ TEST_F(ConfiguracoesIniTest, WithoutAKeyPasswordsStayOutOfTheFile) {
   EXPECT_EQ(lido.ReadString("Proxy", "Servidor"), "proxy.local");
 }
 
+TEST_F(ConfiguracoesIniTest, AnUnknownTimeZoneModeKeepsTheCurrentOne) {
+  const std::string arquivo = pasta.File("fuso.ini");
+  util::WriteFileAtomic(arquivo, "[DFe]\nTimeZone.Modo=7\n");
+  conf.WebServices().TimeZoneConf.SetModoDeteccao(pcn::TTimeZoneModoDeteccao::tzPCN);
+  conf.LerIni(util::IniFile(arquivo));
+  EXPECT_EQ(conf.WebServices().TimeZoneConf.ModoDeteccao(), pcn::TTimeZoneModoDeteccao::tzPCN);
+}
+
 TEST_F(ConfiguracoesIniTest, PasswordsNeverReachTheLog) {
   std::vector<std::string> linhas;
   componente->OnGerarLog = [&](const std::string& linha, bool& tratado) {

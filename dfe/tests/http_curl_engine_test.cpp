@@ -1,7 +1,9 @@
 // The libcurl engine against the stand-in SEFAZ over real TLS on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "dfe/http_curl_engine.h"
@@ -97,9 +99,15 @@ TEST_F(CurlEngineTest, EncodeDataToUtf8SendsWindows1252DataAsUtf8) {
 
 TEST_F(CurlEngineTest, ReadsALargeAnswerWhole) {
   const std::string big(300 * 1024, 'x');
-  server->Handle("/ws", Always(Envelope("<r>" + big + "</r>")));
-  const std::string resp = Post("/ws");
-  EXPECT_NE(resp.find("<r>" + big + "</r>"), std::string::npos);
+  for (const Reply& reply : {Envelope("<r>" + big + "</r>"), Chunked(Envelope("<r>" + big + "</r>"))}) {
+    server->Handle("/ws", Always(reply));
+    const std::string resp = Post("/ws");
+    EXPECT_NE(resp.find("<r>" + big + "</r>"), std::string::npos) << reply.chunked;
+    const bool sentInChunks = std::find(engine.HeaderResp.begin(), engine.HeaderResp.end(),
+                                        "Transfer-Encoding: chunked") != engine.HeaderResp.end();
+    EXPECT_EQ(sentInChunks, reply.chunked);
+    EXPECT_EQ(resp.find("\r\n4000\r\n"), std::string::npos) << "chunk sizes are not part of the body";
+  }
 }
 
 TEST_F(CurlEngineTest, RedirectionsKeepOrDropTheBodyByStatus) {
@@ -272,6 +280,23 @@ TEST_F(CurlEngineTest, LogsEveryStepWithTheTimeOfDay) {
   EXPECT_NE(log.find(" - Receive\n"), std::string::npos);
   EXPECT_NE(log.find(" -   SetHeaderReq:\nHost: 127.0.0.1:"), std::string::npos);
   EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(log[0])) && log[2] == ':' && log[8] == ':' && log[12] == ' ');
+}
+
+TEST_F(CurlEngineTest, TheLogHoldsNoCredentials) {
+  server->Handle("/ws", Always(Envelope("<r/>")));
+  setenv("https_proxy", "http://caixa:segredo-do-proxy@127.0.0.1:1", 1);
+  setenv("no_proxy", "127.0.0.1", 1);
+  engine.LogFile = dir.File("http.log");
+  engine.AddHeader("Authorization: Basic c2VncmVkby1kYS1jb250YQ==");
+  Post("/ws");
+  unsetenv("https_proxy");
+  unsetenv("no_proxy");
+  EXPECT_EQ(server->Requests().back().Header("Authorization"), "Basic c2VncmVkby1kYS1jb250YQ==");
+  const std::string log = util::ReadTextFile(engine.LogFile);
+  EXPECT_EQ(log.find("segredo"), std::string::npos) << log;
+  EXPECT_EQ(log.find("c2VncmVkby1kYS1jb250YQ"), std::string::npos) << log;
+  EXPECT_NE(log.find(" -   FindIEProxy: http://127.0.0.1:1\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nAuthorization: ***"), std::string::npos) << log;
 }
 
 }  // namespace

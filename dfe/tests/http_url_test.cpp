@@ -37,6 +37,19 @@ TEST(HttpUrl, ResolvesRedirectionLocations) {
   for (const auto& c : cases) EXPECT_EQ(ResolveRedirection(c.current, c.location), c.want) << c.location;
 }
 
+TEST(HttpUrl, CredentialsAreLeftOutOfTheLoggedAddress) {
+  struct Case { const char* url; const char* want; };
+  const Case cases[] = {
+      {"http://caixa:segredo@proxy.local:3128", "http://proxy.local:3128"},
+      {"caixa:segredo@proxy.local:3128", "proxy.local:3128"},
+      {"https://u:p@h/ws?x=a@b", "https://h/ws?x=a@b"},
+      {"https://h/ws?x=a@b", "https://h/ws?x=a@b"},
+      {"proxy.local:3128", "proxy.local:3128"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UrlWithoutCredentials(c.url), c.want) << c.url;
+}
+
 TEST(HttpHeaders, ComposesTheRequestHeaderText) {
   struct Case { const char* url; const char* mime; const char* charsets; const char* action; const char* want; };
   const Case cases[] = {

@@ -1,6 +1,7 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl_cert_store.h"
 #include "dfe/ssl_encoding.h"
+#include "dfe/ssl_x509_info.h"
 #include "ssl_test_support.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/test_certificates.h"
@@ -9,7 +10,9 @@
 #include "util/strings.h"
 
 #include <gtest/gtest.h>
+#include <openssl/bn.h>
 #include <openssl/evp.h>
+#include <openssl/x509.h>
 #include <sys/stat.h>
 
 using testsupport::CertificateRequest;
@@ -125,6 +128,20 @@ TEST(CertificadoInfo, ExpiredCertificateShowsItsPastExpiry) {
   auto ssl = dfe_test::FacadeCom(TestCertificates::Shared().expired);
   EXPECT_LT(ssl->CertDataVenc(), util::Now());
   EXPECT_EQ(ssl->CertCNPJ(), TestCertificates::kCnpj);
+}
+
+TEST(CertificadoInfo, SerialTextIsTheIntegerContentAtAnyLength) {
+  const std::string longo = "7F" + std::string(258, 'A');  // 130 octets: a long-form DER length
+  for (const std::string& serial : {std::string("00C1A2B3C4"), std::string("01"), longo}) {
+    std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), X509_free);
+    BIGNUM* numero = nullptr;
+    ASSERT_GT(BN_hex2bn(&numero, serial.c_str()), 0);
+    ASN1_INTEGER* inteiro = BN_to_ASN1_INTEGER(numero, nullptr);
+    BN_free(numero);
+    ASSERT_EQ(X509_set_serialNumber(cert.get(), inteiro), 1);
+    ASN1_INTEGER_free(inteiro);
+    EXPECT_EQ(dfe::NumeroSerieCertificado(cert.get()), serial) << serial.size();
+  }
 }
 
 TEST(CertificadoInfo, NumberFromTheAlternativeName) {

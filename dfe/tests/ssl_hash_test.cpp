@@ -122,6 +122,16 @@ TEST_F(HashTest, RsaSignaturesVerifyIndependently) {
             dfe::CodificarBase64(ssl_->CalcHash(dados, dgstSHA256, outBinary, true)));
 }
 
+TEST(Base64, DecodesOnlyWellFormedText) {
+  struct Case { const char* texto; std::string bytes; };
+  const Case cases[] = {
+      {"qZk+NkcGgWq6PiVxeFDCbJzQ2J0=", DeHexa("A9993E364706816ABA3E25717850C26C9CD0D89D")},
+      {"YWJj", "abc"}, {"YWI=", "ab"}, {"Y Q =\r\n=", "a"},
+      {"YWJ", ""}, {"====", ""}, {"A===", ""}, {"A=A=", ""}, {"YQ==YWJj", ""}, {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dfe::DecodificarBase64(c.texto), c.bytes) << c.texto;
+}
+
 TEST(HashAssinatura, SignatureLengthFollowsTheKeySize) {
   testsupport::CertificateRequest request;
   request.subject = {{"CN", "CHAVE PEQUENA"}};

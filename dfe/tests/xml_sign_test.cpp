@@ -168,6 +168,19 @@ TEST_F(XmlSignTest, DigestValueWithExtraBytesAroundTheDigestFails) {
   EXPECT_EQ(msg, "DigestValue não confere. Conteúdo de \"infNFe\" foi alterado");
 }
 
+TEST_F(XmlSignTest, AnEmptyOrMalformedDigestValueIsReportedAsAnEmptyHash) {
+  const std::string assinado = AssinarNFCe(testsupport::AmostraNFCe());
+  const size_t inicio = assinado.find("<DigestValue>") + std::string("<DigestValue>").size();
+  const size_t fim = assinado.find("</DigestValue>");
+  for (const char* digest : {"====", "A===", ""}) {
+    std::string malformado = assinado;
+    malformado.replace(inicio, fim - inicio, digest);
+    std::string msg;
+    EXPECT_FALSE(ssl_->VerificarAssinatura(malformado, msg, "infNFe")) << digest;
+    EXPECT_EQ(msg, "Hash vazio") << digest;
+  }
+}
+
 TEST_F(XmlSignTest, EventIsSignedInsideEvento) {
   const std::string evento =
       "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento "

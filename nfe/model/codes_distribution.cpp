@@ -1,7 +1,7 @@
 #include "nfe/model/codes_distribution.h"
 
 #include "nfe/model/code_table.h"
-#include "util/errors.h"
+#include "nfe/model/pcn_error.h"
 
 namespace pcn {
 namespace {
@@ -24,7 +24,7 @@ TSchemaDFe TextoParaSchemaDFe(std::string_view texto) {
   if (!nome.starts_with("sch")) nome.insert(0, "sch");
   bool ok = false;
   const TSchemaDFe schema = TextoParaEnumerado<TSchemaDFe>(ok, nome, kNomeSchemaDFe);
-  if (!ok) throw util::ConvertError("\"" + nome + "\" não é um valor TSchemaDFe válido.");
+  if (!ok) throw Error("\"" + nome + "\" não é um valor TSchemaDFe válido.");
   return schema;
 }
 

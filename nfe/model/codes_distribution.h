@@ -26,7 +26,7 @@ enum class TSchemaDFe : std::uint8_t {
 };
 // The schema of a "schema" attribute such as "resNFe_v1.01.xsd": the text before the first "_",
 // prefixed with "sch" unless it starts with exactly "sch", matched with the value names ignoring
-// case. Throws util::ConvertError for a name that is not a value.
+// case. Throws pcn::Error for a name that is not a value.
 TSchemaDFe TextoParaSchemaDFe(std::string_view texto);
 
 }  // namespace pcn

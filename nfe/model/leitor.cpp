@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "nfe/model/layout_text.h"
+#include "nfe/model/pcn_error.h"
 #include "nfe/model/text_lines.h"
 #include "util/cp1252.h"
 #include "util/errors.h"
@@ -305,7 +306,7 @@ ValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, std::string_view TAG, std::string
     case TpcnTipoCampo::tcHorCFe:
     case TpcnTipoCampo::tcDatHorCFe:
     case TpcnTipoCampo::tcDatHor: return LerDataHora(Tipo, conteudo);
-    default: throw std::runtime_error("Tag <" + tag + "> com conteúdo inválido. " + conteudo);
+    default: throw Error("Tag <" + tag + "> com conteúdo inválido. " + conteudo);
   }
 }
 

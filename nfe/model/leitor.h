@@ -56,7 +56,7 @@ class TLeitor {
 
   // The content of the first element TAG of Grupo (name matched ignoring case; before the
   // stop tag TAGparada when that is given and present), converted by Tipo. Raises
-  // std::runtime_error "Tag <TAG> com conteúdo inválido. ..." for types it cannot read,
+  // pcn::Error "Tag <TAG> com conteúdo inválido. ..." for types it cannot read,
   // and util::ConvertError for a date or time that is no date or time.
   ValorCampo rCampo(TpcnTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada = "");
   std::string rCampoStr(TpcnTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada = "");

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "nfe/model/daylight_saving.h"
-#include "util/errors.h"
+#include "nfe/model/pcn_error.h"
 #include "util/strings.h"
 
 namespace pcn {
@@ -46,17 +46,17 @@ int DoisDigitos(std::string_view texto) {
 }
 
 void ValidarFuso(std::string_view texto) {
-  if (texto.size() != 6) throw util::ConvertError("Tamanho de TimeZone deve ser 6. Ex: -03:00");
+  if (texto.size() != 6) throw Error("Tamanho de TimeZone deve ser 6. Ex: -03:00");
   if (texto[0] != '+' && texto[0] != '-')
-    throw util::ConvertError("Primeiro caractere deve ser \"+,-\". Ex: -03:00");
-  if (texto[3] != ':') throw util::ConvertError("Quarto caractere deve ser \":\". Ex: -03:00");
+    throw Error("Primeiro caractere deve ser \"+,-\". Ex: -03:00");
+  if (texto[3] != ':') throw Error("Quarto caractere deve ser \":\". Ex: -03:00");
   const int digitosDaHora = DoisDigitos(texto.substr(1, 2));
   const int horas = texto[0] == '-' ? -digitosDaHora : digitosDaHora;
   if (digitosDaHora < 0 || horas < -11 || horas > 14)
-    throw util::ConvertError("Hora deve estar entre -11 a +14. Ex: -03:00");
+    throw Error("Hora deve estar entre -11 a +14. Ex: -03:00");
   const int minutos = DoisDigitos(texto.substr(4, 2));
   if (minutos < 0 || minutos > 59)
-    throw util::ConvertError("Minuto deve estar entre 0 a 59. Ex: -03:00");
+    throw Error("Minuto deve estar entre 0 a 59. Ex: -03:00");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class TTimeZoneConf {
   const std::string& TimeZoneStr() const { return timeZoneStr_; }
   // Outside tzManual the text stays empty and `texto` is dropped, so the mode is set first.
   // A blank text takes the machine's offset; any other is checked and stored untrimmed.
-  // Throws util::ConvertError with the reason, keeping the stored text, when it is not a
+  // Throws pcn::Error with the reason, keeping the stored text, when it is not a
   // valid offset.
   void SetTimeZoneStr(std::string_view texto);
 

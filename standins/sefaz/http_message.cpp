@@ -69,9 +69,22 @@ std::string ReasonPhrase(int status) {
 std::string SerializeReply(const Reply& reply) {
   std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonPhrase(reply.status) + "\r\n";
   for (const auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";
-  out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
-  out += "Connection: close\r\n\r\n";
-  out += reply.body;
+  if (!reply.chunked) {
+    out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n";
+    out += reply.body;
+    return out;
+  }
+  out += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+  constexpr std::size_t kChunk = 16 * 1024;
+  for (std::size_t start = 0; start < reply.body.size(); start += kChunk) {
+    const std::string_view chunk = std::string_view(reply.body).substr(start, kChunk);
+    char size[20];
+    const auto [end, error] = std::to_chars(size, size + sizeof size, chunk.size(), 16);
+    (void)error;
+    out.append(size, end).append("\r\n").append(chunk).append("\r\n");
+  }
+  out += "0\r\n\r\n";
   return out;
 }
 

@@ -31,13 +31,15 @@ struct Reply {
   std::string body;
   std::chrono::milliseconds delay{0};  // waited before answering
   bool drop = false;                   // close the connection without answering
+  bool chunked = false;                // body sent with Transfer-Encoding: chunked
 };
 
 // Parses the head ("request line + headers", without the blank line); nullopt when malformed.
 std::optional<Request> ParseRequestHead(std::string_view head);
 // Content-Length of a parsed head; nullopt when absent or not a number.
 std::optional<std::size_t> ContentLength(const Request& request);
-// The bytes of a reply: status line, its headers, Content-Length, Connection: close, body.
+// The bytes of a reply: status line, its headers, Content-Length (or Transfer-Encoding:
+// chunked), Connection: close, body.
 std::string SerializeReply(const Reply& reply);
 std::string ReasonPhrase(int status);
 

@@ -39,6 +39,11 @@ Reply Delayed(std::chrono::milliseconds delay, Reply reply) {
   return reply;
 }
 
+Reply Chunked(Reply reply) {
+  reply.chunked = true;
+  return reply;
+}
+
 Reply Dropped() {
   Reply reply;
   reply.drop = true;

@@ -19,6 +19,7 @@ Reply Redirect(int status, std::string_view location);              // 301/302/3
 Reply Delayed(std::chrono::milliseconds delay, Reply reply);        // the reply, after a wait
 Reply Dropped();                                                    // connection closed, no answer
 Reply EmptyBody(int status = 200);                                  // a status without content
+Reply Chunked(Reply reply);                                         // the reply, its body in chunks
 
 // Always the same reply.
 Handler Always(Reply reply);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "nfe/model/pcn_error.h"
 #include "nfe/model/tests/converter_checks.h"
-#include "util/errors.h"
 
 namespace pcn {
 namespace {
@@ -41,12 +41,12 @@ TEST(CodesDistribution, AnUnknownSchemaIsAnError) {
   try {
     TextoParaSchemaDFe("xyz_v1.00.xsd");
     FAIL() << "no error";
-  } catch (const util::ConvertError& erro) {
+  } catch (const Error& erro) {
     EXPECT_STREQ(erro.what(), "\"schxyz\" não é um valor TSchemaDFe válido.");
   }
   // The prefix test is case-sensitive: "SCHresNFe" becomes "schSCHresNFe".
-  EXPECT_THROW(TextoParaSchemaDFe("SCHresNFe_v1.01.xsd"), util::ConvertError);
-  EXPECT_THROW(TextoParaSchemaDFe(""), util::ConvertError);
+  EXPECT_THROW(TextoParaSchemaDFe("SCHresNFe_v1.01.xsd"), Error);
+  EXPECT_THROW(TextoParaSchemaDFe(""), Error);
 }
 
 }  // namespace

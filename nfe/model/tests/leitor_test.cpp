@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "nfe/model/pcn_error.h"
 #include "testsupport/temp_dir.h"
 #include "util/errors.h"
 
@@ -125,6 +126,7 @@ TEST(Leitor, CampoFindsTheFieldIgnoringCase) {
       {"<a><x>  espaços  </x></a>", "x", "", "espaços"},
       {"<a><x>1</x><x>2</x></a>", "x", "", "1"},
       {"<a><x>1</x><stop/><y>2</y></a>", "x", "stop", "1"},
+      {"<a><x>1</x><stop>s</stop><y>2</y></a>", "x", "stop", "1"},
       {"<a><stop>s</stop><y>2</y></a>", "y", "stop", ""},
       {"<a><y>2</y></a>", "y", "stop", "2"},
       {"<a><x>1<x></a>", "x", "", ""},
@@ -216,7 +218,7 @@ TEST(Leitor, UnreadableTypesRaiseEvenForEmptyContent) {
     try {
       l.rCampo(c.tipo, " f ");
       ADD_FAILURE() << c.grupo;
-    } catch (const std::runtime_error& e) {
+    } catch (const Error& e) {
       EXPECT_STREQ(e.what(), c.mensagem);
     }
   }

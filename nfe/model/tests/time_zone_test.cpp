@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "nfe/model/pcn_error.h"
 #include "testsupport/pinned_time_zone.h"
-#include "util/errors.h"
 
 namespace pcn {
 namespace {
@@ -133,7 +133,7 @@ TEST_F(TimeZone, AnInvalidOffsetIsRefusedAndTheStoredTextStays) {
     try {
       conf.SetTimeZoneStr(caso.texto);
       ADD_FAILURE() << "accepted " << caso.texto;
-    } catch (const util::ConvertError& erro) {
+    } catch (const Error& erro) {
       EXPECT_STREQ(erro.what(), caso.mensagem) << caso.texto;
     }
     EXPECT_EQ(conf.TimeZoneStr(), "-02:00");
