@@ -67,6 +67,7 @@ std::string ChaveDoCTe() {
 // One reference of each kind, the pick-up and delivery places and two authorised parties.
 void GruposDoCabecalho(TNFe& nfe) {
   nfe.Ide.NFref.New().refNFe = ChaveReferenciada();
+  nfe.Ide.NFref.New().refNFeSig = ChaveReferenciada();
   TRefNF& nota = nfe.Ide.NFref.New().RefNF;
   nota.cUF = 35;
   nota.AAMM = "2601";
