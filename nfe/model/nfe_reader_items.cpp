@@ -46,17 +46,23 @@ void TNFeR::LerDet() {
   const std::string documento = Leitor.Arquivo();
   const std::string bloco = BlocoDosItens(documento);
   NFe.Det.Clear();
-  for (std::size_t pos = bloco.find(kInicioItem); pos != std::string::npos; pos = bloco.find(kInicioItem, pos)) {
-    const std::size_t fecha = bloco.find(kFimItem, pos);
-    if (fecha == std::string::npos) break;
-    const std::size_t fim = fecha + kFimItem.size();
-    Leitor.SetArquivo(bloco.substr(pos, fim - pos));
-    pos = fim;
-    const int nItem = NumeroDoItem(Leitor.Arquivo(), aspas_);
-    Leitor.rExtrai(1, "det");
-    TDetCollectionItem& item = NFe.Det.New();
-    item.Prod.nItem = nItem;
-    LerItem(item);
+  try {
+    for (std::size_t pos = bloco.find(kInicioItem); pos != std::string::npos; pos = bloco.find(kInicioItem, pos)) {
+      const std::size_t fecha = bloco.find(kFimItem, pos);
+      if (fecha == std::string::npos) break;
+      const std::size_t fim = fecha + kFimItem.size();
+      Leitor.SetArquivo(bloco.substr(pos, fim - pos));
+      pos = fim;
+      const int nItem = NumeroDoItem(Leitor.Arquivo(), aspas_);
+      Leitor.rExtrai(1, "det");
+      TDetCollectionItem& item = NFe.Det.New();
+      item.Prod.nItem = nItem;
+      LerItem(item);
+    }
+  } catch (...) {
+    // A failing item leaves the reader holding the whole document, not that item's text.
+    Leitor.SetArquivo(documento);
+    throw;
   }
   Leitor.SetArquivo(documento);
 }

@@ -115,9 +115,7 @@ void TNFeW::GerarNFref() {
     if (!ref.RefECF.nCOO.empty()) GerarRefECF(ref.RefECF);
     Gerador.wGrupo("/NFref");
   }
-  if (lista.Count() >= 1000)
-    Gerador.wAlerta("B12a", "NFref", "Quantidade de Documento Fiscal",
-                    "Número de ocorrências maior que o máximo permitido - Máximo 999");
+  if (lista.Count() >= 1000) AlertaMaximo("B12a", "NFref", "Quantidade de Documento Fiscal", 999);
 }
 
 void TNFeW::GerarRefNFe(const TNFrefCollectionItem& ref) {

@@ -28,9 +28,7 @@ void TNFeW::GerarDet() {
     GerarObsItem(i);
     Gerador.wGrupo("/det");
   }
-  if (quantidade > 990)
-    Gerador.wAlerta("H02", "nItem", "Numero do item",
-                    "Número de ocorrências maior que o máximo permitido - Máximo 990");
+  if (quantidade > 990) AlertaMaximo("H02", "nItem", "Numero do item", 990);
 }
 
 void TNFeW::GerarProd(int Index) {
@@ -115,8 +113,7 @@ void TNFeW::GerarNVE(const TProd& prod) {
     Gerador.wCampo(T::tcStr, "I05a", "NVE", 6, 6, 0, codigo, kDescricao);
     if (!dfe::ChecarCodigoNVE(codigo)) Gerador.wAlerta("I05a", "NVE", kDescricao, kConteudoInvalido);
   }
-  if (prod.NVE.Count() > 8)
-    Gerador.wAlerta("I05a", "NVE", "Numero do item", "Número de ocorrências maior que o máximo permitido - Máximo 8");
+  if (prod.NVE.Count() > 8) AlertaMaximo("I05a", "NVE", "Numero do item", 8);
 }
 
 void TNFeW::GerarImposto(int Index) {

@@ -212,8 +212,7 @@ void TNFeW::GerarAutXML() {
     Gerador.wCampoCNPJCPF("G51", "G52", lista[i].CNPJCPF, true, true);
     Gerador.wGrupo("/autXML");
   }
-  if (lista.Count() > 10)
-    Gerador.wAlerta("G50", "autXML", "", "Número de ocorrências maior que o máximo permitido - Máximo 10");
+  if (lista.Count() > 10) AlertaMaximo("G50", "autXML", "", 10);
 }
 
 }  // namespace pcn

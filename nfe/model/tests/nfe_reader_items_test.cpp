@@ -7,6 +7,7 @@
 
 #include "nfe/model/codes_taxes.h"
 #include "nfe/model/nfe_codes.h"
+#include "nfe/model/nfe_reader.h"
 #include "nfe/model/tests/nfe_reader_support.h"
 #include "util/errors.h"
 
@@ -71,9 +72,13 @@ TEST(NFeReaderItems, DamagedItemsGiveClearResults) {
   EXPECT_EQ(semProd.Det[0].Imposto.vTotTrib, C("2"));
 
   TNFe nfe;
-  EXPECT_THROW(nfe.SetXMLString(Documento(Item("1", "A") + Item("x", "B") + Item("3", "C"))), util::ConvertError);
+  TNFeR leitor(nfe);
+  const std::string numeroRuim = Documento(Item("1", "A") + Item("x", "B") + Item("3", "C"));
+  leitor.Leitor.SetArquivo(numeroRuim);
+  EXPECT_THROW(leitor.LerXml(), util::ConvertError);
   ASSERT_EQ(nfe.Det.Count(), 1);
   EXPECT_EQ(nfe.Det[0].Prod.cProd, "A");
+  EXPECT_EQ(leitor.Leitor.Arquivo(), numeroRuim);
   EXPECT_THROW(Ler(Documento("<det nItem='1'><prod/></det>")), util::ConvertError);
   EXPECT_THROW(Ler(Documento(Item("1", "A", "", "<vProd>99999999999999999999.00</vProd>"))), std::overflow_error);
 

@@ -21,16 +21,6 @@ std::vector<std::string> GoldensXml() {
   return arquivos;
 }
 
-// The items are read up to the total element. Goldens written while the closing groups had
-// no writer end right after the items; an empty total marks that end for the reader.
-std::string ComFimDosItens(const std::string& xml) {
-  if (xml.find("<total") != std::string::npos) return xml;
-  std::string marcado = xml;
-  const std::size_t fim = marcado.rfind("</det>");
-  if (fim != std::string::npos) marcado.insert(fim + 6, "<total/>");
-  return marcado;
-}
-
 class LeituraDosGoldens : public EscritorNFeTeste {};
 
 TEST_F(LeituraDosGoldens, WriteReadWriteGivesTheSameBytes) {
@@ -39,7 +29,7 @@ TEST_F(LeituraDosGoldens, WriteReadWriteGivesTheSameBytes) {
   for (const std::string& arquivo : arquivos) {
     const std::string original = util::ReadFileBytes(arquivo);
     TNFe nfe;
-    nfe.SetXMLString(ComFimDosItens(original));
+    nfe.SetXMLString(original);
     EXPECT_TRUE(Gerar(nfe)) << arquivo;
     EXPECT_EQ(xml_, original) << arquivo;
     EXPECT_GT(nfe.Det.Count(), 0) << arquivo;

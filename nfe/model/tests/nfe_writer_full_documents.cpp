@@ -51,6 +51,75 @@ std::string ChaveReferenciada() {
   return dfe::MontarChaveAcesso(dados);
 }
 
+std::string ChaveDoCTe() {
+  dfe::DadosChaveAcesso dados;
+  dados.cUF = 35;
+  dados.dEmi = DateTime::Encode(2026, 2, 5);
+  dados.CNPJCPF = "19131243000197";
+  dados.modelo = 57;
+  dados.serie = 1;
+  dados.nNF = 4455;
+  dados.tpEmis = 1;
+  dados.cNF = 50607080;
+  return dfe::MontarChaveAcesso(dados);
+}
+
+// One reference of each kind, the pick-up and delivery places and two authorised parties.
+void GruposDoCabecalho(TNFe& nfe) {
+  nfe.Ide.NFref.New().refNFe = ChaveReferenciada();
+  nfe.Ide.NFref.New().refNFeSig = ChaveReferenciada();
+  TRefNF& nota = nfe.Ide.NFref.New().RefNF;
+  nota.cUF = 35;
+  nota.AAMM = "2601";
+  nota.CNPJ = kCNPJEmitente;
+  nota.modelo = 1;
+  nota.serie = 2;
+  nota.nNF = 345;
+  TRefNFP& produtor = nfe.Ide.NFref.New().RefNFP;
+  produtor.cUF = 31;
+  produtor.AAMM = "2512";
+  produtor.CNPJCPF = "39053344705";
+  produtor.IE = "ISENTO";
+  produtor.modelo = "04";
+  produtor.serie = 0;
+  produtor.nNF = 12;
+  nfe.Ide.NFref.New().refCTe = ChaveDoCTe();
+  TRefECF& cupom = nfe.Ide.NFref.New().RefECF;
+  cupom.modelo = TpcnECFModRef::ECFModRef2D;
+  cupom.nECF = "1";
+  cupom.nCOO = "123456";
+
+  TRetirada& retirada = nfe.Retirada;
+  retirada.CNPJCPF = "19131243000197";
+  retirada.xNome = "DEPOSITO CENTRAL";
+  retirada.xLgr = "RODOVIA ANHANGUERA";
+  retirada.nro = "KM 95";
+  retirada.xBairro = "DISTRITO INDUSTRIAL";
+  retirada.cMun = 3509502;
+  retirada.xMun = "CAMPINAS";
+  retirada.UF = "SP";
+  retirada.CEP = 13065000;
+  TEntrega& entrega = nfe.Entrega;
+  entrega.CNPJCPF = "39053344705";
+  entrega.xNome = "JOSE DA SILVA";
+  entrega.xLgr = "RUA DOS GUAJAJARAS";
+  entrega.nro = "40";
+  entrega.xCpl = "LOJA 2";
+  entrega.xBairro = "CENTRO";
+  entrega.cMun = 3106200;
+  entrega.xMun = "BELO HORIZONTE";
+  entrega.UF = "MG";
+  entrega.CEP = 30180100;
+  entrega.cPais = 1058;
+  entrega.xPais = "BRASIL";
+  entrega.fone = "(31) 3333-4444";
+  entrega.Email = "entrega@exemplo.com.br";
+  entrega.IE = "ISENTO";
+
+  nfe.autXML.New().CNPJCPF = "03217045000100";
+  nfe.autXML.New().CNPJCPF = "39053344705";
+}
+
 // Item 3: an imported engine with its import declaration, II and the new-vehicle group.
 void ItemImportado(TNFe& nfe) {
   TDetCollectionItem& item = NovoItem(nfe, 3, "5005", "MOTOCICLETA 150CC", 1, 9000);
@@ -379,6 +448,10 @@ TNFe NFe55Completa() {
   refri.pDevol = V("50");
   refri.vIPIDevol = V("0.25");
 
+  leite.Prod.NVE.New().NVE = "AA0001";
+  leite.Prod.NVE.New().NVE = "BB0002";
+
+  GruposDoCabecalho(nfe);
   ItemImportado(nfe);
   ItemMedicamento(nfe);
   ItemArma(nfe);

@@ -18,12 +18,14 @@ TNFe NFeComCPF();
 // technical responsible.
 TNFe NFCeCompleta();
 
-// An NF-e (model 55) of seven items: ICMS, IPI (taxed and not taxed), II, PIS, PIS-ST,
-// COFINS, COFINS-ST, ICMSUFDest, ISSQN, returned tax and item observations; import,
-// export, traceability, vehicle, medicine, weapon and fuel groups; every closing group
-// (totals with ISSQNtot and retTrib, carrier, retained transport ICMS, vehicle, trailer,
-// volumes with seals, invoice and instalments, payments, intermediary, additional
-// information, export, purchase, sugar cane, technical responsible).
+// An NF-e (model 55) with a referenced document of each kind (signed NF-e included), pick-up
+// and delivery places and authorised parties, and seven items: ICMS, IPI (taxed and not
+// taxed), II, PIS, PIS-ST, COFINS, COFINS-ST, ICMSUFDest, ISSQN, returned tax and item
+// observations; NVE, import, export, traceability, vehicle, medicine, weapon and fuel
+// groups; every closing group (totals with ISSQNtot and retTrib, carrier, retained transport
+// ICMS, vehicle, trailer, volumes with seals, invoice and instalments, payments,
+// intermediary, additional information, export, purchase, sugar cane, technical
+// responsible).
 TNFe NFe55Completa();
 
 }  // namespace pcn::testes
