@@ -137,21 +137,17 @@ void RegraCEP(const Opcoes& opcoes, std::string& docto, std::string& complemento
     msg = uf.empty() ? "CEP inválido !" : "CEP inválido para " + uf + " !";
 }
 
-// Luhn: from the rightmost digit before the check digit, every other digit is doubled.
+// Luhn: weights 2 and 1 alternate from the rightmost digit before the check digit, and a
+// two-digit product counts as the sum of its digits.
 void RegraCartao(const Opcoes& opcoes, std::string_view docto, std::string& msg,
                  std::string& digito) {
   if (!ApenasDigitos(docto)) {
     msg = "Cartão deve ter apenas Números";
     return;
   }
-  const std::string_view corpo = docto.substr(0, docto.size() - 1);
-  int soma = 0;
-  bool dobra = true;
-  for (auto it = corpo.rbegin(); it != corpo.rend(); ++it, dobra = !dobra) {
-    const int produto = Valor(*it) * (dobra ? 2 : 1);
-    soma += produto / 10 + produto % 10;
-  }
-  digito.assign(1, Digito((10 - soma % 10) % 10));
+  digito.assign(1, Digito(CalcularDigito(docto.substr(0, docto.size() - 1), 2, 1,
+                                         TZOViCalcDigFormula::frModulo10)
+                              .DigitoFinal));
   if (docto.back() != digito.front())
     Falhar(opcoes, msg, "Numero do Cartão Inválido.", ".. Dígito calculado: ", digito);
 }
