@@ -39,6 +39,11 @@ TMunicipio LerLinha(std::string_view linha) {
   return m;
 }
 
+// A name as searches compare it: trimmed, without accents, in upper case.
+std::string NomeComparavel(std::string_view nome) {
+  return util::UpperCase(util::RemoverAcentos(util::Trim(nome)));
+}
+
 TConsultaMunicipios& Consulta(std::string_view pasta) {
   static TConsultaMunicipios consulta;
   const std::string raiz = pasta.empty() ? util::ExecutableFolder() : std::string(pasta);
@@ -59,7 +64,11 @@ const std::vector<TMunicipio>& TConsultaMunicipios::Lista() {
     TMunicipio m = LerLinha(linha);
     if (m.Codigo != 0) lista.push_back(std::move(m));
   }
+  std::vector<std::string> nomes;
+  nomes.reserve(lista.size());
+  for (const TMunicipio& m : lista) nomes.push_back(NomeComparavel(m.Nome));
   lista_ = std::move(lista);
+  nomesComparaveis_ = std::move(nomes);
   carregado_ = arquivo_;
   return lista_;
 }
@@ -73,14 +82,15 @@ std::vector<TMunicipio> TConsultaMunicipios::BuscarPorCodigo(int codigo) {
 
 std::vector<TMunicipio> TConsultaMunicipios::BuscarPorNome(std::string_view cidade,
                                                            std::string_view uf) {
-  auto chave = [](std::string_view nome) { return util::UpperCase(util::RemoverAcentos(util::Trim(nome))); };
-  const std::string procurado = chave(cidade);
+  const std::string procurado = NomeComparavel(cidade);
   const std::string estado = util::UpperCase(util::Trim(uf));
   std::vector<TMunicipio> exatos, parecidos;
   if (procurado.empty()) return exatos;
-  for (const TMunicipio& m : Lista()) {
+  const std::vector<TMunicipio>& lista = Lista();
+  for (std::size_t i = 0; i < lista.size(); ++i) {
+    const TMunicipio& m = lista[i];
     if (!estado.empty() && m.UF != estado) continue;
-    const std::string nome = chave(m.Nome);
+    const std::string& nome = nomesComparaveis_[i];
     if (nome == procurado)
       exatos.push_back(m);
     else if (nome.find(procurado) != std::string::npos)

@@ -32,6 +32,8 @@ class TConsultaMunicipios {
   std::string arquivo_;
   std::string carregado_;
   std::vector<TMunicipio> lista_;
+  // Each entry's name as BuscarPorNome compares it, made once when the file is read.
+  std::vector<std::string> nomesComparaveis_;
 };
 
 // Clears `UF` and `Municipio`; when the code's first two digits are a state code, fills
