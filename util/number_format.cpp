@@ -104,6 +104,8 @@ bool TryParseDouble(std::string_view text, double& out) {
   double value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+  // "nan(1)" passes the digit check and is read whole: it is no decimal number.
+  if (!std::isfinite(value)) return false;
   out = value;
   return true;
 }

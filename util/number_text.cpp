@@ -19,10 +19,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 double TextoParaNumeroEstrito(std::string_view Texto) {
-  const std::string trimmed = Trim(Texto);
-  // Only sign, digits, separators and exponent: no "nan", "inf" or hexadecimal forms.
-  if (trimmed.find_first_not_of("0123456789+-.,eE") != std::string::npos) ThrowNotANumber(trimmed);
-  return ParseNumberBR(trimmed);
+  return ParseNumberBR(Texto);
 }
 
 double TextoParaNumero(std::string_view Texto, double Padrao) {

@@ -29,6 +29,6 @@ TEST(NumberFormat, ParsesEitherSeparator) {
   EXPECT_DOUBLE_EQ(util::ParseNumberBR("1.234,56"), 1234.56);
   EXPECT_DOUBLE_EQ(util::ParseNumberBR("1,234.56"), 1234.56);
   EXPECT_DOUBLE_EQ(util::ParseNumberBR(" -3 "), -3);
-  for (const char* bad : {"", "abc", "1,2x", "nan", "inf", "0x10"})
+  for (const char* bad : {"", "abc", "1,2x", "nan", "nan(1)", "inf", "0x10"})
     EXPECT_THROW(util::ParseNumberBR(bad), util::ConvertError) << bad;
 }
