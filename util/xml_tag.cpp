@@ -47,20 +47,23 @@ std::optional<Range> FindElement(std::string_view text, std::string_view tag, bo
 std::string ExtrairConteudoTag(std::string_view Texto, std::string_view Tag, bool ElementoInteiro,
                                bool ComPrefixo, bool IgnorarCaixa) {
   if (Tag.empty()) return {};
-  std::optional<Range> found;
-  if (IgnorarCaixa)
-    found = FindElement(UpperCase(Texto), UpperCase(Tag), ElementoInteiro);
-  else
-    found = FindElement(Texto, Tag, ElementoInteiro);
-  if (found) return std::string(Texto.substr(found->offset, found->length));
+  // Ignoring case searches an upper-case copy, made once for both tries; upper-casing
+  // never changes byte lengths, so its offsets cut the original text.
+  const std::string folded = IgnorarCaixa ? UpperCase(Texto) : std::string();
+  const std::string_view searched = IgnorarCaixa ? std::string_view(folded) : Texto;
+  auto cut = [&](const std::string& tag) -> std::optional<std::string> {
+    const auto found = FindElement(searched, IgnorarCaixa ? UpperCase(tag) : tag, ElementoInteiro);
+    if (!found) return std::nullopt;
+    return std::string(Texto.substr(found->offset, found->length));
+  };
+  if (auto content = cut(std::string(Tag))) return *content;
   if (!ComPrefixo) return {};
 
   const std::size_t colon = Texto.find(":" + std::string(Tag));
   if (colon == std::string_view::npos || colon == 0) return {};
   const std::size_t lt = Texto.rfind('<', colon);
   const std::size_t prefixStart = lt == std::string_view::npos ? 0 : lt + 1;
-  const std::string prefixed = std::string(Texto.substr(prefixStart, colon - prefixStart)) + ":" + std::string(Tag);
-  return ExtrairConteudoTag(Texto, prefixed, ElementoInteiro, false, IgnorarCaixa);
+  return cut(std::string(Texto.substr(prefixStart, colon - prefixStart)) + ":" + std::string(Tag)).value_or("");
 }
 
 std::string ExtrairConteudoPrimeiraTag(const std::vector<std::string>& Tags, std::string_view Texto,
