@@ -9,8 +9,9 @@
 #include <openssl/rand.h>
 #include <openssl/x509v3.h>
 
-#include <fstream>
 #include <stdexcept>
+
+#include "util/files.h"
 
 namespace testsupport {
 namespace {
@@ -43,12 +44,6 @@ std::string BioText(BIO* bio) {
   char* data = nullptr;
   long size = BIO_get_mem_data(bio, &data);
   return std::string(data, static_cast<size_t>(size));
-}
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("test certificate: cannot write " + path.string());
 }
 
 std::string HexToBytes(const std::string& hex) {
@@ -245,13 +240,17 @@ std::string TestCertificate::ToPfx(const std::string& password, PfxCipher cipher
   return bytes;
 }
 
-void TestCertificate::WriteCertPem(const std::filesystem::path& path) const { WriteFile(path, CertPem()); }
+void TestCertificate::WriteCertPem(const std::filesystem::path& path) const {
+  util::WriteFileAtomic(path.string(), CertPem());
+}
 
-void TestCertificate::WriteKeyPem(const std::filesystem::path& path) const { WriteFile(path, KeyPem()); }
+void TestCertificate::WriteKeyPem(const std::filesystem::path& path) const {
+  util::WriteFileAtomic(path.string(), KeyPem());
+}
 
 void TestCertificate::WritePfx(const std::filesystem::path& path, const std::string& password,
                                PfxCipher cipher) const {
-  WriteFile(path, ToPfx(password, cipher));
+  util::WriteFileAtomic(path.string(), ToPfx(password, cipher));
 }
 
 TestCertificateAuthority::TestCertificateAuthority(const std::string& commonName)
