@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "dfe/base/calc_digito.h"
 #include "nfe/model/field_checks.h"
 #include "nfe/model/layout_state_codes.h"
 #include "nfe/model/layout_text.h"
@@ -10,8 +11,6 @@
 
 namespace pcn {
 namespace {
-
-constexpr std::string_view kPesos = "4329876543298765432987654329876543298765432";
 
 // The text as a whole number when it is made of digits only (at most 18), else 0.
 long long NumeroOuZero(std::string_view texto) {
@@ -34,10 +33,8 @@ bool CalcularDigitoChave(int& Digito, std::string_view Chave) {
   const std::string digitos = util::SomenteDigitos(Chave);
   Digito = 0;
   if (digitos.size() < 43) return false;
-  int soma = 0;
-  for (std::size_t i = 0; i < 43; ++i) soma += (digitos[i] - '0') * (kPesos[i] - '0');
-  const int resto = soma % 11;
-  Digito = resto <= 1 ? 0 : 11 - resto;
+  Digito = dfe::CalcularDigito(std::string_view(digitos).substr(0, 43), 2, 9, dfe::TZOViCalcDigFormula::frModulo11)
+               .DigitoFinal;
   return digitos.size() == 43;
 }
 

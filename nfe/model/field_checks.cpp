@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "dfe/base/calc_digito.h"
 #include "dfe/base/validador.h"
 #include "nfe/model/layout_state_codes.h"
 #include "nfe/model/layout_text.h"
@@ -54,6 +55,11 @@ bool NaLista(std::string_view lista, std::string_view item) {
 
 int Digito(char c) { return c - '0'; }
 
+// The check digit of the text's digits by the shared calculator (weights from the right).
+int DigitoCalculado(std::string_view corpo, int pesoInicial, int pesoFinal, dfe::TZOViCalcDigFormula formula) {
+  return dfe::CalcularDigito(corpo, pesoInicial, pesoFinal, formula).DigitoFinal;
+}
+
 }  // namespace
 
 bool CNPJValido(std::string_view Texto) { return dfe::MensagemValidacaoCNPJ(Texto).empty(); }
@@ -64,11 +70,9 @@ bool IEValida(std::string_view IE, std::string_view UF) { return dfe::MensagemVa
 bool ISUFValida(std::string_view Texto) {
   const std::string digitos = util::SomenteDigitos(Texto);
   if (digitos.size() < 9) return false;
-  int soma = 0;
-  for (int i = 0; i < 8; ++i) soma += Digito(digitos[static_cast<std::size_t>(i)]) * (9 - i);
-  int verificador = 11 - soma % 11;
-  if (verificador > 9) verificador = 0;
-  return verificador == Digito(digitos[8]);
+  // Weights 9 down to 2 over the first eight digits; 11 - remainder, 10 and 11 giving 0.
+  return DigitoCalculado(std::string_view(digitos).substr(0, 8), 2, 9, dfe::TZOViCalcDigFormula::frModulo10PIS) ==
+         Digito(digitos[8]);
 }
 
 bool CodigoMunicipioValido(int Codigo) {
@@ -80,15 +84,10 @@ bool CodigoMunicipioValido(int Codigo) {
     return NaLista(kMunicipiosExcecoes, texto);
   if (texto.size() != 7 || !TextoNumerico(texto)) return false;
   if (!CodigoUFValido(std::stoi(texto.substr(0, 2))) || texto.substr(2, 4) == "0000") return false;
-  constexpr int kPesos[7] = {1, 2, 1, 2, 1, 2, 0};
-  int soma = 0;
-  for (std::size_t i = 0; i < 7; ++i) {
-    const int produto = Digito(texto[i]) * kPesos[i];
-    soma += produto < 10 ? produto : produto / 10 + produto % 10;
-  }
-  const int resto = soma % 10;
-  const int verificador = resto == 0 ? 0 : 10 - resto;
-  return verificador == Digito(texto[6]);
+  // Weights 1, 2, 1, 2, 1, 2 over the first six digits, two-digit products summed digit by
+  // digit, modulo 10.
+  return DigitoCalculado(std::string_view(texto).substr(0, 6), 2, 1, dfe::TZOViCalcDigFormula::frModulo10) ==
+         Digito(texto[6]);
 }
 
 int CodigoPaisValido(int Codigo) {
@@ -96,8 +95,8 @@ int CodigoPaisValido(int Codigo) {
   const std::string texto = numero.substr(numero.size() - 4);
   if (NaLista(kPaises, texto)) return 1;
   if (!TextoNumerico(texto)) return -1;
-  const int resto = (4 * Digito(texto[0]) + 3 * Digito(texto[1]) + 2 * Digito(texto[2])) % 11;
-  const int esperado = resto < 2 ? 0 : 11 - resto;
+  // Weights 4, 3, 2 over the first three digits, modulo 11.
+  const int esperado = DigitoCalculado(std::string_view(texto).substr(0, 3), 2, 9, dfe::TZOViCalcDigFormula::frModulo11);
   return Digito(texto[3]) == esperado ? 0 : -1;
 }
 

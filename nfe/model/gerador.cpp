@@ -1,6 +1,7 @@
 #include "nfe/model/gerador.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -31,19 +32,16 @@ bool SemConteudo(const ValorCampo& valor) {
 // Optional sign and digits, blanks around allowed.
 std::optional<std::int64_t> InteiroDoTexto(std::string_view texto) {
   const std::string t = util::Trim(texto);
-  std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-  if (i == t.size()) return std::nullopt;
-  const bool negativo = t[0] == '-';
-  std::uint64_t valor = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i] < '0' || t[i] > '9') return std::nullopt;
-    if (valor > (std::numeric_limits<std::uint64_t>::max() - 9) / 10) return std::nullopt;
-    valor = valor * 10 + static_cast<std::uint64_t>(t[i] - '0');
+  std::string_view numero = t;
+  if (numero.starts_with('+')) {
+    numero.remove_prefix(1);
+    if (numero.starts_with('-')) return std::nullopt;
   }
-  const std::uint64_t limite =
-      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negativo ? 1 : 0);
-  if (valor > limite) return std::nullopt;
-  return negativo ? static_cast<std::int64_t>(0 - valor) : static_cast<std::int64_t>(valor);
+  std::int64_t valor = 0;
+  const char* fim = numero.data() + numero.size();
+  const auto [ptr, ec] = std::from_chars(numero.data(), fim, valor);
+  if (numero.empty() || ec != std::errc() || ptr != fim) return std::nullopt;
+  return valor;
 }
 
 // The value read as a whole number within [minimo, maximo]; nothing when it is none.

@@ -116,6 +116,13 @@ std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool R
   return util::Trim(texto);
 }
 
+std::string ElementoXML(std::string_view Tag, std::string_view Conteudo) {
+  std::string texto;
+  texto.reserve(2 * Tag.size() + Conteudo.size() + 5);
+  texto.append("<").append(Tag).append(">").append(Conteudo).append("</").append(Tag).append(">");
+  return texto;
+}
+
 std::string RestaurarTextoXML(std::string_view Texto) {
   constexpr std::string_view kInicioCDATA = "<![CDATA[";
   constexpr std::string_view kFimCDATA = "]]>";
@@ -141,10 +148,7 @@ bool TagNaLista(std::string_view Tag, std::string_view Lista) {
 }
 
 std::size_t PosAPartirDe(std::string_view SubStr, std::string_view S, std::size_t Inicio) {
-  if (Inicio == 0) Inicio = 1;
-  if (SubStr.empty() || Inicio > S.size()) return 0;
-  const std::size_t pos = S.find(SubStr, Inicio - 1);
-  return pos == std::string_view::npos ? 0 : pos + 1;
+  return util::Pos(SubStr, S, Inicio);
 }
 
 }  // namespace pcn

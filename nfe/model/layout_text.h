@@ -24,6 +24,9 @@ bool TextoNumerico(std::string_view Texto);
 std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos,
                              bool TrocarQuebras, std::string_view QuebraLinha);
 
+// The element <Tag>Conteudo</Tag>; the content is placed as given (already escaped).
+std::string ElementoXML(std::string_view Tag, std::string_view Conteudo);
+
 // A field or attribute content read from XML, decoded and trimmed. A content holding a
 // CDATA section only loses its first "<![CDATA[" and first "]]>". Otherwise, in one pass
 // from left to right, each of "&amp;", "&lt;", "&gt;", "&quot;", "&#39;" and each numeric

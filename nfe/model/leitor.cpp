@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <iterator>
-#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "nfe/model/layout_text.h"
@@ -76,22 +76,25 @@ std::string TextoDoArquivo(std::string_view bytes) {
   return util::TextFromFileBytes(bytes);
 }
 
-// Characters inicio..inicio+quantidade-1 (1-based) of the content as a number; the
-// conversion error when they are missing or not all digits.
-int ParteNumerica(std::string_view conteudo, int inicio, int quantidade) {
+// Characters inicio..inicio+quantidade-1 (1-based) of the content as a number; nothing
+// when they are missing or not all digits.
+std::optional<int> LerParte(std::string_view conteudo, int inicio, int quantidade) {
   const std::string parte = util::Copy(conteudo, inicio, quantidade);
   int valor = 0;
   if (!TextoNumerico(parte) || std::from_chars(parte.data(), parte.data() + parte.size(), valor).ec != std::errc())
-    throw util::ConvertError("'" + std::string(conteudo) + "' não é uma data/hora válida");
+    return std::nullopt;
   return valor;
 }
 
+// As LerParte; the conversion error when the part is no number.
+int ParteNumerica(std::string_view conteudo, int inicio, int quantidade) {
+  const std::optional<int> valor = LerParte(conteudo, inicio, quantidade);
+  if (!valor) throw util::ConvertError("'" + std::string(conteudo) + "' não é uma data/hora válida");
+  return *valor;
+}
+
 int ParteNumericaOuZero(std::string_view conteudo, int inicio, int quantidade) {
-  const std::string parte = util::Copy(conteudo, inicio, quantidade);
-  int valor = 0;
-  if (!TextoNumerico(parte) || std::from_chars(parte.data(), parte.data() + parte.size(), valor).ec != std::errc())
-    return 0;
-  return valor;
+  return LerParte(conteudo, inicio, quantidade).value_or(0);
 }
 
 util::DateTime Montar(std::string_view conteudo, const util::DateParts& partes) {

@@ -14,8 +14,6 @@ using namespace leitura;
 
 namespace {
 
-constexpr int kCodigoPaisBrasil = 1058;
-constexpr const char* kNomePaisBrasil = "BRASIL";
 // A numeric code of -2 is kept as zeros when the access key is built again, instead of
 // drawing a new random code.
 constexpr int kCodigoNumericoZeros = -2;

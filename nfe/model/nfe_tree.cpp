@@ -6,9 +6,6 @@ namespace pcn {
 
 namespace {
 
-constexpr int kCodigoPaisBrasil = 1058;
-constexpr const char* kNomePaisBrasil = "BRASIL";
-
 void PaisBrasil(TEndereco& endereco) {
   endereco.cPais = kCodigoPaisBrasil;
   endereco.xPais = kNomePaisBrasil;

@@ -101,6 +101,10 @@ struct TIde : TGrupoCopiavel<TIde> {
   std::string xJust;
 };
 
+// The country code and name of Brazil in the layout's country table.
+inline constexpr int kCodigoPaisBrasil = 1058;
+inline constexpr const char* kNomePaisBrasil = "BRASIL";
+
 // Address of the issuer (enderEmit) and of the recipient (enderDest). The document presets
 // the country of both to 1058 "BRASIL".
 struct TEndereco : TGrupoCopiavel<TEndereco> {

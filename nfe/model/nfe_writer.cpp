@@ -16,12 +16,6 @@ namespace {
 // Element content of a protocol value: a SEFAZ text holding "&" or "<" must not break the XML.
 std::string Conteudo(std::string_view texto) { return util::ConverterEntidadesXML(texto, false, true); }
 
-std::string Elemento(std::string_view tag, std::string_view conteudo) {
-  std::string texto;
-  texto.append("<").append(tag).append(">").append(conteudo).append("</").append(tag).append(">");
-  return texto;
-}
-
 int TextoParaInteiro(const std::string& texto) {
   if (!TextoNumerico(texto)) throw util::ConvertError("'" + texto + "' não é um valor inteiro válido");
   return std::stoi(texto);
@@ -149,22 +143,22 @@ void TNFeW::GerarAssinatura() {
 
 std::string TNFeW::TextoProtocolo() const {
   const TProcNFe& proc = NFe.procNFe;
-  std::string dhRecbto = proc.dhRecbto.Format("yyyy-mm-dd") + "T" + proc.dhRecbto.Format("hh:nn:ss");
+  std::string dhRecbto = FormatarDataHoraISO(proc.dhRecbto);
   if (VersaoAPartirDe(3.10)) dhRecbto += ObterFusoHorario(SiglaDoCodigoUF(NFe.Ide.cUF), proc.dhRecbto);
 
   std::string texto = "<protNFe " + NFe.infNFe.VersaoStr() + ">";
   texto += "<infProt>";
-  texto += Elemento("tpAmb", TipoAmbienteParaTexto(proc.tpAmb));
-  texto += Elemento("verAplic", Conteudo(proc.verAplic));
-  texto += Elemento("chNFe", Conteudo(proc.chNFe));
-  texto += Elemento("dhRecbto", dhRecbto);
-  texto += Elemento("nProt", Conteudo(proc.nProt));
-  texto += Elemento("digVal", Conteudo(proc.digVal));
-  texto += Elemento("cStat", std::to_string(proc.cStat));
-  texto += Elemento("xMotivo", Conteudo(proc.xMotivo));
+  texto += ElementoXML("tpAmb", TipoAmbienteParaTexto(proc.tpAmb));
+  texto += ElementoXML("verAplic", Conteudo(proc.verAplic));
+  texto += ElementoXML("chNFe", Conteudo(proc.chNFe));
+  texto += ElementoXML("dhRecbto", dhRecbto);
+  texto += ElementoXML("nProt", Conteudo(proc.nProt));
+  texto += ElementoXML("digVal", Conteudo(proc.digVal));
+  texto += ElementoXML("cStat", std::to_string(proc.cStat));
+  texto += ElementoXML("xMotivo", Conteudo(proc.xMotivo));
   if (proc.cMsg > 0 || !proc.xMsg.empty()) {
-    texto += Elemento("cMsg", std::to_string(proc.cMsg));
-    texto += Elemento("xMsg", Conteudo(proc.xMsg));
+    texto += ElementoXML("cMsg", std::to_string(proc.cMsg));
+    texto += ElementoXML("xMsg", Conteudo(proc.xMsg));
   }
   texto += "</infProt>";
   texto += "</protNFe>";

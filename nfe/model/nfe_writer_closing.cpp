@@ -132,7 +132,7 @@ void TNFeW::GerarInfRespTec() {
   const TinfRespTec& responsavel = NFe.infRespTec;
   if (responsavel.CNPJ.empty()) return;
   Gerador.wGrupo("infRespTec", "#081");
-  Gerador.wCampoCNPJ("#82", responsavel.CNPJ, 1058, true);
+  Gerador.wCampoCNPJ("#82", responsavel.CNPJ, kCodigoPaisBrasil, true);
   Gerador.wCampo(T::tcStr, "#083", "xContato", 2, 60, 1, responsavel.xContato, "Nome do Contato");
   Gerador.wCampo(T::tcStr, "#084", "email", 6, 60, 1, responsavel.email, "Endereço de Email");
   Gerador.wCampo(T::tcStr, "#085", "fone", 7, 12, 1, responsavel.fone, "Telefone");

@@ -131,7 +131,7 @@ void TNFeW::GerarRefNFe(const TNFrefCollectionItem& ref) {
 void TNFeW::GerarRefNF(const TRefNF& ref) {
   Gerador.wGrupo("refNF", "B14");
   UFEAnoMesDaNotaReferenciada(Gerador, "B15", "B16", ref.cUF, ref.AAMM);
-  Gerador.wCampoCNPJ("B17", ref.CNPJ, 1058, true);
+  Gerador.wCampoCNPJ("B17", ref.CNPJ, kCodigoPaisBrasil, true);
   Gerador.wCampo(T::tcInt, "B18", "mod", 2, 2, 1, ref.modelo, "Modelo");
   if (!ModeloNFReferenciadaValido(ref.modelo, Versao()))
     Gerador.wAlerta("B18", "mod", "Modelo", "Modelo de documento inválido");

@@ -21,7 +21,7 @@ std::string InscricaoEstadual(const std::string& IE) { return IE == kIsento ? IE
 
 void TNFeW::NormalizarMunicipioPais(int cPais, const std::string& UF, const std::string& xMun, int cMun,
                                     std::string& xUF, std::string& xMunNormal, int& cMunNormal) const {
-  if (cPais == 1058) {
+  if (cPais == kCodigoPaisBrasil) {
     xUF = UF;
     xMunNormal = xMun;
     cMunNormal = cMun;
@@ -65,7 +65,7 @@ void TNFeW::GerarEnderEmit() {
   std::string UF;
   std::string xMun;
   int cMun = 0;
-  NormalizarMunicipioPais(1058, ender.UF, ender.xMun, ender.cMun, UF, xMun, cMun);
+  NormalizarMunicipioPais(kCodigoPaisBrasil, ender.UF, ender.xMun, ender.cMun, UF, xMun, cMun);
   Gerador.wGrupo("enderEmit", "C05");
   Gerador.wCampo(T::tcStr, "C06", "xLgr", 2, 60, 1, ender.xLgr, "Logradouro");
   Gerador.wCampo(T::tcStr, "C07", "nro", 1, 60, 1, ender.nro, "Número");
@@ -77,7 +77,7 @@ void TNFeW::GerarEnderEmit() {
   Gerador.wCampo(T::tcStr, "C12", "UF", 2, 2, 1, UF, "Sigla da UF");
   if (!UFValida(UF)) Gerador.wAlerta("C12", "UF", "Sigla da UF", kConteudoInvalido);
   Gerador.wCampo(T::tcInt, "C13", "CEP", 8, 8, 1, ender.CEP, "CEP");
-  Gerador.wCampo(T::tcInt, "C14", "cPais", 4, 4, 0, 1058, "Código do País");
+  Gerador.wCampo(T::tcInt, "C14", "cPais", 4, 4, 0, kCodigoPaisBrasil, "Código do País");
   Gerador.wCampo(T::tcStr, "C15", "xPais", 1, 60, 0, ender.xPais, "Nome do País");
   Gerador.wCampo(T::tcStr, "C16", "fone", 6, 14, 0, util::SomenteDigitos(ender.fone), "Telefone");
   Gerador.wGrupo("/enderEmit");
@@ -108,7 +108,7 @@ void TNFeW::GerarDest() {
   const bool modelo55 = NFe.Ide.modelo == 55;
   const int cPais = dest.EnderDest.cPais;
   Gerador.wGrupo("dest", "E01");
-  if (VersaoAPartirDe(3.00) && (!dest.idEstrangeiro.empty() || (cPais != 0 && cPais != 1058)))
+  if (VersaoAPartirDe(3.00) && (!dest.idEstrangeiro.empty() || (cPais != 0 && cPais != kCodigoPaisBrasil)))
     Gerador.wCampo(T::tcStr, "E03a", "idEstrangeiro", 0, 20, 1, dest.idEstrangeiro,
                    "Documento de Identificação do Estrangeiro");
   else

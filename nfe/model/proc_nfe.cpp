@@ -34,15 +34,11 @@ std::string Entre(std::string_view T, std::string_view A, std::string_view B) {
 std::string Envolver(std::string_view tag, std::string_view T) {
   const std::string abre = "<" + std::string(tag) + ">";
   const std::string fecha = "</" + std::string(tag) + ">";
-  return abre + Entre(T, abre, fecha) + fecha;
+  return ElementoXML(tag, Entre(T, abre, fecha));
 }
 
 // A text from the tax service placed as element content or attribute value.
 std::string Escapado(std::string_view texto) { return util::ConverterEntidadesXML(texto, false, true); }
-
-std::string Elemento(std::string_view tag, std::string_view valorEscapado) {
-  return "<" + std::string(tag) + ">" + std::string(valorEscapado) + "</" + std::string(tag) + ">";
-}
 
 bool EmBranco(std::string_view texto) { return util::Trim(texto).empty(); }
 
@@ -154,11 +150,11 @@ std::string TProcNFe::ProtocoloDosCampos() const {
   const std::string id = nProt.find("ID") != std::string::npos ? nProt : "ID" + nProt;
 
   return "<protNFe versao=\"" + Escapado(Versao) + "\">" + "<infProt Id=\"" + Escapado(id) + "\">" +
-         Elemento("tpAmb", TipoAmbienteParaTexto(tpAmb)) + Elemento("verAplic", Escapado(verAplic)) +
-         Elemento("chNFe", Escapado(chNFe)) + Elemento("dhRecbto", recebimento) +
-         Elemento("nProt", Escapado(nProt)) + Elemento("digVal", Escapado(digVal)) +
-         Elemento("cStat", std::to_string(cStat)) + Elemento("xMotivo", Escapado(xMotivo)) +
-         Elemento("cMsg", std::to_string(cMsg)) + Elemento("xMsg", Escapado(xMsg)) + "</infProt></protNFe>";
+         ElementoXML("tpAmb", TipoAmbienteParaTexto(tpAmb)) + ElementoXML("verAplic", Escapado(verAplic)) +
+         ElementoXML("chNFe", Escapado(chNFe)) + ElementoXML("dhRecbto", recebimento) +
+         ElementoXML("nProt", Escapado(nProt)) + ElementoXML("digVal", Escapado(digVal)) +
+         ElementoXML("cStat", std::to_string(cStat)) + ElementoXML("xMotivo", Escapado(xMotivo)) +
+         ElementoXML("cMsg", std::to_string(cMsg)) + ElementoXML("xMsg", Escapado(xMsg)) + "</infProt></protNFe>";
 }
 
 // Both texts are needed, the document must hold its NFe element, and the protocol must be the

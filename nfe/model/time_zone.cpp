@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "nfe/model/daylight_saving.h"
+#include "nfe/model/layout_text.h"
 #include "nfe/model/pcn_error.h"
 #include "util/strings.h"
 
@@ -26,15 +27,7 @@ std::string FusoDoEstado(std::string_view uf, util::DateTime dataHora) {
 
 std::string TextoDoFuso(long minutos) {
   const long absoluto = std::labs(minutos);
-  const long horas = absoluto / 60;
-  const long resto = absoluto % 60;
-  std::string texto = minutos < 0 ? "-" : "+";
-  texto += static_cast<char>('0' + horas / 10);
-  texto += static_cast<char>('0' + horas % 10);
-  texto += ':';
-  texto += static_cast<char>('0' + resto / 10);
-  texto += static_cast<char>('0' + resto % 10);
-  return texto;
+  return (minutos < 0 ? "-" : "+") + InteiroComZeros(absoluto / 60, 2) + ":" + InteiroComZeros(absoluto % 60, 2);
 }
 
 bool EhDigito(char c) { return c >= '0' && c <= '9'; }
