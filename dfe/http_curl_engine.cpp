@@ -136,7 +136,7 @@ struct TZOViCurlReqResp::Attempt {
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto& attempt = *static_cast<Attempt*>(self);
     attempt.resp.append(data, size * count);
-    attempt.engine.Log("  BytesRead: " + std::to_string(size * count));
+    if (!attempt.engine.LogFile.empty()) attempt.engine.Log("  BytesRead: " + std::to_string(size * count));
     return size * count;
   }
 
