@@ -16,12 +16,10 @@ std::string SemBarraFinal(std::string path) {
 }
 
 void AcrescentarPasta(std::string& path, const std::string& parte) {
-  if (parte.empty()) return;
-  if (!path.empty() && path.back() != '/') path += '/';
-  path += parte;
+  if (!parte.empty()) path = util::JoinPath(path, parte);
 }
 
-std::string DoisDigitos(int valor) { return (valor < 10 ? "0" : "") + std::to_string(valor); }
+std::string DoisDigitos(int valor) { return util::PreencherAEsquerda(std::to_string(valor), 2, '0'); }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "dfe/certificados_conf.h"
 
 #include "dfe/configuracoes.h"
-#include "util/strings.h"
+#include "dfe/numero_serie.h"
 
 void TCertificadosConf::SetURLPFX(const std::string& value) {
   if (value == urlPFX_) return;
@@ -22,10 +22,7 @@ void TCertificadosConf::SetDadosPFX(const std::string& bytes) {
 }
 
 void TCertificadosConf::SetNumeroSerie(const std::string& value) {
-  std::string normalizado;
-  for (const char c : value)
-    if (c != ' ') normalizado += c;
-  normalizado = util::Trim(util::UpperCase(normalizado));
+  const std::string normalizado = dfe::NormalizarNumeroSerie(value);
   if (normalizado == numeroSerie_) return;
   numeroSerie_ = normalizado;
   if (IDFeSSL* ssl = configuracoes_.SSLDoDono()) ssl->SetNumeroSerie(normalizado);

@@ -1,34 +1,13 @@
 // INI persistence of the settings tree. Passwords are written only under the tree's
 // ChaveCryptINI (an exclusive-or obfuscation, not encryption); without that key they are
 // left out of the file, never written in clear. The file is kept owner-readable.
-#include <openssl/evp.h>
-
 #include "dfe/configuracoes.h"
+#include "dfe/ssl_encoding.h"
 #include "util/ini_file.h"
 
 namespace {
 
 constexpr const char* kDFe = "DFe";
-
-std::string Base64(const std::string& bytes) {
-  std::string texto(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(texto.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  texto.resize(static_cast<std::size_t>(n));
-  return texto;
-}
-
-std::string DeBase64(const std::string& texto) {
-  if (texto.empty() || texto.size() % 4 != 0) return {};
-  std::string bytes(texto.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                reinterpret_cast<const unsigned char*>(texto.data()), static_cast<int>(texto.size()));
-  if (n < 0) return {};
-  std::size_t tamanho = static_cast<std::size_t>(n);
-  for (std::size_t i = texto.size(); i > 0 && texto[i - 1] == '='; --i) --tamanho;
-  bytes.resize(tamanho);
-  return bytes;
-}
 
 // A secret kept under `chave` when one is configured; otherwise the key is removed.
 void GravarSegredo(util::IniFile& ini, const char* secao, const char* chaveIni, const std::string& segredo,
@@ -36,7 +15,7 @@ void GravarSegredo(util::IniFile& ini, const char* secao, const char* chaveIni, 
   if (chave.empty() || segredo.empty())
     ini.DeleteKey(secao, chaveIni);
   else
-    ini.WriteString(secao, chaveIni, Base64(dfe::Embaralhar(segredo, chave)));
+    ini.WriteString(secao, chaveIni, dfe::CodificarBase64(dfe::Embaralhar(segredo, chave)));
 }
 
 }  // namespace
@@ -125,7 +104,7 @@ void TWebServicesConf::LerIni(const util::IniFile& ini) {
   SetProxyHost(ini.ReadString("Proxy", "Servidor", proxyHost_));
   SetProxyPort(ini.ReadString("Proxy", "Porta", proxyPort_));
   SetProxyUser(ini.ReadString("Proxy", "Usuario", proxyUser_));
-  const std::string senha = DeBase64(ini.ReadString("Proxy", "Senha"));
+  const std::string senha = dfe::DecodificarBase64(ini.ReadString("Proxy", "Senha"));
   if (!senha.empty()) {
     const std::string& chave = configuracoes_.ChaveCryptINI.empty() ? proxyHost_ : configuracoes_.ChaveCryptINI;
     SetProxyPass(dfe::Embaralhar(senha, chave));
@@ -150,7 +129,7 @@ void TWebServicesConf::LerIni(const util::IniFile& ini) {
 void TCertificadosConf::GravarIni(util::IniFile& ini) const {
   ini.WriteString(kDFe, "URLPFX", urlPFX_);
   ini.WriteString(kDFe, "ArquivoPFX", arquivoPFX_);
-  ini.WriteString(kDFe, "DadosPFX", Base64(dadosPFX_));
+  ini.WriteString(kDFe, "DadosPFX", dfe::CodificarBase64(dadosPFX_));
   GravarSegredo(ini, kDFe, "Senha", Senha(), configuracoes_.ChaveCryptINI);
   ini.WriteString(kDFe, "NumeroSerie", numeroSerie_);
   ini.WriteBool(kDFe, "VerificarValidade", VerificarValidade);
@@ -159,8 +138,8 @@ void TCertificadosConf::GravarIni(util::IniFile& ini) const {
 void TCertificadosConf::LerIni(const util::IniFile& ini) {
   SetURLPFX(ini.ReadString(kDFe, "URLPFX", urlPFX_));
   SetArquivoPFX(ini.ReadString(kDFe, "ArquivoPFX", arquivoPFX_));
-  if (ini.ValueExists(kDFe, "DadosPFX")) SetDadosPFX(DeBase64(ini.ReadString(kDFe, "DadosPFX")));
-  const std::string senha = DeBase64(ini.ReadString(kDFe, "Senha"));
+  if (ini.ValueExists(kDFe, "DadosPFX")) SetDadosPFX(dfe::DecodificarBase64(ini.ReadString(kDFe, "DadosPFX")));
+  const std::string senha = dfe::DecodificarBase64(ini.ReadString(kDFe, "Senha"));
   if (!senha.empty()) SetSenha(dfe::Embaralhar(senha, configuracoes_.ChaveCryptINI));
   SetNumeroSerie(ini.ReadString(kDFe, "NumeroSerie", numeroSerie_));
   VerificarValidade = ini.ReadBool(kDFe, "VerificarValidade", VerificarValidade);

@@ -3,6 +3,7 @@
 #include "dfe/base/dfe_exception.h"
 #include "dfe/base/validador.h"
 #include "dfe/http_curl.h"
+#include "dfe/numero_serie.h"
 #include "dfe/ssl_encoding.h"
 #include "dfe/ssl_openssl_crypt.h"
 #include "dfe/xml_sign_libxml2.h"
@@ -160,7 +161,7 @@ void TDFeSSL::SetURLPFX(const std::string& value) {
 }
 
 void TDFeSSL::SetNumeroSerie(const std::string& value) {
-  const std::string normalizado = util::Trim(util::UpperCase(util::ReplaceAll(value, " ", "")));
+  const std::string normalizado = dfe::NormalizarNumeroSerie(value);
   if (normalizado == numeroSerie_) return;
   numeroSerie_ = normalizado;
   if (!normalizado.empty()) {

@@ -6,7 +6,6 @@
 // them consistent when the source changes and serialises HTTP sends.
 
 #include "dfe/dfe_ssl_crypt.h"
-#include "dfe/dfe_ssl_envio.h"
 #include "dfe/dfe_ssl_fwd.h"
 #include "dfe/dfe_ssl_http.h"
 #include "dfe/dfe_ssl_send_thread.h"
@@ -24,7 +23,7 @@
 // Lets the user choose one of the store's certificates; returns its serial, empty when cancelled.
 using TDFeSSLSelecionarCertificado = std::function<std::string(const TListaCertificados& certificados)>;
 
-class TDFeSSL : public IDFeSSL, public IDFeSSLEnvio {
+class TDFeSSL : public IDFeSSL {
  public:
   TDFeSSL();
   ~TDFeSSL() override;

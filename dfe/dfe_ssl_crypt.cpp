@@ -3,7 +3,6 @@
 #include "dfe/dfe_ssl.h"
 #include "util/files.h"
 
-#include <cstdio>
 #include <sys/stat.h>
 
 TDFeSSLCryptClass::TDFeSSLCryptClass(TDFeSSL& dfeSSL) : FpDFeSSL(dfeSSL) {}
@@ -38,7 +37,6 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
     if (diasValidos > 15 || escritoHoje) return;
   }
 
-  char mensagem[512];
   const bool usarCertificado = FpDFeSSL.UseCertificateHTTP();
   FpDFeSSL.SetUseCertificateHTTP(false);
   std::string conteudo;
@@ -50,11 +48,9 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
   }
   FpDFeSSL.SetUseCertificateHTTP(usarCertificado);
   const int codigo = FpDFeSSL.HTTPResultCode();
-  if (codigo < 200 || codigo > 202) {
-    std::snprintf(mensagem, sizeof mensagem, "Http erro %d, baixando Certificado de %s", codigo, url.c_str());
-    throw EZOViDFeException(mensagem);
-  }
-  std::snprintf(mensagem, sizeof mensagem, "Certificado obtido de %s é inválido", url.c_str());
+  if (codigo < 200 || codigo > 202)
+    throw EZOViDFeException("Http erro " + std::to_string(codigo) + ", baixando Certificado de " + url);
+  const std::string mensagem = "Certificado obtido de " + url + " é inválido";
   if (conteudo.empty()) throw EZOViDFeException(mensagem);
   FpDFeSSL.SetDadosPFX(conteudo);
   try {
@@ -64,11 +60,8 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
   } catch (const std::exception&) {
     throw EZOViDFeException(mensagem);
   }
-  if (!cnpjAtual.empty() && FpDadosCertificado.CNPJ != cnpjAtual) {
-    std::snprintf(mensagem, sizeof mensagem, "CNPJ do Certificado obtido de %s é diferente do CNPJ atual",
-                  url.c_str());
-    throw EZOViDFeException(mensagem);
-  }
+  if (!cnpjAtual.empty() && FpDadosCertificado.CNPJ != cnpjAtual)
+    throw EZOViDFeException("CNPJ do Certificado obtido de " + url + " é diferente do CNPJ atual");
   if (!arquivo.empty()) util::WriteFileAtomic(arquivo, conteudo, true);
 }
 

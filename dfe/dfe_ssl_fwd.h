@@ -1,9 +1,11 @@
 #pragma once
-// What the fiscal-document component and its settings tree need of the security facade
-// `TDFeSSL`: the library choices, the facade's settings they push into it, and the
-// certificate CNPJ they read back. The facade implements `IDFeSSL`.
+// What the fiscal-document component, its settings tree and its web services need of the
+// security facade `TDFeSSL`: the library choices, the facade's settings they push into it,
+// the certificate data they read back, signing and the send. The facade implements `IDFeSSL`.
 #include <functional>
 #include <string>
+
+#include "util/datetime.h"
 
 class TDFeSSL;
 
@@ -50,4 +52,17 @@ class IDFeSSL {
 
   // CNPJ of the loaded certificate (empty when none is loaded).
   virtual std::string CertCNPJ() = 0;
+  virtual util::DateTime CertDataVenc() = 0;
+
+  virtual std::string Assinar(const std::string& ConteudoXML, const std::string& docElement,
+                              const std::string& infElement, const std::string& SignatureNode,
+                              const std::string& SelectionNamespaces, const std::string& IdSignature,
+                              const std::string& IdAttr) = 0;
+
+  // Sends ConteudoXML to AURL; HTTPResultCode and InternalErrorCode tell about the last send.
+  virtual std::string Enviar(std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
+                             const std::string& AMimeType, const std::string& AAuthorizationHeader,
+                             bool AValidateReturnCode) = 0;
+  virtual int HTTPResultCode() const = 0;
+  virtual int InternalErrorCode() const = 0;
 };

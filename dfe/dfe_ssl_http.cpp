@@ -3,8 +3,6 @@
 #include "dfe/base/dfe_exception.h"
 #include "util/strings.h"
 
-#include <cstdio>
-
 void THTTPHeader::AddHeader(const std::string& name, const std::string& value) {
   items_.emplace_back(name, value);
 }
@@ -72,9 +70,8 @@ std::string TDFeSSLHttpClass::Enviar(const std::string& ConteudoXML, const std::
     return resposta;
   } catch (const std::exception&) {
     resposta = DataResp;
-    char cabecalho[64];
-    std::snprintf(cabecalho, sizeof cabecalho, "Erro Interno: %d\r\nErro HTTP: %d\r\nURL: ", InternalErrorCode,
-                  HTTPResultCode);
-    throw EZOViDFeException(cabecalho + AURL + "\r\n" + LastErrorDesc() + "\r\n" + resposta);
+    throw EZOViDFeException("Erro Interno: " + std::to_string(InternalErrorCode) +
+                            "\r\nErro HTTP: " + std::to_string(HTTPResultCode) + "\r\nURL: " + AURL + "\r\n" +
+                            LastErrorDesc() + "\r\n" + resposta);
   }
 }

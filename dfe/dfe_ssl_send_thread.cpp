@@ -32,7 +32,7 @@ void TDFeSendThread::Executar(std::string xml, std::string url, std::string soap
 
 bool TDFeSendThread::Done() const {
   std::lock_guard<std::mutex> lock(estado_);
-  return terminado_ || !response_.empty() || !exceptMessage_.empty();
+  return terminado_;
 }
 
 bool TDFeSendThread::AguardarAte(std::chrono::steady_clock::time_point prazo) {

@@ -8,7 +8,6 @@
 
 #include "dfe/base/dfe_exception.h"
 #include "dfe/base/xml_documento.h"
-#include "dfe/dfe_ssl_envio.h"
 #include "nfe/model/time_zone.h"
 #include "util/strings.h"
 #include "util/xml_text.h"
@@ -33,12 +32,6 @@ std::string TDFeWebService::NomeClasse() const {
   const std::string nome = status == 0 && demangled ? demangled.get() : mangled;
   const std::size_t qualificacao = nome.rfind("::");
   return qualificacao == std::string::npos ? nome : nome.substr(qualificacao + 2);
-}
-
-IDFeSSLEnvio& TDFeWebService::SSLEnvio() const {
-  auto* envio = dynamic_cast<IDFeSSLEnvio*>(&FPOwner.SSL());
-  if (envio == nullptr) throw EZOViDFeException("O objeto de segurança do componente não transmite: " + NomeClasse());
-  return *envio;
 }
 
 void TDFeWebService::Clear() {
@@ -160,7 +153,7 @@ void TDFeWebService::TransmitirEnvelope() {
   const bool temCertificado =
       !certificados.NumeroSerie().empty() || !certificados.DadosPFX().empty() || !certificados.ArquivoPFX().empty();
   if (temCertificado && certificados.VerificarValidade) {
-    const util::DateTime vencimento = SSLEnvio().CertDataVenc();
+    const util::DateTime vencimento = FPOwner.SSL().CertDataVenc();
     if (util::Now() > vencimento)
       throw EZOViDFeException("Data de Validade do Certificado já expirou: " + vencimento.Format("dd/mm/yyyy"));
   }
@@ -185,7 +178,7 @@ void TDFeWebService::TransmitirEnvelope() {
                            internalErrorCode);
         if (internalErrorCode != 0) throw EZOViDFeException("Erro ao Transmitir");
       } else {
-        IDFeSSLEnvio& ssl = SSLEnvio();
+        IDFeSSL& ssl = FPOwner.SSL();
         try {
           FPRetornoWS = ssl.Enviar(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader,
                                    FPValidateReturnCode);
@@ -230,7 +223,7 @@ void TDFeWebService::AssinarDadosMsg(const std::string& ConteudoXML, const std::
                                      const std::string& MsgErro) {
   try {
     FPDadosMsg =
-        SSLEnvio().Assinar(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, "");
+        FPOwner.SSL().Assinar(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, "");
   } catch (const std::exception& E) {
     LevantarErro((MsgErro.empty() ? std::string() : MsgErro + "\r\n") + E.what());
   }

@@ -12,8 +12,6 @@
 #include "dfe/zovidfe.h"
 #include "nfe/model/gerador.h"
 
-class IDFeSSLEnvio;
-
 class TDFeWebService {
  public:
   explicit TDFeWebService(TZOViDFe& AOwner);
@@ -86,7 +84,6 @@ class TDFeWebService {
   // The concrete class's name, as the messages show it.
   std::string NomeClasse() const;
   TConfiguracoes& Configuracoes() const { return FPOwner.Configuracoes(); }
-  IDFeSSLEnvio& SSLEnvio() const;
 
   TZOViDFe& FPOwner;
   std::string FPSoapVersion = "soap12";

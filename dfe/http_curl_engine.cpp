@@ -136,7 +136,7 @@ struct TZOViCurlReqResp::Attempt {
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto& attempt = *static_cast<Attempt*>(self);
     attempt.resp.append(data, size * count);
-    attempt.engine.Log("  BytesRead: " + std::to_string(size * count));
+    if (!attempt.engine.LogFile.empty()) attempt.engine.Log("  BytesRead: " + std::to_string(size * count));
     return size * count;
   }
 
@@ -309,23 +309,17 @@ void TZOViCurlReqResp::Execute(std::string& Resp) {
     Resp.clear();
     RunOnce(Resp);
     if (!IsRedirection(httpResultCode_) || redirections_ >= kMaxRedirections) break;
-    const bool hasLocation = std::any_of(HeaderResp.begin(), HeaderResp.end(),
-                                         [](const std::string& line) { return util::StartsText("Location:", line); });
-    if (!hasLocation) break;
-    AdjustForRedirection();
+    const auto location = std::find_if(HeaderResp.begin(), HeaderResp.end(),
+                                       [](const std::string& line) { return util::StartsText("Location:", line); });
+    if (location == HeaderResp.end()) break;
+    AdjustForRedirection(location->substr(location->find(':') + 1));
   }
 }
 
-void TZOViCurlReqResp::AdjustForRedirection() {
+void TZOViCurlReqResp::AdjustForRedirection(const std::string& LocationValue) {
   ++redirections_;
   Log("AdjustForRedirection - " + std::to_string(redirections_));
-  std::string location;
-  for (const std::string& line : HeaderResp)
-    if (util::StartsText("Location:", line)) {
-      location = line.substr(line.find(':') + 1);
-      break;
-    }
-  location = util::Trim(location.substr(0, location.find(';')));
+  const std::string location = util::Trim(LocationValue.substr(0, LocationValue.find(';')));
   Log("  Location: " + UrlWithoutCredentials(location));
   SetURL(ResolveRedirection(url_, location));
   HeaderResp.clear();

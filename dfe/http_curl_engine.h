@@ -86,7 +86,8 @@ class TZOViCurlReqResp {
  private:
   struct Attempt;
   void RunOnce(std::string& Resp);
-  void AdjustForRedirection();
+  // Follows the value of the answer's Location header.
+  void AdjustForRedirection(const std::string& LocationValue);
   void Log(const std::string& Text) const;
   void CheckAborted() const;
 

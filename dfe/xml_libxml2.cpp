@@ -27,6 +27,8 @@ DocumentoXml LerXmlSeguro(const std::string& xml, std::string& erro) {
   return doc;
 }
 
+void IgnorarErroLibXml2(void*, xmlError*) {}
+
 std::string AdicionarErroLibXml2(const std::string& texto) {
   const xmlError* erro = xmlGetLastError();
   if (erro == nullptr || erro->code == XML_ERR_OK) return texto;

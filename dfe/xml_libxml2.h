@@ -4,6 +4,7 @@
 // (the fiscal layouts have none), so no external entity is ever read.
 
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ void InicializarLibXml2();
 // Parses UTF-8 XML text; null on failure (the error is then libxml2's last error, or
 // the DOCTYPE refusal returned in `erro`).
 DocumentoXml LerXmlSeguro(const std::string& xml, std::string& erro);
+
+// An error handler for libxml2 contexts: the error stays libxml2's last error, nothing is printed.
+void IgnorarErroLibXml2(void*, xmlError*);
 
 // `texto` + " --> " + code + " - " + message of libxml2's last error; `texto` when none.
 std::string AdicionarErroLibXml2(const std::string& texto);

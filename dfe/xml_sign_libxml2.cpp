@@ -4,6 +4,7 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl_encoding.h"
 #include "dfe/xml_libxml2.h"
+#include "dfe/xml_schemas.h"
 #include "dfe/xml_sign_skeleton.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
@@ -14,7 +15,6 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -74,8 +74,6 @@ std::string C14NDocumento(xmlDoc* doc) {
   return texto;
 }
 
-struct LiberaSchemaParser { void operator()(xmlSchemaParserCtxt* p) const { xmlSchemaFreeParserCtxt(p); } };
-struct LiberaSchema { void operator()(xmlSchema* p) const { xmlSchemaFree(p); } };
 struct LiberaSchemaValid { void operator()(xmlSchemaValidCtxt* p) const { xmlSchemaFreeValidCtxt(p); } };
 
 // The first node matching in document order among `no`, its following siblings and
@@ -87,9 +85,6 @@ xmlNode* PrimeiroDescendente(xmlNode* no, const std::string& nome, const std::st
   }
   return nullptr;
 }
-
-// libxml2 keeps the error as its last error; nothing is printed.
-void IgnorarErro(void*, xmlError*) {}
 
 }  // namespace
 
@@ -273,10 +268,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
         canonico = CanonizarElemento(doc.get(), args.infElement);
       }
       if (!FpDFeSSL.ValidarHash(canonico, digest, digestEsperado, false)) {
-        char mensagem[256];
-        std::snprintf(mensagem, sizeof mensagem, "DigestValue não confere. Conteúdo de \"%s\" foi alterado",
-                      args.infElement.c_str());
-        MsgErro = mensagem;
+        MsgErro = "DigestValue não confere. Conteúdo de \"" + args.infElement + "\" foi alterado";
       } else {
         FpDFeSSL.CarregarCertificadoPublico(ConteudoNo(LocalizarNo(assinatura, "X509Certificate")));
         const std::string signedInfo = CanonizarNo(doc.get(), LocalizarNo(assinatura, "SignedInfo"));
@@ -302,24 +294,14 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
     MsgErro = dfe::AdicionarErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + erro);
     return false;
   }
-  xmlResetLastError();
-  std::unique_ptr<xmlSchemaParserCtxt, LiberaSchemaParser> parser(xmlSchemaNewParserCtxt(ArqSchema.c_str()));
-  if (!parser) {
-    MsgErro = dfe::AdicionarErroLibXml2("Error: não foi possivel criar um contexto de validação para o Schema");
-    return false;
-  }
-  xmlSchemaSetParserStructuredErrors(parser.get(), IgnorarErro, nullptr);
-  std::unique_ptr<xmlSchema, LiberaSchema> schema(xmlSchemaParse(parser.get()));
-  if (!schema) {
-    MsgErro = dfe::AdicionarErroLibXml2("Erro: Schema inválido");
-    return false;
-  }
+  const std::shared_ptr<xmlSchema> schema = dfe::ObterSchema(ArqSchema, MsgErro);
+  if (!schema) return false;
   std::unique_ptr<xmlSchemaValidCtxt, LiberaSchemaValid> validacao(xmlSchemaNewValidCtxt(schema.get()));
   if (!validacao) {
     MsgErro = dfe::AdicionarErroLibXml2("Erro: Não foi possivel criar um contexto para o Schema");
     return false;
   }
-  xmlSchemaSetValidStructuredErrors(validacao.get(), IgnorarErro, nullptr);
+  xmlSchemaSetValidStructuredErrors(validacao.get(), dfe::IgnorarErroLibXml2, nullptr);
   xmlResetLastError();
   if (xmlSchemaValidateDoc(validacao.get(), doc.get()) == 0) return true;
   MsgErro = dfe::AdicionarErroLibXml2("");

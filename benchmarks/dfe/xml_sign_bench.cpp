@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 namespace {
 
 std::unique_ptr<TDFeSSL> Facade() {
@@ -59,6 +61,18 @@ void BM_AssinaturaRSA(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ssl->CalcHash(signedInfo, dgstSHA1, outBase64, true));
 }
 
+// Schema validation of a signed NFC-e against the layout's schema (parsed once, then kept).
+void BM_ValidarNFCe100(benchmark::State& state) {
+  auto ssl = Facade();
+  const std::string assinado = ssl->Assinar(testsupport::AmostraNFCe(100), "NFe", "infNFe");
+  const char* pasta = std::getenv("PDV_SCHEMAS");
+  const std::string schema = std::string(pasta ? pasta : "schemas") + "/PL_009_V4/nfe_v4.00.xsd";
+  std::string msg;
+  for (auto _ : state) {
+    if (!ssl->Validar(assinado, schema, msg)) state.SkipWithError(msg.c_str());
+  }
+}
+
 void BM_C14NInfNFe100(benchmark::State& state) {
   std::string erro;
   dfe::DocumentoXml doc = dfe::LerXmlSeguro(testsupport::AmostraNFCe(100), erro);
@@ -72,4 +86,5 @@ BENCHMARK(BM_AssinarEVerificarNFCe100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VerificarNFCe100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CarregarCertificadoPFX)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AssinaturaRSA)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ValidarNFCe100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_C14NInfNFe100)->Unit(benchmark::kMicrosecond);

@@ -314,6 +314,12 @@ TEST_F(FacadeTest, CertificateDownloadErrors) {
   EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CarregarCertificado(); }), "Certificado obtido de " + url + " é inválido");
   roteiro_->resposta = "nao e pfx";
   EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CarregarCertificado(); }), "Certificado obtido de " + url + " é inválido");
+
+  // A long address is named whole.
+  const std::string longa = "https://127.0.0.1/" + std::string(600, 'c') + "/cert.pfx";
+  ssl_->SetURLPFX(longa);
+  roteiro_->codigo = 404;
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CarregarCertificado(); }), "Http erro 404, baixando Certificado de " + longa);
 }
 
 TEST(FacadeInComponent, SettingsReachTheFacade) {

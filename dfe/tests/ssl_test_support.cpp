@@ -1,5 +1,8 @@
 #include "ssl_test_support.h"
 
+#include "dfe/base/dfe_exception.h"
+#include "testsupport/thrown_message.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +20,7 @@ std::unique_ptr<TDFeSSL> FacadeCom(const testsupport::TestCertificate& certifica
 }
 
 std::string MensagemDe(const std::function<void()>& acao) {
-  try {
-    acao();
-  } catch (const EZOViDFeException& e) {
-    return e.what();
-  }
-  return "(nenhum erro)";
+  return testsupport::ThrownMessage<EZOViDFeException>(acao, "(nenhum erro)");
 }
 
 std::string Schema(const std::string& nome) {

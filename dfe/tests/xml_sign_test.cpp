@@ -252,6 +252,28 @@ TEST_F(XmlSignTest, SchemaFileErrors) {
   EXPECT_EQ(msg.rfind("Erro: Schema inválido --> ", 0), 0u) << msg;
 }
 
+// Parsed schemas are kept between validations; a schema file rewritten meanwhile is read again.
+TEST_F(XmlSignTest, RewrittenSchemaFileIsReadAgain) {
+  const std::string arquivo = pasta_.File("raiz.xsd");
+  auto schemaDe = [](const std::string& raiz) {
+    return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"" + raiz +
+           "\" type=\"xs:string\"/></xs:schema>";
+  };
+  std::string msg;
+  util::WriteFileAtomic(arquivo, schemaDe("a"));
+  EXPECT_TRUE(ssl_->Validar("<a/>", arquivo, msg)) << msg;
+  EXPECT_TRUE(ssl_->Validar("<a/>", arquivo, msg)) << msg;
+  EXPECT_FALSE(ssl_->Validar("<outro/>", arquivo, msg));
+
+  util::WriteFileAtomic(arquivo, schemaDe("outro"));
+  EXPECT_TRUE(ssl_->Validar("<outro/>", arquivo, msg)) << msg;
+  EXPECT_FALSE(ssl_->Validar("<a/>", arquivo, msg));
+
+  util::WriteFileAtomic(arquivo, "<naoSouSchema/>");
+  EXPECT_FALSE(ssl_->Validar("<outro/>", arquivo, msg));
+  EXPECT_EQ(msg.rfind("Erro: Schema inválido --> ", 0), 0u) << msg;
+}
+
 TEST_F(XmlSignTest, ExternalEntityIsNeverRead) {
   util::WriteFileAtomic(pasta_.File("segredo.txt"), "SEGREDO-LOCAL");
   const std::string xxe = "<?xml version=\"1.0\"?><!DOCTYPE NFe [<!ENTITY xxe SYSTEM \"file://" +
