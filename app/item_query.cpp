@@ -30,7 +30,7 @@ void ItemQuery::Mostrar(const ProductRow& product) {
 void ItemQuery::edtCod_ProdutoExit() {
   if (util::Trim(codigo).empty()) return;
   try {
-    const ProductLookup lookup(connection_, LerConfiguracaoVenda(connection_));
+    const ProductLookup lookup(connection_, LerConfiguracaoEtiqueta(connection_, {codigo}));
     const CodeLookup found = lookup.PorCodigo(codigo);
     codigo = found.secondIndex == "INTERNO" ? found.secondText : found.codigo;
     if (found.rows.RowCount() != 1) {

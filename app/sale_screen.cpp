@@ -162,7 +162,9 @@ util::Currency SaleScreen::Consultar_EstoqueServer(const std::string& aProID) {
 }
 
 bool SaleScreen::verificar_estoque() {
-  const SaleSettings settings = LerConfiguracaoVenda(vendas_);
+  // The two stock settings matter only with the stock query on: the configuration row is
+  // read for them only then, not for every item sold.
+  const SaleSettings settings = servidorEstoque.consultaEstoque ? LerConfiguracaoVenda(vendas_) : SaleSettings();
   const EntryVerdict verdict = ::verificar_estoque(
       {entrada.codigo, entrada.quantidade, entrada.valor},
       {servidorEstoque.consultaEstoque, settings.avisoEstoque, settings.bloqueiaSemEstoque},
@@ -222,7 +224,7 @@ bool SaleScreen::ProntoParaIncluir() const {
 void SaleScreen::edtCod_ProdutoExit() {
   if (util::Trim(entrada.codigo).empty()) return;
   try {
-    const ProductLookup lookup(vendas_, LerConfiguracaoVenda(vendas_));
+    const ProductLookup lookup(vendas_, LerConfiguracaoEtiqueta(vendas_, {entrada.codigo}));
     const CodeLookup found = lookup.PorCodigo(entrada.codigo);
     entrada.codigo = found.codigo;
     if (found.rows.RowCount() != 1) {
@@ -263,7 +265,7 @@ void SaleScreen::edtProdutoExit() {
     return;
   }
   try {
-    const SaleSettings settings = LerConfiguracaoVenda(vendas_);
+    const SaleSettings settings = LerConfiguracaoEtiqueta(vendas_, {entrada.codigo, descricao});
     const ProductLookup lookup(vendas_, settings);
     if (const auto label = DecodeScaleLabel(util::Trim(entrada.codigo), settings.codigoEtiqueta, settings.vlrEtiqueta)) {
       entrada.codigo = label->code;
