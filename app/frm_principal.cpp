@@ -339,9 +339,8 @@ void TFrm_Principal::configurar_grade() {
 bool TFrm_Principal::FormShow(TFrm_Login& login) {
   if (!efetuar_login(login)) return false;
   if (login.ConsultaEstoque()) cbxConsultaEstoque->setChecked(*login.ConsultaEstoque());
-  const util::IniFile alias(util::JoinPath(shopFolder_, "ALIAS.INI"));
-  venda_.servidorEstoque.host = alias.ReadString("BD1", "Host1");
-  venda_.servidorEstoque.port = alias.ReadInteger("BD1", "PortaEstoque", 211);
+  venda_.servidorEstoque.host = login.Alias().hostEstoque;
+  venda_.servidorEstoque.port = login.Alias().portaEstoque;
   iniciar_venda();
   // The login dialog had the keyboard; give it back to the sale screen so the operator
   // can type the first code at once.
