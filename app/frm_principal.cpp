@@ -55,16 +55,8 @@ constexpr int kColunasDesconto[] = {5, 6};
 db::ResultSet GridRows(const db::ResultSet& items) {
   std::vector<std::string> columns;
   for (const GridColumn& column : kGrid) columns.emplace_back(column.column);
-  db::ResultSet grid(columns);
-  if (items.ColumnCount() == 0) return grid;
-  std::vector<std::size_t> from;
-  for (const std::string& column : columns) from.push_back(items.ColumnIndex(column));
-  for (std::size_t row = 0; row < items.RowCount(); ++row) {
-    std::vector<db::Value> values;
-    for (std::size_t column : from) values.push_back(items.At(row, column));
-    grid.AddRow(std::move(values));
-  }
-  return grid;
+  // No query run yet: the grid's columns without rows.
+  return items.ColumnCount() == 0 ? db::ResultSet(columns) : items.Select(columns);
 }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
