@@ -39,7 +39,6 @@ class ProductLookup {
   db::ResultSet PorBarrasOuZeros(const std::string& code, std::string* index, std::string* text) const;
 
   const ProductSearch& Search() const { return search_; }
-  const SaleSettings& Settings() const { return settings_; }
 
  private:
   ProductSearch search_;
