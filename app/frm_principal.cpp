@@ -131,6 +131,9 @@ TFrm_Principal::TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog
   cbxConsultaEstoque = new QCheckBox(central);
   cbxConsultaEstoque->setObjectName("cbxConsultaEstoque");
   cbxConsultaEstoque->hide();
+  // The box is the setting; the sale rules read it through SaleScreen.
+  connect(cbxConsultaEstoque, &QCheckBox::toggled, this,
+          [this](bool checked) { venda_.servidorEstoque.consultaEstoque = checked; });
 
   auto* entry = new QWidget(central);
   entry->setObjectName("pnlEntrada");
@@ -363,7 +366,6 @@ void TFrm_Principal::LerCampos() {
   entrada.produto = edtProduto->text().toStdString();
   entrada.quantidade = ReadNumber(edtQtd_Produto);
   if (entrada.valorEditavel) entrada.valor = util::Currency::FromDouble(ReadNumber(edtVlr_Produto));
-  venda_.servidorEstoque.consultaEstoque = cbxConsultaEstoque->isChecked();
 }
 
 void TFrm_Principal::MostrarVenda() {
@@ -423,7 +425,6 @@ void TFrm_Principal::Devoluo1Click() {
 bool TFrm_Principal::verificar_ItemDevolucao() { return venda_.verificar_ItemDevolucao(); }
 
 util::Currency TFrm_Principal::Consultar_EstoqueServer(const std::string& aProID) {
-  venda_.servidorEstoque.consultaEstoque = cbxConsultaEstoque->isChecked();
   return venda_.Consultar_EstoqueServer(aProID);
 }
 
