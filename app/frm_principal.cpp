@@ -181,6 +181,9 @@ void TFrm_Principal::BuildEntryPanel(QWidget* entry) {
       new QRegularExpressionValidator(QRegularExpression("-?[0-9]{0,9}([.,][0-9]{0,4})?"), edtQtd_Produto));
   edtVlr_Produto = NewField("edtVlr_Produto", entry);
   edtVlr_Produto->setAlignment(Qt::AlignRight);
+  // The price typed for "DIVERSOS": digits, "." and one decimal ",", like the "1.234,56" shown.
+  edtVlr_Produto->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("[0-9.]{0,15}(,[0-9]{0,4})?"), edtVlr_Produto));
   edtTotal = NewField("edtTotal", entry);
   edtTotal->setAlignment(Qt::AlignRight);
   edtTotal->setReadOnly(true);
