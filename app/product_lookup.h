@@ -12,6 +12,9 @@
 #include "app/product_search.h"
 #include "app/sale_settings.h"
 
+// The message of a lookup that found no product, or several where one was needed.
+inline constexpr const char* kProdutoNaoLocalizado = "Produto não Localizado!";
+
 // "0000012" -> "12": the text from its fifth character on, without leading zeros.
 std::string CodigoSemZeros(std::string_view code);
 

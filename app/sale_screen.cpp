@@ -1,6 +1,7 @@
 #include "app/sale_screen.h"
 
 #include <exception>
+#include <utility>
 #include <stdexcept>
 
 #include "app/price_data.h"
@@ -13,12 +14,6 @@
 #include "util/number_format.h"
 #include "util/strings.h"
 
-namespace {
-
-const char* const kNaoLocalizado = "Produto não Localizado!";
-
-}  // namespace
-
 SaleScreen::SaleScreen(db::Connection& vendas, ErrorLog& errorLog, Prompter& prompter, ProductChooser& chooser,
                        const CurrentOperator& operador)
     : vendas_(vendas), errorLog_(errorLog), prompter_(prompter), chooser_(chooser), operador_(operador) {
@@ -30,9 +25,7 @@ void SaleScreen::Report(const char* userText, const std::exception& e) {
 }
 
 EntryField SaleScreen::TakeFocusRequest() {
-  const EntryField focus = foco_;
-  foco_ = EntryField::None;
-  return focus;
+  return std::exchange(foco_, EntryField::None);
 }
 
 bool SaleScreen::ModoDevolucao() const {
@@ -185,7 +178,7 @@ void SaleScreen::incluir_item() {
     // The code field still names the chosen product (the database ignores trailing blanks
     // of a stored code as well).
     if (!escolhido_ || util::Trim(escolhido_->codInterno) != util::Trim(entrada.codigo)) {
-      throw std::runtime_error(kNaoLocalizado);
+      throw std::runtime_error(kProdutoNaoLocalizado);
     }
     double quantidade = entrada.quantidade == 0 ? 1 : entrada.quantidade;
     if (ModoDevolucao()) quantidade = -quantidade;
@@ -203,7 +196,7 @@ void SaleScreen::incluir_item() {
 }
 
 void SaleScreen::NaoLocalizado(EntryField focus) {
-  prompter_.ShowWarning(kNaoLocalizado);
+  prompter_.ShowWarning(kProdutoNaoLocalizado);
   foco_ = focus;
 }
 
