@@ -18,6 +18,8 @@ AliasIni LerAliasIni(const std::string& shopFolder) {
   alias.database1 = ini.ReadString("BD1", "Database1");
   alias.host1 = ini.ReadString("BD1", "Host1", "localhost");
   alias.consultarEstoque = ini.ReadBool("BD1", "ConsultarEstoque", false);
+  alias.hostEstoque = ini.ReadString("BD1", "Host1");
+  alias.portaEstoque = ini.ReadInteger("BD1", "PortaEstoque", TVornBOTMethodsClient::kDefaultPort);
   alias.bancoImportacao = ini.ReadString("BDImportacao", "ServerNameImportacao");
   alias.usuario = ini.ReadString("BANCO DE DADOS", "Usuario", "SYSDBA");
   alias.senha = ini.ReadString("BANCO DE DADOS", "Senha");

@@ -172,7 +172,7 @@ class Statement {
     out_ = NewSqlda(1);
     isc_dsql_prepare(status_, tr_, &handle_, static_cast<unsigned short>(sql.size()), sql.data(), dialect_,
                      out_.get());
-                     Check(status_);
+    Check(status_);
     if (out_->sqld > out_->sqln) {
       out_ = NewSqlda(out_->sqld);
       isc_dsql_describe(status_, &handle_, dialect_, out_.get());

@@ -13,7 +13,6 @@ class ResultModel : public QAbstractTableModel {
   explicit ResultModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
   void SetResult(ResultSet result);
-  const ResultSet& Result() const { return result_; }
   void SetCaption(int column, const QString& caption) { captions_[column] = caption; }
   void SetDecimals(int column, int decimals) { decimals_[column] = decimals; }
 

@@ -27,6 +27,10 @@ class ResultSet {
 
   void AddRow(std::vector<Value> row) { rows_.push_back(std::move(row)); }
 
+  // The given columns of every row, in the given order (for a grid that shows a few
+  // columns of a query). Throws DbError for an unknown column.
+  ResultSet Select(const std::vector<std::string>& columns) const;
+
  private:
   std::vector<std::string> columns_;
   std::vector<std::vector<Value>> rows_;

@@ -23,7 +23,6 @@ class ErrorLog {
   void registrar_erro(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema);
 
   const std::string& FileName() const { return fileName_; }
-  Prompter& prompter() { return prompter_; }
 
  private:
   std::string fileName_;

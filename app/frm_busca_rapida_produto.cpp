@@ -84,20 +84,10 @@ void TFrm_Busca_Rapida_Produto::MostrarOuTodos(const db::ResultSet& rows) {
 
 void TFrm_Busca_Rapida_Produto::ConsultaGrid(const db::ResultSet& rows) {
   linhas_ = rows;
-  const db::ResultSet& shown = linhas_;
-  db::ResultSet list([] {
-    std::vector<std::string> columns;
-    for (const ListColumn& column : kColumns) columns.emplace_back(column.column);
-    columns.emplace_back("PRO_ID");
-    return columns;
-  }());
-  std::vector<std::size_t> from;
-  for (const std::string& column : list.Columns()) from.push_back(shown.ColumnIndex(column));
-  for (std::size_t row = 0; row < shown.RowCount(); ++row) {
-    std::vector<db::Value> values;
-    for (std::size_t column : from) values.push_back(shown.At(row, column));
-    list.AddRow(std::move(values));
-  }
+  std::vector<std::string> columns;
+  for (const ListColumn& column : kColumns) columns.emplace_back(column.column);
+  columns.emplace_back("PRO_ID");
+  db::ResultSet list = linhas_.Select(columns);
   for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
     qPesquisa_.SetCaption(i, kColumns[i].caption);
     if (kColumns[i].decimals >= 0) qPesquisa_.SetDecimals(i, kColumns[i].decimals);

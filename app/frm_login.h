@@ -27,7 +27,8 @@ class TFrm_Login : public QDialog {
   const CurrentOperator& Operador() const { return operador_; }
   // [BD1] ConsultarEstoque when BD1 names its Database1; otherwise not set.
   std::optional<bool> ConsultaEstoque() const { return consultaEstoque_; }
-  const std::vector<std::string>& varBD() const { return varBD_; }
+  // ALIAS.INI as read when the form was created.
+  const AliasIni& Alias() const { return alias_; }
 
   QLineEdit* edtUsuario;
   QLineEdit* edtSenha;

@@ -55,16 +55,8 @@ constexpr int kColunasDesconto[] = {5, 6};
 db::ResultSet GridRows(const db::ResultSet& items) {
   std::vector<std::string> columns;
   for (const GridColumn& column : kGrid) columns.emplace_back(column.column);
-  db::ResultSet grid(columns);
-  if (items.ColumnCount() == 0) return grid;
-  std::vector<std::size_t> from;
-  for (const std::string& column : columns) from.push_back(items.ColumnIndex(column));
-  for (std::size_t row = 0; row < items.RowCount(); ++row) {
-    std::vector<db::Value> values;
-    for (std::size_t column : from) values.push_back(items.At(row, column));
-    grid.AddRow(std::move(values));
-  }
-  return grid;
+  // No query run yet: the grid's columns without rows.
+  return items.ColumnCount() == 0 ? db::ResultSet(columns) : items.Select(columns);
 }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -139,6 +131,9 @@ TFrm_Principal::TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog
   cbxConsultaEstoque = new QCheckBox(central);
   cbxConsultaEstoque->setObjectName("cbxConsultaEstoque");
   cbxConsultaEstoque->hide();
+  // The box is the setting; the sale rules read it through SaleScreen.
+  connect(cbxConsultaEstoque, &QCheckBox::toggled, this,
+          [this](bool checked) { venda_.servidorEstoque.consultaEstoque = checked; });
 
   auto* entry = new QWidget(central);
   entry->setObjectName("pnlEntrada");
@@ -186,6 +181,9 @@ void TFrm_Principal::BuildEntryPanel(QWidget* entry) {
       new QRegularExpressionValidator(QRegularExpression("-?[0-9]{0,9}([.,][0-9]{0,4})?"), edtQtd_Produto));
   edtVlr_Produto = NewField("edtVlr_Produto", entry);
   edtVlr_Produto->setAlignment(Qt::AlignRight);
+  // The price typed for "DIVERSOS": digits, "." and one decimal ",", like the "1.234,56" shown.
+  edtVlr_Produto->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("[0-9.]{0,15}(,[0-9]{0,4})?"), edtVlr_Produto));
   edtTotal = NewField("edtTotal", entry);
   edtTotal->setAlignment(Qt::AlignRight);
   edtTotal->setReadOnly(true);
@@ -339,9 +337,8 @@ void TFrm_Principal::configurar_grade() {
 bool TFrm_Principal::FormShow(TFrm_Login& login) {
   if (!efetuar_login(login)) return false;
   if (login.ConsultaEstoque()) cbxConsultaEstoque->setChecked(*login.ConsultaEstoque());
-  const util::IniFile alias(util::JoinPath(shopFolder_, "ALIAS.INI"));
-  venda_.servidorEstoque.host = alias.ReadString("BD1", "Host1");
-  venda_.servidorEstoque.port = alias.ReadInteger("BD1", "PortaEstoque", 211);
+  venda_.servidorEstoque.host = login.Alias().hostEstoque;
+  venda_.servidorEstoque.port = login.Alias().portaEstoque;
   iniciar_venda();
   // The login dialog had the keyboard; give it back to the sale screen so the operator
   // can type the first code at once.
@@ -372,7 +369,6 @@ void TFrm_Principal::LerCampos() {
   entrada.produto = edtProduto->text().toStdString();
   entrada.quantidade = ReadNumber(edtQtd_Produto);
   if (entrada.valorEditavel) entrada.valor = util::Currency::FromDouble(ReadNumber(edtVlr_Produto));
-  venda_.servidorEstoque.consultaEstoque = cbxConsultaEstoque->isChecked();
 }
 
 void TFrm_Principal::MostrarVenda() {
@@ -432,7 +428,6 @@ void TFrm_Principal::Devoluo1Click() {
 bool TFrm_Principal::verificar_ItemDevolucao() { return venda_.verificar_ItemDevolucao(); }
 
 util::Currency TFrm_Principal::Consultar_EstoqueServer(const std::string& aProID) {
-  venda_.servidorEstoque.consultaEstoque = cbxConsultaEstoque->isChecked();
   return venda_.Consultar_EstoqueServer(aProID);
 }
 

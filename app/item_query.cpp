@@ -1,15 +1,14 @@
 #include "app/item_query.h"
 
 #include <exception>
+#include <utility>
 
 #include "app/product_lookup.h"
 #include "util/number_format.h"
 #include "util/strings.h"
 
 EntryField ItemQuery::TakeFocusRequest() {
-  const EntryField focus = foco_;
-  foco_ = EntryField::None;
-  return focus;
+  return std::exchange(foco_, EntryField::None);
 }
 
 void ItemQuery::Limpar() {
@@ -30,11 +29,11 @@ void ItemQuery::Mostrar(const ProductRow& product) {
 void ItemQuery::edtCod_ProdutoExit() {
   if (util::Trim(codigo).empty()) return;
   try {
-    const ProductLookup lookup(connection_, LerConfiguracaoVenda(connection_));
+    const ProductLookup lookup(connection_, LerConfiguracaoEtiqueta(connection_, {codigo}));
     const CodeLookup found = lookup.PorCodigo(codigo);
     codigo = found.secondIndex == "INTERNO" ? found.secondText : found.codigo;
     if (found.rows.RowCount() != 1) {
-      prompter_.ShowWarning("Produto não Localizado!");
+      prompter_.ShowWarning(kProdutoNaoLocalizado);
       foco_ = EntryField::Codigo;
       return;
     }
@@ -62,7 +61,7 @@ void ItemQuery::edtProdutoExit() {
       if (product) Mostrar(*product);
       return;
     }
-    prompter_.ShowWarning("Produto não Localizado!");
+    prompter_.ShowWarning(kProdutoNaoLocalizado);
     foco_ = EntryField::Produto;
   } catch (const std::exception& e) {
     prompter_.ShowError(std::string("Falha na Pesquisa pela Descrição - ") + e.what());

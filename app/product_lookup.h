@@ -12,6 +12,9 @@
 #include "app/product_search.h"
 #include "app/sale_settings.h"
 
+// The message of a lookup that found no product, or several where one was needed.
+inline constexpr const char* kProdutoNaoLocalizado = "Produto não Localizado!";
+
 // "0000012" -> "12": the text from its fifth character on, without leading zeros.
 std::string CodigoSemZeros(std::string_view code);
 
@@ -39,7 +42,6 @@ class ProductLookup {
   db::ResultSet PorBarrasOuZeros(const std::string& code, std::string* index, std::string* text) const;
 
   const ProductSearch& Search() const { return search_; }
-  const SaleSettings& Settings() const { return settings_; }
 
  private:
   ProductSearch search_;

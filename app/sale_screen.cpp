@@ -1,6 +1,7 @@
 #include "app/sale_screen.h"
 
 #include <exception>
+#include <utility>
 #include <stdexcept>
 
 #include "app/price_data.h"
@@ -13,12 +14,6 @@
 #include "util/number_format.h"
 #include "util/strings.h"
 
-namespace {
-
-const char* const kNaoLocalizado = "Produto não Localizado!";
-
-}  // namespace
-
 SaleScreen::SaleScreen(db::Connection& vendas, ErrorLog& errorLog, Prompter& prompter, ProductChooser& chooser,
                        const CurrentOperator& operador)
     : vendas_(vendas), errorLog_(errorLog), prompter_(prompter), chooser_(chooser), operador_(operador) {
@@ -30,9 +25,7 @@ void SaleScreen::Report(const char* userText, const std::exception& e) {
 }
 
 EntryField SaleScreen::TakeFocusRequest() {
-  const EntryField focus = foco_;
-  foco_ = EntryField::None;
-  return focus;
+  return std::exchange(foco_, EntryField::None);
 }
 
 bool SaleScreen::ModoDevolucao() const {
@@ -162,7 +155,9 @@ util::Currency SaleScreen::Consultar_EstoqueServer(const std::string& aProID) {
 }
 
 bool SaleScreen::verificar_estoque() {
-  const SaleSettings settings = LerConfiguracaoVenda(vendas_);
+  // The two stock settings matter only with the stock query on: the configuration row is
+  // read for them only then, not for every item sold.
+  const SaleSettings settings = servidorEstoque.consultaEstoque ? LerConfiguracaoVenda(vendas_) : SaleSettings();
   const EntryVerdict verdict = ::verificar_estoque(
       {entrada.codigo, entrada.quantidade, entrada.valor},
       {servidorEstoque.consultaEstoque, settings.avisoEstoque, settings.bloqueiaSemEstoque},
@@ -183,7 +178,7 @@ void SaleScreen::incluir_item() {
     // The code field still names the chosen product (the database ignores trailing blanks
     // of a stored code as well).
     if (!escolhido_ || util::Trim(escolhido_->codInterno) != util::Trim(entrada.codigo)) {
-      throw std::runtime_error(kNaoLocalizado);
+      throw std::runtime_error(kProdutoNaoLocalizado);
     }
     double quantidade = entrada.quantidade == 0 ? 1 : entrada.quantidade;
     if (ModoDevolucao()) quantidade = -quantidade;
@@ -201,7 +196,7 @@ void SaleScreen::incluir_item() {
 }
 
 void SaleScreen::NaoLocalizado(EntryField focus) {
-  prompter_.ShowWarning(kNaoLocalizado);
+  prompter_.ShowWarning(kProdutoNaoLocalizado);
   foco_ = focus;
 }
 
@@ -222,7 +217,7 @@ bool SaleScreen::ProntoParaIncluir() const {
 void SaleScreen::edtCod_ProdutoExit() {
   if (util::Trim(entrada.codigo).empty()) return;
   try {
-    const ProductLookup lookup(vendas_, LerConfiguracaoVenda(vendas_));
+    const ProductLookup lookup(vendas_, LerConfiguracaoEtiqueta(vendas_, {entrada.codigo}));
     const CodeLookup found = lookup.PorCodigo(entrada.codigo);
     entrada.codigo = found.codigo;
     if (found.rows.RowCount() != 1) {
@@ -263,7 +258,7 @@ void SaleScreen::edtProdutoExit() {
     return;
   }
   try {
-    const SaleSettings settings = LerConfiguracaoVenda(vendas_);
+    const SaleSettings settings = LerConfiguracaoEtiqueta(vendas_, {entrada.codigo, descricao});
     const ProductLookup lookup(vendas_, settings);
     if (const auto label = DecodeScaleLabel(util::Trim(entrada.codigo), settings.codigoEtiqueta, settings.vlrEtiqueta)) {
       entrada.codigo = label->code;

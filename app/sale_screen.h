@@ -16,6 +16,7 @@
 #include "app/prompter.h"
 #include "app/sale_record.h"
 #include "app/sale_settings.h"
+#include "app/stock_server_client.h"
 #include "util/currency.h"
 
 // The quick-search form as the sale screen uses it: shows the products found for the
@@ -43,7 +44,7 @@ struct EntryFields {
 struct StockServerSettings {
   bool consultaEstoque = false;  // cbxConsultaEstoque
   std::string host;              // [BD1] Host1 of ALIAS.INI
-  int port = 211;
+  int port = TVornBOTMethodsClient::kDefaultPort;
 };
 
 class SaleScreen {

@@ -1,5 +1,8 @@
 #include "app/sale_settings.h"
 
+#include "app/scale_label.h"
+#include "util/strings.h"
+
 SaleSettings LerConfiguracaoVenda(db::Connection& connection) {
   const db::ResultSet rows = connection.Execute(
       "SELECT FIRST 1 nfce_codigo_etiqueta, nfce_vlr_etiqueta, nfce_aviso_estoque, nfce_bloq_semestoque "
@@ -11,4 +14,11 @@ SaleSettings LerConfiguracaoVenda(db::Connection& connection) {
   settings.avisoEstoque = rows(0, "NFCE_AVISO_ESTOQUE").AsFlag();
   settings.bloqueiaSemEstoque = rows(0, "NFCE_BLOQ_SEMESTOQUE").AsFlag();
   return settings;
+}
+
+SaleSettings LerConfiguracaoEtiqueta(db::Connection& connection, std::initializer_list<std::string_view> texts) {
+  for (std::string_view text : texts) {
+    if (HasScaleLabelShape(util::Trim(text))) return LerConfiguracaoVenda(connection);
+  }
+  return SaleSettings();
 }

@@ -20,9 +20,9 @@ long long ReadDigits(std::string_view digits, std::string_view label) {
 
 }  // namespace
 
-bool IsScaleLabel(std::string_view text, int priceDigits) {
-  return priceDigits > 0 && text.size() >= 12 && (text[0] == '1' || text[0] == '2');
-}
+bool HasScaleLabelShape(std::string_view text) { return text.size() >= 12 && (text[0] == '1' || text[0] == '2'); }
+
+bool IsScaleLabel(std::string_view text, int priceDigits) { return priceDigits > 0 && HasScaleLabelShape(text); }
 
 std::optional<ScaleLabel> DecodeScaleLabel(std::string_view text, int codeDigits, int priceDigits) {
   if (!IsScaleLabel(text, priceDigits)) return std::nullopt;

@@ -14,6 +14,8 @@ struct ScaleLabel {
 
 // Whether `text` has the shape of a label under the settings (v = 0 turns labels off).
 bool IsScaleLabel(std::string_view text, int priceDigits);
+// Whether `text` can be a label under some settings: 12 characters or more, "1" or "2" first.
+bool HasScaleLabelShape(std::string_view text);
 
 // The decoded label, or nothing when `text` is no label. Throws std::runtime_error when
 // the code or price positions of a label are not digits.

@@ -1,17 +1,10 @@
 #include "app/stock_decision.h"
 
 #include "util/number_format.h"
+#include "util/number_text.h"
 #include "util/strings.h"
 
 namespace {
-
-// The stock as the error dialog writes it: shortest form, decimal comma ("2,9999", "0").
-std::string ShortMoneyText(util::Currency value) {
-  std::string text = value.ToString(4, ',');
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == ',') text.pop_back();
-  return text;
-}
 
 EntryVerdict Refused(EntryVerdict verdict, std::string warning) {
   verdict.accepted = false;
@@ -33,7 +26,9 @@ EntryVerdict verificar_estoque(const ItemEntry& item, const StockSettings& setti
       }
       if (settings.bloqueiaSemEstoque) {
         verdict.accepted = false;
-        verdict.errorText = "PRODUTO SEM ESTOQUE! DISPONIVEL APENAS [" + ShortMoneyText(stock) + "]";
+        // The stock in its shortest form, decimal comma: "2,9999", "0".
+        verdict.errorText =
+            "PRODUTO SEM ESTOQUE! DISPONIVEL APENAS [" + util::FormatarDecimal(stock.ToDouble(), ',', "0.####") + "]";
         return verdict;
       }
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/db_error.h"
+
 namespace {
 
 TEST(ResultModel, ShowsRowsWithCaptionsAndPtBrNumbers) {
@@ -25,6 +27,19 @@ TEST(ResultModel, ShowsRowsWithCaptionsAndPtBrNumbers) {
   EXPECT_FALSE(model.data(model.index(5, 0)).isValid());
   EXPECT_EQ(model.data(model.index(0, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
             Qt::AlignRight | Qt::AlignVCenter);
+}
+
+TEST(ResultSet, SelectKeepsTheNamedColumnsInTheirOrder) {
+  db::ResultSet rows({"PRO_ID", "PRO_DESCRICAO", "PRO_VLR_VENDA"});
+  rows.AddRow({12, "ARROZ", 5.5});
+  rows.AddRow({13, "FEIJAO", 7.25});
+  const db::ResultSet selected = rows.Select({"pro_vlr_venda", "PRO_ID"});
+  EXPECT_EQ(selected.Columns(), (std::vector<std::string>{"pro_vlr_venda", "PRO_ID"}));
+  ASSERT_EQ(selected.RowCount(), 2u);
+  EXPECT_EQ(selected(1, "PRO_VLR_VENDA").AsDouble(), 7.25);
+  EXPECT_EQ(selected(1, "PRO_ID").AsInteger(), 13);
+  EXPECT_EQ(db::ResultSet({"PRO_ID"}).Select({"PRO_ID"}).RowCount(), 0u);
+  EXPECT_THROW(rows.Select({"PRO_ID", "COL_NOME"}), db::DbError);
 }
 
 }  // namespace

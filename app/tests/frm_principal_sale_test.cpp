@@ -95,6 +95,19 @@ TEST_F(FrmPrincipalSaleTest, DiversosTakesTheQuantityAndPriceTypedOverTheShownVa
   EXPECT_TRUE(prompter.errors.empty());
 }
 
+TEST_F(FrmPrincipalSaleTest, TheDiversosPriceFieldTakesOnlyANumber) {
+  connection.Execute(
+      "INSERT INTO PRODUTO (PRO_ID, NCM_ID, EMB_ID, PRO_COD_INTERNO, PRO_DESCRICAO, PRO_VLR_VENDA) "
+      "VALUES (9000, 1, 1, '9000', 'DIVERSOS', 0)");
+  Type(form.edtCod_Produto, "9000");
+  Type(form.edtQtd_Produto, "1");
+  ASSERT_TRUE(form.edtVlr_Produto->hasFocus());
+  Type(form.edtVlr_Produto, "1.2x34,5");  // the letter is not taken: 1.234,5
+  EXPECT_EQ(ItemsInDatabase(), 1);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 1.234,50");
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
 TEST_F(FrmPrincipalSaleTest, KeysOfTheMenu) {
   QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
   EXPECT_TRUE(form.pnlMsgUsuario->isVisible());

@@ -63,6 +63,19 @@ TEST_F(FrmPrincipalTest, AnEmptySaleAsksBeforeClosing) {
   EXPECT_EQ(prompter.questions.size(), 2u);
 }
 
+TEST_F(FrmPrincipalTest, TheHiddenStockBoxDecidesWhetherTheStockServerIsAsked) {
+  TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
+  EXPECT_EQ(form.Consultar_EstoqueServer("1"), util::Currency());
+  EXPECT_TRUE(prompter.errors.empty());  // not ticked: the server is never asked
+  form.cbxConsultaEstoque->setChecked(true);
+  EXPECT_EQ(form.Consultar_EstoqueServer("1"), util::Currency());
+  ASSERT_EQ(prompter.errors.size(), 1u);  // ticked, without a server address: the failure is reported
+  EXPECT_EQ(prompter.errors[0].rfind("Falha Consultar Estoque Server", 0), 0u);
+  form.cbxConsultaEstoque->setChecked(false);
+  form.Consultar_EstoqueServer("1");
+  EXPECT_EQ(prompter.errors.size(), 1u);
+}
+
 TEST_F(FrmPrincipalTest, DemoOperatorLogsInAndTheSaleScreenNamesThem) {
   testsupport::FirebirdDb demo({testsupport::FirebirdDb::DemoScript()});
   util::WriteFileAtomic(shopFolder.File("ALIAS.INI"), "[BD1]\nAliasName1=Demo\nServerName1=" + demo.Path() + "\n");

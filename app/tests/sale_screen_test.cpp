@@ -211,6 +211,29 @@ TEST_F(SaleScreenTest, LettersInALabelFailTheLookup) {
   EXPECT_EQ(Items().RowCount(), 0u);
 }
 
+TEST_F(SaleScreenTest, LabelSettingsAreReadOnlyForATextShapedLikeALabel) {
+  const SaleSettings stored = LerConfiguracaoVenda(connection);
+  ASSERT_GT(stored.vlrEtiqueta, 0);
+  struct Case {
+    const char* code;
+    const char* description;
+    bool read;
+  };
+  const Case cases[] = {
+      {"7891007000017", "", false},    // a bar code
+      {"1", "", false},                // an internal code
+      {"300123001590", "", false},     // 12 characters, but "3" first
+      {" 2001230015907 ", "", true},   // a label, blanks around
+      {"1", "100123001590", true},     // the description is a label
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " / " + c.description);
+    const SaleSettings settings = LerConfiguracaoEtiqueta(connection, {c.code, c.description});
+    EXPECT_EQ(settings.vlrEtiqueta, c.read ? stored.vlrEtiqueta : 0);
+    EXPECT_EQ(settings.codigoEtiqueta, c.read ? stored.codigoEtiqueta : 0);
+  }
+}
+
 TEST_F(SaleScreenTest, PriceRulesOfTheSaleClient) {
   struct Case {
     const char* name;

@@ -47,6 +47,20 @@ TEST(AliasIni, ReadsCompaniesLastFirstWithDefaults) {
   EXPECT_EQ(defaults.senha, "");
 }
 
+TEST(AliasIni, TheStockServerAddressComesFromBd1) {
+  testsupport::TempDir dir;
+  util::WriteFileAtomic(dir.File("ALIAS.INI"), "[BD1]\nAliasName1=Loja\nHost1=estoque.loja\nPortaEstoque=2110\n");
+  const AliasIni alias = LerAliasIni(dir.Path());
+  EXPECT_EQ(alias.hostEstoque, "estoque.loja");
+  EXPECT_EQ(alias.portaEstoque, 2110);
+
+  util::WriteFileAtomic(dir.File("ALIAS.INI"), "[BD1]\nAliasName1=Loja\n");
+  const AliasIni defaults = LerAliasIni(dir.Path());
+  EXPECT_EQ(defaults.hostEstoque, "");  // no host: the stock query reports its failure
+  EXPECT_EQ(defaults.host1, "localhost");
+  EXPECT_EQ(defaults.portaEstoque, 211);
+}
+
 TEST(ShopConnections, RelativeDatabaseFilesLieInTheShopFolder) {
   const ShopConnections connections("/lojas/centro/");
   const std::pair<const char*, const char*> cases[] = {
