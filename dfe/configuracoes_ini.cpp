@@ -2,7 +2,7 @@
 // ChaveCryptINI (an exclusive-or obfuscation, not encryption); without that key they are
 // left out of the file, never written in clear. The file is kept owner-readable.
 #include "dfe/configuracoes.h"
-#include "dfe/ssl_encoding.h"
+#include "dfe/base/byte_encoding.h"
 #include "util/ini_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "dfe/base/validador.h"
 #include "dfe/http_curl.h"
 #include "dfe/numero_serie.h"
-#include "dfe/ssl_encoding.h"
+#include "dfe/base/byte_encoding.h"
 #include "dfe/ssl_openssl_crypt.h"
 #include "dfe/xml_sign_libxml2.h"
 #include "util/files.h"

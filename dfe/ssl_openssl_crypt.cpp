@@ -2,7 +2,7 @@
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl_cert_store.h"
-#include "dfe/ssl_encoding.h"
+#include "dfe/base/byte_encoding.h"
 #include "dfe/ssl_x509_info.h"
 
 #include <openssl/crypto.h>

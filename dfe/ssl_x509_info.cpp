@@ -1,6 +1,6 @@
 #include "dfe/ssl_x509_info.h"
 
-#include "dfe/ssl_encoding.h"
+#include "dfe/base/byte_encoding.h"
 #include "util/strings.h"
 
 #include <openssl/evp.h>

@@ -2,7 +2,7 @@
 
 #include "dfe/base/dfe_exception.h"
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl_encoding.h"
+#include "dfe/base/byte_encoding.h"
 #include "dfe/xml_libxml2.h"
 #include "dfe/xml_schemas.h"
 #include "dfe/xml_sign_skeleton.h"

@@ -1,6 +1,6 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl_cert_store.h"
-#include "dfe/ssl_encoding.h"
+#include "dfe/base/byte_encoding.h"
 #include "dfe/ssl_x509_info.h"
 #include "ssl_test_support.h"
 #include "testsupport/temp_dir.h"

@@ -1,5 +1,5 @@
 #include "dfe/dfe_ssl.h"
-#include "dfe/ssl_encoding.h"
+#include "dfe/base/byte_encoding.h"
 #include "ssl_test_support.h"
 #include "testsupport/sample_nfce.h"
 #include "testsupport/temp_dir.h"

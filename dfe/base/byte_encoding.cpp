@@ -1,4 +1,4 @@
-#include "dfe/ssl_encoding.h"
+#include "dfe/base/byte_encoding.h"
 
 #include <openssl/evp.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Byte encodings of the security layer: upper-case hexadecimal and standard Base64.
+// Byte encodings of the fiscal-document layers: upper-case hexadecimal and standard Base64.
 #include <string>
 #include <string_view>
 
