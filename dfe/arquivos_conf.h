@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "nfe/model/codes_events.h"
+#include "dfe/layout/codes_events.h"
 #include "util/datetime.h"
 
 class TConfiguracoes;

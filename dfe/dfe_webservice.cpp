@@ -8,7 +8,7 @@
 
 #include "dfe/base/dfe_exception.h"
 #include "dfe/base/xml_documento.h"
-#include "nfe/model/time_zone.h"
+#include "dfe/layout/time_zone.h"
 #include "util/strings.h"
 #include "util/xml_text.h"
 

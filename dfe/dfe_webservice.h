@@ -10,7 +10,7 @@
 #include <string>
 
 #include "dfe/zovidfe.h"
-#include "nfe/model/gerador.h"
+#include "dfe/layout/gerador.h"
 
 class TDFeWebService {
  public:

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dfe/dfe_ssl_fwd.h"
-#include "nfe/model/codes_identification.h"
+#include "dfe/layout/codes_identification.h"
 
 class TConfiguracoes;
 namespace util {

@@ -2,7 +2,7 @@
 
 #include "dfe/configuracoes.h"
 #include "dfe/recursos_embutidos.h"
-#include "nfe/model/ibge_state_codes.h"
+#include "dfe/layout/ibge_state_codes.h"
 #include "util/cp1252.h"
 #include "util/files.h"
 #include "util/strings.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dfe/dfe_ssl_fwd.h"
-#include "nfe/model/codes_identification.h"
-#include "nfe/model/time_zone.h"
+#include "dfe/layout/codes_identification.h"
+#include "dfe/layout/time_zone.h"
 #include "dfe/senha_embaralhada.h"
 
 class TConfiguracoes;

@@ -10,7 +10,7 @@
 
 #include "dfe/configuracoes.h"
 #include "dfe/dfe_ssl_fwd.h"
-#include "nfe/model/codes_identification.h"
+#include "dfe/layout/codes_identification.h"
 #include "util/ini_file.h"
 
 class IZOViMail;

@@ -29,9 +29,13 @@ SorteioNumerico& Sorteio() {
   return sorteio;
 }
 
-// The codes nobody may use as a numeric code: 0, one digit repeated, and the windows of
-// the repeating sequence 1234567890 (for 8 digits: 12345678 ... 90123456, 01234567).
-bool CodigoTrivial(long long codigo, int digitos) {
+}  // namespace
+
+bool CodigoNumericoTrivial(long long codigo, int digitos) {
+  if (digitos < 2 || digitos > 9) return false;
+  long long limite = 1;
+  for (int i = 0; i < digitos; ++i) limite *= 10;
+  if (codigo < 0 || codigo >= limite) return false;
   char texto[9];
   texto::EscreverNumero(texto, codigo, static_cast<std::size_t>(digitos));
   const auto fim = texto + digitos;
@@ -46,8 +50,6 @@ bool CodigoTrivial(long long codigo, int digitos) {
   return false;
 }
 
-}  // namespace
-
 void DefinirSorteioNumerico(SorteioNumerico sorteio) { Sorteio() = std::move(sorteio); }
 
 int GerarCodigoNumericoAleatorio(int nNF, int digitos) {
@@ -60,7 +62,7 @@ int GerarCodigoNumericoAleatorio(int nNF, int digitos) {
   for (;;) {
     const std::uint64_t sorteado = Sorteio() ? Sorteio()(limite) : SortearComOpenSSL(limite);
     const long long codigo = static_cast<long long>(sorteado % limite);
-    if (codigo != nNF && !CodigoTrivial(codigo, digitos)) return static_cast<int>(codigo);
+    if (codigo != nNF && !CodigoNumericoTrivial(codigo, digitos)) return static_cast<int>(codigo);
   }
 }
 

@@ -29,6 +29,12 @@ struct DadosChaveAcesso {
 // its field keeps its first digits; a negative one is written as zeros.
 std::string MontarChaveAcesso(const DadosChaveAcesso& dados);
 
+// True for the codes nobody may use as a numeric code of `digitos` digits (2 to 9): 0, one
+// digit repeated, and the windows of the repeating sequence 1234567890 (for 8 digits:
+// 12345678 ... 90123456, 01234567). A negative code or one wider than `digitos` is not
+// trivial: it is no code of that length at all.
+bool CodigoNumericoTrivial(long long codigo, int digitos);
+
 // A random code of `digitos` digits (2 to 9) that is not `nNF`, not 0, not one digit
 // repeated and not a window of 1234567890; drawn from a cryptographic generator.
 int GerarCodigoNumericoAleatorio(int nNF, int digitos);

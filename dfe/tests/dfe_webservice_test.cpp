@@ -9,7 +9,7 @@
 #include "dfe/base/dfe_exception.h"
 #include "dfe/tests/sefaz_test_server.h"
 #include "dfe/dfe_ssl.h"
-#include "nfe/model/time_zone.h"
+#include "dfe/layout/time_zone.h"
 #include "standins/sefaz/replies.h"
 #include "util/datetime.h"
 #include "util/files.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "nfe/model/code_table.h"
+#include "dfe/layout/code_table.h"
 
 namespace pcn {
 namespace {

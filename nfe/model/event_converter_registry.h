@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "nfe/model/codes_events.h"
+#include "dfe/layout/codes_events.h"
 
 namespace pcn {
 

@@ -1,6 +1,6 @@
 #include "nfe/model/nfe_codes.h"
 
-#include "nfe/model/code_table.h"
+#include "dfe/layout/code_table.h"
 
 namespace pcn {
 namespace {

@@ -2,7 +2,7 @@
 // Event codes of the NF-e family.
 #include <string_view>
 
-#include "nfe/model/codes_events.h"
+#include "dfe/layout/codes_events.h"
 
 namespace pcn {
 

@@ -6,7 +6,7 @@
 // a code outside a converter's table reads as that table's first value.
 #include <string_view>
 
-#include "nfe/model/leitor.h"
+#include "dfe/layout/leitor.h"
 #include "nfe/model/nfe_tree.h"
 
 namespace pcn {

@@ -1,6 +1,6 @@
 #include "nfe/model/nfe_reader.h"
 
-#include "nfe/model/codes_identification.h"
+#include "dfe/layout/codes_identification.h"
 #include "nfe/model/codes_payments.h"
 #include "nfe/model/codes_taxes.h"
 #include "nfe/model/nfe_codes.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "nfe/model/leitor.h"
+#include "dfe/layout/leitor.h"
 #include "util/currency.h"
 #include "util/datetime.h"
 

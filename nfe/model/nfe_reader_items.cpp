@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "nfe/model/codes_identification.h"
+#include "dfe/layout/codes_identification.h"
 #include "nfe/model/nfe_codes.h"
 #include "nfe/model/nfe_reader_fields.h"
 #include "util/number_text.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "nfe/model/code_table.h"
+#include "dfe/layout/code_table.h"
 
 namespace pcn {
 namespace {

@@ -10,7 +10,7 @@
 #include "nfe/model/nfe_tree_items.h"
 #include "nfe/model/nfe_tree_list.h"
 #include "nfe/model/proc_nfe.h"
-#include "nfe/model/signature.h"
+#include "dfe/layout/signature.h"
 
 namespace pcn {
 

@@ -4,7 +4,7 @@
 // sugar-cane supply.
 #include <string>
 
-#include "nfe/model/codes_identification.h"
+#include "dfe/layout/codes_identification.h"
 #include "nfe/model/codes_payments.h"
 #include "nfe/model/codes_taxes.h"
 #include "nfe/model/nfe_codes.h"

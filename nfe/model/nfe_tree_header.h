@@ -4,7 +4,7 @@
 // hold values; presence, length and format are the writer's business.
 #include <string>
 
-#include "nfe/model/codes_identification.h"
+#include "dfe/layout/codes_identification.h"
 #include "nfe/model/nfe_codes.h"
 #include "nfe/model/nfe_tree_list.h"
 #include "util/currency.h"

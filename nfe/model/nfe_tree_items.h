@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "nfe/model/codes_identification.h"
+#include "dfe/layout/codes_identification.h"
 #include "nfe/model/nfe_codes.h"
 #include "nfe/model/nfe_tree_list.h"
 #include "nfe/model/nfe_tree_taxes.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "nfe/model/gerador.h"
-#include "nfe/model/layout_options.h"
+#include "dfe/layout/gerador.h"
+#include "dfe/layout/layout_options.h"
 #include "nfe/model/nfe_tree.h"
 
 namespace pcn {

@@ -2,7 +2,7 @@
 // and process references), export (exporta), purchase (compra), sugar-cane supply (cana)
 // and the technical responsible (infRespTec).
 #include "dfe/base/hash_csrt.h"
-#include "nfe/model/layout_state_codes.h"
+#include "dfe/layout/layout_state_codes.h"
 #include "nfe/model/nfe_writer.h"
 #include "util/strings.h"
 

@@ -1,10 +1,10 @@
 // Identification group ide and the documents the invoice refers to (NFref).
-#include "nfe/model/access_key_parts.h"
-#include "nfe/model/field_checks.h"
-#include "nfe/model/layout_state_codes.h"
-#include "nfe/model/layout_text.h"
+#include "dfe/layout/access_key_parts.h"
+#include "dfe/layout/field_checks.h"
+#include "dfe/layout/layout_state_codes.h"
+#include "dfe/layout/layout_text.h"
 #include "nfe/model/nfe_writer.h"
-#include "nfe/model/time_zone.h"
+#include "dfe/layout/time_zone.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
 

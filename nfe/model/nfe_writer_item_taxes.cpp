@@ -1,6 +1,6 @@
 // Item groups of the service tax (ISSQN), the interstate ICMS share of the destination state
 // (ICMSUFDest), the returned tax (impostoDevol) and the item observations (obsItem).
-#include "nfe/model/field_checks.h"
+#include "dfe/layout/field_checks.h"
 #include "nfe/model/nfe_writer.h"
 #include "util/strings.h"
 #include "util/xml_text.h"

@@ -1,7 +1,7 @@
 // Parties and places of the operation: emit, avulsa, dest, retirada, entrega and autXML.
 #include "dfe/base/municipios.h"
-#include "nfe/model/field_checks.h"
-#include "nfe/model/layout_state_codes.h"
+#include "dfe/layout/field_checks.h"
+#include "dfe/layout/layout_state_codes.h"
 #include "nfe/model/nfe_writer.h"
 #include "util/plain_text.h"
 #include "util/strings.h"

@@ -3,8 +3,8 @@
 // medicines (med), weapons (arma) and fuels (comb). Each writes nothing when the product
 // has no such data, which is the case of every product of the checkout.
 #include "dfe/base/numeros_exportacao.h"
-#include "nfe/model/access_key_parts.h"
-#include "nfe/model/layout_state_codes.h"
+#include "dfe/layout/access_key_parts.h"
+#include "dfe/layout/layout_state_codes.h"
 #include "nfe/model/nfe_writer.h"
 #include "util/plain_text.h"
 #include "util/strings.h"

@@ -1,7 +1,7 @@
 // Transport group of the document: freight mode, carrier, ICMS retained on the transport
 // service, vehicle, trailers, wagon, ferry and volumes with their seals.
-#include "nfe/model/field_checks.h"
-#include "nfe/model/layout_state_codes.h"
+#include "dfe/layout/field_checks.h"
+#include "dfe/layout/layout_state_codes.h"
 #include "nfe/model/nfe_writer.h"
 #include "util/plain_text.h"
 #include "util/strings.h"

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <string_view>
 
-#include "nfe/model/layout_state_codes.h"
-#include "nfe/model/layout_text.h"
-#include "nfe/model/leitor.h"
-#include "nfe/model/time_zone.h"
+#include "dfe/layout/layout_state_codes.h"
+#include "dfe/layout/layout_text.h"
+#include "dfe/layout/leitor.h"
+#include "dfe/layout/time_zone.h"
 #include "util/files.h"
 #include "util/strings.h"
 #include "util/xml_text.h"

@@ -3,8 +3,8 @@
 // the distribution document nfeProc: the signed NFe element followed by its protNFe.
 #include <string>
 
-#include "nfe/model/codes_identification.h"
-#include "nfe/model/gerador_proprio.h"
+#include "dfe/layout/codes_identification.h"
+#include "dfe/layout/gerador_proprio.h"
 #include "util/datetime.h"
 
 namespace pcn {

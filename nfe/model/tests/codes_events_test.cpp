@@ -1,4 +1,4 @@
-#include "nfe/model/codes_events.h"
+#include "dfe/layout/codes_events.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "nfe/model/nfe_event_codes.h"
-#include "nfe/model/tests/converter_checks.h"
+#include "dfe/layout/tests/converter_checks.h"
 
 namespace pcn {
 namespace {

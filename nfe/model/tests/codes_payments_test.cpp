@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "nfe/model/tests/converter_checks.h"
+#include "dfe/layout/tests/converter_checks.h"
 
 namespace pcn {
 namespace {

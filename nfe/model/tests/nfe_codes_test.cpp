@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "nfe/model/tests/converter_checks.h"
+#include "dfe/layout/tests/converter_checks.h"
 
 namespace pcn {
 namespace {

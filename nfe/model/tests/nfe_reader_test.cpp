@@ -7,7 +7,7 @@
 
 #include "nfe/model/codes_payments.h"
 #include "nfe/model/nfe_reader.h"
-#include "nfe/model/pcn_error.h"
+#include "dfe/layout/pcn_error.h"
 #include "nfe/model/tests/nfe_reader_support.h"
 #include "util/errors.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "nfe/model/time_zone.h"
+#include "dfe/layout/time_zone.h"
 
 namespace pcn::testes {
 

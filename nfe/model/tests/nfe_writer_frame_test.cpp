@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dfe/base/chave_acesso.h"
-#include "nfe/model/access_key_parts.h"
+#include "dfe/layout/access_key_parts.h"
 #include "nfe/model/tests/nfe_writer_fixtures.h"
 #include "nfe/model/tests/schema_check.h"
 #include "util/strings.h"

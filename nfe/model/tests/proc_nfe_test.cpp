@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "nfe/model/proc_nfe.h"
-#include "nfe/model/time_zone.h"
+#include "dfe/layout/time_zone.h"
 #include "testsupport/temp_dir.h"
 #include "util/files.h"
 

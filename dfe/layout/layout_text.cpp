@@ -1,0 +1,154 @@
+#include "dfe/layout/layout_text.h"
+
+#include "util/cp1252.h"
+#include "util/plain_text.h"
+#include "util/strings.h"
+#include "util/xml_text.h"
+
+namespace pcn {
+namespace {
+
+bool EhDigitoHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool EhDigito(char c) { return c >= '0' && c <= '9'; }
+
+// The code point written by a run of digits in the given base, or -1 when the run is
+// empty, holds another character or names no character that XML can carry.
+long CodigoDaReferencia(std::string_view digitos, int base) {
+  if (digitos.empty() || digitos.size() > 8) return -1;
+  long valor = 0;
+  for (char c : digitos) {
+    if (base == 16 ? !EhDigitoHex(c) : !EhDigito(c)) return -1;
+    const int d = EhDigito(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+    valor = valor * base + d;
+  }
+  if (valor == 0 || valor > 0x10FFFF || (valor >= 0xD800 && valor <= 0xDFFF)) return -1;
+  return valor;
+}
+
+struct Entidade {
+  std::string_view texto;
+  char caractere;
+};
+constexpr Entidade kEntidades[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+
+std::string DecodificarEntidades(std::string_view texto) {
+  std::string out;
+  out.reserve(texto.size());
+  std::size_t i = 0;
+  while (i < texto.size()) {
+    const std::size_t amp = texto.find('&', i);
+    if (amp == std::string_view::npos) {
+      out.append(texto.substr(i));
+      break;
+    }
+    out.append(texto.substr(i, amp - i));
+    const std::string_view resto = texto.substr(amp);
+    bool tratado = false;
+    for (const Entidade& e : kEntidades) {
+      if (resto.starts_with(e.texto)) {
+        out.push_back(e.caractere);
+        i = amp + e.texto.size();
+        tratado = true;
+        break;
+      }
+    }
+    if (tratado) continue;
+    if (resto.starts_with("&#x")) {
+      const std::size_t fim = texto.find(';', amp);
+      const std::size_t fimDigitos = fim == std::string_view::npos ? texto.size() : fim;
+      const std::string_view digitos = texto.substr(amp + 3, fimDigitos - amp - 3);
+      const long codigo = CodigoDaReferencia(digitos, 16);
+      if (codigo < 0) out.append(digitos);
+      else util::AppendUtf8(out, static_cast<char32_t>(codigo));
+      i = fim == std::string_view::npos ? texto.size() : fim + 1;
+      continue;
+    }
+    if (resto.starts_with("&#")) {
+      const std::size_t fim = texto.find(';', amp);
+      if (fim != std::string_view::npos) {
+        const long codigo = CodigoDaReferencia(texto.substr(amp + 2, fim - amp - 2), 10);
+        if (codigo >= 0) {
+          util::AppendUtf8(out, static_cast<char32_t>(codigo));
+          i = fim + 1;
+          continue;
+        }
+      }
+    }
+    out.push_back('&');
+    i = amp + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string InteiroComZeros(long long Valor, int Tamanho) {
+  if (Tamanho <= 0) return "";
+  const std::string texto = std::string(static_cast<std::size_t>(Tamanho), '0') + std::to_string(Valor);
+  return texto.substr(texto.size() - static_cast<std::size_t>(Tamanho));
+}
+
+std::string FormatarDataHoraISO(util::DateTime DataHora) {
+  const util::DateParts p = DataHora.Decode();
+  return InteiroComZeros(p.year, 4) + "-" + InteiroComZeros(p.month, 2) + "-" + InteiroComZeros(p.day, 2) + "T" +
+         InteiroComZeros(p.hour, 2) + ":" + InteiroComZeros(p.minute, 2) + ":" + InteiroComZeros(p.second, 2);
+}
+
+bool TextoNumerico(std::string_view Texto) {
+  if (Texto.empty()) return false;
+  for (char c : Texto)
+    if (!EhDigito(c)) return false;
+  return true;
+}
+
+std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos,
+                             bool TrocarQuebras, std::string_view QuebraLinha) {
+  std::string texto = RetirarAcentos ? util::RemoverAcentos(Texto) : std::string(Texto);
+  texto = util::ConverterEntidadesXML(texto, false, true);
+  if (RetirarEspacos) {
+    std::string unico;
+    unico.reserve(texto.size());
+    for (char c : texto)
+      if (c != ' ' || unico.empty() || unico.back() != ' ') unico.push_back(c);
+    texto.swap(unico);
+  }
+  if (TrocarQuebras) texto = util::TrocarQuebraDeLinha(texto, QuebraLinha);
+  return util::Trim(texto);
+}
+
+std::string ElementoXML(std::string_view Tag, std::string_view Conteudo) {
+  std::string texto;
+  texto.reserve(2 * Tag.size() + Conteudo.size() + 5);
+  texto.append("<").append(Tag).append(">").append(Conteudo).append("</").append(Tag).append(">");
+  return texto;
+}
+
+std::string RestaurarTextoXML(std::string_view Texto) {
+  constexpr std::string_view kInicioCDATA = "<![CDATA[";
+  constexpr std::string_view kFimCDATA = "]]>";
+  const std::size_t inicio = Texto.find(kInicioCDATA);
+  if (inicio == std::string_view::npos) return util::Trim(DecodificarEntidades(Texto));
+  std::string texto(Texto);
+  texto.erase(inicio, kInicioCDATA.size());
+  const std::size_t fim = texto.find(kFimCDATA);
+  if (fim != std::string::npos) texto.erase(fim, kFimCDATA.size());
+  return util::Trim(texto);
+}
+
+bool TagNaLista(std::string_view Tag, std::string_view Lista) {
+  while (!Lista.empty()) {
+    Lista.remove_prefix(1);
+    const std::size_t barra = Lista.find('|');
+    if (barra == std::string_view::npos) return false;  // a last item without its "|" is never tested
+    const std::string_view item = Lista.substr(0, barra);
+    if (!item.empty() && Tag.starts_with(item)) return true;
+    Lista.remove_prefix(barra);
+  }
+  return false;
+}
+
+std::size_t PosAPartirDe(std::string_view SubStr, std::string_view S, std::size_t Inicio) {
+  return util::Pos(SubStr, S, Inicio);
+}
+
+}  // namespace pcn

@@ -1,0 +1,387 @@
+#include "dfe/layout/leitor.h"
+
+#include <charconv>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+
+#include "dfe/layout/layout_text.h"
+#include "dfe/layout/pcn_error.h"
+#include "dfe/layout/text_lines.h"
+#include "util/cp1252.h"
+#include "util/errors.h"
+#include "util/files.h"
+#include "util/number_text.h"
+#include "util/plain_text.h"
+#include "util/strings.h"
+
+namespace pcn {
+
+TLeitorTratarCampo LeitorTratarCampo;
+
+namespace {
+
+constexpr std::size_t kNaoAchou = std::string_view::npos;
+
+[[noreturn]] void IndiceForaDosLimites(int indice) {
+  throw std::out_of_range("Índice de lista fora dos limites (" + std::to_string(indice) + ")");
+}
+
+// Only the ASCII letters change, so positions in the result are positions in the text.
+std::string MaiusculasASCII(std::string_view texto) {
+  std::string out(texto);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string_view AparadoDireita(std::string_view texto) {
+  while (!texto.empty() && static_cast<unsigned char>(texto.back()) <= ' ') texto.remove_suffix(1);
+  return texto;
+}
+
+std::size_t Achar(std::string_view texto, std::string_view a, std::string_view b, std::string_view c = {}) {
+  std::string alvo;
+  alvo.reserve(a.size() + b.size() + c.size());
+  alvo.append(a).append(b).append(c);
+  return texto.find(alvo);
+}
+
+// Bytes of a file as text: a byte-order mark names the encoding; otherwise UTF-8 when
+// valid, else Windows-1252.
+std::string TextoDoArquivo(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return util::TextFromFileBytes(bytes.substr(3));
+  const bool le = bytes.starts_with("\xFF\xFE");
+  if (le || bytes.starts_with("\xFE\xFF")) {
+    std::string texto;
+    std::u16string unidades;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      const auto b0 = static_cast<unsigned char>(bytes[i]);
+      const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+      unidades.push_back(static_cast<char16_t>(le ? (b1 << 8) | b0 : (b0 << 8) | b1));
+    }
+    for (std::size_t i = 0; i < unidades.size(); ++i) {
+      char32_t cp = unidades[i];
+      if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < unidades.size() && unidades[i + 1] >= 0xDC00 &&
+          unidades[i + 1] <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (unidades[i + 1] - 0xDC00);
+        ++i;
+      } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+        cp = 0xFFFD;
+      }
+      util::AppendUtf8(texto, cp);
+    }
+    return texto;
+  }
+  return util::TextFromFileBytes(bytes);
+}
+
+// Characters inicio..inicio+quantidade-1 (1-based) of the content as a number; nothing
+// when they are missing or not all digits.
+std::optional<int> LerParte(std::string_view conteudo, int inicio, int quantidade) {
+  const std::string parte = util::Copy(conteudo, inicio, quantidade);
+  int valor = 0;
+  if (!TextoNumerico(parte) || std::from_chars(parte.data(), parte.data() + parte.size(), valor).ec != std::errc())
+    return std::nullopt;
+  return valor;
+}
+
+// As LerParte; the conversion error when the part is no number.
+int ParteNumerica(std::string_view conteudo, int inicio, int quantidade) {
+  const std::optional<int> valor = LerParte(conteudo, inicio, quantidade);
+  if (!valor) throw util::ConvertError("'" + std::string(conteudo) + "' não é uma data/hora válida");
+  return *valor;
+}
+
+int ParteNumericaOuZero(std::string_view conteudo, int inicio, int quantidade) {
+  return LerParte(conteudo, inicio, quantidade).value_or(0);
+}
+
+util::DateTime Montar(std::string_view conteudo, const util::DateParts& partes) {
+  util::DateTime valor;
+  if (!util::DateTime::TryEncode(partes, valor))
+    throw util::ConvertError("'" + std::string(conteudo) + "' não é uma data/hora válida");
+  return valor;
+}
+
+// 1-based positions of each part of a date, time or date-time text; 0 for a part the
+// text does not carry. The year takes four characters, the other parts two.
+struct Posicoes {
+  int ano, mes, dia, hora, minuto, segundo;
+};
+constexpr Posicoes kData{1, 6, 9, 0, 0, 0};                // YYYY-MM-DD
+constexpr Posicoes kDataVencimento{7, 4, 1, 0, 0, 0};      // DD/MM/YYYY
+constexpr Posicoes kDataCFe{1, 5, 7, 0, 0, 0};             // YYYYMMDD
+constexpr Posicoes kDataBoleto{5, 3, 1, 0, 0, 0};          // DDMMYYYY
+constexpr Posicoes kHora{0, 0, 0, 1, 4, 7};                // hh:mm:ss
+constexpr Posicoes kHoraCFe{0, 0, 0, 1, 3, 5};             // hhmmss
+constexpr Posicoes kDataHoraCFe{1, 5, 7, 9, 11, 13};       // YYYYMMDDhhmmss
+constexpr Posicoes kDataHoraISO{1, 6, 9, 12, 15, 18};      // YYYY-MM-DDThh:mm:ss[zone]
+constexpr Posicoes kDataHoraBR{7, 4, 1, 12, 15, 18};       // DD/MM/YYYY hh:mm:ss
+constexpr Posicoes kDataHoraBRJunta{7, 4, 1, 11, 14, 17};  // DD/MM/YYYYhh:mm:ss
+
+Posicoes PosicoesDoTipo(TpcnTipoCampo tipo, std::string_view c) {
+  switch (tipo) {
+    case TpcnTipoCampo::tcDat: return kData;
+    case TpcnTipoCampo::tcDatVcto: return kDataVencimento;
+    case TpcnTipoCampo::tcDatCFe: return kDataCFe;
+    case TpcnTipoCampo::tcDatBol: return kDataBoleto;
+    case TpcnTipoCampo::tcHor: return kHora;
+    case TpcnTipoCampo::tcHorCFe: return kHoraCFe;
+    case TpcnTipoCampo::tcDatHorCFe: return kDataHoraCFe;
+    default: {  // tcDatHor
+      if (c.find('/') == kNaoAchou) return kDataHoraISO;
+      const std::string onze = util::Copy(c, 11, 1);
+      return onze == "T" || onze == " " ? kDataHoraBR : kDataHoraBRJunta;
+    }
+  }
+}
+
+// A date, time or date-time read at the fixed positions of its type; an empty content
+// is the empty date-time. The second of tcDatHor is 0 when it is no number.
+util::DateTime LerDataHora(TpcnTipoCampo tipo, std::string_view c) {
+  if (c.empty()) return util::DateTime();
+  const Posicoes pos = PosicoesDoTipo(tipo, c);
+  const auto parte = [c](int inicio, int largura, int semParte) {
+    return inicio == 0 ? semParte : ParteNumerica(c, inicio, largura);
+  };
+  util::DateParts p;
+  p.year = parte(pos.ano, 4, 1899);
+  p.month = parte(pos.mes, 2, 12);
+  p.day = parte(pos.dia, 2, 30);
+  p.hour = parte(pos.hora, 2, 0);
+  p.minute = parte(pos.minuto, 2, 0);
+  p.second = tipo == TpcnTipoCampo::tcDatHor ? ParteNumericaOuZero(c, pos.segundo, 2) : parte(pos.segundo, 2, 0);
+  return Montar(c, p);
+}
+
+template <typename Inteiro>
+Inteiro LerInteiro(std::string_view conteudo) {
+  const std::string digitos = util::SomenteDigitos(conteudo);
+  Inteiro valor = 0;
+  if (std::from_chars(digitos.data(), digitos.data() + digitos.size(), valor).ec != std::errc()) return 0;
+  return valor;
+}
+
+double LerDecimal(std::string_view conteudo, bool floatIsIntString, std::int16_t casas) {
+  if (floatIsIntString) return util::TextoSemSeparadorParaValor(conteudo, casas);
+  return util::TextoParaNumero(conteudo, 0);
+}
+
+}  // namespace
+
+void TLeitor::SetArquivo(std::string Arquivo) {
+  arquivo_ = std::move(Arquivo);
+  ++geracoes_[0];
+}
+
+void TLeitor::SetGrupo(std::string Grupo) {
+  grupo_ = std::move(Grupo);
+  grupoMaiusculoValido_ = false;
+}
+
+const std::string& TLeitor::Nivel(int n) const {
+  if (n < 0 || n >= kNiveis) IndiceForaDosLimites(n);
+  return n == 0 ? arquivo_ : niveis_[static_cast<std::size_t>(n)];
+}
+
+bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
+  SetArquivo(JuntarLinhas(DividirLinhas(TextoDoArquivo(util::ReadFileBytes(CaminhoArquivo)))));
+  return true;
+}
+
+bool TLeitor::CarregarArquivo(std::istream& Stream) {
+  SetArquivo(std::string(std::istreambuf_iterator<char>(Stream), std::istreambuf_iterator<char>()));
+  return true;
+}
+
+std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim, int item) {
+  if (nivel < 1 || nivel > kNiveis) IndiceForaDosLimites(nivel - 1);
+  const std::string F = util::Trim(util::Trim(TagFim).empty() ? TagInicio : TagFim);
+  const std::string I = util::Trim(TagInicio);
+  const std::size_t lf = F.size();
+  const int fonte = nivel - 1;
+  const std::string_view origem = Nivel(fonte);
+  std::string_view T = origem;
+  grupo_.clear();
+  grupoMaiusculoValido_ = false;
+
+  int k = 1;
+  if (salto_.fonte == fonte && salto_.geracao == geracoes_[static_cast<std::size_t>(fonte)] && salto_.fim == F &&
+      salto_.pulados < item) {
+    k = salto_.pulados + 1;
+    T.remove_prefix(salto_.deslocamento);
+  }
+  for (; k < item; ++k) {
+    const std::size_t p = Achar(T, "</", F, ">");
+    T.remove_prefix(std::min(T.size(), p == kNaoAchou ? lf + 2 : p + lf + 3));
+  }
+  if (item > 1) salto_ = {fonte, geracoes_[static_cast<std::size_t>(fonte)], F, item - 1, origem.size() - T.size()};
+  std::size_t j = Achar(T, "</", F, ">");
+  if (j == kNaoAchou) j = Achar(T, "</", F, ":");
+  T = T.substr(0, j == kNaoAchou ? lf + 3 : j + lf + 4);
+
+  std::size_t i = Achar(T, "<", I, ">");
+  if (i == kNaoAchou) i = Achar(T, "<", I, " ");
+  if (i == kNaoAchou) i = Achar(T, "<", I, ":");
+  if (i == kNaoAchou) {
+    // Nothing found: this level and the deeper ones are cleared, so that a later cut at a
+    // deeper level never reads an element left over from an earlier call.
+    for (int n = nivel; n < kNiveis; ++n) {
+      niveis_[static_cast<std::size_t>(n)].clear();
+      ++geracoes_[static_cast<std::size_t>(n)];
+    }
+    return "";
+  }
+  T.remove_prefix(i);
+  j = Achar(T, "</", F, ">");
+  if (j == kNaoAchou) j = Achar(T, "</", F, ":");
+  const std::string_view elemento = AparadoDireita(T.substr(0, j == kNaoAchou ? lf + 2 : j + lf + 3));
+  if (nivel >= kNiveis) IndiceForaDosLimites(nivel);
+  niveis_[static_cast<std::size_t>(nivel)] = elemento;
+  ++geracoes_[static_cast<std::size_t>(nivel)];
+  grupo_ = elemento;
+  return grupo_;
+}
+
+std::string_view TLeitor::GrupoMaiusculo() {
+  if (!grupoMaiusculoValido_) {
+    grupoMaiusculo_ = MaiusculasASCII(grupo_);
+    grupoMaiusculoValido_ = true;
+  }
+  return grupoMaiusculo_;
+}
+
+std::string TLeitor::Conteudo(std::string_view tag, std::string_view tagParada) {
+  const std::string_view G = GrupoMaiusculo();
+  const std::size_t ini = Achar(G, "<", tag, ">");
+  const std::string parada = MaiusculasASCII(util::Trim(tagParada));
+  std::size_t fim;
+  if (!parada.empty()) {
+    fim = Achar(G, "<", parada, ">");
+    if (fim == kNaoAchou) fim = ini;
+  } else {
+    fim = Achar(G, "</", tag, ">");
+  }
+  // Positions below are 0-based with kNaoAchou for "absent", which orders after any
+  // position; a 1-based 0 (absent) orders before any, so compare as 1-based numbers.
+  const auto base1 = [](std::size_t pos) { return pos == kNaoAchou ? std::size_t{0} : pos + 1; };
+  if (base1(fim) < base1(ini)) return "";
+  std::size_t inicio;
+  if (ini != kNaoAchou) {
+    inicio = ini + tag.size() + 2;
+  } else {
+    const std::size_t ultimo = PosLast(">", std::string_view(grupo_).substr(0, base1(fim)));
+    inicio = ultimo;  // 1-based position of ">" is the 0-based start after it
+  }
+  const std::size_t fechamento = Achar(G, "</", tag, ">");
+  if (fechamento == kNaoAchou || fechamento < inicio) return "";
+  return util::Trim(std::string_view(grupo_).substr(inicio, fechamento - inicio));
+}
+
+ValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
+  const std::string tag = MaiusculasASCII(util::Trim(TAG));
+  const std::string conteudo = Conteudo(tag, TAGparada);
+  if (LeitorTratarCampo) {
+    ValorCampo resultado;
+    bool tratado = false;
+    LeitorTratarCampo(Tipo, tag, conteudo, resultado, tratado);
+    if (tratado) return resultado;
+  }
+  switch (Tipo) {
+    case TpcnTipoCampo::tcStr: return RestaurarTextoXML(conteudo);
+    case TpcnTipoCampo::tcEsp: return conteudo;
+    case TpcnTipoCampo::tcInt: return LerInteiro<std::int32_t>(conteudo);
+    case TpcnTipoCampo::tcInt64: return LerInteiro<std::int64_t>(conteudo);
+    case TpcnTipoCampo::tcDe2: return LerDecimal(conteudo, FloatIsIntString, 2);
+    case TpcnTipoCampo::tcDe3: return LerDecimal(conteudo, FloatIsIntString, 3);
+    case TpcnTipoCampo::tcDe4: return LerDecimal(conteudo, FloatIsIntString, 4);
+    case TpcnTipoCampo::tcDe5: return LerDecimal(conteudo, FloatIsIntString, 5);
+    case TpcnTipoCampo::tcDe6: return LerDecimal(conteudo, FloatIsIntString, 6);
+    case TpcnTipoCampo::tcDe7: return LerDecimal(conteudo, FloatIsIntString, 7);
+    case TpcnTipoCampo::tcDe8: return LerDecimal(conteudo, FloatIsIntString, 8);
+    case TpcnTipoCampo::tcDe10: return LerDecimal(conteudo, FloatIsIntString, 10);
+    case TpcnTipoCampo::tcDat:
+    case TpcnTipoCampo::tcDatVcto:
+    case TpcnTipoCampo::tcDatCFe:
+    case TpcnTipoCampo::tcDatBol:
+    case TpcnTipoCampo::tcHor:
+    case TpcnTipoCampo::tcHorCFe:
+    case TpcnTipoCampo::tcDatHorCFe:
+    case TpcnTipoCampo::tcDatHor: return LerDataHora(Tipo, conteudo);
+    default: throw Error("Tag <" + tag + "> com conteúdo inválido. " + conteudo);
+  }
+}
+
+std::string TLeitor::rCampoStr(TpcnTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
+  return ValorComoTexto(rCampo(Tipo, TAG, TAGparada));
+}
+
+std::int32_t TLeitor::rCampoInt(std::string_view TAG, std::string_view TAGparada) {
+  return std::get<std::int32_t>(rCampo(TpcnTipoCampo::tcInt, TAG, TAGparada));
+}
+
+std::int64_t TLeitor::rCampoInt64(std::string_view TAG, std::string_view TAGparada) {
+  return std::get<std::int64_t>(rCampo(TpcnTipoCampo::tcInt64, TAG, TAGparada));
+}
+
+double TLeitor::rCampoDbl(TpcnTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
+  return std::get<double>(rCampo(Tipo, TAG, TAGparada));
+}
+
+util::DateTime TLeitor::rCampoDateTime(TpcnTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
+  return std::get<util::DateTime>(rCampo(Tipo, TAG, TAGparada));
+}
+
+std::string TLeitor::rCampoCNPJCPF(std::string_view TAGparada) {
+  std::string documento = rCampoStr(TpcnTipoCampo::tcStr, "CNPJ", TAGparada);
+  if (util::Trim(documento).empty()) documento = rCampoStr(TpcnTipoCampo::tcStr, "CPF", TAGparada);
+  return documento;
+}
+
+std::string TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) {
+  const std::string atributo = util::Trim(Atributo);
+  if (atributo.empty()) return "";
+  const std::string tag = util::Trim(Tag);
+  const std::size_t posTag = tag.empty() ? 0 : PosAPartirDe(tag, grupo_, 1);
+
+  std::string busca = atributo;
+  if (!atributo.ends_with('=')) {
+    busca = atributo + "=";
+    if (PosAPartirDe(busca, grupo_, 1) == 0) busca = atributo + " ";
+  }
+  std::size_t posAtr = PosAPartirDe(busca, grupo_, 1);
+  if (posTag > posAtr) posAtr = PosAPartirDe(busca, grupo_, posTag);
+  if (posAtr == 0) return "";
+
+  std::string resto = util::Trim(std::string_view(grupo_).substr(posAtr - 1 + busca.size()));
+  const std::size_t duplas = resto.find('"');
+  const std::size_t simples = resto.find('\'');
+  char aspas;
+  if (simples != kNaoAchou && (duplas == kNaoAchou || simples < duplas)) aspas = '\'';
+  else if (duplas != kNaoAchou) aspas = '"';
+  else return "";
+  resto = util::Trim(std::string_view(resto).substr(resto.find(aspas) + 1));
+  const std::size_t fim = resto.find(aspas);
+  if (fim == kNaoAchou || fim == 0) return "";
+  return RestaurarTextoXML(std::string_view(resto).substr(0, fim));
+}
+
+std::size_t TLeitor::PosLast(std::string_view SubStr, std::string_view S) {
+  std::size_t ultima = 0;
+  for (std::size_t pos = PosAPartirDe(SubStr, S, 1); pos != 0; pos = PosAPartirDe(SubStr, S, pos + 1)) ultima = pos;
+  return ultima;
+}
+
+void TLeitor::GroupStore() { grupos_.push_back(grupo_); }
+
+void TLeitor::GroupRestore(bool ARemoveLast) {
+  if (grupos_.empty()) {
+    SetGrupo(arquivo_);
+    return;
+  }
+  SetGrupo(grupos_.back());
+  if (ARemoveLast) grupos_.pop_back();
+}
+
+}  // namespace pcn
