@@ -1,11 +1,5 @@
 #include "dfe/dfe_webservice.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
-
 #include "dfe/base/dfe_exception.h"
 #include "dfe/base/xml_documento.h"
 #include "dfe/layout/time_zone.h"
@@ -18,27 +12,18 @@ constexpr char Q = '"';
 
 }  // namespace
 
-TDFeWebService::TDFeWebService(TZOViDFe& AOwner) : FPOwner(AOwner) {
-  FPSoapEnvelopeAtributtes = std::string("xmlns:xsi=") + Q + "http://www.w3.org/2001/XMLSchema-instance" + Q +
-                             " xmlns:xsd=" + Q + "http://www.w3.org/2001/XMLSchema" + Q + " xmlns:soap12=" + Q +
-                             "http://www.w3.org/2003/05/soap-envelope" + Q;
+TDFeWebService::TDFeWebService(TZOViDFe& AOwner) : owner_(AOwner) {
+  soapEnvelopeAtributtes_ = std::string("xmlns:xsi=") + Q + "http://www.w3.org/2001/XMLSchema-instance" + Q +
+                            " xmlns:xsd=" + Q + "http://www.w3.org/2001/XMLSchema" + Q + " xmlns:soap12=" + Q +
+                            "http://www.w3.org/2003/05/soap-envelope" + Q;
   Clear();
 }
 
-std::string TDFeWebService::NomeClasse() const {
-  const char* mangled = typeid(*this).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  const std::string nome = status == 0 && demangled ? demangled.get() : mangled;
-  const std::size_t qualificacao = nome.rfind("::");
-  return qualificacao == std::string::npos ? nome : nome.substr(qualificacao + 2);
-}
-
 void TDFeWebService::Clear() {
-  FPDadosMsg.clear();
-  FPRetornoWS.clear();
-  FPRetWS.clear();
-  FPMsg.clear();
+  dadosMsg_.clear();
+  retornoWS_.clear();
+  retWS_.clear();
+  msg_.clear();
 }
 
 void TDFeWebService::CopiarOpcoesGerador(pcn::TGeradorOpcoes& Opcoes) const {
@@ -85,120 +70,123 @@ bool TDFeWebService::Executar() {
 void TDFeWebService::RegistrarLog(const std::string& Msg, bool Exibir) {
   if (Msg.empty()) return;
   bool tratado = false;
-  FPOwner.FazerLog(Msg, tratado);
+  owner_.FazerLog(Msg, tratado);
   if (!tratado && Exibir && Configuracoes().WebServices().Visualizar && OnExibirMensagem) OnExibirMensagem(Msg);
 }
 
-void TDFeWebService::LevantarErro(const std::string& Msg, const std::exception* E) { FPOwner.GerarException(Msg, E); }
+void TDFeWebService::LevantarErro(const std::string& Msg, const std::exception* E) { owner_.GerarException(Msg, E); }
 
 void TDFeWebService::PrepararServico() {
   Clear();
   DefinirURL();
-  if (FPURL.empty()) LevantarErro("URL não definida para: " + NomeClasse());
+  if (url_.empty()) LevantarErro("URL não definida para: " + NomeClasse());
   DefinirServicoEAction();
-  if (FPServico.empty()) LevantarErro("Servico não definido para: " + NomeClasse());
-  if (FPSoapAction.empty()) LevantarErro("SoapAction não definido para: " + NomeClasse());
-  if (FPSoapAction == "*") FPSoapAction.clear();
+  if (servico_.empty()) LevantarErro("Servico não definido para: " + NomeClasse());
+  if (soapAction_.empty()) LevantarErro("SoapAction não definido para: " + NomeClasse());
+  if (soapAction_ == "*") soapAction_.clear();
 }
 
 void TDFeWebService::DefinirServicoEAction() {
-  FPServico.clear();
-  FPSoapAction.clear();
+  servico_.clear();
+  soapAction_.clear();
   LevantarErro("DefinirServicoEAction não implementado para: " + NomeClasse());
 }
 
 void TDFeWebService::DefinirURL() { LevantarErro("DefinirURL não implementado para: " + NomeClasse()); }
 
 void TDFeWebService::DefinirDadosMsg() {
-  FPDadosMsg.clear();
+  dadosMsg_.clear();
   LevantarErro("DefinirDadosMsg não implementado para: " + NomeClasse());
 }
 
 void TDFeWebService::MontarEnvelopeSoap() {
-  const std::string& P = FPSoapVersion;
-  std::string envelope = "<" + P + ":Envelope " + FPSoapEnvelopeAtributtes + ">";
-  if (!FPHeaderElement.empty()) {
-    envelope += "<" + P + ":Header>" + "<" + FPHeaderElement + " xmlns=" + Q + FPServico + Q + ">" +
-                MontarCabecalhoSoap() + "</" + FPHeaderElement + ">" + "</" + P + ":Header>";
+  const std::string& P = soapVersion_;
+  std::string envelope = "<" + P + ":Envelope " + soapEnvelopeAtributtes_ + ">";
+  if (!headerElement_.empty()) {
+    envelope += "<" + P + ":Header>" + "<" + headerElement_ + " xmlns=" + Q + servico_ + Q + ">" +
+                MontarCabecalhoSoap() + "</" + headerElement_ + ">" + "</" + P + ":Header>";
   }
-  envelope += "<" + P + ":Body>" + "<" + FPBodyElement + " xmlns=" + Q + FPServico + Q + ">" + FPDadosMsg + "</" +
-              FPBodyElement + ">" + "</" + P + ":Body>";
+  envelope += "<" + P + ":Body>" + "<" + bodyElement_ + " xmlns=" + Q + servico_ + Q + ">" + dadosMsg_ + "</" +
+              bodyElement_ + ">" + "</" + P + ":Body>";
   envelope += "</" + P + ":Envelope>";
-  FPEnvelopeSoap = envelope;
+  envelopeSoap_ = envelope;
 }
 
 void TDFeWebService::GravarRequisicao() {
-  if (FPArqEnv.empty()) return;
+  if (arqEnv_.empty()) return;
   const std::string prefixo = ObterPrefixoArquivo();
   if (Configuracoes().Geral().Salvar)
-    FPOwner.Gravar(prefixo + "-" + FPArqEnv + ".xml", FPDadosMsg, "", dfe::ContemAssinaturaXML(FPDadosMsg));
+    owner_.Gravar(prefixo + "-" + arqEnv_ + ".xml", dadosMsg_, "", dfe::ContemAssinaturaXML(dadosMsg_));
   if (Configuracoes().WebServices().Salvar)
-    FPOwner.Gravar(prefixo + "-" + FPArqEnv + "-soap.xml", FPEnvelopeSoap, "",
-                   dfe::ContemAssinaturaXML(FPEnvelopeSoap));
+    owner_.Gravar(prefixo + "-" + arqEnv_ + "-soap.xml", envelopeSoap_, "", dfe::ContemAssinaturaXML(envelopeSoap_));
 }
 
 void TDFeWebService::GravarRetorno() {
-  if (FPArqResp.empty()) return;
+  if (arqResp_.empty()) return;
   const std::string prefixo = ObterPrefixoArquivo();
-  if (Configuracoes().Geral().Salvar) FPOwner.Gravar(prefixo + "-" + FPArqResp + ".xml", FPRetWS, "", true);
+  if (Configuracoes().Geral().Salvar) owner_.Gravar(prefixo + "-" + arqResp_ + ".xml", retWS_, "", true);
   if (Configuracoes().WebServices().Salvar)
-    FPOwner.Gravar(prefixo + "-" + FPArqResp + "-soap.xml", FPRetornoWS, "", true);
+    owner_.Gravar(prefixo + "-" + arqResp_ + "-soap.xml", retornoWS_, "", true);
 }
 
 void TDFeWebService::TransmitirEnvelope() {
-  FPRetWS.clear();
-  FPRetornoWS.clear();
+  retWS_.clear();
+  retornoWS_.clear();
+  CheckCertificateValidity();
+  if ((mimeType_.empty() || util::Pos("xml", util::LowerCase(mimeType_)) != 0) && !envelopeSoap_.empty() &&
+      !dfe::ContemAssinaturaXML(envelopeSoap_))
+    envelopeSoap_ = util::ConverterParaUTF8ComDeclaracao(envelopeSoap_);
+  SendWithRetries();
+}
 
+void TDFeWebService::CheckCertificateValidity() const {
   const TCertificadosConf& certificados = Configuracoes().Certificados();
   const bool temCertificado =
       !certificados.NumeroSerie().empty() || !certificados.DadosPFX().empty() || !certificados.ArquivoPFX().empty();
-  if (temCertificado && certificados.VerificarValidade) {
-    const util::DateTime vencimento = FPOwner.SSL().CertDataVenc();
-    if (util::Now() > vencimento)
-      throw EZOViDFeException("Data de Validade do Certificado já expirou: " + vencimento.Format("dd/mm/yyyy"));
-  }
+  if (!temCertificado || !certificados.VerificarValidade) return;
+  const util::DateTime vencimento = owner_.SSL().CertDataVenc();
+  if (util::Now() > vencimento)
+    throw EZOViDFeException("Data de Validade do Certificado já expirou: " + vencimento.Format("dd/mm/yyyy"));
+}
 
-  if ((FPMimeType.empty() || util::Pos("xml", util::LowerCase(FPMimeType)) != 0) && !FPEnvelopeSoap.empty() &&
-      !dfe::ContemAssinaturaXML(FPEnvelopeSoap))
-    FPEnvelopeSoap = util::ConverterParaUTF8ComDeclaracao(FPEnvelopeSoap);
-
-  int transmissoes = 0;
-  bool retentar = false;
-  do {
-    retentar = false;
-    bool tratado = false;
-    FPRetWS.clear();
-    FPRetornoWS.clear();
+void TDFeWebService::SendWithRetries() {
+  for (int transmissoes = 1;; ++transmissoes) {
     int httpResultCode = 0;
     int internalErrorCode = 0;
-    ++transmissoes;
     try {
-      if (FPOwner.OnTransmit) {
-        FPOwner.OnTransmit(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPRetornoWS, httpResultCode,
-                           internalErrorCode);
-        if (internalErrorCode != 0) throw EZOViDFeException("Erro ao Transmitir");
-      } else {
-        IDFeSSL& ssl = FPOwner.SSL();
-        try {
-          FPRetornoWS = ssl.Enviar(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType, FPAuthorizationHeader,
-                                   FPValidateReturnCode);
-        } catch (...) {
-          httpResultCode = ssl.HTTPResultCode();
-          internalErrorCode = ssl.InternalErrorCode();
-          throw;
-        }
-      }
+      SendOnce(httpResultCode, internalErrorCode);
+      return;
     } catch (const std::exception&) {
-      if (!FPOwner.OnTransmitError) throw;
-      FPOwner.OnTransmitError(httpResultCode, internalErrorCode, FPURL, FPEnvelopeSoap, FPSoapAction, retentar,
-                              tratado);
+      if (!owner_.OnTransmitError) throw;
+      bool retentar = false;
+      bool tratado = false;
+      owner_.OnTransmitError(httpResultCode, internalErrorCode, url_, envelopeSoap_, soapAction_, retentar, tratado);
       if (!retentar && !tratado) throw;
-      if (retentar && transmissoes >= kMaxTransmissoes) {
-        RegistrarLog("Transmissão abandonada após " + std::to_string(transmissoes) + " tentativas: " + FPURL);
+      if (!retentar) return;
+      if (transmissoes >= kMaxTransmissoes) {
+        RegistrarLog("Transmissão abandonada após " + std::to_string(transmissoes) + " tentativas: " + url_);
         throw;
       }
     }
-  } while (retentar);
+  }
+}
+
+void TDFeWebService::SendOnce(int& httpResultCode, int& internalErrorCode) {
+  retWS_.clear();
+  retornoWS_.clear();
+  if (owner_.OnTransmit) {
+    owner_.OnTransmit(envelopeSoap_, url_, soapAction_, mimeType_, retornoWS_, httpResultCode, internalErrorCode);
+    if (internalErrorCode != 0) throw EZOViDFeException("Erro ao Transmitir");
+    return;
+  }
+  IDFeSSL& ssl = owner_.SSL();
+  try {
+    retornoWS_ = ssl.Enviar(envelopeSoap_, url_, soapAction_, mimeType_, authorizationHeader_, validateReturnCode_);
+  } catch (...) {
+    httpResultCode = ssl.HTTPResultCode();
+    internalErrorCode = ssl.InternalErrorCode();
+    throw;
+  }
 }
 
 bool TDFeWebService::TratarResposta() {
@@ -209,21 +197,21 @@ bool TDFeWebService::TratarResposta() {
 void TDFeWebService::EncerrarServico() {}
 
 void TDFeWebService::ChecarRetornoVazio() {
-  if (!FPRetWS.empty()) return;
+  if (!retWS_.empty()) return;
   std::string mensagem = "Erro ao obter resposta do webservice.";
-  if (!FPRetornoWS.empty()) mensagem += "\r\n" + FPRetornoWS;
+  if (!retornoWS_.empty()) mensagem += "\r\n" + retornoWS_;
   throw EZOViDFeException(mensagem);
 }
 
-std::string TDFeWebService::ObterUrlWsdl() { return FPOwner.GetNameSpaceURI() + "/wsdl/"; }
+std::string TDFeWebService::ObterUrlWsdl() { return owner_.GetNameSpaceURI() + "/wsdl/"; }
 
 void TDFeWebService::AssinarDadosMsg(const std::string& ConteudoXML, const std::string& docElement,
                                      const std::string& infElement, const std::string& SignatureNode,
                                      const std::string& SelectionNamespaces, const std::string& IdSignature,
                                      const std::string& MsgErro) {
   try {
-    FPDadosMsg =
-        FPOwner.SSL().Assinar(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, "");
+    dadosMsg_ =
+        owner_.SSL().Assinar(ConteudoXML, docElement, infElement, SignatureNode, SelectionNamespaces, IdSignature, "");
   } catch (const std::exception& E) {
     LevantarErro((MsgErro.empty() ? std::string() : MsgErro + "\r\n") + E.what());
   }

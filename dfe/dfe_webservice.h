@@ -3,8 +3,18 @@
 // service (address, namespace, SOAP action), builds the data message, wraps it in a SOAP
 // 1.2 envelope, saves the request, transmits it with the certificate (or through the
 // host's OnTransmit), lets the concrete service read the answer, logs, saves the answer,
-// and turns every failure into the component's error road. Concrete services override
-// the steps.
+// and turns every failure into the component's error road.
+//
+// A concrete service derives from it and:
+//   - names itself in NomeClasse (the name the messages show);
+//   - overrides the steps it fills in: DefinirURL (SetURL, SetVersaoServico),
+//     DefinirServicoEAction (SetServico, SetSoapAction), DefinirDadosMsg (SetDadosMsg, or
+//     AssinarDadosMsg), GerarVersaoDadosSoap, TratarResposta (SetRetWS, then
+//     ChecarRetornoVazio; SetMsg) and, when it has them, ObterMsgLog and ObterMsgErro;
+//   - sets its file-name parts (SetArqEnv, SetArqResp) and, when it sends no SOAP header,
+//     SetHeaderElement("") in its Clear or constructor.
+// The texts of the call are kept here and read through the public accessors; only the
+// template writes the envelope's answer (RetornoWS).
 #include <exception>
 #include <functional>
 #include <string>
@@ -32,77 +42,134 @@ class TDFeWebService {
   // when the log handler did not take the message and WebServices.Visualizar is on.
   std::function<void(const std::string& Mensagem)> OnExibirMensagem;
 
-  const std::string& SoapVersion() const { return FPSoapVersion; }
-  const std::string& SoapEnvelopeAtributtes() const { return FPSoapEnvelopeAtributtes; }
-  const std::string& HeaderElement() const { return FPHeaderElement; }
-  const std::string& BodyElement() const { return FPBodyElement; }
-  const std::string& CabMsg() const { return FPCabMsg; }
-  const std::string& DadosMsg() const { return FPDadosMsg; }
-  const std::string& EnvelopeSoap() const { return FPEnvelopeSoap; }
-  const std::string& RetornoWS() const { return FPRetornoWS; }
-  const std::string& RetWS() const { return FPRetWS; }
-  const std::string& Msg() const { return FPMsg; }
-  const std::string& URL() const { return FPURL; }
-  const std::string& VersaoServico() const { return FPVersaoServico; }
-  const std::string& ArqEnv() const { return FPArqEnv; }
-  const std::string& ArqResp() const { return FPArqResp; }
-  const std::string& Servico() const { return FPServico; }
-  const std::string& SoapAction() const { return FPSoapAction; }
-  const std::string& MimeType() const { return FPMimeType; }
-  const std::string& AuthorizationHeader() const { return FPAuthorizationHeader; }
-  bool ValidateReturnCode() const { return FPValidateReturnCode; }
+  const std::string& SoapVersion() const { return soapVersion_; }
+  const std::string& SoapEnvelopeAtributtes() const { return soapEnvelopeAtributtes_; }
+  const std::string& HeaderElement() const { return headerElement_; }
+  const std::string& BodyElement() const { return bodyElement_; }
+  const std::string& CabMsg() const { return cabMsg_; }
+  const std::string& DadosMsg() const { return dadosMsg_; }
+  const std::string& EnvelopeSoap() const { return envelopeSoap_; }
+  const std::string& RetornoWS() const { return retornoWS_; }
+  const std::string& RetWS() const { return retWS_; }
+  const std::string& Msg() const { return msg_; }
+  const std::string& URL() const { return url_; }
+  const std::string& VersaoServico() const { return versaoServico_; }
+  const std::string& ArqEnv() const { return arqEnv_; }
+  const std::string& ArqResp() const { return arqResp_; }
+  const std::string& Servico() const { return servico_; }
+  const std::string& SoapAction() const { return soapAction_; }
+  const std::string& MimeType() const { return mimeType_; }
+  const std::string& AuthorizationHeader() const { return authorizationHeader_; }
+  bool ValidateReturnCode() const { return validateReturnCode_; }
 
   // The most transmissions one call makes when OnTransmitError keeps asking to retry.
   static constexpr int kMaxTransmissoes = 10;
 
  protected:
+  // Steps a concrete service overrides (the base versions that say "não implementado"
+  // raise "<Step> não implementado para: " + NomeClasse through LevantarErro).
+
+  // Logs through the component; with Exibir, shows the text when the log handler did not
+  // take it and WebServices.Visualizar is on.
   virtual void RegistrarLog(const std::string& Msg, bool Exibir = false);
+  // The component's GerarException: logs, then raises unless the host handled it.
   virtual void LevantarErro(const std::string& Msg, const std::exception* E = nullptr);
+  // Clear, DefinirURL, DefinirServicoEAction, and the checks of URL, Servico and
+  // SoapAction; a SoapAction of "*" becomes empty.
   virtual void PrepararServico();
+  // Sets Servico and SoapAction. Not implemented in the base.
   virtual void DefinirServicoEAction();
+  // Sets URL (and VersaoServico). Not implemented in the base.
   virtual void DefinirURL();
+  // Sets DadosMsg. Not implemented in the base.
   virtual void DefinirDadosMsg();
+  // Builds EnvelopeSoap from SoapVersion, the header (MontarCabecalhoSoap) and DadosMsg.
   virtual void MontarEnvelopeSoap();
+  // Saves DadosMsg and EnvelopeSoap when ArqEnv is set and the save switches are on.
   virtual void GravarRequisicao();
+  // Checks the certificate's validity, then sends EnvelopeSoap; the answer is RetornoWS.
   virtual void TransmitirEnvelope();
+  // Reads RetornoWS into RetWS and Msg; the result of Executar. Not implemented in the base.
   virtual bool TratarResposta();
+  // Saves RetWS and RetornoWS when ArqResp is set and the save switches are on.
   virtual void GravarRetorno();
+  // Runs at the end of every Executar, also after a failure. Nothing in the base.
   virtual void EncerrarServico();
+  // Raises "Erro ao obter resposta do webservice." when RetWS is empty.
   virtual void ChecarRetornoVazio();
+  // The component's namespace + "/wsdl/".
   virtual std::string ObterUrlWsdl();
+  // Signs ConteudoXML through the facade into DadosMsg; a failure raises MsgErro and its
+  // reason through LevantarErro.
   virtual void AssinarDadosMsg(const std::string& ConteudoXML, const std::string& docElement,
                                const std::string& infElement, const std::string& SignatureNode = "",
                                const std::string& SelectionNamespaces = "", const std::string& IdSignature = "",
                                const std::string& MsgErro = "");
+  // The answer's summary for the log (shown when allowed). Empty in the base.
   virtual std::string ObterMsgLog();
+  // The text raised when the transmission or TratarResposta fails. Empty in the base.
   virtual std::string ObterMsgErro(const std::exception& E);
+  // The SOAP header's content: GerarCUFSoap followed by GerarVersaoDadosSoap.
   virtual std::string MontarCabecalhoSoap();
+  // "<versaoDados>...</versaoDados>". Not implemented in the base.
   virtual std::string GerarVersaoDadosSoap();
+  // "<cUF>" + the state's code + "</cUF>".
   virtual std::string GerarCUFSoap();
+  // The saved files' prefix: now as "yyyymmddhhnnss".
   virtual std::string ObterPrefixoArquivo();
 
-  // The concrete class's name, as the messages show it.
-  std::string NomeClasse() const;
-  TConfiguracoes& Configuracoes() const { return FPOwner.Configuracoes(); }
+  // The concrete class's name, as the messages show it ("URL não definida para: " + name).
+  virtual std::string NomeClasse() const = 0;
 
-  TZOViDFe& FPOwner;
-  std::string FPSoapVersion = "soap12";
-  std::string FPSoapEnvelopeAtributtes;
-  std::string FPHeaderElement = "nfeCabecMsg";
-  std::string FPBodyElement = "nfeDadosMsg";
-  std::string FPCabMsg;
-  std::string FPDadosMsg;
-  std::string FPEnvelopeSoap;
-  std::string FPRetornoWS;
-  std::string FPRetWS;
-  std::string FPMsg;
-  std::string FPURL;
-  std::string FPVersaoServico;
-  std::string FPArqEnv;
-  std::string FPArqResp;
-  std::string FPServico;
-  std::string FPSoapAction;
-  std::string FPMimeType;
-  std::string FPAuthorizationHeader;
-  bool FPValidateReturnCode = true;
+  TZOViDFe& Owner() const { return owner_; }
+  TConfiguracoes& Configuracoes() const { return owner_.Configuracoes(); }
+
+  // Set by DefinirURL: the service address and its layout version text.
+  void SetURL(const std::string& Value) { url_ = Value; }
+  void SetVersaoServico(const std::string& Value) { versaoServico_ = Value; }
+  // Set by DefinirServicoEAction: the service's namespace and its SOAP action ("*": none).
+  void SetServico(const std::string& Value) { servico_ = Value; }
+  void SetSoapAction(const std::string& Value) { soapAction_ = Value; }
+  // Set by DefinirDadosMsg: the request's fiscal XML.
+  void SetDadosMsg(const std::string& Value) { dadosMsg_ = Value; }
+  // For a MontarEnvelopeSoap that adjusts the envelope the template built.
+  void SetEnvelopeSoap(const std::string& Value) { envelopeSoap_ = Value; }
+  // Set by TratarResposta: the answer's fiscal XML and the message for the host.
+  void SetRetWS(const std::string& Value) { retWS_ = Value; }
+  void SetMsg(const std::string& Value) { msg_ = Value; }
+  // The element inside the SOAP header; empty sends no header.
+  void SetHeaderElement(const std::string& Value) { headerElement_ = Value; }
+  // File-name parts of the saved request and answer; empty saves none.
+  void SetArqEnv(const std::string& Value) { arqEnv_ = Value; }
+  void SetArqResp(const std::string& Value) { arqResp_ = Value; }
+
+ private:
+  void CheckCertificateValidity() const;
+  // Sends the envelope until it goes through, OnTransmitError stops asking for a retry,
+  // or kMaxTransmissoes sends were made.
+  void SendWithRetries();
+  // One send, through the host's OnTransmit or the facade; the codes are set also when
+  // it fails.
+  void SendOnce(int& httpResultCode, int& internalErrorCode);
+
+  TZOViDFe& owner_;
+  std::string soapVersion_ = "soap12";
+  std::string soapEnvelopeAtributtes_;
+  std::string headerElement_ = "nfeCabecMsg";
+  std::string bodyElement_ = "nfeDadosMsg";
+  std::string cabMsg_;
+  std::string dadosMsg_;
+  std::string envelopeSoap_;
+  std::string retornoWS_;
+  std::string retWS_;
+  std::string msg_;
+  std::string url_;
+  std::string versaoServico_;
+  std::string arqEnv_;
+  std::string arqResp_;
+  std::string servico_;
+  std::string soapAction_;
+  std::string mimeType_;
+  std::string authorizationHeader_;
+  bool validateReturnCode_ = true;
 };

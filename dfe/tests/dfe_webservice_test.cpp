@@ -44,36 +44,38 @@ class TServicoStatus : public TDFeWebService {
   bool urlVazia = false;
   bool envelopeDeclarado = false;
 
-  void SemCabecalho() { FPHeaderElement.clear(); }
+  void SemCabecalho() { SetHeaderElement(""); }
   void Arquivos(const std::string& env, const std::string& resp) {
-    FPArqEnv = env;
-    FPArqResp = resp;
+    SetArqEnv(env);
+    SetArqResp(resp);
   }
 
  protected:
+  std::string NomeClasse() const override { return "TServicoStatus"; }
   void DefinirURL() override {
     double versao = 4.00;
+    std::string url;
     const TWebServicesConf& ws = Configuracoes().WebServices();
-    FPOwner.LerServicoDeParams("NFCe", ws.UF(), ws.Ambiente, "NfeStatusServico", versao, FPURL, servicoTabela_,
+    Owner().LerServicoDeParams("NFCe", ws.UF(), ws.Ambiente, "NfeStatusServico", versao, url, servicoTabela_,
                                acaoTabela_);
-    if (urlVazia) FPURL.clear();
-    FPVersaoServico = "4.00";
+    SetURL(urlVazia ? "" : url);
+    SetVersaoServico("4.00");
   }
   void DefinirServicoEAction() override {
-    FPServico = servico.empty() ? servicoTabela_ : servico;
-    FPSoapAction = acao.empty() ? acaoTabela_ : acao;
+    SetServico(servico.empty() ? servicoTabela_ : servico);
+    SetSoapAction(acao.empty() ? acaoTabela_ : acao);
   }
-  void DefinirDadosMsg() override { FPDadosMsg = dados; }
+  void DefinirDadosMsg() override { SetDadosMsg(dados); }
   void MontarEnvelopeSoap() override {
     TDFeWebService::MontarEnvelopeSoap();
-    if (envelopeDeclarado) FPEnvelopeSoap = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + FPEnvelopeSoap;
+    if (envelopeDeclarado) SetEnvelopeSoap("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + EnvelopeSoap());
   }
-  std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + FPVersaoServico + "</versaoDados>"; }
+  std::string GerarVersaoDadosSoap() override { return "<versaoDados>" + VersaoServico() + "</versaoDados>"; }
   bool TratarResposta() override {
-    const std::size_t inicio = FPRetornoWS.find("<retConsStatServ");
-    const std::size_t fim = FPRetornoWS.find("</retConsStatServ>");
+    const std::size_t inicio = RetornoWS().find("<retConsStatServ");
+    const std::size_t fim = RetornoWS().find("</retConsStatServ>");
     if (inicio != std::string::npos && fim != std::string::npos)
-      FPRetWS = FPRetornoWS.substr(inicio, fim + 18 - inicio);
+      SetRetWS(RetornoWS().substr(inicio, fim + 18 - inicio));
     ChecarRetornoVazio();
     return true;
   }
@@ -87,6 +89,9 @@ class TServicoStatus : public TDFeWebService {
 class TMyService : public TDFeWebService {
  public:
   using TDFeWebService::TDFeWebService;
+
+ protected:
+  std::string NomeClasse() const override { return "TMyService"; }
 };
 
 std::string Tabela(const std::string& url) {
