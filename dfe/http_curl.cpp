@@ -16,14 +16,15 @@ std::unique_ptr<TDFeSSLHttpClass> TDFeHttpCurl::NovaInstancia() const {
 void TDFeHttpCurl::PrepararConexao() {
   TDFeSSLHttpClass::PrepararConexao();
   engine_.Clear();
-  engine_.ProxyHost = FpDFeSSL.ProxyHost();
-  engine_.ProxyPort = FpDFeSSL.ProxyPort();
-  engine_.ProxyUser = FpDFeSSL.ProxyUser();
-  engine_.ProxyPass = FpDFeSSL.ProxyPass();
+  TZOViCurlReqResp::RequestSettings& settings = engine_.Settings();
+  settings.ProxyHost = FpDFeSSL.ProxyHost();
+  settings.ProxyPort = FpDFeSSL.ProxyPort();
+  settings.ProxyUser = FpDFeSSL.ProxyUser();
+  settings.ProxyPass = FpDFeSSL.ProxyPass();
   engine_.SetURL(URL);
   engine_.SetMethod(Method);
-  engine_.MimeType = MimeType;
-  engine_.SOAPAction = SoapAction;
+  settings.MimeType = MimeType;
+  settings.SOAPAction = SoapAction;
   for (const auto& [name, value] : HeaderReq.Items()) engine_.AddHeader(name + ": " + value);
   if (FpDFeSSL.UseCertificateHTTP()) {
     const TDFeCertHandle* certificado = FpDFeSSL.CertHandle();
@@ -32,12 +33,12 @@ void TDFeHttpCurl::PrepararConexao() {
       for (int i = 0; i < sk_X509_num(certificado->Cadeia); ++i) cadeia.push_back(sk_X509_value(certificado->Cadeia, i));
     if (certificado) engine_.SetCertificate(certificado->Certificado, certificado->ChavePrivada, cadeia);
   }
-  engine_.SSLType = FpDFeSSL.SSLType();
-  engine_.TimeOut = FpDFeSSL.TimeOut();
-  engine_.CABundle = FpDFeSSL.CABundle();
-  engine_.VerifyServer = VerificarServidor;
-  engine_.LogFile = LogFile;
-  if (!DataReq.empty()) engine_.Data = DataReq;
+  settings.SSLType = FpDFeSSL.SSLType();
+  settings.TimeOut = FpDFeSSL.TimeOut();
+  settings.CABundle = FpDFeSSL.CABundle();
+  settings.VerifyServer = VerificarServidor;
+  settings.LogFile = LogFile;
+  if (!DataReq.empty()) settings.Data = DataReq;
 }
 
 std::string TDFeHttpCurl::GetLastErrorDesc() const { return TZOViCurlReqResp::GetErrorText(InternalErrorCode); }
@@ -54,7 +55,7 @@ void TDFeHttpCurl::Execute() {
   HTTPResultCode = engine_.HttpResultCode();
   InternalErrorCode = engine_.InternalErrorCode();
   HeaderResp.Clear();
-  for (const std::string& line : engine_.HeaderResp) {
+  for (const std::string& line : engine_.HeaderResp()) {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos || line.starts_with("HTTP/")) continue;
     const std::size_t value = line.find_first_not_of(' ', colon + 1);

@@ -30,6 +30,9 @@ struct EasyFree {
 struct ListFree {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+struct MultiFree {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
 
 void InitCurlOnce() {
   static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -70,9 +73,11 @@ void PutHeader(std::vector<std::string>& lines, const std::string& line) {
   lines.push_back(line);
 }
 
-void ApplyTlsVersion(CURL* easy, TSSLType type) {
+// The TLS version, the server check and a CA bundle file (a folder is read by the
+// attempt's TLS-context callback).
+void ApplyTls(CURL* easy, const TZOViCurlReqResp::RequestSettings& settings) {
   long version = CURL_SSLVERSION_TLSv1_2;  // LT_all: the library's best, never below TLS 1.2
-  switch (type) {
+  switch (settings.SSLType) {
     case TSSLType::LT_TLSv1: version = static_cast<long>(CURL_SSLVERSION_TLSv1_0) | CURL_SSLVERSION_MAX_TLSv1_0; break;
     case TSSLType::LT_TLSv1_1: version = static_cast<long>(CURL_SSLVERSION_TLSv1_1) | CURL_SSLVERSION_MAX_TLSv1_1; break;
     case TSSLType::LT_TLSv1_2: version = static_cast<long>(CURL_SSLVERSION_TLSv1_2) | CURL_SSLVERSION_MAX_TLSv1_2; break;
@@ -80,6 +85,29 @@ void ApplyTlsVersion(CURL* easy, TSSLType type) {
     default: break;
   }
   curl_easy_setopt(easy, CURLOPT_SSLVERSION, version);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, settings.VerifyServer ? 1L : 0L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, settings.VerifyServer ? 2L : 0L);
+  std::error_code error;
+  if (!settings.CABundle.empty() && !std::filesystem::is_directory(settings.CABundle, error))
+    curl_easy_setopt(easy, CURLOPT_CAINFO, settings.CABundle.c_str());
+}
+
+void ApplyProxy(CURL* easy, const TZOViCurlReqResp::RequestSettings& settings, const std::string& hostAndPort) {
+  curl_easy_setopt(easy, CURLOPT_PROXY, hostAndPort.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost");
+  if (util::Trim(settings.ProxyUser).empty()) return;
+  curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, settings.ProxyUser.c_str());
+  if (!util::Trim(settings.ProxyPass).empty())
+    curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, settings.ProxyPass.c_str());
+}
+
+// The step a failed transfer stopped at, as the messages name it.
+std::string FailedStep(CURLcode result, bool connected, bool requestSent, bool responseStarted) {
+  if (result == CURLE_SSL_CERTPROBLEM) return "Falha ajustando certificado na Conexão.";
+  if (!connected && !IsTlsFailure(result)) return "Falha abrindo Conexão HTTP.";
+  if (!requestSent) return "Falha Enviando a Requisição.";
+  if (!responseStarted) return "Falha ao Receber Resposta.";
+  return "Falha ao Ler Dados da Resposta.";
 }
 
 // The request header text as it may be logged: credentials of authorisation lines masked.
@@ -124,7 +152,10 @@ void AddCertificatesFromFile(X509_STORE* store, const std::filesystem::path& fil
 struct TZOViCurlReqResp::Attempt {
   TZOViCurlReqResp& engine;
   std::string& resp;
-  std::vector<std::string> headers;
+  std::unique_ptr<CURL, EasyFree> easy{};
+  std::string body{};                                       // sent from here while libcurl runs
+  std::unique_ptr<curl_slist, ListFree> requestHeaders{};  // likewise
+  std::vector<std::string> headers{};                       // of the answer
   bool responseStarted = false;
   curl_off_t uploadTotal = 0;
   curl_off_t lastUp = 0;
@@ -133,10 +164,32 @@ struct TZOViCurlReqResp::Attempt {
   int certificateError = 0;
   char errorBuffer[CURL_ERROR_SIZE] = "";
 
+  // Creates the easy handle with the options every attempt shares and this attempt's
+  // callbacks.
+  void Open() {
+    easy.reset(curl_easy_init());
+    if (!easy) throw EZOViCurlReqResp("Falha abrindo Sessão HTTP. ");
+    CURL* handle = easy.get();
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kChunkBytes);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Attempt::OnBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &Attempt::OnHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Attempt::OnProgress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+  }
+
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto& attempt = *static_cast<Attempt*>(self);
     attempt.resp.append(data, size * count);
-    if (!attempt.engine.LogFile.empty()) attempt.engine.Log("  BytesRead: " + std::to_string(size * count));
+    if (!attempt.engine.settings_.LogFile.empty()) attempt.engine.Log("  BytesRead: " + std::to_string(size * count));
     return size * count;
   }
 
@@ -170,13 +223,13 @@ struct TZOViCurlReqResp::Attempt {
     const TZOViCurlReqResp& engine = attempt.engine;
     if (engine.cert_) {
       if (!engine.key_) {
-        attempt.certificateError = 12186;
+        attempt.certificateError = dfe::ToCode(dfe::HttpTransportError::kClientKeyUnavailable);
         return CURLE_SSL_CERTPROBLEM;
       }
       if (SSL_CTX_use_certificate(sslContext, engine.cert_.get()) != 1 ||
           SSL_CTX_use_PrivateKey(sslContext, engine.key_.get()) != 1 || SSL_CTX_check_private_key(sslContext) != 1) {
         ERR_clear_error();
-        attempt.certificateError = 12185;
+        attempt.certificateError = dfe::ToCode(dfe::HttpTransportError::kClientCertificateWithoutKey);
         return CURLE_SSL_CERTPROBLEM;
       }
       for (const auto& link : engine.chain_) {
@@ -185,13 +238,71 @@ struct TZOViCurlReqResp::Attempt {
       }
     }
     std::error_code error;
-    if (!engine.CABundle.empty() && std::filesystem::is_directory(engine.CABundle, error)) {
+    const std::string& bundle = engine.settings_.CABundle;
+    if (!bundle.empty() && std::filesystem::is_directory(bundle, error)) {
       X509_STORE* store = SSL_CTX_get_cert_store(sslContext);
-      for (const auto& entry : std::filesystem::directory_iterator(engine.CABundle, error))
+      for (const auto& entry : std::filesystem::directory_iterator(bundle, error))
         if (entry.is_regular_file(error)) AddCertificatesFromFile(store, entry.path());
     }
     return CURLE_OK;
   }
+};
+
+// The multi handle that runs one attempt's easy handle. While it lives, Abortar can wake
+// it up. Every libcurl call on it is checked: a failure to start raises, the others end
+// the transfer or, where nothing can be raised (clean-up, wake-up), go to the engine's
+// log. Only when the constructor throws does the handle's deleter clean up unchecked.
+class TZOViCurlReqResp::MultiTransfer {
+ public:
+  MultiTransfer(TZOViCurlReqResp& engine, CURL* easy) : engine_(engine), easy_(easy), multi_(curl_multi_init()) {
+    if (!multi_) throw EZOViCurlReqResp("Falha abrindo Sessão HTTP. ");
+    if (const CURLMcode code = curl_multi_add_handle(multi_.get(), easy_); code != CURLM_OK)
+      throw EZOViCurlReqResp(std::string("Falha abrindo Sessão HTTP. ") + curl_multi_strerror(code));
+    std::lock_guard lock(engine_.runningMutex_);
+    engine_.running_ = this;
+  }
+
+  ~MultiTransfer() {
+    {
+      std::lock_guard lock(engine_.runningMutex_);
+      engine_.running_ = nullptr;
+    }
+    Check("curl_multi_remove_handle", curl_multi_remove_handle(multi_.get(), easy_));
+    Check("curl_multi_cleanup", curl_multi_cleanup(multi_.release()));
+  }
+
+  MultiTransfer(const MultiTransfer&) = delete;
+  MultiTransfer& operator=(const MultiTransfer&) = delete;
+
+  // Lets libcurl work; false when it fails.
+  bool Perform(int& running) { return Check("curl_multi_perform", curl_multi_perform(multi_.get(), &running)); }
+
+  // Waits for activity, a wake-up or `waitMs`; false when the wait fails.
+  bool Poll(int waitMs) { return Check("curl_multi_poll", curl_multi_poll(multi_.get(), nullptr, 0, waitMs, nullptr)); }
+
+  // The result of the finished transfer.
+  CURLcode Result() {
+    CURLcode result = CURLE_OK;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_.get(), &queued))
+      if (message->msg == CURLMSG_DONE) result = message->data.result;
+    return result;
+  }
+
+  // Called by Abortar on another thread. Should it fail, the loop still sees the abort
+  // after its current wait.
+  void WakeUp() { Check("curl_multi_wakeup", curl_multi_wakeup(multi_.get())); }
+
+ private:
+  bool Check(const char* call, CURLMcode code) const {
+    if (code == CURLM_OK) return true;
+    engine_.Log(std::string("  ") + call + ": " + curl_multi_strerror(code));
+    return false;
+  }
+
+  TZOViCurlReqResp& engine_;
+  CURL* easy_;
+  std::unique_ptr<CURLM, MultiFree> multi_;
 };
 
 TZOViCurlReqResp::TZOViCurlReqResp() {
@@ -202,16 +313,17 @@ TZOViCurlReqResp::TZOViCurlReqResp() {
 TZOViCurlReqResp::~TZOViCurlReqResp() { Abortar(); }
 
 void TZOViCurlReqResp::Clear() {
-  Data.clear();
-  HeaderReq.clear();
-  HeaderResp.clear();
-  SOAPAction.clear();
-  MimeType = "text/html";
-  Charsets = "utf-8";
+  RequestSettings defaults;
+  defaults.ProxyHost = std::move(settings_.ProxyHost);
+  defaults.ProxyPort = std::move(settings_.ProxyPort);
+  defaults.ProxyUser = std::move(settings_.ProxyUser);
+  defaults.ProxyPass = std::move(settings_.ProxyPass);
+  defaults.LogFile = std::move(settings_.LogFile);
+  defaults.CABundle = std::move(settings_.CABundle);
+  defaults.VerifyServer = settings_.VerifyServer;
+  settings_ = std::move(defaults);
+  headerResp_.clear();
   method_ = "GET";
-  SSLType = TSSLType::LT_all;
-  TimeOut = 10000;
-  EncodeDataToUTF8 = false;
   SetCertificate(nullptr, nullptr);
   redirections_ = 0;
   internalErrorCode_ = 0;
@@ -238,34 +350,36 @@ void TZOViCurlReqResp::SetURL(const std::string& Value) {
 void TZOViCurlReqResp::SetMethod(const std::string& Value) { method_ = util::UpperCase(Value); }
 
 std::string TZOViCurlReqResp::ProxyHostAndPort() const {
-  const int port = std::atoi(ProxyPort.c_str());
-  return port != 0 && ProxyPort.find_first_not_of("0123456789") == std::string::npos
-             ? ProxyHost + ":" + ProxyPort
-             : ProxyHost;
+  const std::string& port = settings_.ProxyPort;
+  return std::atoi(port.c_str()) != 0 && port.find_first_not_of("0123456789") == std::string::npos
+             ? settings_.ProxyHost + ":" + port
+             : settings_.ProxyHost;
 }
 
-void TZOViCurlReqResp::AddHeader(const std::string& Line) { PutHeader(HeaderReq, Line); }
+void TZOViCurlReqResp::AddHeader(const std::string& Line) { PutHeader(settings_.HeaderReq, Line); }
 
 std::string TZOViCurlReqResp::HeaderText() const {
+  const RequestSettings& s = settings_;
   std::vector<std::string> lines{"Host: " + Host() + (parts_.IsDefaultPort() ? "" : ":" + Port())};
-  for (const std::string& line : HeaderReq) PutHeader(lines, line);
-  if (!MimeType.empty()) {
+  for (const std::string& line : s.HeaderReq) PutHeader(lines, line);
+  if (!s.MimeType.empty()) {
     // A MIME type that names its charset already keeps it alone.
-    const bool hasCharset = util::Pos("charset=", util::LowerCase(MimeType)) != 0;
-    PutHeader(lines, "Content-Type: " + MimeType + (Charsets.empty() || hasCharset ? "" : "; charset=" + Charsets));
+    const bool hasCharset = util::Pos("charset=", util::LowerCase(s.MimeType)) != 0;
+    PutHeader(lines,
+              "Content-Type: " + s.MimeType + (s.Charsets.empty() || hasCharset ? "" : "; charset=" + s.Charsets));
   }
-  if (!Charsets.empty()) PutHeader(lines, "Accept-Charset: " + Charsets);
-  if (!SOAPAction.empty()) PutHeader(lines, "SOAPAction: \"" + util::ReplaceAll(SOAPAction, "\"", "\"\"") + "\"");
+  if (!s.Charsets.empty()) PutHeader(lines, "Accept-Charset: " + s.Charsets);
+  if (!s.SOAPAction.empty()) PutHeader(lines, "SOAPAction: \"" + util::ReplaceAll(s.SOAPAction, "\"", "\"\"") + "\"");
   std::string text;
   for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
   return text;
 }
 
-std::string TZOViCurlReqResp::GetErrorText(int ErrorCode) { return HttpErrorText(ErrorCode); }
+std::string TZOViCurlReqResp::GetErrorText(int ErrorCode) { return dfe::HttpErrorText(ErrorCode); }
 
 void TZOViCurlReqResp::Log(const std::string& Text) const {
-  if (LogFile.empty()) return;
-  util::AppendLogLine(LogFile, util::Now().Format("hh:nn:ss:zzz") + " - " + Text);
+  if (settings_.LogFile.empty()) return;
+  util::AppendLogLine(settings_.LogFile, util::Now().Format("hh:nn:ss:zzz") + " - " + Text);
 }
 
 void TZOViCurlReqResp::CheckAborted() const {
@@ -274,34 +388,37 @@ void TZOViCurlReqResp::CheckAborted() const {
 
 void TZOViCurlReqResp::Abortar() {
   aborted_ = true;
-  std::lock_guard lock(multiMutex_);
-  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  std::lock_guard lock(runningMutex_);
+  if (running_) running_->WakeUp();
 }
 
 void TZOViCurlReqResp::Execute(const std::string& DataToPost, std::string& Resp) {
-  Data = DataToPost;
+  settings_.Data = DataToPost;
   SetMethod("POST");
   Execute(Resp);
 }
 
 void TZOViCurlReqResp::Execute(std::string& Resp) {
   aborted_ = false;
-  HeaderResp.clear();
+  headerResp_.clear();
   redirections_ = 0;
   internalErrorCode_ = 0;
   httpResultCode_ = 0;
   Resp.clear();
 
   Log("OpenSession, URL: " + UrlWithoutCredentials(url_) + ", Proxy: " + UrlWithoutCredentials(ProxyHostAndPort()));
-  if (ProxyHost.empty()) {
+  if (settings_.ProxyHost.empty()) {
     const char* fromEnvironment = std::getenv(parts_.IsHttps() ? "https_proxy" : "http_proxy");
     if (!fromEnvironment) fromEnvironment = std::getenv(parts_.IsHttps() ? "HTTPS_PROXY" : "HTTP_PROXY");
     Log("  FindIEProxy: " + UrlWithoutCredentials(fromEnvironment ? fromEnvironment : ""));
   }
   Log("  CheckProxyParams: " + UrlWithoutCredentials(ProxyHostAndPort()));
-  if (parts_.IsHttps() && (SSLType == TSSLType::LT_SSLv2 || SSLType == TSSLType::LT_SSLv3 || SSLType == TSSLType::LT_SSHv2))
+  const TSSLType sslType = settings_.SSLType;
+  if (parts_.IsHttps() &&
+      (sslType == TSSLType::LT_SSLv2 || sslType == TSSLType::LT_SSLv3 || sslType == TSSLType::LT_SSHv2))
     throw EZOViCurlReqResp("Falha ajustando SSL. Protocolo não suportado: use TLS 1.2 ou superior");
-  if (parts_.IsHttps() && !VerifyServer) Log("  Certificado do servidor NÃO verificado (verificação desligada)");
+  if (parts_.IsHttps() && !settings_.VerifyServer)
+    Log("  Certificado do servidor NÃO verificado (verificação desligada)");
   Log("OpenConnection, Port: " + Port() + ", Host: " + Host());
   Log("OpenRequest, Method: " + method_ + ", URI: " + URI() + ", UseSSL: " + (parts_.IsHttps() ? "True" : "False"));
   for (;;) {
@@ -309,9 +426,9 @@ void TZOViCurlReqResp::Execute(std::string& Resp) {
     Resp.clear();
     RunOnce(Resp);
     if (!IsRedirection(httpResultCode_) || redirections_ >= kMaxRedirections) break;
-    const auto location = std::find_if(HeaderResp.begin(), HeaderResp.end(),
+    const auto location = std::find_if(headerResp_.begin(), headerResp_.end(),
                                        [](const std::string& line) { return util::StartsText("Location:", line); });
-    if (location == HeaderResp.end()) break;
+    if (location == headerResp_.end()) break;
     AdjustForRedirection(location->substr(location->find(':') + 1));
   }
 }
@@ -322,51 +439,42 @@ void TZOViCurlReqResp::AdjustForRedirection(const std::string& LocationValue) {
   const std::string location = util::Trim(LocationValue.substr(0, LocationValue.find(';')));
   Log("  Location: " + UrlWithoutCredentials(location));
   SetURL(ResolveRedirection(url_, location));
-  HeaderResp.clear();
+  headerResp_.clear();
   // 307 and 308 repeat the request as it was; the others become a GET without body.
   const bool becomesGet = (method_ != "GET" && httpResultCode_ == 303) ||
                           (method_ == "POST" && (httpResultCode_ == 301 || httpResultCode_ == 302));
   const bool keepsRequest = method_ != "GET" && !becomesGet;
   if (becomesGet) SetMethod("GET");
   if (!keepsRequest) {
-    Data.clear();
-    HeaderReq.clear();
-    MimeType = "text/html";
+    settings_.Data.clear();
+    settings_.HeaderReq.clear();
+    settings_.MimeType = "text/html";
   }
 }
 
 void TZOViCurlReqResp::RunOnce(std::string& Resp) {
+  Attempt attempt{.engine = *this, .resp = Resp};
+  PrepareTransfer(attempt);
+  const int result = Perform(attempt);
+  RecordOutcome(attempt, result);
+}
+
+void TZOViCurlReqResp::PrepareTransfer(Attempt& attempt) {
   Log("Send");
   const std::string headerText = HeaderText();
   Log("  SetHeaderReq:\n" + HeaderTextForLog(headerText));
-  Attempt attempt{.engine = *this, .resp = Resp, .headers = {}};
-  std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
-  if (!easy) throw EZOViCurlReqResp("Falha abrindo Sessão HTTP. ");
-  CURL* handle = easy.get();
-  const std::string body = EncodeDataToUTF8 ? util::Cp1252ToUtf8(Data) : Data;
-
+  attempt.Open();
+  CURL* handle = attempt.easy.get();
+  const RequestSettings& s = settings_;
   curl_easy_setopt(handle, CURLOPT_URL, url_.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
-  curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kChunkBytes);
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, attempt.errorBuffer);
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Attempt::OnBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &attempt);
-  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &Attempt::OnHeader);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &attempt);
-  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Attempt::OnProgress);
-  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &attempt);
-  if (TimeOut > 0) curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(TimeOut));
+  if (s.TimeOut > 0) curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.TimeOut));
 
-  if (method_ == "GET" && body.empty()) {
+  attempt.body = s.EncodeDataToUTF8 ? util::Cp1252ToUtf8(s.Data) : s.Data;
+  if (method_ == "GET" && attempt.body.empty()) {
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
   } else {
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, attempt.body.data());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(attempt.body.size()));
     if (method_ != "POST") curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method_.c_str());
   }
 
@@ -374,100 +482,58 @@ void TZOViCurlReqResp::RunOnce(std::string& Resp) {
   for (const std::string& line : util::Split(util::ReplaceAll(headerText, "\r\n", "\n"), '\n'))
     rawHeaders = curl_slist_append(rawHeaders, line.c_str());
   rawHeaders = curl_slist_append(rawHeaders, "Expect:");
-  if (MimeType.empty()) rawHeaders = curl_slist_append(rawHeaders, "Content-Type:");
-  std::unique_ptr<curl_slist, ListFree> headers(rawHeaders);
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+  if (s.MimeType.empty()) rawHeaders = curl_slist_append(rawHeaders, "Content-Type:");
+  attempt.requestHeaders.reset(rawHeaders);
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, attempt.requestHeaders.get());
 
-  if (!ProxyHost.empty()) {
-    curl_easy_setopt(handle, CURLOPT_PROXY, ProxyHostAndPort().c_str());
-    curl_easy_setopt(handle, CURLOPT_NOPROXY, "localhost");
-    if (!util::Trim(ProxyUser).empty()) {
-      curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, ProxyUser.c_str());
-      if (!util::Trim(ProxyPass).empty()) curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, ProxyPass.c_str());
-    }
-  }
-
+  if (!s.ProxyHost.empty()) ApplyProxy(handle, s, ProxyHostAndPort());
   if (parts_.IsHttps()) {
-    ApplyTlsVersion(handle, SSLType);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, VerifyServer ? 1L : 0L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, VerifyServer ? 2L : 0L);
-    std::error_code error;
-    if (!CABundle.empty() && !std::filesystem::is_directory(CABundle, error))
-      curl_easy_setopt(handle, CURLOPT_CAINFO, CABundle.c_str());
+    ApplyTls(handle, s);
     curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &Attempt::OnSslContext);
     curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, &attempt);
   }
+}
 
-  CURLM* multi = curl_multi_init();
-  curl_multi_add_handle(multi, handle);
-  {
-    std::lock_guard lock(multiMutex_);
-    multi_ = multi;
-  }
-  CURLcode result = CURLE_OK;
+int TZOViCurlReqResp::Perform(Attempt& attempt) {
+  MultiTransfer transfer(*this, attempt.easy.get());
   attempt.lastActivity = Clock::now();
+  const int timeOut = settings_.TimeOut;
   for (;;) {
     int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
-      result = CURLE_FAILED_INIT;
-      break;
-    }
-    if (!running) {
-      int queued = 0;
-      while (CURLMsg* message = curl_multi_info_read(multi, &queued))
-        if (message->msg == CURLMSG_DONE) result = message->data.result;
-      break;
-    }
-    if (aborted_) {
-      result = CURLE_ABORTED_BY_CALLBACK;
-      break;
-    }
+    if (!transfer.Perform(running)) return CURLE_FAILED_INIT;
+    if (!running) return transfer.Result();
+    if (aborted_) return CURLE_ABORTED_BY_CALLBACK;
     int waitMs = 1000;
-    if (TimeOut > 0) {
+    if (timeOut > 0) {
       const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - attempt.lastActivity);
-      if (idle.count() >= TimeOut) {
-        result = CURLE_OPERATION_TIMEDOUT;
-        break;
-      }
-      waitMs = static_cast<int>(std::min<long long>(waitMs, TimeOut - idle.count()));
+      if (idle.count() >= timeOut) return CURLE_OPERATION_TIMEDOUT;
+      waitMs = static_cast<int>(std::min<long long>(waitMs, timeOut - idle.count()));
     }
-    curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+    if (!transfer.Poll(waitMs)) return CURLE_FAILED_INIT;
   }
-  {
-    std::lock_guard lock(multiMutex_);
-    multi_ = nullptr;
-  }
+}
 
+void TZOViCurlReqResp::RecordOutcome(Attempt& attempt, int code) {
+  const auto result = static_cast<CURLcode>(code);
   Log("Receive");
+  CURL* handle = attempt.easy.get();
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   curl_off_t connectTime = 0;
   curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connectTime);
   long requestSize = 0;
   curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &requestSize);
-  const bool requestSent = requestSize > 0 && attempt.lastUp >= attempt.uploadTotal;
-  curl_multi_remove_handle(multi, handle);
-  curl_multi_cleanup(multi);
 
   httpResultCode_ = static_cast<int>(status);
-  internalErrorCode_ = attempt.certificateError ? attempt.certificateError : HttpInternalErrorCode(result);
-  HeaderResp = attempt.headers;
+  internalErrorCode_ = attempt.certificateError ? attempt.certificateError : dfe::HttpInternalErrorCode(result);
+  headerResp_ = attempt.headers;
   if (result == CURLE_OK) {
     Log("  Status: " + std::to_string(httpResultCode_));
     return;
   }
   Log(std::string("  libcurl: ") + (attempt.errorBuffer[0] ? attempt.errorBuffer : curl_easy_strerror(result)));
   if (result == CURLE_ABORTED_BY_CALLBACK && aborted_) throw EZOViCurlReqResp("Conexão foi abortada");
-  std::string step;
-  if (result == CURLE_SSL_CERTPROBLEM)
-    step = "Falha ajustando certificado na Conexão.";
-  else if (connectTime == 0 && !IsTlsFailure(result))
-    step = "Falha abrindo Conexão HTTP.";
-  else if (!requestSent)
-    step = "Falha Enviando a Requisição.";
-  else if (!attempt.responseStarted)
-    step = "Falha ao Receber Resposta.";
-  else
-    step = "Falha ao Ler Dados da Resposta.";
-  throw EZOViCurlReqResp(step + " " + GetErrorText(internalErrorCode_));
+  const bool requestSent = requestSize > 0 && attempt.lastUp >= attempt.uploadTotal;
+  throw EZOViCurlReqResp(FailedStep(result, connectTime != 0, requestSent, attempt.responseStarted) + " " +
+                         GetErrorText(internalErrorCode_));
 }

@@ -24,6 +24,27 @@ class EZOViCurlReqResp : public std::runtime_error {
 
 class TZOViCurlReqResp {
  public:
+  // What a request is sent with. Clear restores the defaults below except the proxy,
+  // LogFile and the server-trust settings.
+  struct RequestSettings {
+    std::vector<std::string> HeaderReq;  // "Name: value" lines to add (see AddHeader)
+    bool EncodeDataToUTF8 = false;       // Data is Windows-1252 and is sent as UTF-8
+    std::string SOAPAction;
+    std::string MimeType = "text/html";
+    std::string Charsets = "utf-8";
+    std::string Data;
+    TSSLType SSLType = TSSLType::LT_all;
+    int TimeOut = 10000;  // ms: to connect, and of silence while sending or waiting for the answer
+
+    std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
+    std::string LogFile;  // every step is logged there when set
+    // Server trust: the CA bundle (a PEM file, or a folder whose certificate files are all
+    // trusted besides the system's); empty means the system's. VerifyServer off accepts
+    // any server, which is logged at every run.
+    std::string CABundle;
+    bool VerifyServer = true;
+  };
+
   TZOViCurlReqResp();
   ~TZOViCurlReqResp();
   TZOViCurlReqResp(const TZOViCurlReqResp&) = delete;
@@ -32,9 +53,12 @@ class TZOViCurlReqResp {
   // Back to the defaults; proxy, URL, LogFile and the server-trust settings stay.
   void Clear();
 
+  RequestSettings& Settings() { return settings_; }
+  const RequestSettings& Settings() const { return settings_; }
+
   // Sends `DataToPost` by POST.
   void Execute(const std::string& DataToPost, std::string& Resp);
-  // Sends `Data` by `Method`; the answer's body goes to `Resp`, its headers to HeaderResp.
+  // Sends Data by `Method`; the answer's body goes to `Resp`, its headers to HeaderResp.
   void Execute(std::string& Resp);
   // Makes a running Execute (on another thread) stop and fail with "Conexão foi abortada".
   void Abortar();
@@ -42,7 +66,7 @@ class TZOViCurlReqResp {
   // "Erro: code - text"; empty for 0.
   static std::string GetErrorText(int ErrorCode);
 
-  // Adds "Name: value"; a line for the same name is replaced.
+  // Adds "Name: value" to HeaderReq; a line for the same name is replaced.
   void AddHeader(const std::string& Line);
   // The request header text as sent: Host, added lines, Content-Type, Accept-Charset, SOAPAction.
   std::string HeaderText() const;
@@ -64,36 +88,34 @@ class TZOViCurlReqResp {
   int InternalErrorCode() const { return internalErrorCode_; }
   int HttpResultCode() const { return httpResultCode_; }
   int RedirectionCount() const { return redirections_; }
-
-  std::vector<std::string> HeaderReq;   // "Name: value" lines to add
-  std::vector<std::string> HeaderResp;  // header lines of the last answer
-  bool EncodeDataToUTF8 = false;        // Data is Windows-1252 and is sent as UTF-8
-  std::string LogFile;                  // every step is logged there when set
-  std::string SOAPAction;
-  std::string MimeType = "text/html";
-  std::string Charsets = "utf-8";
-  std::string Data;
-  std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
-  TSSLType SSLType = TSSLType::LT_all;
-  int TimeOut = 10000;  // ms: to connect, and of silence while sending or waiting for the answer
-
-  // Server trust: the CA bundle (a PEM file, or a folder whose certificate files are all
-  // trusted besides the system's); empty means the system's. VerifyServer off accepts any
-  // server, which is logged at every run.
-  std::string CABundle;
-  bool VerifyServer = true;
+  // The header lines of the last answer.
+  const std::vector<std::string>& HeaderResp() const { return headerResp_; }
 
  private:
   struct Attempt;
+  class MultiTransfer;
+
+  // One exchange without following redirections: prepares the transfer, runs it and
+  // records its outcome.
   void RunOnce(std::string& Resp);
+  // The easy handle of one attempt, with the request, proxy and TLS settings applied.
+  void PrepareTransfer(Attempt& attempt);
+  // Runs the transfer until it ends, is aborted or stays silent for TimeOut; the result
+  // is libcurl's code.
+  int Perform(Attempt& attempt);
+  // Records the status, the codes and the answer's headers; a failure raises the message
+  // of the step that failed.
+  void RecordOutcome(Attempt& attempt, int result);
   // Follows the value of the answer's Location header.
   void AdjustForRedirection(const std::string& LocationValue);
   void Log(const std::string& Text) const;
   void CheckAborted() const;
 
+  RequestSettings settings_;
   std::string url_;
   THttpUrlParts parts_;
   std::string method_ = "GET";
+  std::vector<std::string> headerResp_;
   int internalErrorCode_ = 0;
   int httpResultCode_ = 0;
   int redirections_ = 0;
@@ -101,6 +123,6 @@ class TZOViCurlReqResp {
   std::shared_ptr<EVP_PKEY> key_;
   std::vector<std::shared_ptr<X509>> chain_;
   std::atomic<bool> aborted_{false};
-  std::mutex multiMutex_;
-  void* multi_ = nullptr;  // the running transfer's CURLM, for Abortar's wake-up
+  std::mutex runningMutex_;
+  MultiTransfer* running_ = nullptr;  // the running transfer, for Abortar's wake-up
 };

@@ -21,10 +21,10 @@ namespace {
 class CurlEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine.CABundle = dfe_test::WriteCaBundle(dir);
+    engine.Settings().CABundle = dfe_test::WriteCaBundle(dir);
     engine.SetCertificate(Certs().eCnpj.Cert(), Certs().eCnpj.Key());
-    engine.TimeOut = 2000;
-    engine.MimeType = "application/soap+xml";
+    engine.Settings().TimeOut = 2000;
+    engine.Settings().MimeType = "application/soap+xml";
   }
 
   std::string Post(const std::string& path, const std::string& body = dfe_test::kStatusEnvelope) {
@@ -45,7 +45,7 @@ class CurlEngineTest : public ::testing::Test {
 
 TEST_F(CurlEngineTest, PostsWithTheClientCertificateAndTheComposedHeaders) {
   server->Handle("/ws/Status", Always(Envelope("<retConsStatServ><cStat>107</cStat></retConsStatServ>")));
-  engine.SOAPAction = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF";
+  engine.Settings().SOAPAction = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF";
   const std::string resp = Post("/ws/Status");
 
   EXPECT_NE(resp.find("<cStat>107</cStat>"), std::string::npos);
@@ -92,7 +92,7 @@ TEST_F(CurlEngineTest, AServerStatusIsNoTransportFailure) {
 
 TEST_F(CurlEngineTest, EncodeDataToUtf8SendsWindows1252DataAsUtf8) {
   server->Handle("/ws", Always(Envelope("<r/>")));
-  engine.EncodeDataToUTF8 = true;
+  engine.Settings().EncodeDataToUTF8 = true;
   Post("/ws", "<a>Servi\xE7o</a>");
   EXPECT_EQ(server->Requests().front().body, "<a>Serviço</a>");
 }
@@ -103,8 +103,8 @@ TEST_F(CurlEngineTest, ReadsALargeAnswerWhole) {
     server->Handle("/ws", Always(reply));
     const std::string resp = Post("/ws");
     EXPECT_NE(resp.find("<r>" + big + "</r>"), std::string::npos) << reply.chunked;
-    const bool sentInChunks = std::find(engine.HeaderResp.begin(), engine.HeaderResp.end(),
-                                        "Transfer-Encoding: chunked") != engine.HeaderResp.end();
+    const bool sentInChunks = std::find(engine.HeaderResp().begin(), engine.HeaderResp().end(),
+                                        "Transfer-Encoding: chunked") != engine.HeaderResp().end();
     EXPECT_EQ(sentInChunks, reply.chunked);
     EXPECT_EQ(resp.find("\r\n4000\r\n"), std::string::npos) << "chunk sizes are not part of the body";
   }
@@ -121,7 +121,7 @@ TEST_F(CurlEngineTest, RedirectionsKeepOrDropTheBodyByStatus) {
     server->Handle("/ws/a/Novo.asmx", Always(Envelope("<ok/>")));
     engine.Clear();
     engine.SetCertificate(Certs().eCnpj.Cert(), Certs().eCnpj.Key());
-    engine.MimeType = "application/soap+xml";
+    engine.Settings().MimeType = "application/soap+xml";
     engine.AddHeader("Authorization: Basic dGVzdGU=");
     const std::string resp = Post("/ws/a/Servico.asmx");
 
@@ -155,7 +155,7 @@ TEST_F(CurlEngineTest, TransportFailuresGiveTheStepAndTheErrorText) {
        "Falha ao Receber Resposta. Erro: 12030 - A conexão com o servidor foi redefinida ou encerrada, ou um protocolo "
        "SSL incompatível foi encontrado"},
   };
-  engine.TimeOut = 300;
+  engine.Settings().TimeOut = 300;
   for (const auto& c : cases) {
     server->Handle("/ws", Always(c.reply));
     const auto start = std::chrono::steady_clock::now();
@@ -219,7 +219,7 @@ TEST_F(CurlEngineTest, TrustedCertificatesMayComeFromAFolder) {
   testsupport::TempDir folder;
   util::WriteFileAtomic(folder.File("ac-raiz.crt"), Certs().ca.Certificate().CertDer());
   util::WriteFileAtomic(folder.File("leia-me.txt"), "não é certificado");
-  engine.CABundle = folder.Path();
+  engine.Settings().CABundle = folder.Path();
   server->Handle("/ws", Always(Envelope("<r/>")));
   Post("/ws");
   EXPECT_EQ(engine.HttpResultCode(), 200);
@@ -230,12 +230,12 @@ TEST_F(CurlEngineTest, TlsVersionChoicesGiveWhatTheyName) {
   struct Case { TSSLType type; const char* version; };
   const Case cases[] = {{TSSLType::LT_TLSv1_2, "TLSv1.2"}, {TSSLType::LT_TLSv1_3, "TLSv1.3"}, {TSSLType::LT_all, "TLSv1.3"}};
   for (const auto& c : cases) {
-    engine.SSLType = c.type;
+    engine.Settings().SSLType = c.type;
     Post("/ws");
     EXPECT_EQ(server->Requests().back().tlsVersion, c.version) << static_cast<int>(c.type);
   }
   for (TSSLType obsolete : {TSSLType::LT_SSLv2, TSSLType::LT_SSLv3, TSSLType::LT_SSHv2}) {
-    engine.SSLType = obsolete;
+    engine.Settings().SSLType = obsolete;
     EXPECT_EQ(FailureOf("/ws"), "Falha ajustando SSL. Protocolo não suportado: use TLS 1.2 ou superior");
   }
   EXPECT_EQ(server->RequestCount(), 3);
@@ -246,8 +246,8 @@ TEST_F(CurlEngineTest, AnExplicitProxyIsUsedExceptForLocalhost) {
   auto closed = dfe_test::StartServer();
   const int closedPort = closed->Port();
   closed.reset();
-  engine.ProxyHost = "127.0.0.1";
-  engine.ProxyPort = std::to_string(closedPort);
+  engine.Settings().ProxyHost = "127.0.0.1";
+  engine.Settings().ProxyPort = std::to_string(closedPort);
   EXPECT_EQ(FailureOf("/ws"), "Falha abrindo Conexão HTTP. Erro: 12029 - Conexão com o Servidor falhou");
 
   engine.SetURL("https://localhost:" + std::to_string(server->Port()) + "/ws");
@@ -258,7 +258,7 @@ TEST_F(CurlEngineTest, AnExplicitProxyIsUsedExceptForLocalhost) {
 
 TEST_F(CurlEngineTest, AbortarStopsARunningRequest) {
   server->Handle("/ws", Always(Delayed(10s, Envelope("<r/>"))));
-  engine.TimeOut = 5000;
+  engine.Settings().TimeOut = 5000;
   std::thread aborter([this] {
     while (server->RequestCount() == 0) std::this_thread::sleep_for(5ms);
     engine.Abortar();
@@ -271,9 +271,9 @@ TEST_F(CurlEngineTest, AbortarStopsARunningRequest) {
 
 TEST_F(CurlEngineTest, LogsEveryStepWithTheTimeOfDay) {
   server->Handle("/ws", Always(Envelope("<r/>")));
-  engine.LogFile = dir.File("http.log");
+  engine.Settings().LogFile = dir.File("http.log");
   Post("/ws");
-  const std::string log = util::ReadTextFile(engine.LogFile);
+  const std::string log = util::ReadTextFile(engine.Settings().LogFile);
   EXPECT_NE(log.find(" - OpenSession, URL: " + server->Url("/ws") + ", Proxy: \n"), std::string::npos) << log;
   EXPECT_NE(log.find(" - OpenRequest, Method: POST, URI: /ws, UseSSL: True\n"), std::string::npos);
   EXPECT_NE(log.find(" - Send\n"), std::string::npos);
@@ -286,13 +286,13 @@ TEST_F(CurlEngineTest, TheLogHoldsNoCredentials) {
   server->Handle("/ws", Always(Envelope("<r/>")));
   setenv("https_proxy", "http://caixa:segredo-do-proxy@127.0.0.1:1", 1);
   setenv("no_proxy", "127.0.0.1", 1);
-  engine.LogFile = dir.File("http.log");
+  engine.Settings().LogFile = dir.File("http.log");
   engine.AddHeader("Authorization: Basic c2VncmVkby1kYS1jb250YQ==");
   Post("/ws");
   unsetenv("https_proxy");
   unsetenv("no_proxy");
   EXPECT_EQ(server->Requests().back().Header("Authorization"), "Basic c2VncmVkby1kYS1jb250YQ==");
-  const std::string log = util::ReadTextFile(engine.LogFile);
+  const std::string log = util::ReadTextFile(engine.Settings().LogFile);
   EXPECT_EQ(log.find("segredo"), std::string::npos) << log;
   EXPECT_EQ(log.find("c2VncmVkby1kYS1jb250YQ"), std::string::npos) << log;
   EXPECT_NE(log.find(" -   FindIEProxy: http://127.0.0.1:1\n"), std::string::npos) << log;

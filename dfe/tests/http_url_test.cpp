@@ -64,9 +64,9 @@ TEST(HttpHeaders, ComposesTheRequestHeaderText) {
   for (const auto& c : cases) {
     TZOViCurlReqResp engine;
     engine.SetURL(c.url);
-    engine.MimeType = c.mime;
-    engine.Charsets = c.charsets;
-    engine.SOAPAction = c.action;
+    engine.Settings().MimeType = c.mime;
+    engine.Settings().Charsets = c.charsets;
+    engine.Settings().SOAPAction = c.action;
     EXPECT_EQ(engine.HeaderText(), c.want) << c.url;
   }
 }
@@ -74,8 +74,8 @@ TEST(HttpHeaders, ComposesTheRequestHeaderText) {
 TEST(HttpHeaders, AddedHeaderOfTheSameNameReplacesTheLine) {
   TZOViCurlReqResp engine;
   engine.SetURL("https://h/ws");
-  engine.MimeType = "";
-  engine.Charsets = "";
+  engine.Settings().MimeType = "";
+  engine.Settings().Charsets = "";
   engine.AddHeader("Authorization: Basic um");
   engine.AddHeader("X-Outro: 1");
   engine.AddHeader("authorization: Basic dois");
@@ -100,18 +100,18 @@ TEST(HttpEngine, MethodIsUpperCasedAndClearKeepsProxyAndUrl) {
   engine.SetMethod("post");
   EXPECT_EQ(engine.Method(), "POST");
   engine.SetURL("https://h/x");
-  engine.ProxyHost = "proxy";
-  engine.ProxyPort = "3128";
-  engine.Data = "abc";
-  engine.SOAPAction = "x";
+  engine.Settings().ProxyHost = "proxy";
+  engine.Settings().ProxyPort = "3128";
+  engine.Settings().Data = "abc";
+  engine.Settings().SOAPAction = "x";
   engine.Clear();
   EXPECT_EQ(engine.Method(), "GET");
   EXPECT_EQ(engine.URL(), "https://h/x");
   EXPECT_EQ(engine.ProxyHostAndPort(), "proxy:3128");
-  EXPECT_EQ(engine.Data, "");
-  EXPECT_EQ(engine.SOAPAction, "");
-  EXPECT_EQ(engine.MimeType, "text/html");
-  EXPECT_EQ(engine.TimeOut, 10000);
-  engine.ProxyPort = "0";
+  EXPECT_EQ(engine.Settings().Data, "");
+  EXPECT_EQ(engine.Settings().SOAPAction, "");
+  EXPECT_EQ(engine.Settings().MimeType, "text/html");
+  EXPECT_EQ(engine.Settings().TimeOut, 10000);
+  engine.Settings().ProxyPort = "0";
   EXPECT_EQ(engine.ProxyHostAndPort(), "proxy");
 }

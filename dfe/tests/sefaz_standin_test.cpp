@@ -19,13 +19,13 @@ const std::string kEnvelope =
 class StandinTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine.CABundle = dfe_test::WriteCaBundle(dir);
+    engine.Settings().CABundle = dfe_test::WriteCaBundle(dir);
     engine.SetCertificate(Certs().eCnpj.Cert(), Certs().eCnpj.Key());
     engine.SetURL(server->Url("/ws"));
   }
 
   std::string Send(const std::string& body, const std::string& mimeType = "application/soap+xml") {
-    engine.MimeType = mimeType;
+    engine.Settings().MimeType = mimeType;
     std::string resp;
     engine.Execute(body, resp);
     return resp;
