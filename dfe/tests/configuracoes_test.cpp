@@ -110,6 +110,7 @@ TEST_F(ConfiguracoesTest, LibraryPresetsSetTheThreeLibrariesAndTheFacade) {
       {TSSLLib::libNone, TSSLCryptLib::cryNone, TSSLHttpLib::httpNone, TSSLXmlSignLib::xsNone},
   };
   for (const Caso& caso : casos) {
+    SCOPED_TRACE(testing::Message() << "TSSLLib " << static_cast<int>(caso.lib));
     conf.Geral().SetSSLLib(caso.lib);
     EXPECT_EQ(conf.Geral().SSLLib(), caso.lib);
     EXPECT_EQ(conf.Geral().SSLCryptLib(), caso.crypt);
@@ -124,6 +125,7 @@ TEST_F(ConfiguracoesTest, LibraryPresetsSetTheThreeLibrariesAndTheFacade) {
 TEST_F(ConfiguracoesTest, PresetsOfLibrariesThisMachineLacksAreRefused) {
   conf.Geral().SetSSLLib(TSSLLib::libOpenSSL);
   for (const TSSLLib lib : {TSSLLib::libCapicom, TSSLLib::libCapicomDelphiSoap}) {
+    SCOPED_TRACE(testing::Message() << "TSSLLib " << static_cast<int>(lib));
     EXPECT_THROW(conf.Geral().SetSSLLib(lib), EZOViDFeException);
     EXPECT_EQ(conf.Geral().SSLLib(), TSSLLib::libOpenSSL);
     EXPECT_EQ(conf.Geral().SSLCryptLib(), TSSLCryptLib::cryOpenSSL);

@@ -184,6 +184,7 @@ TEST_F(WebServiceTest, TheUtf8DeclarationIsAddedOnceAndNeverToASignedEnvelope) {
       {false, "<consStatServ><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/></consStatServ>", false},
   };
   for (const auto& caso : casos) {
+    SCOPED_TRACE(testing::Message() << "declarado " << caso.declarado << ", dados " << caso.dados);
     TServicoStatus servico(*componente);
     servico.envelopeDeclarado = caso.declarado;
     servico.dados = caso.dados;
@@ -314,6 +315,7 @@ TEST_F(WebServiceTest, PreparationChecksAddressNamespaceAndAction) {
       {true, "", "", "URL não definida para: TServicoStatus"},
   };
   for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.mensagem);
     TServicoStatus servico(*componente);
     servico.urlVazia = caso.urlVazia;
     EXPECT_EQ(FalhaDe(servico), caso.mensagem);
@@ -339,6 +341,7 @@ TEST_F(WebServiceTest, TheLogMessageIsShownOnlyWhenNotHandledAndVisualizarIsOn) 
   struct Caso { bool visualizar, tratado; bool mostrada; };
   const Caso casos[] = {{true, false, true}, {false, false, false}, {true, true, false}};
   for (const auto& caso : casos) {
+    SCOPED_TRACE(testing::Message() << "visualizar " << caso.visualizar << ", tratado " << caso.tratado);
     componente->Configuracoes().WebServices().Visualizar = caso.visualizar;
     tratarLog = caso.tratado;
     std::vector<std::string> mostradas;

@@ -81,6 +81,7 @@ TEST_F(CurlEngineTest, AServerStatusIsNoTransportFailure) {
       {EmptyBody(404), 404, ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "status " << c.status);
     server->Handle("/ws", Always(c.reply));
     const std::string resp = Post("/ws");
     EXPECT_EQ(engine.HttpResultCode(), c.status);
@@ -100,6 +101,7 @@ TEST_F(CurlEngineTest, EncodeDataToUtf8SendsWindows1252DataAsUtf8) {
 TEST_F(CurlEngineTest, ReadsALargeAnswerWhole) {
   const std::string big(300 * 1024, 'x');
   for (const Reply& reply : {Envelope("<r>" + big + "</r>"), Chunked(Envelope("<r>" + big + "</r>"))}) {
+    SCOPED_TRACE(reply.chunked ? "chunked" : "whole");
     server->Handle("/ws", Always(reply));
     const std::string resp = Post("/ws");
     EXPECT_NE(resp.find("<r>" + big + "</r>"), std::string::npos) << reply.chunked;
@@ -115,6 +117,7 @@ TEST_F(CurlEngineTest, RedirectionsKeepOrDropTheBodyByStatus) {
   const Case cases[] = {{307, "POST", true}, {308, "POST", true}, {301, "GET", false},
                         {302, "GET", false}, {303, "GET", false}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "status " << c.status);
     auto fresh = dfe_test::StartServer();
     server.swap(fresh);
     server->Handle("/ws/a/Servico.asmx", Always(Redirect(c.status, "Novo.asmx")));
@@ -157,6 +160,7 @@ TEST_F(CurlEngineTest, TransportFailuresGiveTheStepAndTheErrorText) {
   };
   engine.Settings().TimeOut = 300;
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code);
     server->Handle("/ws", Always(c.reply));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(FailureOf("/ws"), c.message);
@@ -189,6 +193,7 @@ TEST_F(CurlEngineTest, TheServerRefusesAClientWithoutATrustedCertificate) {
   const Case cases[] = {{nullptr, nullptr}, {foreign.Cert(), foreign.Key()}};
   int refused = 0;
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.cert ? "foreign certificate" : "no certificate");
     engine.SetCertificate(c.cert, c.key);
     // TLS 1.3 refuses the client after the client has finished its handshake: the refusal
     // reaches it while sending or while waiting for the answer.
@@ -204,8 +209,10 @@ TEST_F(CurlEngineTest, TheServerRefusesAClientWithoutATrustedCertificate) {
 
 TEST_F(CurlEngineTest, TheClientRefusesAnUntrustedServer) {
   const auto& foreign = dfe_test::ForeignCertificates::Shared();
-  const testsupport::TestCertificate* servers[] = {&foreign.server, &foreign.wrongName, &foreign.expiredServer};
-  for (const auto* certificate : servers) {
+  const std::pair<const char*, const testsupport::TestCertificate*> servers[] = {
+      {"foreign CA", &foreign.server}, {"wrong name", &foreign.wrongName}, {"expired", &foreign.expiredServer}};
+  for (const auto& [name, certificate] : servers) {
+    SCOPED_TRACE(name);
     server = dfe_test::StartServer(*certificate);
     server->Handle("/ws", Always(Envelope("<cStat>100</cStat>")));
     EXPECT_EQ(FailureOf("/ws"),
@@ -235,6 +242,7 @@ TEST_F(CurlEngineTest, TlsVersionChoicesGiveWhatTheyName) {
     EXPECT_EQ(server->Requests().back().tlsVersion, c.version) << static_cast<int>(c.type);
   }
   for (TSSLType obsolete : {TSSLType::LT_SSLv2, TSSLType::LT_SSLv3, TSSLType::LT_SSHv2}) {
+    SCOPED_TRACE(testing::Message() << "TSSLType " << static_cast<int>(obsolete));
     engine.Settings().SSLType = obsolete;
     EXPECT_EQ(FailureOf("/ws"), "Falha ajustando SSL. Protocolo não suportado: use TLS 1.2 ou superior");
   }

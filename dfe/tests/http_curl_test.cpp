@@ -71,6 +71,7 @@ TEST_F(CurlStrategyTest, FailuresGiveTheComposedText) {
   };
   ssl.SetTimeOut(300);
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
     server->Handle("/ws", Always(c.reply));
     EXPECT_EQ(FailureOf("/ws"), c.message);
     server->Stop();

@@ -81,6 +81,7 @@ TEST_F(ServicosTest, LookupsWithVersionsAndRedirects) {
       {"PE", P, "URL-QRCode", 2.0, "http://127.0.0.1:8080/pe/qrcode", 2.0},
   };
   for (const Caso& caso : casos) {
+    SCOPED_TRACE(testing::Message() << caso.uf << " " << caso.servico << " " << caso.pedida);
     double versao = caso.pedida;
     std::string url;
     componente->LerServicoDeParams("NFCe", caso.uf, caso.ambiente, caso.servico, versao, url);
@@ -129,6 +130,7 @@ TEST_F(ServicosTest, BrokenTablesEndWithAClearError) {
       {"NFCe", "", H, "UF não pode ser vazia"},
   };
   for (const Caso& caso : casos) {
+    SCOPED_TRACE(testing::Message() << "modelo \"" << caso.modelo << "\", UF \"" << caso.uf << "\"");
     double versao = 4;
     std::string url;
     EXPECT_EQ(MensagemDe([&] {

@@ -133,6 +133,7 @@ TEST(CertificadoInfo, ExpiredCertificateShowsItsPastExpiry) {
 TEST(CertificadoInfo, SerialTextIsTheIntegerContentAtAnyLength) {
   const std::string longo = "7F" + std::string(258, 'A');  // 130 octets: a long-form DER length
   for (const std::string& serial : {std::string("00C1A2B3C4"), std::string("01"), longo}) {
+    SCOPED_TRACE(testing::Message() << "serial of " << serial.size() << " digits");
     std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), X509_free);
     BIGNUM* numero = nullptr;
     ASSERT_GT(BN_hex2bn(&numero, serial.c_str()), 0);

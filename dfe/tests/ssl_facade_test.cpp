@@ -123,6 +123,7 @@ TEST(FacadeSelection, RefusedLibrariesKeepThePreviousStrategy) {
       {[](TDFeSSL& s) { s.SetSSLHttpLib(TSSLHttpLib::httpIndy); }, "Suporte a \"httpIndy\" não disponível nesta plataforma"},
   };
   for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.mensagem);
     TDFeSSL ssl;
     ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
     ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);

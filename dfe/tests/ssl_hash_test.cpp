@@ -56,6 +56,7 @@ TEST_F(HashTest, KnownDigestsInEveryOutputForm) {
       {dgstMD4, outHexa, "A448017AAF21D8525FC10AE87AA6729D"},
   };
   for (const auto& caso : casos) {
+    SCOPED_TRACE(testing::Message() << NomeDgst(caso.digest) << ", saida " << caso.saida);
     EXPECT_EQ(ssl_->CalcHash("abc", caso.digest, caso.saida), caso.esperado) << NomeDgst(caso.digest);
   }
   // Streams are read from their start, in blocks, whatever their position.
@@ -107,6 +108,7 @@ TEST_F(HashTest, RsaSignaturesVerifyIndependently) {
   X509* cert = TestCertificates::Shared().eCnpj.Cert();
   const std::string dados = "conteudo assinado";
   for (TSSLDgst digest : {dgstSHA1, dgstSHA256, dgstSHA512}) {
+    SCOPED_TRACE(NomeDgst(digest));
     const std::string assinatura = ssl_->CalcHash(dados, digest, outBinary, true);
     ASSERT_EQ(assinatura.size(), 256u) << "2048-bit key";
     EXPECT_EQ(assinatura, ssl_->CalcHash(dados, digest, outBinary, true)) << "PKCS#1 v1.5 is deterministic";
@@ -170,6 +172,7 @@ TEST(HMAC, KnownAnswersForEveryBlockSize) {
        "0AEC8B915A985D786598"},
   };
   for (const auto& caso : casos) {
+    SCOPED_TRACE(testing::Message() << NomeDgst(caso.digest) << ", chave de " << caso.chave.size() << " bytes");
     EXPECT_EQ(dfe::BytesParaHexa(ssl.CalcHMAC(caso.dados, caso.chave, caso.digest)), caso.esperado)
         << NomeDgst(caso.digest);
   }

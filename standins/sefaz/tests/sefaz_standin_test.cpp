@@ -47,6 +47,7 @@ TEST_F(StandinTest, RefusesWhatIsNoSoap12Request) {
        "application/soap+xml", 400, "not a SOAP 1.2 envelope"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
     const std::string resp = Send(c.body, c.mime);
     EXPECT_EQ(engine.HttpResultCode(), c.status) << c.body;
     EXPECT_NE(resp.find("<soap:Value>soap:Sender</soap:Value>"), std::string::npos);
