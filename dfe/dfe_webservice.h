@@ -14,7 +14,9 @@
 //   - sets its file-name parts (SetArqEnv, SetArqResp) and, when it sends no SOAP header,
 //     SetHeaderElement("") in its Clear or constructor.
 // The texts of the call are kept here and read through the public accessors; only the
-// template writes the envelope's answer (RetornoWS).
+// template writes the envelope's answer (RetornoWS). SoapVersion, SoapEnvelopeAtributtes,
+// BodyElement, MimeType, AuthorizationHeader and ValidateReturnCode keep the template's
+// defaults, which every NF-e service sends with.
 #include <exception>
 #include <functional>
 #include <string>
