@@ -4,8 +4,8 @@
 
 #include "dfe/base/chave_acesso.h"
 #include "dfe/layout/access_key_parts.h"
-#include "nfe/model/tests/nfe_writer_fixtures.h"
-#include "nfe/model/tests/schema_check.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/schema_check.h"
 #include "util/strings.h"
 
 namespace pcn::testes {

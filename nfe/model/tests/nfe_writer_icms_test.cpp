@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "nfe/model/tests/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
 
 namespace pcn::testes {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "nfe/model/tests/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
 #include "testsupport/temp_dir.h"
 #include "util/files.h"
 

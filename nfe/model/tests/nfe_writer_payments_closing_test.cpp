@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "nfe/model/tests/nfe_writer_fixtures.h"
-#include "nfe/model/tests/nfe_writer_full_documents.h"
-#include "nfe/model/tests/schema_check.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/nfe_writer_full_documents.h"
+#include "nfe/model/tests/fixtures/schema_check.h"
 
 namespace pcn::testes {
 namespace {

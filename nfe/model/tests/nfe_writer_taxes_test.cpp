@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "nfe/model/tests/nfe_writer_fixtures.h"
-#include "nfe/model/tests/nfe_writer_full_documents.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/nfe_writer_full_documents.h"
 
 namespace pcn::testes {
 namespace {
