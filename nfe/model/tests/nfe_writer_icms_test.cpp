@@ -451,10 +451,8 @@ const CasoICMS kCasosSimples[] = {
      "<ICMS><ICMSSN><orig>0</orig><CSOSN/></ICMSSN></ICMS>", {"N12a/CSOSN - Nenhum valor informado"}},
 };
 
-const auto kNomeDoCaso = [](const auto& info) { return std::string(info.param.nome); };
-
-INSTANTIATE_TEST_SUITE_P(PorCST, GrupoICMS, ::testing::ValuesIn(kCasosCST), kNomeDoCaso);
-INSTANTIATE_TEST_SUITE_P(PorCSOSN, GrupoICMS, ::testing::ValuesIn(kCasosSimples), kNomeDoCaso);
+INSTANTIATE_TEST_SUITE_P(PorCST, GrupoICMS, ::testing::ValuesIn(kCasosCST), PeloNome());
+INSTANTIATE_TEST_SUITE_P(PorCSOSN, GrupoICMS, ::testing::ValuesIn(kCasosSimples), PeloNome());
 
 TEST_F(EscritorNFeTeste, AlertaDoICMSTrazOCaminhoDoGrupo) {
   TNFe nfe = NFCeSemComprador();
