@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "nfe/model/nfe_writer.h"
-#include "nfe/model/tests/nfe_writer_documents.h"
+#include "nfe/model/tests/fixtures/nfe_writer_documents.h"
 
 namespace {
 

@@ -6,7 +6,7 @@ TEST(PlainText, FillsAndCutsByCharacters) {
   struct Case { const char* text; int size; char fill; const char* want; };
   const Case cases[] = {{"", 3, ' ', "   "},        {"abc", 0, '0', ""},        {"abc", -1, '0', ""},
                         {"ção", 5, '*', "**ção"},     {"çãoé", 3, '0', "ção"},    {"12", 2, '0', "12"}};
-  for (const auto& c : cases) EXPECT_EQ(util::PreencherAEsquerda(c.text, c.size, c.fill), c.want) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(util::PreencherAEsquerda(c.text, c.size, c.fill), c.want) << c.text << " to " << c.size;
 }
 
 TEST(PlainText, FoldsEveryLatin1Letter) {

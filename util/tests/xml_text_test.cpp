@@ -41,6 +41,7 @@ TEST(XmlText, EscapingThenUnescapingGivesTheTextBack) {
 
 TEST(XmlText, BytesThatAreNotUtf8AreReadAsWindows1252) {
   for (bool ehUtf8 : {true, false}) {
+    SCOPED_TRACE(ehUtf8 ? "ehUtf8 true" : "ehUtf8 false");
     EXPECT_EQ(util::ConverterEntidadesXML("Jo\xE3o &amp; \x80", true, ehUtf8), "João & €");
     EXPECT_EQ(util::ConverterEntidadesXML("S\xE3o <b>", false, ehUtf8), "São &lt;b&gt;");
     EXPECT_EQ(util::ConverterEntidadesXML("São", true, ehUtf8), "São");
@@ -68,6 +69,7 @@ TEST(XmlText, Utf8DeclarationRoundTrip) {
   const std::string iso = R"(<?xml version="1.0" encoding="ISO-8859-1"?><a>São</a>)";
   const std::string texts[] = {"<a>Ação &amp; ü</a>", "", "plain", iso};
   for (const auto& text : texts) {
+    SCOPED_TRACE(text);
     const std::string carried = util::ConverterParaUTF8ComDeclaracao(text);
     EXPECT_EQ(carried, std::string(util::kDeclaracaoUTF8) + text);
     EXPECT_EQ(util::DecodificarXMLUTF8(carried), text);

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <set>
+#include <string>
 
 #include "dfe/base/dfe_exception.h"
 
@@ -68,6 +69,7 @@ TEST(MontarChaveAcesso, NumeroMaiorQueOCampoGuardaOsPrimeirosDigitos) {
 
 TEST(MontarChaveAcesso, CodigoZeroOuMenosUmSorteia) {
   for (int cNF : {0, -1}) {
+    SCOPED_TRACE("cNF " + std::to_string(cNF));
     SorteioRoteirizado sorteio({87654321});
     DadosChaveAcesso d{35, Maio2024(), "11222333000181", 65, 1, 123, 1, cNF};
     const std::string chave = MontarChaveAcesso(d);

@@ -162,6 +162,7 @@ TEST(TZOViValidador, VazioDizONomeDoTipo) {
       {T::docCNS, "Número Cartão Nacional do SUS"},
   };
   for (const auto& [tipo, nome] : nomes) {
+    SCOPED_TRACE(nome);
     EXPECT_EQ(MensagemValidacaoDocumento(tipo, "  "), std::string(nome) + " não pode ser vazio.");
   }
   TZOViValidador v;
@@ -278,6 +279,7 @@ TEST(TZOViValidador, FormatarUsaAMascaraDoTipo) {
       {T::docGTIN, " 7891000315507 ", "", "7891000315507"},
   };
   for (const auto& [tipo, numero, uf, esperado] : casos) {
+    SCOPED_TRACE(numero);
     TZOViValidador v;
     v.SetTipoDocto(tipo);
     v.SetDocumento(numero);

@@ -31,6 +31,7 @@ void ExpectCodes(ParaTexto<E> paraTexto, TextoPara<E> textoPara,
     EXPECT_EQ(paraTexto(valor), codigo);
     if (std::find(assimetricos.begin(), assimetricos.end(), valor) != assimetricos.end()) continue;
     for (const std::string& texto : {std::string(codigo), util::LowerCase(codigo)}) {
+      SCOPED_TRACE("read from \"" + texto + "\"");
       bool ok = false;
       EXPECT_EQ(textoPara(ok, texto), valor);
       EXPECT_TRUE(ok);

@@ -145,6 +145,8 @@ TEST(Gerador, DecimalOptions) {
       {'.', true, 12.5, 4, "<x>12.50</x>", 1},  // without the separator allowance 5 > 4
   };
   for (const auto& c : casos) {
+    SCOPED_TRACE(::testing::Message() << "decimal '" << c.decimal << "' suprimir " << c.suprimir << " valor "
+                                      << c.valor << " max " << c.max);
     TGerador g;
     g.Opcoes.DecimalChar = c.decimal;
     g.Opcoes.SuprimirDecimais = c.suprimir;
@@ -194,6 +196,7 @@ TEST(Gerador, UnparsedTextIsStillEscapedUnlessItIsACDATASection) {
       {"QmFzZTY0+/=", "<q>QmFzZTY0+/=</q>"},
   };
   for (const auto& c : casos) {
+    SCOPED_TRACE(c.valor);
     TGerador g;
     g.wCampo(T::tcStr, "ZX02", "q", 0, 999, 1, c.valor, "Campo", false);
     EXPECT_EQ(g.ArquivoFormatoXML, c.xml);

@@ -52,7 +52,8 @@ TEST(LayoutText, PrepararTextoXMLRunsItsStepsInOrder) {
       {false, false, false, "", "€ ő", "€ ő"},
   };
   for (const auto& c : casos)
-    EXPECT_EQ(PrepararTextoXML(c.espacos, c.texto, c.acentos, c.quebras, c.quebra), c.esperado) << c.texto;
+    EXPECT_EQ(PrepararTextoXML(c.espacos, c.texto, c.acentos, c.quebras, c.quebra), c.esperado)
+        << c.texto << (c.espacos ? " espacos" : "") << (c.acentos ? " acentos" : "") << (c.quebras ? " quebras" : "");
 }
 
 TEST(LayoutText, RestaurarTextoXMLDecodesEachEntityOnce) {

@@ -39,6 +39,7 @@ TEST(Leitor, ExtraiFindsElementsByExactName) {
       {"<a>1</a>", "  a  ", "", 1, "<a>1</a>"},
   };
   for (const auto& c : casos) {
+    SCOPED_TRACE(::testing::Message() << c.xml << " / " << c.inicio << " / " << c.fim << " #" << c.item);
     TLeitor l;
     l.SetArquivo(c.xml);
     EXPECT_EQ(l.rExtrai(1, c.inicio, c.fim, c.item), c.esperado) << c.xml << " / " << c.inicio;
@@ -185,6 +186,7 @@ TEST(Leitor, DatesAndTimesAreReadAtFixedPositions) {
       {T::tcHor, "", util::DateTime()},
   };
   for (const auto& c : casos) {
+    SCOPED_TRACE(::testing::Message() << "tipo " << static_cast<int>(c.tipo) << " \"" << c.conteudo << '"');
     TLeitor l;
     l.SetGrupo(std::string("<g><f>") + c.conteudo + "</f></g>");
     EXPECT_EQ(l.rCampoDateTime(c.tipo, "f"), c.valor) << c.conteudo;
@@ -193,6 +195,7 @@ TEST(Leitor, DatesAndTimesAreReadAtFixedPositions) {
 
 TEST(Leitor, ImpossibleDatesRaiseTheConversionError) {
   for (const char* conteudo : {"10/10/2023", "2023-02-30T10:00:00", "2023-1a-10T10:00:00", "2023-10-10T25:00:00"}) {
+    SCOPED_TRACE(conteudo);
     TLeitor l;
     l.SetGrupo(std::string("<g><f>") + conteudo + "</f></g>");
     EXPECT_THROW(l.rCampo(T::tcDatHor, "f"), util::ConvertError) << conteudo;
@@ -213,6 +216,7 @@ TEST(Leitor, UnreadableTypesRaiseEvenForEmptyContent) {
       {T::tcDe1, "<g><f>1.5</f></g>", "Tag <F> com conteúdo inválido. 1.5"},
   };
   for (const auto& c : casos) {
+    SCOPED_TRACE(c.grupo);
     TLeitor l;
     l.SetGrupo(c.grupo);
     try {
@@ -296,16 +300,18 @@ TEST(Leitor, ReadHookCanTakeOverAField) {
 TEST(Leitor, CarregarArquivoJoinsLinesWithCRLF) {
   testsupport::TempDir pasta;
   const struct {
+    const char* nome;
     std::string bytes;
     std::string texto;
   } casos[] = {
-      {"<a>\n<b>1</b>\n</a>", "<a>\r\n<b>1</b>\r\n</a>\r\n"},
-      {"<a>\r\n</a>\r\n", "<a>\r\n</a>\r\n"},
-      {"\xEF\xBB\xBF<a>é</a>", "<a>é</a>\r\n"},
-      {std::string("\xFF\xFE<\0a\0>\0\xE9\0", 10), "<a>é\r\n"},
-      {"<a>\xE9</a>", "<a>é</a>\r\n"},  // Windows-1252 from a shop machine
+      {"LF", "<a>\n<b>1</b>\n</a>", "<a>\r\n<b>1</b>\r\n</a>\r\n"},
+      {"CRLF", "<a>\r\n</a>\r\n", "<a>\r\n</a>\r\n"},
+      {"UTF-8 BOM", "\xEF\xBB\xBF<a>é</a>", "<a>é</a>\r\n"},
+      {"UTF-16LE BOM", std::string("\xFF\xFE<\0a\0>\0\xE9\0", 10), "<a>é\r\n"},
+      {"Windows-1252", "<a>\xE9</a>", "<a>é</a>\r\n"},  // from a shop machine
   };
   for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
     const std::string caminho = pasta.File("nota.xml");
     std::ofstream(caminho, std::ios::binary) << c.bytes;
     TLeitor l;

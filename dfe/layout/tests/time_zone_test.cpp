@@ -130,6 +130,7 @@ TEST_F(TimeZone, AnInvalidOffsetIsRefusedAndTheStoredTextStays) {
   conf.SetModoDeteccao(tzManual);
   conf.SetTimeZoneStr("-02:00");
   for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.texto);
     try {
       conf.SetTimeZoneStr(caso.texto);
       ADD_FAILURE() << "accepted " << caso.texto;
@@ -139,6 +140,7 @@ TEST_F(TimeZone, AnInvalidOffsetIsRefusedAndTheStoredTextStays) {
     EXPECT_EQ(conf.TimeZoneStr(), "-02:00");
   }
   for (const char* valido : {"-11:00", "+14:00", "+05:45", "-00:00", "+00:59"}) {
+    SCOPED_TRACE(valido);
     EXPECT_NO_THROW(conf.SetTimeZoneStr(valido)) << valido;
     EXPECT_EQ(conf.TimeZoneStr(), valido);
   }

@@ -27,7 +27,7 @@ TEST(CodesEvents, EveryEventTypeHasItsCode) {
                {tePagamentoOperacao, "110116"}, {teCTeAutorizado, "000000"},
                {teEPECNFe, "110140"},           {teAtorInteressadoNFe, "110150"},
                {teCancPrestDesacordo, "610111"}};
-  for (const Caso& caso : casos) EXPECT_EQ(TpEventoParaTexto(caso.valor), caso.codigo);
+  for (const Caso& caso : casos) EXPECT_EQ(TpEventoParaTexto(caso.valor), caso.codigo) << static_cast<int>(caso.valor);
   for (int ordinal = 0; ordinal < kTiposDeEvento; ++ordinal) {
     const std::string codigo = TpEventoParaTexto(static_cast<TpcnTpEvento>(ordinal));
     EXPECT_EQ(codigo.size(), 6u) << ordinal;
@@ -43,7 +43,7 @@ TEST(CodesEvents, NFeEventCodesReadBackToATypeOfTheSameCode) {
     const TpcnTpEvento lido = TextoParaTpEventoNFe(ok, codigo);
     if (!ok) continue;
     ++lidos;
-    EXPECT_EQ(TpEventoParaTexto(lido), codigo);
+    EXPECT_EQ(TpEventoParaTexto(lido), codigo) << ordinal;
   }
   EXPECT_GE(lidos, 29);
   ExpectRead(TextoParaTpEventoNFe, "110111", teCancelamento, true);
@@ -69,7 +69,7 @@ TEST(CodesEvents, FolderNamesOfTheEventTypes) {
                {teInclusaoDFe, ""},
                {teComprEntrega, ""},
                {teAlteracaoPagtoServMDFe, ""}};
-  for (const Caso& caso : casos) EXPECT_EQ(TpEventoParaNome(caso.valor), caso.nome);
+  for (const Caso& caso : casos) EXPECT_EQ(TpEventoParaNome(caso.valor), caso.nome) << static_cast<int>(caso.valor);
 
   std::set<std::string> nomes;
   for (int ordinal = 0; ordinal < kTiposDeEvento; ++ordinal) {

@@ -38,7 +38,7 @@ TEST(CodesPayments, DescriptionOfAMeansOfPayment) {
       {fpPagSeguro, "PagSeguro app", "Pag Seguro"},
   };
   for (const Caso& caso : casos) {
-    EXPECT_EQ(FormaPagamentoParaDescricao(caso.tPag, caso.xPag), caso.descricao) << caso.descricao;
+    EXPECT_EQ(FormaPagamentoParaDescricao(caso.tPag, caso.xPag), caso.descricao) << caso.descricao << " / " << caso.xPag;
   }
 }
 

@@ -27,6 +27,7 @@ TEST(NFeReaderItems, ItemsAreReadInTheirOrderWithTheirNumbers) {
   const TNFe tres = Ler(Documento(Item("1", "A") + Item("2", "B") + Item("3", "C")));
   ASSERT_EQ(tres.Det.Count(), 3);
   for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("item " + std::to_string(i + 1));
     EXPECT_EQ(tres.Det[i].Prod.nItem, i + 1);
     EXPECT_EQ(tres.Det[i].Prod.cProd, std::string(1, static_cast<char>('A' + i)));
   }
@@ -282,7 +283,7 @@ TEST(NFeReaderItems, IpiSituationPresetAndReplaced) {
                                           std::string("<tpNF>") + caso.tpNF + "</tpNF>");
     const TIPI ipi = Ler(xml).Det[0].Imposto.IPI;
     EXPECT_EQ(ipi.CST, caso.cst) << caso.ipi;
-    EXPECT_EQ(ipi.cEnq, "999");
+    EXPECT_EQ(ipi.cEnq, "999") << caso.ipi;
   }
   const TIPI trib = Ler(Documento(Item("1", "A", casos[3].ipi))).Det[0].Imposto.IPI;
   EXPECT_EQ(trib.vBC, C("10"));

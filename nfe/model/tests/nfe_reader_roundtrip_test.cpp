@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "nfe/model/tests/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
 #include "util/files.h"
 
 namespace pcn::testes {

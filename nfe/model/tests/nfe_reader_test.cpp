@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "nfe/model/codes_payments.h"
 #include "nfe/model/nfe_reader.h"
@@ -148,7 +149,9 @@ TEST(NFeReader, VersionComesFromInfNFeWhateverTheQuotes) {
   const std::string embrulho310 =
       Trocar(NfceAutorizada(), "<nfeProc versao=\"4.00\"", "<nfeProc versao=\"3.10\"");
   const std::string apostrofos = Trocar(NfceAutorizada(), "\"", "'");
-  for (const std::string& xml : {embrulho310, apostrofos}) {
+  const std::pair<const char*, std::string> casos[] = {{"nfeProc 3.10", embrulho310}, {"apóstrofos", apostrofos}};
+  for (const auto& [nome, xml] : casos) {
+    SCOPED_TRACE(nome);
     const TNFe nfe = Ler(xml);
     EXPECT_DOUBLE_EQ(nfe.infNFe.GetVersao(), 4.0);
     EXPECT_EQ(nfe.infNFe.ID, "NFe" + std::string(teste::kChave));

@@ -136,6 +136,7 @@ TEST(NFeTreeList, IndexOutsideTheListFails) {
   EXPECT_EQ(primeiro.RefNF.nNF, 0);
   EXPECT_EQ(primeiro.RefECF.modelo, TpcnECFModRef::ECFModRefVazio);
   for (int indice : {-1, 1, 5}) {
+    SCOPED_TRACE("indice " + std::to_string(indice));
     try {
       refs.Items(indice);
       ADD_FAILURE() << indice;

@@ -4,8 +4,8 @@
 
 #include "dfe/base/chave_acesso.h"
 #include "dfe/layout/access_key_parts.h"
-#include "nfe/model/tests/nfe_writer_fixtures.h"
-#include "nfe/model/tests/schema_check.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/schema_check.h"
 #include "util/strings.h"
 
 namespace pcn::testes {
@@ -77,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, RegraDoDest,
                                            CasoDest{"NFCeComCPF", 65, kCPFComprador, "", "SP", true},
                                            CasoDest{"NFCeComIdEstrangeiro", 65, "", "AB123", "", true},
                                            CasoDest{"NFCeDoExterior", 65, "", "", "EX", true},
-                                           CasoDest{"NFeSemDestinatario", 55, "", "", "", true}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                                           CasoDest{"NFeSemDestinatario", 55, "", "", "", true}), PeloNome());
 
 TEST_F(EscritorNFeTeste, ProtocoloEmbrulhaEmNfeProc) {
   TNFe nfe = NFCeCartaoAutorizada();
@@ -92,6 +91,7 @@ TEST_F(EscritorNFeTeste, ProtocoloEmbrulhaEmNfeProc) {
 }
 
 struct CasoMensagem {
+  const char* nome;
   int cMsg;
   std::string xMsg;
   std::string esperado;
@@ -108,9 +108,10 @@ TEST_P(MensagemDoProtocolo, CMsgEXMsgSoComAlgumDeles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, MensagemDoProtocolo,
-                         ::testing::Values(CasoMensagem{0, "", ""},
-                                           CasoMensagem{5, "", "<cMsg>5</cMsg><xMsg></xMsg>"},
-                                           CasoMensagem{0, "Aviso", "<cMsg>0</cMsg><xMsg>Aviso</xMsg>"}));
+                         ::testing::Values(CasoMensagem{"Nenhuma", 0, "", ""},
+                                           CasoMensagem{"SoCodigo", 5, "", "<cMsg>5</cMsg><xMsg></xMsg>"},
+                                           CasoMensagem{"SoTexto", 0, "Aviso", "<cMsg>0</cMsg><xMsg>Aviso</xMsg>"}),
+                         PeloNome());
 
 // A SEFAZ text holding markup characters must not break the authorised document.
 TEST_F(EscritorNFeTeste, TextosDoProtocoloSaoEscapados) {
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoQRCode{"SemPNoLimite", k88, "<![CDATA[" + k88 + "]]>", {}},
                       CasoQRCode{"SemPCurto", k87, "<![CDATA[" + k87 + "]]>",
                                  {"ZX02/qrCode - Tamanho menor que o mínimo permitido [<![CDATA[" + k87 + "]]>]"}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 TEST_F(EscritorNFeTeste, SemQRCodeNaoHaInfNFeSupl) {
   TNFe nfe = NFCeComCPF();
@@ -215,8 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoAssinatura{"ParaNaoAssinadaSemValores", TpcnTagAssinatura::taSomenteParaNaoAssinada, false,
                                      true},
                       CasoAssinatura{"ParaNaoAssinadaComValores", TpcnTagAssinatura::taSomenteParaNaoAssinada, true,
-                                     false}),
-    [](const auto& info) { return std::string(info.param.nome); });
+                                     false}), PeloNome());
 
 // The closing of nfeProc never matches its opening (which carries attributes) in the field
 // writer's group path, so each run starts the path afresh: alerts do not grow run after run.

@@ -7,9 +7,9 @@
 #include <functional>
 #include <sstream>
 
-#include "nfe/model/tests/nfe_writer_fixtures.h"
-#include "nfe/model/tests/nfe_writer_full_documents.h"
-#include "nfe/model/tests/schema_check.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/nfe_writer_full_documents.h"
+#include "nfe/model/tests/fixtures/schema_check.h"
 #include "util/files.h"
 
 namespace pcn::testes {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "nfe/model/tests/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
 
 namespace pcn::testes {
 namespace {
@@ -451,10 +451,8 @@ const CasoICMS kCasosSimples[] = {
      "<ICMS><ICMSSN><orig>0</orig><CSOSN/></ICMSSN></ICMS>", {"N12a/CSOSN - Nenhum valor informado"}},
 };
 
-const auto kNomeDoCaso = [](const auto& info) { return std::string(info.param.nome); };
-
-INSTANTIATE_TEST_SUITE_P(PorCST, GrupoICMS, ::testing::ValuesIn(kCasosCST), kNomeDoCaso);
-INSTANTIATE_TEST_SUITE_P(PorCSOSN, GrupoICMS, ::testing::ValuesIn(kCasosSimples), kNomeDoCaso);
+INSTANTIATE_TEST_SUITE_P(PorCST, GrupoICMS, ::testing::ValuesIn(kCasosCST), PeloNome());
+INSTANTIATE_TEST_SUITE_P(PorCSOSN, GrupoICMS, ::testing::ValuesIn(kCasosSimples), PeloNome());
 
 TEST_F(EscritorNFeTeste, AlertaDoICMSTrazOCaminhoDoGrupo) {
   TNFe nfe = NFCeSemComprador();

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "nfe/model/tests/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
 
 namespace pcn::testes {
 namespace {
@@ -56,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "<mod>65</mod><serie>1</serie><nNF>1234</nNF><dEmi>2026-03-10</dEmi><dSaiEnt>2026-03-11</dSaiEnt>"
                 "<hSaiEnt>08:05:00</hSaiEnt><tpNF>1</tpNF><cMunFG>3550308</cMunFG>" + kNFref +
                 "<tpImp>4</tpImp><tpEmis>1</tpEmis><cDV>8</cDV><tpAmb>1</tpAmb><finNFe>1</finNFe><procEmi>0</procEmi>"
-                "<verProc>PDV 1.0</verProc></ide>"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+                "<verProc>PDV 1.0</verProc></ide>"}), PeloNome());
 
 struct CasoSaida {
   const char* nome;
@@ -80,8 +79,7 @@ TEST_P(DataDeSaida, SoNaNFeComData) {
 INSTANTIATE_TEST_SUITE_P(Casos, DataDeSaida,
                          ::testing::Values(CasoSaida{"NFeComData", 55, true, true},
                                            CasoSaida{"NFeSemData", 55, false, false},
-                                           CasoSaida{"NFCeComData", 65, true, false}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                                           CasoSaida{"NFCeComData", 65, true, false}), PeloNome());
 
 struct CasoContingencia {
   const char* nome;
@@ -115,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "<dhCont>1899-12-30T00:00:00-03:00</dhCont><xJust>" + kJustificativa + "</xJust>"},
         CasoContingencia{"SoData", 4.00, kEntrada, "", "<dhCont>2026-03-10T14:00:00-03:00</dhCont><xJust/>"},
         CasoContingencia{"Versao200", 2.00, kEntrada, kJustificativa,
-                         "<dhCont>2026-03-10T14:00:00</dhCont><xJust>" + kJustificativa + "</xJust>"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+                         "<dhCont>2026-03-10T14:00:00</dhCont><xJust>" + kJustificativa + "</xJust>"}), PeloNome());
 
 struct CasoReferencia {
   const char* nome;
@@ -212,8 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                          ref.RefECF.nCOO = "9";
                        },
                        "<NFref><refECF><mod>2B</mod><nECF>000</nECF><nCOO>000009</nCOO></refECF></NFref>",
-                       {"B20l/nECF - Conteúdo inválido [ABC]"}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+                       {"B20l/nECF - Conteúdo inválido [ABC]"}}), PeloNome());
 
 TEST_F(EscritorNFeTeste, MilReferenciasSaoEscritasComUmAlerta) {
   const std::string alerta = "B12a/NFref - Número de ocorrências maior que o máximo permitido - Máximo 999";

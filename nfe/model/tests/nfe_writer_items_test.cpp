@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "nfe/model/tests/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
 
 namespace pcn::testes {
 namespace {
@@ -107,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       prod.NVE.New().NVE = "";
                     },
                     "</NCM><NVE>AB1234</NVE><NVE>123456</NVE><CFOP>",
-                    {"I05a/NVE - Conteúdo inválido", "I05a/NVE - Conteúdo inválido"}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+                    {"I05a/NVE - Conteúdo inválido", "I05a/NVE - Conteúdo inválido"}}), PeloNome());
 
 TEST_F(EscritorNFeTeste, GTINVazioFicaSemGTINNoDocumento) {
   TNFe nfe = NFCeSemComprador();
@@ -151,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, DescricaoDeHomologacao,
     ::testing::Values(CasoDescricao{"NFCeHomologacao", 65, TpcnTipoAmbiente::taHomologacao, 1},
                       CasoDescricao{"NFCeProducao", 65, TpcnTipoAmbiente::taProducao, 0},
-                      CasoDescricao{"NFeHomologacao", 55, TpcnTipoAmbiente::taHomologacao, 0}),
-    [](const auto& info) { return std::string(info.param.nome); });
+                      CasoDescricao{"NFeHomologacao", 55, TpcnTipoAmbiente::taHomologacao, 0}), PeloNome());
 
 TEST_F(EscritorNFeTeste, NumeroDoItemVemDoProduto) {
   TNFe nfe = NFCeSemComprador();
@@ -204,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRamo{"SituacaoISSQN", 2.00, TpcnISSQNcSitTrib::ISSQNcSitTribNORMAL, "", false},
                       CasoRamo{"ServicoListado400", 4.00, TpcnISSQNcSitTrib::ISSQNcSitTribVazio, "14.01", false},
                       CasoRamo{"ServicoListado300", 3.00, TpcnISSQNcSitTrib::ISSQNcSitTribVazio, "14.01", true}),
-    [](const auto& info) { return std::string(info.param.nome); });
+    PeloNome());
 
 }  // namespace
 }  // namespace pcn::testes

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "nfe/model/tests/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
 #include "testsupport/temp_dir.h"
 #include "util/files.h"
 
@@ -129,8 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                    nfe.infNFe.SetVersao(2.00);
                    SoCPF(nfe);
                  },
-                 "<dest><CPF>11144477735</CPF></dest>", {}}),
-    [](const auto& info) { return std::string(info.param.nome); });
+                 "<dest><CPF>11144477735</CPF></dest>", {}}), PeloNome());
 
 TEST_F(EscritorNFeTeste, AntesDe310OIndicadorDaIEPassaAContribuinte) {
   TNFe nfe = NFCeSemComprador();
@@ -192,8 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEmitente{"CNAESemIM", [](TEmit& emit) { emit.CNAE = "4711302"; },
                      "<IE>110042490114</IE><CRT>1</CRT></emit>"},
         CasoEmitente{"EmitentePessoaFisica", [](TEmit& emit) { emit.CNPJCPF = "111.444.777-35"; },
-                     "<emit><CPF>11144477735</CPF><xNome>"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+                     "<emit><CPF>11144477735</CPF><xNome>"}), PeloNome());
 
 TEST_F(EscritorNFeTeste, GrupoAvulsaSoComCNPJDoOrgao) {
   TNFe nfe = NFCeSemComprador();

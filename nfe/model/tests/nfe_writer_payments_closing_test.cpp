@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "nfe/model/tests/nfe_writer_fixtures.h"
-#include "nfe/model/tests/nfe_writer_full_documents.h"
-#include "nfe/model/tests/schema_check.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/nfe_writer_full_documents.h"
+#include "nfe/model/tests/fixtures/schema_check.h"
 
 namespace pcn::testes {
 namespace {
@@ -64,8 +64,7 @@ TEST_P(GrupoCartao, SoParaCartaoComCredenciadoraOuIntegracao) {
   EXPECT_EQ(Elemento(xml_, "pag"), std::string("<pag>") + caso.detPag + "</pag>");
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, GrupoCartao, ::testing::ValuesIn(kCasosCartao),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, GrupoCartao, ::testing::ValuesIn(kCasosCartao), PeloNome());
 
 TEST_F(EscritorNFeTeste, Versao310NFCeUmPagPorPagamentoENFeNenhum) {
   TNFe nfe = NFCeCompleta();
@@ -147,8 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCampoObs{"ContribuinteBranco", false, "   ", "ZO5/xCampo - Nenhum valor informado"},
                       CasoCampoObs{"FiscoLongo", true, "123456789012345678901",
                                    "ZO8/xCampo - Tamanho maior que o máximo permitido"},
-                      CasoCampoObs{"FiscoVazio", true, "", "ZO8/xCampo - Nenhum valor informado"}),
-    [](const auto& info) { return std::string(info.param.nome); });
+                      CasoCampoObs{"FiscoVazio", true, "", "ZO8/xCampo - Nenhum valor informado"}), PeloNome());
 
 TEST_F(EscritorNFeTeste, ObservacoesAlemDeDezComUmAlerta) {
   TNFe nfe = NFCeComCPF();
@@ -206,6 +204,7 @@ TEST_F(EscritorNFeTeste, CompraSoComAlgumCampo) {
 }
 
 struct CasoFornecimentos {
+  const char* nome;
   int dias;
   bool alerta;
 };
@@ -226,7 +225,8 @@ TEST_P(FornecimentoDiario, AlertaAPartirDe32) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, FornecimentoDiario,
-                         ::testing::Values(CasoFornecimentos{31, false}, CasoFornecimentos{32, true}));
+                         ::testing::Values(CasoFornecimentos{"TrintaEUmDias", 31, false},
+                                           CasoFornecimentos{"TrintaEDoisDias", 32, true}), PeloNome());
 
 TEST_F(EscritorNFeTeste, ResponsavelTecnicoSoComCNPJ) {
   TNFe nfe = NFCeComCPF();
@@ -303,8 +303,7 @@ TEST_P(DocumentoForaDoSchema, RecusadoNaValidacao) {
   EXPECT_FALSE(ErrosDeSchema(xml_, "nfe_v4.00.xsd").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, DocumentoForaDoSchema, ::testing::ValuesIn(kCasosForaDoSchema),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, DocumentoForaDoSchema, ::testing::ValuesIn(kCasosForaDoSchema), PeloNome());
 
 // Attribute values with quotes, ampersands and angle brackets stay inside the attribute.
 TEST_F(EscritorNFeTeste, CampoDaObservacaoNaoInjetaAtributo) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "nfe/model/tests/nfe_writer_fixtures.h"
-#include "nfe/model/tests/nfe_writer_full_documents.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/nfe_writer_full_documents.h"
 
 namespace pcn::testes {
 namespace {
@@ -21,6 +21,7 @@ TComb& Combustivel(TNFe& nfe, int cProdANP) {
 }
 
 struct CasoPercentual {
+  const char* nome;
   const char* valor;
   const char* escrito;  // "" when the field is left out
 };
@@ -39,9 +40,11 @@ TEST_P(PercentualDoBiodiesel, TipoPeloValor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PercentualDoBiodiesel,
-                         ::testing::Values(CasoPercentual{"100", "100"}, CasoPercentual{"0.5", "0.500"},
-                                           CasoPercentual{"0.1234", "0.1234"}, CasoPercentual{"12.5", "12.5000"},
-                                           CasoPercentual{"0", ""}));
+                         ::testing::Values(CasoPercentual{"Cem", "100", "100"},
+                                           CasoPercentual{"MeioPorCento", "0.5", "0.500"},
+                                           CasoPercentual{"QuatroDecimais", "0.1234", "0.1234"},
+                                           CasoPercentual{"DozeEMeio", "12.5", "12.5000"},
+                                           CasoPercentual{"Zero", "0", ""}), PeloNome());
 
 // 12.5 needs seven characters where the field allows five: written, with the length alert.
 TEST_F(EscritorNFeTeste, PercentualLongoDoBiodieselAlertaOTamanho) {
@@ -130,8 +133,7 @@ TEST_P(ValorDaAFRMM, ZeroSoNaViaMaritima) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, ValorDaAFRMM,
                          ::testing::Values(CasoAFRMM{"Maritima", TpcnTipoViaTransp::tvMaritima, true},
-                                           CasoAFRMM{"Aerea", TpcnTipoViaTransp::tvAerea, false}),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                                           CasoAFRMM{"Aerea", TpcnTipoViaTransp::tvAerea, false}), PeloNome());
 
 TEST_F(EscritorNFeTeste, DeclaracaoDeImportacaoComAdicao) {
   TNFe nfe = NFeComCPF();
@@ -206,6 +208,7 @@ TEST_F(EscritorNFeTeste, VeiculoDeLeiauteAntigoUsaCM3ECMKG) {
 }
 
 struct CasoANVISA {
+  const char* nome;
   const char* codigo;
   bool alerta;
 };
@@ -224,8 +227,9 @@ TEST_P(CodigoANVISA, SeisCaracteresSoSeIsento) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CodigoANVISA,
-                         ::testing::Values(CasoANVISA{"ISENTO", false}, CasoANVISA{"123456", true},
-                                           CasoANVISA{"1234567890123", false}));
+                         ::testing::Values(CasoANVISA{"Isento", "ISENTO", false},
+                                           CasoANVISA{"SeisDigitos", "123456", true},
+                                           CasoANVISA{"TrezeDigitos", "1234567890123", false}), PeloNome());
 
 TEST_F(EscritorNFeTeste, MedicamentoDeLeiauteAntigoComLote) {
   TNFe nfe = NFeComCPF();
@@ -274,8 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoLimite{"UmEm400", 4.00, 1, ""},
                       CasoLimite{"DoisEm400", 4.00, 2,
                                  "K01/med - Número de ocorrências maior que o máximo permitido - Máximo 1"},
-                      CasoLimite{"DoisEm310", 3.10, 2, ""}),
-    [](const auto& info) { return std::string(info.param.nome); });
+                      CasoLimite{"DoisEm310", 3.10, 2, ""}), PeloNome());
 
 TEST_F(EscritorNFeTeste, ArmaERastroSoDesde400) {
   TNFe nfe = NFeComCPF();

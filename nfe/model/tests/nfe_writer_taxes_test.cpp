@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "nfe/model/tests/nfe_writer_fixtures.h"
-#include "nfe/model/tests/nfe_writer_full_documents.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/nfe_writer_full_documents.h"
 
 namespace pcn::testes {
 namespace {
@@ -68,8 +68,7 @@ TEST_P(GrupoIPI, GrupoEAlerta) {
     EXPECT_TRUE(TemAlerta(alertas_, caso.alerta));
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, GrupoIPI, ::testing::ValuesIn(kCasosIPI),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, GrupoIPI, ::testing::ValuesIn(kCasosIPI), PeloNome());
 
 TEST_F(EscritorNFeTeste, EnquadramentoPadraoDoIPIFicaNoDocumento) {
   TNFe nfe = Documento(55);
@@ -153,8 +152,7 @@ TEST_P(GrupoPIS, SubgrupoPeloCST) {
     EXPECT_TRUE(Contem(imposto, caso.grupo)) << imposto;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, GrupoPIS, ::testing::ValuesIn(kCasosPIS),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, GrupoPIS, ::testing::ValuesIn(kCasosPIS), PeloNome());
 
 TEST_F(EscritorNFeTeste, COFINSOutrasOperacoesComAsDuasFormasAlertaEEscreveQuantidade) {
   TNFe nfe = Documento(55);
@@ -220,8 +218,7 @@ TEST_P(GrupoPISST, FormaEIndicador) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, GrupoPISST, ::testing::ValuesIn(kCasosST),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, GrupoPISST, ::testing::ValuesIn(kCasosST), PeloNome());
 
 TEST_F(EscritorNFeTeste, COFINSSTComIndicadorDepoisDoValor) {
   TNFe nfe = Documento(55);
@@ -295,8 +292,7 @@ TEST_P(GrupoISSQN, CamposPorVersao) {
   EXPECT_FALSE(Contem(xml_, "indISSRet"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, GrupoISSQN, ::testing::ValuesIn(kCasosISSQN),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, GrupoISSQN, ::testing::ValuesIn(kCasosISSQN), PeloNome());
 
 TEST_F(EscritorNFeTeste, MunicipioDoISSQNInvalidoAlerta) {
   TNFe nfe = Documento(55);
@@ -360,8 +356,7 @@ TEST_P(ObservacaoDoItem, AtributoEAlerta) {
     EXPECT_TRUE(alertas_.empty()) << alertas_.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ObservacaoDoItem, ::testing::ValuesIn(kCasosObsItem),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, ObservacaoDoItem, ::testing::ValuesIn(kCasosObsItem), PeloNome());
 
 TEST_F(EscritorNFeTeste, ObservacaoDoFiscoDoItemSemTextoNaoEEscrita) {
   TNFe nfe = Documento(55);

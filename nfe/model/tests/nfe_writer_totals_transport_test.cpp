@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "nfe/model/tests/nfe_writer_fixtures.h"
-#include "nfe/model/tests/nfe_writer_full_documents.h"
+#include "nfe/model/tests/fixtures/nfe_writer_fixtures.h"
+#include "nfe/model/tests/fixtures/nfe_writer_full_documents.h"
 
 namespace pcn::testes {
 namespace {
@@ -41,8 +41,7 @@ TEST_P(TotaisZerados, CamposObrigatoriosComZero) {
   EXPECT_EQ(Elemento(xml_, "total"), std::string("<total>") + GetParam().grupo + "</total>");
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, TotaisZerados, ::testing::ValuesIn(kCasosICMSTot),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, TotaisZerados, ::testing::ValuesIn(kCasosICMSTot), PeloNome());
 
 TEST_F(EscritorNFeTeste, TotaisOpcionaisSoComValor) {
   TNFe nfe = NFeComCPF();
@@ -120,8 +119,7 @@ TEST_P(GrupoTransportadora, Campos) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, GrupoTransportadora, ::testing::ValuesIn(kCasosTransportadora),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, GrupoTransportadora, ::testing::ValuesIn(kCasosTransportadora), PeloNome());
 
 TEST_F(EscritorNFeTeste, TransportadoraVaziaNaoEEscrita) {
   TNFe nfe = NFeComCPF();
@@ -207,10 +205,10 @@ TEST_P(GrupoFatura, CamposObrigatoriosPelaOpcao) {
   EXPECT_EQ(cobr, std::string("<cobr>") + GetParam().fat + "</cobr>");
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, GrupoFatura, ::testing::ValuesIn(kCasosFatura),
-                         [](const auto& info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, GrupoFatura, ::testing::ValuesIn(kCasosFatura), PeloNome());
 
 struct CasoDuplicatas {
+  const char* nome;
   int quantidade;
   bool alerta;
 };
@@ -233,7 +231,9 @@ TEST_P(Duplicatas, TodasEscritasEAlertaAcimaDe120) {
             GetParam().alerta ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Duplicatas, ::testing::Values(CasoDuplicatas{120, false}, CasoDuplicatas{121, true}));
+INSTANTIATE_TEST_SUITE_P(Casos, Duplicatas,
+                         ::testing::Values(CasoDuplicatas{"CentoEVinte", 120, false},
+                                           CasoDuplicatas{"CentoEVinteEUma", 121, true}), PeloNome());
 
 TEST_F(EscritorNFeTeste, SemFaturaNemDuplicatasNaoHaCobranca) {
   TNFe nfe = NFeComCPF();

@@ -61,28 +61,32 @@ TEST(ProcNFeTexto, SignedDocumentAndProtocolGiveTheAuthorisedDocument) {
     TProcNFe proc = ProcDeTexto(entrada, protocolo);
     EXPECT_TRUE(proc.GerarXML()) << entrada;
     EXPECT_EQ(proc.Gerador.ArquivoFormatoXML, esperado) << entrada;
-    EXPECT_TRUE(proc.Gerador.ListaDeAlertas.empty());
+    EXPECT_TRUE(proc.Gerador.ListaDeAlertas.empty()) << entrada;
   }
 }
 
 TEST(ProcNFeTexto, NothingBuiltMeansFalseAndNoOutput) {
   const std::string nfe = kDeclaracao + ElementoNFe(kChave);
   const struct {
+    const char* nome;
     std::string nfe;
     std::string protocolo;
     std::string id;
     std::string mensagem;
   } casos[] = {
-      {nfe, "", "XR06", "Nenhum valor informado"},
-      {"", Protocolo(kChave, "1"), "XR04", "Nenhum valor informado"},
-      {"<nfeProc>sem documento</nfeProc>", Protocolo(kChave, "1"), "XR04", "Elemento NFe não encontrado"},
-      {nfe, Protocolo("41240611222333000181650010000000099000000099", "1"), "XR07",
+      {"sem protocolo", nfe, "", "XR06", "Nenhum valor informado"},
+      {"sem documento", "", Protocolo(kChave, "1"), "XR04", "Nenhum valor informado"},
+      {"nfeProc sem NFe", "<nfeProc>sem documento</nfeProc>", Protocolo(kChave, "1"), "XR04",
+       "Elemento NFe não encontrado"},
+      {"protocolo de outra chave", nfe, Protocolo("41240611222333000181650010000000099000000099", "1"), "XR07",
        "Chave de acesso diferente da NF-e"},
-      {nfe, "<protNFe><infProt><cStat>100</cStat></infProt></protNFe>", "XR07", "Chave de acesso diferente"},
-      {kDeclaracao + "<NFe xmlns=\"x\"><infNFe versao=\"4.00\"></infNFe></NFe>", Protocolo(kChave, "1"), "XR07",
+      {"protocolo sem chave", nfe, "<protNFe><infProt><cStat>100</cStat></infProt></protNFe>", "XR07",
        "Chave de acesso diferente"},
+      {"NF-e sem Id", kDeclaracao + "<NFe xmlns=\"x\"><infNFe versao=\"4.00\"></infNFe></NFe>",
+       Protocolo(kChave, "1"), "XR07", "Chave de acesso diferente"},
   };
   for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
     TProcNFe proc = ProcDeTexto(caso.nfe, caso.protocolo);
     proc.Gerador.ArquivoFormatoXML = "nfeProc de outro documento";
     EXPECT_FALSE(proc.GerarXML()) << caso.id << " " << caso.mensagem;
@@ -154,6 +158,7 @@ TEST_F(ProcNFeArquivo, ProtocolBuiltFromTheFields) {
        "2024-06-10T14:30:05-04:00"},
   };
   for (const auto& caso : casos) {
+    SCOPED_TRACE("versao " + caso.versao + " nProt " + caso.nProt + " chave " + caso.chave);
     TProcNFe proc;
     proc.PathNFe = GravarNFe(caso.chave);
     proc.Versao = caso.versao;
