@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/current_operator.h"
-#include "app/db_connection.h"
+#include "app/db/db_connection.h"
 #include "app/prompter.h"
 
 // Writes the row inside the caller's transaction, so it stands or falls with the

@@ -4,7 +4,7 @@
 #include <QAbstractTableModel>
 #include <map>
 
-#include "app/db_result_set.h"
+#include "app/db/db_result_set.h"
 
 namespace db {
 

@@ -3,8 +3,8 @@
 // runs a single statement on the sale connection for the forms.
 #include <string_view>
 
-#include "app/db_connection.h"
-#include "app/db_result_set.h"
+#include "app/db/db_connection.h"
+#include "app/db/db_result_set.h"
 #include "app/error_log.h"
 
 class TdmPDV {

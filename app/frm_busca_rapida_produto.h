@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/db_connection.h"
+#include "app/db/db_connection.h"
 #include "app/db_result_model.h"
 #include "app/product_row.h"
 #include "app/product_search.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/current_operator.h"
-#include "app/db_connection.h"
+#include "app/db/db_connection.h"
 #include "app/db_result_model.h"
 #include "app/error_log.h"
 #include "app/frm_busca_rapida_produto.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/db_connection.h"
+#include "app/db/db_connection.h"
 #include "app/product_row.h"
 #include "app/prompter.h"
 #include "app/sale_screen.h"

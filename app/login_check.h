@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/current_operator.h"
-#include "app/db_connection.h"
+#include "app/db/db_connection.h"
 
 bool LoginExiste(db::Connection& connection, const std::string& login);
 std::optional<CurrentOperator> ConferirSenha(db::Connection& connection, const std::string& login,

@@ -3,8 +3,8 @@
 // product's promotion flag and price, and its quantity-dependent promotional prices.
 #include <optional>
 
-#include "app/db_connection.h"
-#include "app/db_result_set.h"
+#include "app/db/db_connection.h"
+#include "app/db/db_result_set.h"
 #include "app/price_rules.h"
 
 // The discount of the client whose CLI_ID is `cliId` and the kind of the client whose

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/db_connection.h"
-#include "app/db_result_set.h"
+#include "app/db/db_connection.h"
+#include "app/db/db_result_set.h"
 #include "app/product_search.h"
 #include "app/sale_settings.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/db_result_set.h"
+#include "app/db/db_result_set.h"
 #include "util/currency.h"
 
 struct ProductRow {

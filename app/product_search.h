@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/db_connection.h"
-#include "app/db_result_set.h"
+#include "app/db/db_connection.h"
+#include "app/db/db_result_set.h"
 
 // The indices offered by the quick-search form, in its order; "CODIGO" is set by the
 // sale screen only (it compares the internal code like "INTERNO", ordered by key).

@@ -1,8 +1,8 @@
 #pragma once
 // The item rows of a sale: the grid query, the running total, the return-item test and
 // the insertion of a new row.
-#include "app/db_connection.h"
-#include "app/db_result_set.h"
+#include "app/db/db_connection.h"
+#include "app/db/db_result_set.h"
 #include "util/currency.h"
 
 // The item grid query (qItem_Grid) of sale `cupId`, ordered by item key.

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/db_connection.h"
+#include "app/db/db_connection.h"
 #include "util/datetime.h"
 
 struct SaleRecord {

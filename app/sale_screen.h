@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/current_operator.h"
-#include "app/db_connection.h"
-#include "app/db_result_set.h"
+#include "app/db/db_connection.h"
+#include "app/db/db_result_set.h"
 #include "app/error_log.h"
 #include "app/product_row.h"
 #include "app/prompter.h"

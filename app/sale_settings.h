@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/db_connection.h"
+#include "app/db/db_connection.h"
 
 struct SaleSettings {
   int codigoEtiqueta = 0;  // NFCE_CODIGO_ETIQUETA: digits of the product code in a label

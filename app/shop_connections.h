@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/alias_ini.h"
-#include "app/db_connection.h"
+#include "app/db/db_connection.h"
 
 class ShopConnections {
  public:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/db_error.h"
+#include "app/db/db_error.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/audit_log.h"
-#include "app/db_error.h"
+#include "app/db/db_error.h"
 #include "app/dm_pdv.h"
 #include "app/error_log.h"
 #include "recording_prompter.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/db_connection.h"
+#include "app/db/db_connection.h"
 
 namespace db {
 

@@ -1,10 +1,10 @@
-#include "app/db_connection.h"
+#include "app/db/db_connection.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/db_error.h"
+#include "app/db/db_error.h"
 #include "testsupport/firebird_db.h"
 
 namespace {

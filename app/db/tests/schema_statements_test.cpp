@@ -2,7 +2,7 @@
 // a missing or misnamed table or column fails here rather than on the sale screen.
 #include <gtest/gtest.h>
 
-#include "app/db_connection.h"
+#include "app/db/db_connection.h"
 #include "testsupport/firebird_db.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/db_value.h"
+#include "app/db/db_value.h"
 
 #include <cmath>
 

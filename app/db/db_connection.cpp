@@ -1,4 +1,4 @@
-#include "app/db_connection.h"
+#include "app/db/db_connection.h"
 
 #include <ibase.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "app/db_error.h"
+#include "app/db/db_error.h"
 #include "util/files.h"
 
 namespace db {

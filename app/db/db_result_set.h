@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/db_value.h"
+#include "app/db/db_value.h"
 
 namespace db {
 

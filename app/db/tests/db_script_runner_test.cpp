@@ -1,8 +1,8 @@
-#include "app/db_script_runner.h"
+#include "app/db/db_script_runner.h"
 
 #include <gtest/gtest.h>
 
-#include "app/db_error.h"
+#include "app/db/db_error.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/temp_dir.h"
 #include "util/files.h"

@@ -1,11 +1,11 @@
-#include "app/db_script_runner.h"
+#include "app/db/db_script_runner.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <regex>
 
-#include "app/db_error.h"
+#include "app/db/db_error.h"
 #include "util/files.h"
 #include "util/strings.h"
 

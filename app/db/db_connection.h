@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/db_result_set.h"
-#include "app/db_value.h"
+#include "app/db/db_result_set.h"
+#include "app/db/db_value.h"
 
 namespace db {
 

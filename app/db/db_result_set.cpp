@@ -1,6 +1,6 @@
-#include "app/db_result_set.h"
+#include "app/db/db_result_set.h"
 
-#include "app/db_error.h"
+#include "app/db/db_error.h"
 #include "util/strings.h"
 
 namespace db {
