@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/dm_pdv.h"
-#include "app/error_log.h"
-#include "app/frm_login.h"
-#include "app/frm_principal.h"
-#include "app/message_box_prompter.h"
-#include "app/shop_connections.h"
-#include "app/shop_folder.h"
+#include "app/core/dm_pdv.h"
+#include "app/core/error_log.h"
+#include "app/core/shop_connections.h"
+#include "app/core/shop_folder.h"
+#include "app/ui/frm_login.h"
+#include "app/ui/frm_principal.h"
+#include "app/ui/message_box_prompter.h"
 
 namespace {
 
