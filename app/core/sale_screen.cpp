@@ -1,8 +1,8 @@
 #include "app/core/sale_screen.h"
 
 #include <exception>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "app/core/price_data.h"
 #include "app/core/price_rules.h"
@@ -11,6 +11,7 @@
 #include "app/core/scale_label.h"
 #include "app/core/stock_decision.h"
 #include "app/core/stock_server_client.h"
+#include "util/errors.h"
 #include "util/number_format.h"
 #include "util/strings.h"
 
@@ -27,6 +28,12 @@ void SaleScreen::Report(const char* userText, const std::exception& e) {
 EntryField SaleScreen::TakeFocusRequest() {
   return std::exchange(foco_, EntryField::None);
 }
+
+bool SaleScreen::TakeCloseRequest() { return std::exchange(fechar_, false); }
+
+void SaleScreen::popFecharClick() { fechar_ = !TemItens(); }
+
+bool SaleScreen::FormClose() { return !TemItens() && prompter_.Ask("Fechar Tela do PDV?"); }
 
 bool SaleScreen::ModoDevolucao() const {
   return pnlMsgUsuarioVisivel && lblmsgUsuario.rfind("MODO", 0) == 0;
@@ -298,6 +305,23 @@ void SaleScreen::edtProdutoExit() {
     if (labelCents > 0 && entrada.valor > util::Currency() && !product.IsDiversos()) InserirPesado(product, labelCents);
   } catch (const std::exception& e) {
     Report("Falha Pesquisa Produto", e);
+  }
+}
+
+bool SaleScreen::SetTypedPrice(std::string_view text) {
+  double value = 0;
+  try {
+    value = util::ParseNumberBR(util::Trim(text));
+  } catch (const util::ConvertError&) {
+    value = 0;
+  }
+  try {
+    entrada.valor = util::Currency::FromDouble(value);
+    return true;
+  } catch (const std::overflow_error&) {
+    prompter_.ShowWarning(kValorForaDoLimite);
+    foco_ = EntryField::Valor;
+    return false;
   }
 }
 

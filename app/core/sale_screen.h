@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/core/current_operator.h"
 #include "app/core/entry_fields.h"
@@ -20,6 +21,9 @@
 #include "app/db/db_connection.h"
 #include "app/db/db_result_set.h"
 #include "util/currency.h"
+
+// The warning for a typed price beyond what money holds.
+inline constexpr const char* kValorForaDoLimite = "Valor do Produto Fora do Limite!";
 
 struct StockServerSettings {
   bool consultaEstoque = false;  // cbxConsultaEstoque
@@ -48,6 +52,11 @@ class SaleScreen {
   void incluir_item();
   util::Currency Consultar_EstoqueServer(const std::string& aProID);
 
+  // The price typed in edtVlr_Produto (unlocked for "DIVERSOS"), in pt-BR form; a text
+  // that is no number is no price. A value beyond what money holds is refused with a
+  // warning and the focus back on the field: false, and the price stays as it was.
+  bool SetTypedPrice(std::string_view text);
+
   // The field events of the product entry.
   void edtCod_ProdutoExit();
   void edtProdutoExit();
@@ -55,10 +64,18 @@ class SaleScreen {
   void edtVlr_ProdutoEnter();
   void edtVlr_ProdutoExit();
 
+  // Esc ("Fechar Tela"): asks the screen to close only when the sale has no items.
+  void popFecharClick();
+  // Every close request: refused without a message while the sale has items; with an
+  // empty sale the operator is asked. True when the screen closes.
+  bool FormClose();
+
   bool ModoDevolucao() const;
   bool TemItens() const { return !itens.Empty(); }
   // The field the last command wants focused; cleared by the call.
   EntryField TakeFocusRequest();
+  // Whether the last command asks the screen to close; cleared by the call.
+  bool TakeCloseRequest();
 
   // Later commands plug in here: the cancel authorisation, the cash-register check,
   // the buyer-document question and the scale switch-off.
@@ -103,6 +120,7 @@ class SaleScreen {
   const CurrentOperator& operador_;
   std::optional<ProductRow> escolhido_;
   EntryField foco_ = EntryField::None;
+  bool fechar_ = false;
 };
 
 // The cancel authorisation until the supervisor dialog exists: the operator's own

@@ -349,6 +349,55 @@ TEST_F(SaleScreenTest, F12CancelsOnlyWithItemsAnswerAndAuthorisation) {
   EXPECT_EQ(screen.total, util::Currency());
 }
 
+TEST_F(SaleScreenTest, EscClosesOnlyAnEmptySaleAndOnlyAfterTheQuestion) {
+  screen.popFecharClick();
+  EXPECT_TRUE(screen.TakeCloseRequest());
+  EXPECT_FALSE(screen.TakeCloseRequest());
+  prompter.answer = false;
+  EXPECT_FALSE(screen.FormClose());
+  prompter.answer = true;
+  EXPECT_TRUE(screen.FormClose());
+  EXPECT_EQ(prompter.questions, (std::vector<std::string>(2, "Fechar Tela do PDV?")));
+
+  EnterCode("1");
+  screen.popFecharClick();
+  EXPECT_FALSE(screen.TakeCloseRequest());
+  EXPECT_FALSE(screen.FormClose());
+  EXPECT_EQ(prompter.questions.size(), 2u);  // refused without a question
+}
+
+TEST_F(SaleScreenTest, ATypedPriceBeyondMoneyIsRefusedAndKeepsThePriceBefore) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+    const char* price;  // entrada.valor afterwards
+  };
+  const Case cases[] = {
+      {"7,50", true, "7.5"},
+      {"1.234,5", true, "1234.5"},
+      {"999999999999999", false, "1234.5"},
+      {"922337203685478", false, "1234.5"},  // one past the largest amount of money
+      {"922337203685477", true, "922337203685477"},
+      {"", true, "0"},
+      {",", true, "0"},
+  };
+  screen.TakeFocusRequest();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    prompter.warnings.clear();
+    EXPECT_EQ(screen.SetTypedPrice(c.typed), c.accepted);
+    EXPECT_EQ(screen.entrada.valor, Money(c.price));
+    if (c.accepted) {
+      EXPECT_TRUE(prompter.warnings.empty());
+      EXPECT_EQ(screen.TakeFocusRequest(), EntryField::None);
+    } else {
+      EXPECT_EQ(prompter.warnings, std::vector<std::string>{kValorForaDoLimite});
+      EXPECT_EQ(screen.TakeFocusRequest(), EntryField::Valor);
+    }
+  }
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
 TEST_F(SaleScreenTest, OwnPermissionAuthorisesTheCancellation) {
   EXPECT_FALSE(PermissaoPropriaCancelarVenda(connection, 1, prompter));
   EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Seu Usuário não Possui Permissão para Cancelar Venda!"});
