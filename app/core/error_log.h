@@ -23,6 +23,9 @@ class ErrorLog {
   void registrar_erro(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema);
 
   const std::string& FileName() const { return fileName_; }
+  // Where the dialogs go: the forms' boundary shows there what even the report could not
+  // handle (the log file not written).
+  Prompter& Dialogs() const { return prompter_; }
 
  private:
   std::string fileName_;
