@@ -43,7 +43,7 @@ int RunCheckout(int argc, char** argv) {
   ShopConnections conexoes(pasta);
 
   TFrm_Principal principal(pasta, errorLog, prompter, &conexoes.uniConexao);
-  TFrm_Login login(pasta, conexoes, prompter, &principal);
+  TFrm_Login login(pasta, conexoes, prompter, errorLog, &principal);
   TdmPDV dmPDV(conexoes.uniConexao, errorLog);
 
   // The whole screen even where no window manager maximises windows (a bare X server).

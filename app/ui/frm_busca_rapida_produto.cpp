@@ -3,9 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QVBoxLayout>
-#include <exception>
 
-#include "app/ui/enter_key.h"
 #include "app/ui/upper_case_edit.h"
 
 namespace {
@@ -24,8 +22,9 @@ const ListColumn kColumns[] = {
 
 }  // namespace
 
-TFrm_Busca_Rapida_Produto::TFrm_Busca_Rapida_Produto(db::Connection& connection, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), search_(connection, true), prompter_(prompter) {
+TFrm_Busca_Rapida_Produto::TFrm_Busca_Rapida_Produto(db::Connection& connection, Prompter& prompter,
+                                                     ErrorLog& errorLog, QWidget* parent)
+    : QDialog(parent), busca_(connection, prompter), binding_(this, errorLog) {
   setObjectName("Frm_Busca_Rapida_Produto");
   setWindowTitle("Busca Rápida de Produtos");
   resize(1115, 381);
@@ -33,7 +32,7 @@ TFrm_Busca_Rapida_Produto::TFrm_Busca_Rapida_Produto(db::Connection& connection,
   cbxIndice = new QComboBox(this);
   cbxIndice->setObjectName("cbxIndice");
   for (const char* index : kIndicesBusca) cbxIndice->addItem(index);
-  cbxIndice->setCurrentText("DESCRICAO");
+  cbxIndice->setCurrentText(QString::fromStdString(busca_.indice));
   edtCampo = new QLineEdit(this);
   edtCampo->setObjectName("edtCampo");
   ForcarMaiusculas(edtCampo);
@@ -58,36 +57,45 @@ TFrm_Busca_Rapida_Produto::TFrm_Busca_Rapida_Produto(db::Connection& connection,
   layout->addLayout(top);
   layout->addWidget(dbgLista, 1);
 
-  connect(btnPesquisar, &QPushButton::clicked, this, [this] { btnPesquisarClick(); });
-  connect(edtCampo, &QLineEdit::textEdited, this, [this] { edtCampoChange(); });
-  connect(edtCampo, &QLineEdit::editingFinished, this, [this] { btnPesquisarClick(); });
-  connect(dbgLista, &QTableView::doubleClicked, this, [this] { Escolher(); });
-  for (QWidget* widget : {static_cast<QWidget*>(cbxIndice), static_cast<QWidget*>(edtCampo),
-                          static_cast<QWidget*>(dbgLista)}) {
-    widget->installEventFilter(this);
-  }
+  Bind();
+}
+
+void TFrm_Busca_Rapida_Produto::Bind() {
+  // The list is shown again only by the searches: a choice keeps its current row.
+  binding_.Sync([this] { return LerCampos(); }, {});
+  binding_.On(btnPesquisar, &QPushButton::clicked, [this] { Pesquisar(); });
+  binding_.On(edtCampo, &QLineEdit::textEdited, [this] {
+    busca_.edtCampoChange();
+    ConsultaGrid();
+  });
+  binding_.On(edtCampo, &QLineEdit::editingFinished, [this] { Pesquisar(); });
+  binding_.On(dbgLista, &QTableView::doubleClicked, [this] { Escolher(); });
+  binding_.OnEnterKey(dbgLista, [this] { Escolher(); });
+  binding_.MoveOnEnter({cbxIndice, edtCampo});
+}
+
+bool TFrm_Busca_Rapida_Produto::LerCampos() {
+  busca_.indice = cbxIndice->currentText().toStdString();
+  busca_.campo = edtCampo->text().toStdString();
+  return true;
 }
 
 void TFrm_Busca_Rapida_Produto::MostrarResultado(const db::ResultSet& rows, const std::string& index,
                                                  const std::string& text) {
-  if (cbxIndice->findText(QString::fromStdString(index)) < 0) cbxIndice->addItem(QString::fromStdString(index));
-  cbxIndice->setCurrentText(QString::fromStdString(index));
+  busca_.MostrarResultado(rows, index, text);
+  const QString indexText = QString::fromStdString(index);
+  if (cbxIndice->findText(indexText) < 0) cbxIndice->addItem(indexText);
+  cbxIndice->setCurrentText(indexText);
   edtCampo->setText(QString::fromStdString(text));
-  MostrarOuTodos(rows);
+  ConsultaGrid();
   dbgLista->setFocus();
 }
 
-void TFrm_Busca_Rapida_Produto::MostrarOuTodos(const db::ResultSet& rows) {
-  registroEncontrado = !rows.Empty();
-  ConsultaGrid(registroEncontrado ? rows : search_.All());
-}
-
-void TFrm_Busca_Rapida_Produto::ConsultaGrid(const db::ResultSet& rows) {
-  linhas_ = rows;
+void TFrm_Busca_Rapida_Produto::ConsultaGrid() {
   std::vector<std::string> columns;
   for (const ListColumn& column : kColumns) columns.emplace_back(column.column);
   columns.emplace_back("PRO_ID");
-  db::ResultSet list = linhas_.Select(columns);
+  db::ResultSet list = busca_.Linhas().Select(columns);
   for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
     qPesquisa_.SetCaption(i, kColumns[i].caption);
     if (kColumns[i].decimals >= 0) qPesquisa_.SetDecimals(i, kColumns[i].decimals);
@@ -99,48 +107,25 @@ void TFrm_Busca_Rapida_Produto::ConsultaGrid(const db::ResultSet& rows) {
 }
 
 void TFrm_Busca_Rapida_Produto::btnPesquisarClick() {
-  try {
-    MostrarOuTodos(search_.Search(cbxIndice->currentText().toStdString(), edtCampo->text().toStdString()));
-  } catch (const std::exception& e) {
-    prompter_.ShowError(std::string("Falha na Consulta - ") + e.what());
-  }
+  binding_.Run([this] { Pesquisar(); });
 }
 
-void TFrm_Busca_Rapida_Produto::edtCampoChange() {
-  const std::string index = cbxIndice->currentText().toUpper().toStdString();
-  if (index != "DESCRICAO" && index != "FORNECEDOR") return;
-  try {
-    ConsultaGrid(search_.LiveSearch(index, edtCampo->text().toStdString()));
-  } catch (const std::exception& e) {
-    prompter_.ShowError(std::string("Falha na Consulta - ") + e.what());
-  }
+void TFrm_Busca_Rapida_Produto::Pesquisar() {
+  busca_.btnPesquisarClick();
+  ConsultaGrid();
 }
 
 std::optional<ProductRow> TFrm_Busca_Rapida_Produto::Escolhido() const {
-  const QModelIndex current = dbgLista->currentIndex();
-  if (!current.isValid()) return std::nullopt;
-  return ProductRow::FromSearch(linhas_, static_cast<std::size_t>(current.row()));
+  return busca_.Escolhido(dbgLista->currentIndex().row());
 }
 
 void TFrm_Busca_Rapida_Produto::Escolher() {
   if (Escolhido()) accept();
 }
 
-bool TFrm_Busca_Rapida_Produto::eventFilter(QObject* watched, QEvent* event) {
-  if (IsEnterKey(event)) {
-    if (watched == dbgLista) {
-      Escolher();
-    } else {
-      focusNextChild();
-    }
-    return true;
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
 std::optional<ProductRow> QuickSearchChooser::Choose(const db::ResultSet& rows, const std::string& index,
                                                      const std::string& text) {
-  TFrm_Busca_Rapida_Produto form(connection_, prompter_, parent_);
+  TFrm_Busca_Rapida_Produto form(connection_, prompter_, errorLog_, parent_);
   form.MostrarResultado(rows, index, text);
   if (form.exec() != QDialog::Accepted) return std::nullopt;
   return form.Escolhido();

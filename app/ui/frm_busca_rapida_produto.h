@@ -1,7 +1,8 @@
 #pragma once
-// The quick-search form: a product list under a search index and text, from which the
-// operator chooses one product with Enter or a double click. The sale screen and the
-// item query dialog open it with the products their lookup found.
+// The quick-search form: a thin shell over app::QuickSearch, a product list under a
+// search index and text, from which the operator chooses one product with Enter or a
+// double click. The sale screen and the item query dialog open it with the products
+// their lookup found.
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -10,53 +11,52 @@
 #include <optional>
 #include <string>
 
+#include "app/core/error_log.h"
 #include "app/core/product_chooser.h"
 #include "app/core/product_row.h"
-#include "app/core/product_search.h"
 #include "app/core/prompter.h"
+#include "app/core/quick_search.h"
 #include "app/db/db_connection.h"
 #include "app/ui/db_result_model.h"
+#include "app/ui/form_binding.h"
 
 class TFrm_Busca_Rapida_Produto : public QDialog {
  public:
-  TFrm_Busca_Rapida_Produto(db::Connection& connection, Prompter& prompter, QWidget* parent = nullptr);
+  TFrm_Busca_Rapida_Produto(db::Connection& connection, Prompter& prompter, ErrorLog& errorLog,
+                            QWidget* parent = nullptr);
 
   // Shows `rows` as the result of a search under `index` and `text`.
   void MostrarResultado(const db::ResultSet& rows, const std::string& index, const std::string& text);
 
-  // The full search: when it finds nothing, registroEncontrado turns false and the list
-  // shows every product.
+  // The full search of the index and text shown (the PESQUISAR button).
   void btnPesquisarClick();
-  // Shows the given rows in the list; its current row is the chosen product.
-  void ConsultaGrid(const db::ResultSet& rows);
+  // The product on the list's current row.
   std::optional<ProductRow> Escolhido() const;
-  bool registroEncontrado = false;
+  const app::QuickSearch& Presenter() const { return busca_; }
 
   QComboBox* cbxIndice;
   QLineEdit* edtCampo;
   QPushButton* btnPesquisar;
   QTableView* dbgLista;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  // The live search while typing: the list shows just the matches, none when none match.
-  void edtCampoChange();
+  void Bind();
+  bool LerCampos();
+  void Pesquisar();
+  // Shows the presenter's rows in the list; its current row is the chosen product.
+  void ConsultaGrid();
   void Escolher();
-  void MostrarOuTodos(const db::ResultSet& rows);
 
-  ProductSearch search_;
-  Prompter& prompter_;
+  app::QuickSearch busca_;
   db::ResultModel qPesquisa_;
-  db::ResultSet linhas_;  // the rows behind the list, with every column of the search
+  app::FormBinding binding_;
 };
 
 // The form as the sale screen's product chooser: a new form for each choice.
 class QuickSearchChooser : public ProductChooser {
  public:
-  QuickSearchChooser(db::Connection& connection, Prompter& prompter, QWidget* parent)
-      : connection_(connection), prompter_(prompter), parent_(parent) {}
+  QuickSearchChooser(db::Connection& connection, Prompter& prompter, ErrorLog& errorLog, QWidget* parent)
+      : connection_(connection), prompter_(prompter), errorLog_(errorLog), parent_(parent) {}
 
   std::optional<ProductRow> Choose(const db::ResultSet& rows, const std::string& index,
                                    const std::string& text) override;
@@ -64,5 +64,6 @@ class QuickSearchChooser : public ProductChooser {
  private:
   db::Connection& connection_;
   Prompter& prompter_;
+  ErrorLog& errorLog_;
   QWidget* parent_;
 };

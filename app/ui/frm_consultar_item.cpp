@@ -1,11 +1,9 @@
 #include "app/ui/frm_consultar_item.h"
 
 #include <QAction>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-#include "app/ui/enter_key.h"
 #include "app/ui/select_on_enter.h"
 #include "app/ui/upper_case_edit.h"
 
@@ -21,7 +19,8 @@ const char* const kStyle = R"(
 
 }  // namespace
 
-TFrm_Consultar_Item::TFrm_Consultar_Item(ItemQuery& query, QWidget* parent) : QDialog(parent), query_(query) {
+TFrm_Consultar_Item::TFrm_Consultar_Item(ItemQuery& query, ErrorLog& errorLog, QWidget* parent)
+    : QDialog(parent), query_(query), binding_(this, errorLog) {
   setObjectName("Frm_Consultar_Item");
   setWindowTitle("Consultar Item");
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -53,19 +52,23 @@ TFrm_Consultar_Item::TFrm_Consultar_Item(ItemQuery& query, QWidget* parent) : QD
 
   auto* limpar = new QAction("Limpar", this);
   limpar->setShortcut(QKeySequence(Qt::Key_F12));
-  connect(limpar, &QAction::triggered, this, [this] {
-    query_.Limpar();
-    Show();
-  });
   auto* fechar = new QAction("Fechar", this);
   fechar->setShortcut(QKeySequence(Qt::Key_Escape));
-  connect(fechar, &QAction::triggered, this, [this] { reject(); });
   addAction(limpar);
   addAction(fechar);
   setContextMenuPolicy(Qt::ActionsContextMenu);
 
-  edtCod_Produto->installEventFilter(this);
-  edtProduto->installEventFilter(this);
+  binding_.Sync(
+      [this] {
+        query_.codigo = edtCod_Produto->text().toStdString();
+        query_.produto = edtProduto->text().toStdString();
+        return true;
+      },
+      [this] { Show(); });
+  binding_.OnExit(edtCod_Produto, [this] { query_.edtCod_ProdutoExit(); });
+  binding_.OnExit(edtProduto, [this] { query_.edtProdutoExit(); });
+  binding_.On(limpar, &QAction::triggered, [this] { query_.Limpar(); });
+  binding_.On(fechar, &QAction::triggered, [this] { reject(); });
   Show();
 }
 
@@ -82,27 +85,4 @@ void TFrm_Consultar_Item::Show() {
     default: break;
   }
   if (query_.Fechar()) accept();
-}
-
-void TFrm_Consultar_Item::Run(void (ItemQuery::*handler)()) {
-  busy_ = true;
-  query_.codigo = edtCod_Produto->text().toStdString();
-  query_.produto = edtProduto->text().toStdString();
-  (query_.*handler)();
-  Show();
-  busy_ = false;
-}
-
-bool TFrm_Consultar_Item::eventFilter(QObject* watched, QEvent* event) {
-  if (IsEnterKey(event)) {
-    focusNextChild();
-    return true;
-  }
-  if (event->type() == QEvent::FocusOut && !busy_) {
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-      Run(watched == edtCod_Produto ? &ItemQuery::edtCod_ProdutoExit : &ItemQuery::edtProdutoExit);
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }

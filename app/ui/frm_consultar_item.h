@@ -5,24 +5,22 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/core/error_log.h"
 #include "app/core/item_query.h"
+#include "app/ui/form_binding.h"
 
 class TFrm_Consultar_Item : public QDialog {
  public:
-  TFrm_Consultar_Item(ItemQuery& query, QWidget* parent = nullptr);
+  TFrm_Consultar_Item(ItemQuery& query, ErrorLog& errorLog, QWidget* parent = nullptr);
 
   QLineEdit* edtCod_Produto;
   QLineEdit* edtProduto;
   QLabel* lblValor;
   QLabel* lblEstoque;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  void Run(void (ItemQuery::*handler)());
   void Show();
 
   ItemQuery& query_;
-  bool busy_ = false;
+  app::FormBinding binding_;
 };

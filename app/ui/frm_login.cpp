@@ -1,20 +1,15 @@
 #include "app/ui/frm_login.h"
 
 #include <QAction>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <exception>
 
-#include "app/core/login_check.h"
-#include "app/ui/enter_key.h"
 #include "app/ui/select_on_enter.h"
 #include "app/ui/upper_case_edit.h"
-#include "util/strings.h"
 
 namespace {
 
@@ -32,14 +27,17 @@ const char* const kStyle = R"(
 #cbxEmpresa[falha="true"] { background: #e04b3f; color: white; }
 )";
 
-std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
-
 }  // namespace
 
-TFrm_Login::TFrm_Login(const std::string& shopFolder, ShopConnections& conexoes, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), shopFolder_(shopFolder), conexoes_(conexoes), prompter_(prompter) {
+TFrm_Login::TFrm_Login(const std::string& shopFolder, ShopConnections& conexoes, Prompter& prompter,
+                       ErrorLog& errorLog, QWidget* parent)
+    : QDialog(parent), login_(shopFolder, conexoes, prompter), prompter_(prompter), binding_(this, errorLog) {
   BuildWidgets();
-  FormCreate();
+  Bind();
+  login_.FormCreate();
+  for (const std::string& empresa : login_.empresas) cbxEmpresa->addItem(QString::fromStdString(empresa));
+  cbxEmpresa->setCurrentIndex(login_.empresa);
+  Mostrar();
 }
 
 void TFrm_Login::BuildWidgets() {
@@ -136,127 +134,48 @@ void TFrm_Login::BuildWidgets() {
   setTabOrder(btnEntrar, btnCancelar);
   setTabOrder(btnCancelar, cbxEmpresa);
 
-  auto* trocarEmpresa = new QAction("Trocar Empresa", this);
-  trocarEmpresa->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  trocarEmpresa->setShortcutContext(Qt::WindowShortcut);
-  addAction(trocarEmpresa);
+  trocarEmpresa_ = new QAction("Trocar Empresa", this);
+  trocarEmpresa_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  trocarEmpresa_->setShortcutContext(Qt::WindowShortcut);
+  addAction(trocarEmpresa_);
   setContextMenuPolicy(Qt::ActionsContextMenu);
-
-  connect(btnEntrar, &QPushButton::clicked, this, [this] { btnEntrarClick(); });
-  connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
-  connect(btnTrocar, &QPushButton::clicked, this, [this] { btnTrocarClick(); });
-  connect(trocarEmpresa, &QAction::triggered, this, [this] { btnTrocarClick(); });
-  connect(btnAny, &QPushButton::clicked, this, [this] { btnAnyClick(); });
-  for (QWidget* widget : std::initializer_list<QWidget*>{edtUsuario, edtSenha, cbxEmpresa, btnEntrar, btnCancelar,
-                                                          btnTrocar, btnAny}) {
-    widget->installEventFilter(this);
-  }
 }
 
-void TFrm_Login::FormCreate() {
-  alias_ = LerAliasIni(shopFolder_);
-  if (!alias_.existe) {
-    btnTrocar->setEnabled(false);
-    return;
-  }
-  cbxEmpresa->clear();
-  varBD_.clear();
-  for (const EmpresaBD& empresa : alias_.empresas) {
-    cbxEmpresa->addItem(QString::fromStdString(util::UpperCase(empresa.nome)));
-    varBD_.push_back(empresa.banco);
-  }
-  if (!varBD_.empty()) {
-    cbxEmpresa->setCurrentIndex(static_cast<int>(varBD_.size()) - 1);
-    conectar_banco(varBD_.back());
-  }
-  if (!alias_.bancoImportacao.empty()) conectar_bancoImportacao(alias_.bancoImportacao);
+void TFrm_Login::Bind() {
+  binding_.Sync([this] { return LerCampos(); }, [this] { Mostrar(); });
+  binding_.OnExit(edtUsuario, [this] { login_.edtUsuarioExit(); });
+  binding_.OnExit(edtSenha, [this] { login_.edtSenhaExit(); });
+  binding_.OnEntry(cbxEmpresa, [this] { login_.cbxEmpresaEnter(); });
+  binding_.OnExit(cbxEmpresa, [this] { login_.cbxEmpresaExit(); });
+  binding_.MoveOnEnter({btnEntrar, btnCancelar, btnTrocar, btnAny});
+  binding_.On(btnEntrar, &QPushButton::clicked, [this] { login_.btnEntrarClick(); });
+  binding_.On(btnCancelar, &QPushButton::clicked, [this] { login_.btnCancelarClick(); });
+  binding_.On(btnTrocar, &QPushButton::clicked, [this] { login_.btnTrocarClick(); });
+  binding_.On(trocarEmpresa_, &QAction::triggered, [this] { login_.btnTrocarClick(); });
+  binding_.On(btnAny, &QPushButton::clicked, [this] { btnAnyClick(); });
 }
 
-void TFrm_Login::conectar_banco(const std::string& varCaminhoBD) {
-  try {
-    conexoes_.Conectar(alias_, varCaminhoBD);
-  } catch (const std::exception&) {
-    cbxEmpresa->setProperty("falha", true);
-    cbxEmpresa->style()->polish(cbxEmpresa);
-    SetFieldsEditable(false);
-    prompter_.ShowWarning("Falha ao Conectar Banco de Dados!");
-    return;
-  }
-  if (!alias_.database1.empty()) consultaEstoque_ = alias_.consultarEstoque;
-  cbxEmpresa->setProperty("falha", false);
+bool TFrm_Login::LerCampos() {
+  login_.usuario = edtUsuario->text().toStdString();
+  login_.senha = edtSenha->text().toStdString();
+  login_.empresa = cbxEmpresa->currentIndex();
+  return true;
+}
+
+void TFrm_Login::Mostrar() {
+  cbxEmpresa->setEnabled(login_.empresaHabilitada);
+  cbxEmpresa->setProperty("falha", login_.falhaConexao);
   cbxEmpresa->style()->polish(cbxEmpresa);
-  SetFieldsEditable(true);
-}
-
-void TFrm_Login::conectar_bancoImportacao(const std::string& varCaminhoBD) {
-  try {
-    conexoes_.ConectarImportacao(alias_, varCaminhoBD);
-  } catch (const std::exception&) {
-    prompter_.ShowWarning("Falha ao Conectar Banco de Dados de Importação!");
+  edtUsuario->setReadOnly(!login_.camposEditaveis);
+  edtSenha->setReadOnly(!login_.camposEditaveis);
+  btnTrocar->setEnabled(login_.trocarHabilitado);
+  switch (login_.TakeFocusRequest()) {
+    case app::LoginField::Usuario: FocarSelecionado(edtUsuario); break;
+    case app::LoginField::Senha: FocarSelecionado(edtSenha); break;
+    case app::LoginField::Empresa: cbxEmpresa->setFocus(); break;
+    case app::LoginField::None: break;
   }
-}
-
-void TFrm_Login::SetFieldsEditable(bool editable) {
-  edtUsuario->setReadOnly(!editable);
-  edtSenha->setReadOnly(!editable);
-}
-
-void TFrm_Login::WarnAndRefocus(const std::string& text, QLineEdit* field) {
-  prompter_.ShowWarning(text);
-  FocarSelecionado(field);
-}
-
-void TFrm_Login::edtUsuarioExit() {
-  const std::string login = Text(edtUsuario);
-  if (util::Trim(login).empty() || login == "ADMIN") return;
-  try {
-    if (!LoginExiste(conexoes_.fdcConexao, login)) WarnAndRefocus("Login não Existe!", edtUsuario);
-  } catch (const std::exception& e) {
-    prompter_.ShowError(std::string("Falha ao Acessar Sistema - ") + e.what());
-  }
-}
-
-void TFrm_Login::edtSenhaExit() {
-  const std::string senha = Text(edtSenha);
-  if (senha.empty()) return;
-  try {
-    const std::optional<CurrentOperator> accepted = ConferirSenha(conexoes_.fdcConexao, Text(edtUsuario), senha);
-    if (!accepted) {
-      loginAceito_ = false;
-      WarnAndRefocus("Senha Incorreta!", edtSenha);
-      return;
-    }
-    operador_ = *accepted;
-    loginAceito_ = true;
-    btnEntrarClick();
-  } catch (const std::exception& e) {
-    prompter_.ShowError(std::string("Falha ao Acessar Sistema - ") + e.what());
-  }
-}
-
-void TFrm_Login::btnEntrarClick() {
-  if (loginAceito_) done(Accepted);
-}
-
-void TFrm_Login::btnCancelarClick() {
-  cancelado_ = true;
-  done(Rejected);
-}
-
-void TFrm_Login::btnTrocarClick() {
-  if (!btnTrocar->isEnabled()) return;
-  if (!cbxEmpresa->isEnabled()) cbxEmpresa->setEnabled(true);
-  cbxEmpresa->setFocus();
-}
-
-void TFrm_Login::cbxEmpresaEnter() {
-  if (Text(edtUsuario).empty() || Text(edtSenha).empty()) loginAceito_ = false;
-}
-
-void TFrm_Login::cbxEmpresaExit() {
-  const int index = cbxEmpresa->currentIndex();
-  if (cbxEmpresa->currentText().isEmpty() || index < 0 || index >= static_cast<int>(varBD_.size())) return;
-  conectar_banco(varBD_[static_cast<std::size_t>(index)]);
+  if (login_.TakeCloseRequest()) done(Accepted);
 }
 
 void TFrm_Login::btnAnyClick() {
@@ -268,9 +187,9 @@ void TFrm_Login::btnAnyClick() {
 }
 
 void TFrm_Login::done(int) {
-  encerraPrograma_ = LoginEncerraPrograma(util::Trim(Text(edtUsuario)).empty(), util::Trim(Text(edtSenha)).empty(),
-                                          loginAceito_, cancelado_);
-  QDialog::done(encerraPrograma_ ? Rejected : Accepted);
+  LerCampos();
+  login_.FormClose();
+  QDialog::done(login_.EncerraPrograma() ? Rejected : Accepted);
 }
 
 void TFrm_Login::showEvent(QShowEvent* event) {
@@ -279,24 +198,4 @@ void TFrm_Login::showEvent(QShowEvent* event) {
     move(area.center() - rect().center());
   }
   QDialog::showEvent(event);
-}
-
-bool TFrm_Login::eventFilter(QObject* watched, QEvent* event) {
-  if (IsEnterKey(event)) {
-    focusNextChild();
-    return true;
-  }
-  if (event->type() == QEvent::FocusOut && !checking_) {
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-      checking_ = true;
-      if (watched == edtUsuario) edtUsuarioExit();
-      if (watched == edtSenha) edtSenhaExit();
-      if (watched == cbxEmpresa) cbxEmpresaExit();
-      checking_ = false;
-    }
-  } else if (event->type() == QEvent::FocusIn && watched == cbxEmpresa) {
-    cbxEmpresaEnter();
-  }
-  return QDialog::eventFilter(watched, event);
 }

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,7 +11,6 @@
 #include <exception>
 
 #include "app/core/item_query.h"
-#include "app/ui/enter_key.h"
 #include "app/ui/frm_consultar_item.h"
 #include "app/ui/select_on_enter.h"
 #include "app/ui/upper_case_edit.h"
@@ -84,8 +82,9 @@ TFrm_Principal::TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog
       errorLog_(errorLog),
       prompter_(prompter),
       vendas_(vendas ? *vendas : semConexao_),
-      chooser_(vendas_, prompter, this),
-      venda_(vendas_, errorLog, prompter, chooser_, operador_) {
+      chooser_(vendas_, prompter, errorLog, this),
+      venda_(vendas_, errorLog, prompter, chooser_, operador_),
+      binding_(this, errorLog) {
   setObjectName("Frm_Principal");
   setWindowTitle("Vorn PDV");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -131,9 +130,6 @@ TFrm_Principal::TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog
   cbxConsultaEstoque = new QCheckBox(central);
   cbxConsultaEstoque->setObjectName("cbxConsultaEstoque");
   cbxConsultaEstoque->hide();
-  // The box is the setting; the sale rules read it through SaleScreen.
-  connect(cbxConsultaEstoque, &QCheckBox::toggled, this,
-          [this](bool checked) { venda_.servidorEstoque.consultaEstoque = checked; });
 
   auto* entry = new QWidget(central);
   entry->setObjectName("pnlEntrada");
@@ -163,8 +159,7 @@ TFrm_Principal::TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog
   layout->addWidget(shortcuts);
   setCentralWidget(central);
 
-  BuildMenu();
-  dbgItem->installEventFilter(this);
+  Bind();
   configurar_grade();
   MostrarVenda();
 }
@@ -264,12 +259,24 @@ void TFrm_Principal::BuildEntryPanel(QWidget* entry) {
   setTabOrder(edtCod_Produto, edtProduto);
   setTabOrder(edtProduto, edtQtd_Produto);
   setTabOrder(edtQtd_Produto, edtVlr_Produto);
-  // The selection comes after the screen's own handling of the focus, which may rewrite
-  // the field (the price field unlocked for "DIVERSOS"): filters installed first run last.
-  for (QLineEdit* field : {edtCod_Produto, edtProduto, edtQtd_Produto, edtVlr_Produto}) {
-    SelecionarAoEntrar(field);
-    field->installEventFilter(this);
-  }
+  for (QLineEdit* field : {edtCod_Produto, edtProduto, edtQtd_Produto, edtVlr_Produto}) SelecionarAoEntrar(field);
+}
+
+void TFrm_Principal::Bind() {
+  // The selection of a field entered comes after the screen's own handling of the focus,
+  // which may rewrite the field (the price field unlocked for "DIVERSOS"): the binding
+  // watches the fields after the selection does, and filters installed last run first.
+  binding_.Sync([this] { return LerCampos(); }, [this] { MostrarVenda(); });
+  binding_.OnExit(edtCod_Produto, [this] { venda_.edtCod_ProdutoExit(); });
+  binding_.OnExit(edtProduto, [this] { venda_.edtProdutoExit(); });
+  binding_.OnExit(edtQtd_Produto, [this] { venda_.edtQtd_ProdutoExit(); });
+  binding_.OnEntry(edtVlr_Produto, [this] { venda_.edtVlr_ProdutoEnter(); });
+  binding_.OnExit(edtVlr_Produto, [this] { venda_.edtVlr_ProdutoExit(); });
+  binding_.MoveOnEnter({dbgItem});
+  // The box is the setting; the sale rules read it through SaleScreen.
+  binding_.On(cbxConsultaEstoque, &QCheckBox::toggled,
+              [this] { venda_.servidorEstoque.consultaEstoque = cbxConsultaEstoque->isChecked(); });
+  BuildMenu();
 }
 
 void TFrm_Principal::BuildMenu() {
@@ -277,23 +284,24 @@ void TFrm_Principal::BuildMenu() {
     const char* text;
     QKeySequence key;
     std::function<void()> command;  // empty: a command of a later version
+    const char* failureText = app::FormBinding::kFalhaInesperada;
   };
   const MenuItem items[] = {
       {"Help", QKeySequence(Qt::Key_F1), {}},
       {"Fechar Venda", QKeySequence(Qt::Key_F2), {}},
       {"Retirar Item", QKeySequence(Qt::Key_F4), {}},
-      {"Consultar Item", QKeySequence(Qt::Key_F5), [this] { btnF5Click(); }},
+      {"Consultar Item", QKeySequence(Qt::Key_F5), [this] { btnF5Click(); }, "Falha F5 Consultar Item"},
       {"Sangria", QKeySequence(Qt::Key_F6), {}},
       {"Suprimento", QKeySequence(Qt::Key_F7), {}},
       {"Abrir Caixa", QKeySequence(Qt::Key_F8), {}},
       {"Fechar Caixa", QKeySequence(Qt::Key_F9), {}},
       {"Desconto no Item", QKeySequence(Qt::Key_F10), {}},
       {"Balança", QKeySequence(Qt::Key_F11), {}},
-      {"Cancelar Venda", QKeySequence(Qt::Key_F12), [this] { btnF12Click(); }},
+      {"Cancelar Venda", QKeySequence(Qt::Key_F12), [this] { venda_.btnF12Click(); }},
       {"Desconto no Total", QKeySequence(Qt::CTRL | Qt::Key_F10), {}},
       {"Listar Vendas", QKeySequence(Qt::CTRL | Qt::Key_L), {}},
       {"Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), {}},
-      {"Devolução", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { Devoluo1Click(); }},
+      {"Devolução", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { venda_.Devoluo1Click(); }},
       {"Cadastro Produto", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), {}},
   };
   for (const MenuItem& item : items) {
@@ -301,7 +309,7 @@ void TFrm_Principal::BuildMenu() {
     action->setShortcut(item.key);
     const QString text = item.text;
     std::function<void()> command = item.command ? item.command : [this, text] { NaoDisponivel(text); };
-    connect(action, &QAction::triggered, this, command);
+    binding_.On(action, &QAction::triggered, command, item.failureText);
     addAction(action);
   }
   auto* impressao = new QAction("Impressao Caixa", this);
@@ -312,7 +320,7 @@ void TFrm_Principal::BuildMenu() {
   auto* popFechar = new QAction("Fechar Tela", this);
   popFechar->setShortcut(QKeySequence(Qt::Key_Escape));
   addAction(popFechar);
-  connect(popFechar, &QAction::triggered, this, [this] { popFecharClick(); });
+  binding_.On(popFechar, &QAction::triggered, [this] { venda_.popFecharClick(); });
   setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
@@ -336,9 +344,10 @@ void TFrm_Principal::configurar_grade() {
 
 bool TFrm_Principal::FormShow(TFrm_Login& login) {
   if (!efetuar_login(login)) return false;
-  if (login.ConsultaEstoque()) cbxConsultaEstoque->setChecked(*login.ConsultaEstoque());
-  venda_.servidorEstoque.host = login.Alias().hostEstoque;
-  venda_.servidorEstoque.port = login.Alias().portaEstoque;
+  const app::LoginScreen& acesso = login.Presenter();
+  if (acesso.ConsultaEstoque()) cbxConsultaEstoque->setChecked(*acesso.ConsultaEstoque());
+  venda_.servidorEstoque.host = acesso.Alias().hostEstoque;
+  venda_.servidorEstoque.port = acesso.Alias().portaEstoque;
   iniciar_venda();
   // The login dialog had the keyboard; give it back to the sale screen so the operator
   // can type the first code at once.
@@ -348,27 +357,18 @@ bool TFrm_Principal::FormShow(TFrm_Login& login) {
 
 bool TFrm_Principal::efetuar_login(TFrm_Login& login) {
   login.exec();
-  if (login.EncerraPrograma()) return false;
-  operador_ = login.Operador();
+  if (login.Presenter().EncerraPrograma()) return false;
+  operador_ = login.Presenter().Operador();
   lblUsuario->setText(QString::fromStdString("OPERADOR: " + operador_.login));
   return true;
 }
 
-void TFrm_Principal::Executar(const std::function<void()>& command) {
-  if (executando_) return;
-  executando_ = true;
-  LerCampos();
-  command();
-  MostrarVenda();
-  executando_ = false;
-}
-
-void TFrm_Principal::LerCampos() {
+bool TFrm_Principal::LerCampos() {
   EntryFields& entrada = venda_.entrada;
   entrada.codigo = edtCod_Produto->text().toStdString();
   entrada.produto = edtProduto->text().toStdString();
   entrada.quantidade = ReadNumber(edtQtd_Produto);
-  if (entrada.valorEditavel) entrada.valor = util::Currency::FromDouble(ReadNumber(edtVlr_Produto));
+  return !entrada.valorEditavel || venda_.SetTypedPrice(edtVlr_Produto->text().toStdString());
 }
 
 void TFrm_Principal::MostrarVenda() {
@@ -411,18 +411,11 @@ void TFrm_Principal::MostrarVenda() {
     case EntryField::Valor: FocarSelecionado(edtVlr_Produto); break;
     case EntryField::None: break;
   }
+  if (venda_.TakeCloseRequest()) close();
 }
 
 void TFrm_Principal::iniciar_venda() {
-  Executar([this] { venda_.iniciar_venda(); });
-}
-
-void TFrm_Principal::btnF12Click() {
-  Executar([this] { venda_.btnF12Click(); });
-}
-
-void TFrm_Principal::Devoluo1Click() {
-  Executar([this] { venda_.Devoluo1Click(); });
+  binding_.Run([this] { venda_.iniciar_venda(); });
 }
 
 bool TFrm_Principal::verificar_ItemDevolucao() { return venda_.verificar_ItemDevolucao(); }
@@ -432,56 +425,18 @@ util::Currency TFrm_Principal::Consultar_EstoqueServer(const std::string& aProID
 }
 
 void TFrm_Principal::btnF5Click() {
-  Executar([this] {
-    try {
-      ItemQuery query(vendas_, prompter_, chooser_,
-                      [this](const std::string& proId) { return venda_.Consultar_EstoqueServer(proId); });
-      query.estoqueVisivel = cbxConsultaEstoque->isChecked();
-      TFrm_Consultar_Item dialog(query, this);
-      dialog.exec();
-    } catch (const std::exception& e) {
-      errorLog_.registrar_erro("PDV", "Falha F5 Consultar Item", e.what());
-    }
-  });
+  ItemQuery query(vendas_, prompter_, chooser_,
+                  [this](const std::string& proId) { return venda_.Consultar_EstoqueServer(proId); });
+  query.estoqueVisivel = cbxConsultaEstoque->isChecked();
+  TFrm_Consultar_Item dialog(query, errorLog_, this);
+  dialog.exec();
   edtCod_Produto->setFocus();
 }
 
-void TFrm_Principal::popFecharClick() {
-  if (itemModel_.rowCount() == 0) close();
-}
-
 void TFrm_Principal::closeEvent(QCloseEvent* event) {
-  if (itemModel_.rowCount() > 0 || !prompter_.Ask("Fechar Tela do PDV?")) {
+  if (venda_.FormClose()) {
+    event->accept();
+  } else {
     event->ignore();
-    return;
   }
-  event->accept();
-}
-
-bool TFrm_Principal::CampoDeEntrada(QObject* watched) const {
-  return watched == edtCod_Produto || watched == edtProduto || watched == edtQtd_Produto || watched == edtVlr_Produto;
-}
-
-bool TFrm_Principal::eventFilter(QObject* watched, QEvent* event) {
-  if (IsEnterKey(event)) {
-    focusNextChild();
-    return true;
-  }
-  const bool focusEvent = event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn;
-  if (focusEvent && CampoDeEntrada(watched) && !executando_) {
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
-    if (event->type() == QEvent::FocusIn) {
-      if (watched == edtVlr_Produto) Executar([this] { venda_.edtVlr_ProdutoEnter(); });
-    } else if (watched == edtCod_Produto) {
-      Executar([this] { venda_.edtCod_ProdutoExit(); });
-    } else if (watched == edtProduto) {
-      Executar([this] { venda_.edtProdutoExit(); });
-    } else if (watched == edtQtd_Produto) {
-      Executar([this] { venda_.edtQtd_ProdutoExit(); });
-    } else {
-      Executar([this] { venda_.edtVlr_ProdutoExit(); });
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
 }

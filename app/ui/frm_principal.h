@@ -21,6 +21,7 @@
 #include "app/db/db_connection.h"
 #include "app/ui/db_result_model.h"
 #include "app/ui/frm_busca_rapida_produto.h"
+#include "app/ui/form_binding.h"
 #include "app/ui/frm_login.h"
 
 class TFrm_Principal : public QMainWindow {
@@ -41,9 +42,6 @@ class TFrm_Principal : public QMainWindow {
 
   // The sale commands of the screen (the rules are SaleScreen's).
   void iniciar_venda();
-  void btnF12Click();
-  void btnF5Click();
-  void Devoluo1Click();
   bool verificar_ItemDevolucao();
   util::Currency Consultar_EstoqueServer(const std::string& aProID);
 
@@ -77,19 +75,17 @@ class TFrm_Principal : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildEntryPanel(QWidget* parent);
+  void Bind();
   void BuildMenu();
-  void popFecharClick();
+  void btnF5Click();
   void NaoDisponivel(const QString& command);
-  // Runs one field event or command of SaleScreen with the fields' texts read before
-  // and the screen shown after; events raised meanwhile (focus moves, dialogs) are ignored.
-  void Executar(const std::function<void()>& command);
-  void LerCampos();
+  // Every field event and command of SaleScreen runs through the binding, with the
+  // fields read before (false: the typed price was refused) and the screen shown after.
+  bool LerCampos();
   void MostrarVenda();
-  bool CampoDeEntrada(QObject* watched) const;
 
   std::string shopFolder_;
   ErrorLog& errorLog_;
@@ -101,5 +97,5 @@ class TFrm_Principal : public QMainWindow {
   db::Connection& vendas_;
   QuickSearchChooser chooser_;
   SaleScreen venda_;
-  bool executando_ = false;
+  app::FormBinding binding_;
 };

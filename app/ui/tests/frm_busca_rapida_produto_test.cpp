@@ -9,6 +9,7 @@
 
 #include "app/core/tests/recording_prompter.h"
 #include "testsupport/firebird_db.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -19,17 +20,19 @@ class FrmBuscaRapidaTest : public ::testing::Test {
   testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
   db::Connection connection;
   RecordingPrompter prompter;
+  testsupport::TempDir shop;
+  ErrorLog errorLog{shop.Path(), prompter};
 };
 
 TEST_F(FrmBuscaRapidaTest, EnterOnTheListChoosesTheCurrentRow) {
   const db::ResultSet rows = ProductSearch(connection, true).Search("DESCRICAO", "ARROZ BRANCO");
   ASSERT_GT(rows.RowCount(), 2u);
-  TFrm_Busca_Rapida_Produto form(connection, prompter);
+  TFrm_Busca_Rapida_Produto form(connection, prompter, errorLog);
   form.MostrarResultado(rows, "DESCRICAO", "ARROZ BRANCO");
   form.show();
   QApplication::setActiveWindow(&form);
   form.dbgLista->setFocus();
-  EXPECT_TRUE(form.registroEncontrado);
+  EXPECT_TRUE(form.Presenter().registroEncontrado);
   EXPECT_EQ(form.dbgLista->model()->rowCount(), static_cast<int>(rows.RowCount()));
   EXPECT_EQ(form.dbgLista->model()->headerData(3, Qt::Horizontal).toString(), "Venda");
   QTest::keyClick(form.dbgLista, Qt::Key_Down);
@@ -40,11 +43,11 @@ TEST_F(FrmBuscaRapidaTest, EnterOnTheListChoosesTheCurrentRow) {
 }
 
 TEST_F(FrmBuscaRapidaTest, SearchesWithQuotesNothingFoundAndABadIndex) {
-  TFrm_Busca_Rapida_Produto form(connection, prompter);
+  TFrm_Busca_Rapida_Produto form(connection, prompter, errorLog);
   form.cbxIndice->setCurrentText("DESCRICAO");
   form.edtCampo->setText("TV 32\" %");
   form.btnPesquisarClick();
-  EXPECT_FALSE(form.registroEncontrado);  // nothing found: every product is listed
+  EXPECT_FALSE(form.Presenter().registroEncontrado);  // nothing found: every product is listed
   EXPECT_EQ(form.dbgLista->model()->rowCount(), 512);
   EXPECT_TRUE(prompter.errors.empty());
   const QRegularExpression money("^[0-9.]+,[0-9]{2}$");  // sale and counter prices: pt-BR, two decimals
@@ -58,19 +61,19 @@ TEST_F(FrmBuscaRapidaTest, SearchesWithQuotesNothingFoundAndABadIndex) {
   form.cbxIndice->setCurrentText("BARRAS");
   form.edtCampo->setText("7891007000017");
   form.btnPesquisarClick();
-  EXPECT_TRUE(form.registroEncontrado);
+  EXPECT_TRUE(form.Presenter().registroEncontrado);
   EXPECT_EQ(form.dbgLista->model()->rowCount(), 1);
 
   form.cbxIndice->setEditable(true);
   form.cbxIndice->setCurrentText("PRECO");
   form.btnPesquisarClick();
   EXPECT_EQ(prompter.errors, std::vector<std::string>{"Falha na Consulta - Indice Indicado Está Incorreto!"});
-  EXPECT_TRUE(form.registroEncontrado);
+  EXPECT_TRUE(form.Presenter().registroEncontrado);
   EXPECT_EQ(form.dbgLista->model()->rowCount(), 1);
 }
 
 TEST_F(FrmBuscaRapidaTest, LiveSearchListsOnlyTheMatchesOfWhatIsTyped) {
-  TFrm_Busca_Rapida_Produto form(connection, prompter);
+  TFrm_Busca_Rapida_Produto form(connection, prompter, errorLog);
   form.cbxIndice->setCurrentText("DESCRICAO");
   QTest::keyClicks(form.edtCampo, "arroz b");
   const int matches = form.dbgLista->model()->rowCount();

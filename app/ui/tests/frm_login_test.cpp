@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/core/tests/login_operators.h"
 #include "app/core/tests/recording_prompter.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/temp_dir.h"
@@ -16,15 +17,8 @@ namespace {
 class FrmLoginTest : public ::testing::Test {
  protected:
   void WriteAlias(const std::string& text) { util::WriteFileAtomic(shopFolder.File("ALIAS.INI"), text); }
-  void SeedOperators(const testsupport::FirebirdDb& db) {
-    db::Connection connection;
-    connection.Open(db.Params());
-    const char* insert = "INSERT INTO VENDEDOR (VEN_ID, VEN_LOGIN, VEN_SENHA, VEN_USUARIO) VALUES (?, ?, ?, ?)";
-    connection.Execute(insert, {1, "CAIXA1", "1234", "T"});
-    connection.Execute(insert, {2, "CAIXA2", "senha", "T"});
-  }
   std::unique_ptr<TFrm_Login> CreateForm() {
-    auto form = std::make_unique<TFrm_Login>(shopFolder.Path(), connections, prompter);
+    auto form = std::make_unique<TFrm_Login>(shopFolder.Path(), connections, prompter, errorLog);
     form->show();
     QApplication::setActiveWindow(form.get());
     return form;
@@ -38,6 +32,7 @@ class FrmLoginTest : public ::testing::Test {
   testsupport::TempDir shopFolder;
   ShopConnections connections{shopFolder.Path()};
   RecordingPrompter prompter;
+  ErrorLog errorLog{shopFolder.Path(), prompter};
 };
 
 TEST_F(FrmLoginTest, ListsCompaniesLastFirstAndConnectsBothConnectionsToTheSelectedOne) {
@@ -54,7 +49,7 @@ TEST_F(FrmLoginTest, ListsCompaniesLastFirstAndConnectsBothConnectionsToTheSelec
   EXPECT_EQ(form->cbxEmpresa->currentText(), "LOJA CENTRO");
   EXPECT_EQ(connections.fdcConexao.Database(), company1.Path());
   EXPECT_EQ(connections.uniConexao.Database(), company1.Path());
-  EXPECT_EQ(form->ConsultaEstoque(), std::optional<bool>(true));
+  EXPECT_EQ(form->Presenter().ConsultaEstoque(), std::optional<bool>(true));
   EXPECT_FALSE(form->cbxEmpresa->isEnabled());
 
   QTest::keyClick(form.get(), Qt::Key_T, Qt::ControlModifier);
@@ -73,7 +68,7 @@ TEST_F(FrmLoginTest, WithoutAliasIniNothingIsListedOrConnected) {
   EXPECT_EQ(form->cbxEmpresa->count(), 0);
   EXPECT_FALSE(form->btnTrocar->isEnabled());
   EXPECT_FALSE(connections.fdcConexao.IsOpen());
-  EXPECT_FALSE(form->ConsultaEstoque().has_value());
+  EXPECT_FALSE(form->Presenter().ConsultaEstoque().has_value());
 }
 
 TEST_F(FrmLoginTest, FailedConnectionsWarnAndLockTheFields) {
@@ -87,12 +82,12 @@ TEST_F(FrmLoginTest, FailedConnectionsWarnAndLockTheFields) {
   EXPECT_TRUE(form->edtSenha->isReadOnly());
   EXPECT_FALSE(connections.fdcConexao.IsOpen());
   EXPECT_FALSE(connections.uniConexao.IsOpen());
-  EXPECT_FALSE(form->ConsultaEstoque().has_value());
+  EXPECT_FALSE(form->Presenter().ConsultaEstoque().has_value());
 }
 
 TEST_F(FrmLoginTest, OperatorLogsInWithTheKeyboard) {
   testsupport::FirebirdDb company1;
-  SeedOperators(company1);
+  SeedLoginOperators(company1);
   util::ForceDirectories(shopFolder.File("banco"));
   std::filesystem::copy_file(company1.Path(), shopFolder.File("banco/LOJA.FDB"));
   WriteAlias("[BD1]\nAliasName1=Loja\nServerName1=banco/LOJA.FDB\n");
@@ -100,23 +95,23 @@ TEST_F(FrmLoginTest, OperatorLogsInWithTheKeyboard) {
   ASSERT_TRUE(connections.fdcConexao.IsOpen());
   EXPECT_EQ(connections.fdcConexao.Database(), shopFolder.File("banco/LOJA.FDB"));
   EXPECT_EQ(connections.uniConexao.Database(), shopFolder.File("banco/LOJA.FDB"));
-  EXPECT_FALSE(form->ConsultaEstoque().has_value());  // BD1 names no Database1
+  EXPECT_FALSE(form->Presenter().ConsultaEstoque().has_value());  // BD1 names no Database1
 
   Type(form->edtUsuario, "caixa1");
   EXPECT_EQ(form->edtUsuario->text(), "CAIXA1");
   EXPECT_TRUE(form->edtSenha->hasFocus());
   Type(form->edtSenha, "1234");
   EXPECT_TRUE(prompter.warnings.empty());
-  EXPECT_TRUE(form->LoginAceito());
-  EXPECT_FALSE(form->EncerraPrograma());
+  EXPECT_TRUE(form->Presenter().LoginAceito());
+  EXPECT_FALSE(form->Presenter().EncerraPrograma());
   EXPECT_EQ(form->result(), QDialog::Accepted);
-  EXPECT_EQ(form->Operador().ven_id, 1);
-  EXPECT_EQ(form->Operador().login, "CAIXA1");
+  EXPECT_EQ(form->Presenter().Operador().ven_id, 1);
+  EXPECT_EQ(form->Presenter().Operador().login, "CAIXA1");
 }
 
 TEST_F(FrmLoginTest, RefusesUnknownLoginsAndWrongPasswords) {
   testsupport::FirebirdDb company1;
-  SeedOperators(company1);
+  SeedLoginOperators(company1);
   WriteAlias("[BD1]\nAliasName1=Loja\nServerName1=" + company1.Path() + "\n");
   auto form = CreateForm();
 
@@ -128,7 +123,7 @@ TEST_F(FrmLoginTest, RefusesUnknownLoginsAndWrongPasswords) {
   EXPECT_EQ(form->edtUsuario->text(), "CAIXA2");
   Type(form->edtSenha, "senha");  // typed upper case: the lower-case stored password never matches
   EXPECT_EQ(prompter.warnings.back(), "Senha Incorreta!");
-  EXPECT_FALSE(form->LoginAceito());
+  EXPECT_FALSE(form->Presenter().LoginAceito());
   EXPECT_TRUE(form->edtSenha->hasFocus());
   EXPECT_EQ(form->edtSenha->selectedText(), "SENHA");
   EXPECT_TRUE(form->isVisible());
@@ -137,7 +132,7 @@ TEST_F(FrmLoginTest, RefusesUnknownLoginsAndWrongPasswords) {
   EXPECT_TRUE(form->isVisible());
   form->btnCancelar->click();
   EXPECT_FALSE(form->isVisible());
-  EXPECT_TRUE(form->EncerraPrograma());
+  EXPECT_TRUE(form->Presenter().EncerraPrograma());
 }
 
 }  // namespace

@@ -108,6 +108,30 @@ TEST_F(FrmPrincipalSaleTest, TheDiversosPriceFieldTakesOnlyANumber) {
   EXPECT_TRUE(prompter.errors.empty());
 }
 
+TEST_F(FrmPrincipalSaleTest, ADiversosPriceBeyondMoneyIsRefusedAndTheScreenGoesOn) {
+  connection.Execute(
+      "INSERT INTO PRODUTO (PRO_ID, NCM_ID, EMB_ID, PRO_COD_INTERNO, PRO_DESCRICAO, PRO_VLR_VENDA) "
+      "VALUES (9000, 1, 1, '9000', 'DIVERSOS', 0)");
+  Type(form.edtCod_Produto, "9000");
+  Type(form.edtQtd_Produto, "2");
+  ASSERT_TRUE(form.edtVlr_Produto->hasFocus());
+  Type(form.edtVlr_Produto, "999999999999999");
+  EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Valor do Produto Fora do Limite!"});
+  EXPECT_EQ(ItemsInDatabase(), 0);
+  EXPECT_TRUE(form.edtVlr_Produto->hasFocus());
+  EXPECT_EQ(form.edtVlr_Produto->selectedText(), "0,00");
+
+  Type(form.edtVlr_Produto, "7,50");  // typed over the selected value
+  EXPECT_EQ(ItemsInDatabase(), 1);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 15,00");
+  EXPECT_TRUE(form.edtCod_Produto->hasFocus());
+  Type(form.edtCod_Produto, "7891007000017");  // and the next item sells as ever
+  EXPECT_EQ(ItemsInDatabase(), 2);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 31,20");
+  EXPECT_EQ(prompter.warnings.size(), 1u);
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
 TEST_F(FrmPrincipalSaleTest, KeysOfTheMenu) {
   QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
   EXPECT_TRUE(form.pnlMsgUsuario->isVisible());

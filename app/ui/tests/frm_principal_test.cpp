@@ -41,9 +41,10 @@ TEST_F(FrmPrincipalTest, ClosingIsRefusedSilentlyWhileTheSaleHasItems) {
   TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
   form.show();
   QApplication::setActiveWindow(&form);
-  db::ResultSet items({"PRO_COD_INTERNO", "ICU_DESCRICAO", "ICU_QTD_PRODUTO", "ICU_VLR_PRODUTO", "TOTAL_PRODUTO"});
-  items.AddRow({"1", "ARROZ", 1.0, 5.0, 5.0});
-  form.ItemModel().SetResult(items);
+  db::ResultSet items({"PRO_COD_INTERNO", "PRO_DESCRICAO", "ICU_QTD_PRODUTO", "ICU_VLR_PRODUTO", "TOTAL_PRODUTO",
+                       "ICU_PER_DESCONTO", "ICU_VLR_DESCONTO"});
+  items.AddRow({"1", "ARROZ", 1.0, 5.0, 5.0, 0.0, 0.0});
+  form.Venda().itens = items;
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_FALSE(form.close());
   EXPECT_TRUE(form.isVisible());
@@ -81,7 +82,7 @@ TEST_F(FrmPrincipalTest, DemoOperatorLogsInAndTheSaleScreenNamesThem) {
   util::WriteFileAtomic(shopFolder.File("ALIAS.INI"), "[BD1]\nAliasName1=Demo\nServerName1=" + demo.Path() + "\n");
   ShopConnections connections(shopFolder.Path());
   TFrm_Principal form(shopFolder.Path(), errorLog, prompter, &connections.uniConexao);
-  TFrm_Login login(shopFolder.Path(), connections, prompter, &form);
+  TFrm_Login login(shopFolder.Path(), connections, prompter, errorLog, &form);
   form.show();
   QTimer::singleShot(0, &login, [&login] {
     QApplication::setActiveWindow(&login);
@@ -102,7 +103,7 @@ TEST_F(FrmPrincipalTest, DemoOperatorLogsInAndTheSaleScreenNamesThem) {
 TEST_F(FrmPrincipalTest, CancellingTheLoginEndsTheShowSequence) {
   ShopConnections connections(shopFolder.Path());
   TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
-  TFrm_Login login(shopFolder.Path(), connections, prompter, &form);
+  TFrm_Login login(shopFolder.Path(), connections, prompter, errorLog, &form);
   QTimer::singleShot(0, &login, [&login] { login.btnCancelar->click(); });
   EXPECT_FALSE(form.FormShow(login));
   EXPECT_EQ(form.lblUsuario->text(), "");
