@@ -20,15 +20,22 @@ using app::LoginField;
 class LoginScreenTest : public ::testing::Test {
  protected:
   void WriteAlias(const std::string& text) { util::WriteFileAtomic(shopFolder.File("ALIAS.INI"), text); }
+  // One company whose database has the login operators, connected.
+  void OpenShopWithOperators() {
+    SeedLoginOperators(company1);
+    WriteAlias("[BD1]\nAliasName1=Loja\nServerName1=" + company1.Path() + "\n");
+    screen.FormCreate();
+  }
 
   testsupport::TempDir shopFolder;
+  testsupport::FirebirdDb company1;
   ShopConnections connections{shopFolder.Path()};
   RecordingPrompter prompter;
   app::LoginScreen screen{shopFolder.Path(), connections, prompter};
 };
 
 TEST_F(LoginScreenTest, ListsCompaniesLastFirstConnectsCompanyOneAndSwitches) {
-  testsupport::FirebirdDb company1, company2;
+  testsupport::FirebirdDb company2;
   WriteAlias("[BANCO DE DADOS]\nQuantidadeBD=2\n"
              "[BD1]\nAliasName1=Loja Centro\nServerName1=" + company1.Path() + "\nDatabase1=" + company1.Path() +
              "\nConsultarEstoque=1\n"
@@ -77,10 +84,7 @@ TEST_F(LoginScreenTest, AFailedConnectionWarnsMarksTheCompanyAndLocksTheFields) 
 }
 
 TEST_F(LoginScreenTest, LoginChecksAsTheFieldsAreLeft) {
-  testsupport::FirebirdDb company1;
-  SeedLoginOperators(company1);
-  WriteAlias("[BD1]\nAliasName1=Loja\nServerName1=" + company1.Path() + "\n");
-  screen.FormCreate();
+  OpenShopWithOperators();
   struct Step {
     const char* usuario;
     const char* senha;  // nullptr: the login field is left; otherwise the password field
@@ -120,10 +124,7 @@ TEST_F(LoginScreenTest, LoginChecksAsTheFieldsAreLeft) {
 }
 
 TEST_F(LoginScreenTest, ClosingEndsTheProgramUnlessAnOperatorIsStillAccepted) {
-  testsupport::FirebirdDb company1;
-  SeedLoginOperators(company1);
-  WriteAlias("[BD1]\nAliasName1=Loja\nServerName1=" + company1.Path() + "\n");
-  screen.FormCreate();
+  OpenShopWithOperators();
   screen.btnEntrarClick();  // nothing accepted yet: ENTRAR does not close
   EXPECT_FALSE(screen.TakeCloseRequest());
   screen.FormClose();

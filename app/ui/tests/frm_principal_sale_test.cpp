@@ -34,6 +34,18 @@ class FrmPrincipalSaleTest : public ::testing::Test {
     QTest::keyClick(field, Qt::Key_Return);
   }
 
+  // The "DIVERSOS" product: code 9000, no price of its own.
+  void AddDiversos() {
+    connection.Execute(
+        "INSERT INTO PRODUTO (PRO_ID, NCM_ID, EMB_ID, PRO_COD_INTERNO, PRO_DESCRICAO, PRO_VLR_VENDA) "
+        "VALUES (9000, 1, 1, '9000', 'DIVERSOS', 0)");
+  }
+  void TypeDiversosUpToThePrice(const char* quantity) {
+    AddDiversos();
+    Type(form.edtCod_Produto, "9000");
+    Type(form.edtQtd_Produto, quantity);
+  }
+
   testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
   db::Connection connection;
   testsupport::TempDir shop;
@@ -76,9 +88,7 @@ TEST_F(FrmPrincipalSaleTest, DescriptionThenQuantityThenThePriceField) {
 }
 
 TEST_F(FrmPrincipalSaleTest, DiversosTakesTheQuantityAndPriceTypedOverTheShownValues) {
-  connection.Execute(
-      "INSERT INTO PRODUTO (PRO_ID, NCM_ID, EMB_ID, PRO_COD_INTERNO, PRO_DESCRICAO, PRO_VLR_VENDA) "
-      "VALUES (9000, 1, 1, '9000', 'DIVERSOS', 0)");
+  AddDiversos();
   Type(form.edtCod_Produto, "9000");
   EXPECT_EQ(form.edtProduto->text(), "DIVERSOS");
   EXPECT_TRUE(form.edtQtd_Produto->hasFocus());
@@ -96,11 +106,7 @@ TEST_F(FrmPrincipalSaleTest, DiversosTakesTheQuantityAndPriceTypedOverTheShownVa
 }
 
 TEST_F(FrmPrincipalSaleTest, TheDiversosPriceFieldTakesOnlyANumber) {
-  connection.Execute(
-      "INSERT INTO PRODUTO (PRO_ID, NCM_ID, EMB_ID, PRO_COD_INTERNO, PRO_DESCRICAO, PRO_VLR_VENDA) "
-      "VALUES (9000, 1, 1, '9000', 'DIVERSOS', 0)");
-  Type(form.edtCod_Produto, "9000");
-  Type(form.edtQtd_Produto, "1");
+  TypeDiversosUpToThePrice("1");
   ASSERT_TRUE(form.edtVlr_Produto->hasFocus());
   Type(form.edtVlr_Produto, "1.2x34,5");  // the letter is not taken: 1.234,5
   EXPECT_EQ(ItemsInDatabase(), 1);
@@ -109,11 +115,7 @@ TEST_F(FrmPrincipalSaleTest, TheDiversosPriceFieldTakesOnlyANumber) {
 }
 
 TEST_F(FrmPrincipalSaleTest, ADiversosPriceBeyondMoneyIsRefusedAndTheScreenGoesOn) {
-  connection.Execute(
-      "INSERT INTO PRODUTO (PRO_ID, NCM_ID, EMB_ID, PRO_COD_INTERNO, PRO_DESCRICAO, PRO_VLR_VENDA) "
-      "VALUES (9000, 1, 1, '9000', 'DIVERSOS', 0)");
-  Type(form.edtCod_Produto, "9000");
-  Type(form.edtQtd_Produto, "2");
+  TypeDiversosUpToThePrice("2");
   ASSERT_TRUE(form.edtVlr_Produto->hasFocus());
   Type(form.edtVlr_Produto, "999999999999999");
   EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Valor do Produto Fora do Limite!"});
