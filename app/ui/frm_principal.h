@@ -20,8 +20,8 @@
 #include "app/core/sale_screen.h"
 #include "app/db/db_connection.h"
 #include "app/ui/db_result_model.h"
-#include "app/ui/frm_busca_rapida_produto.h"
 #include "app/ui/form_binding.h"
+#include "app/ui/frm_busca_rapida_produto.h"
 #include "app/ui/frm_login.h"
 
 class TFrm_Principal : public QMainWindow {
