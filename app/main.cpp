@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/dm_pdv.h"
-#include "app/error_log.h"
-#include "app/frm_login.h"
-#include "app/frm_principal.h"
-#include "app/message_box_prompter.h"
-#include "app/shop_connections.h"
-#include "app/shop_folder.h"
+#include "app/core/dm_pdv.h"
+#include "app/core/error_log.h"
+#include "app/core/shop_connections.h"
+#include "app/core/shop_folder.h"
+#include "app/ui/frm_login.h"
+#include "app/ui/frm_principal.h"
+#include "app/ui/message_box_prompter.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int RunCheckout(int argc, char** argv) {
   ShopConnections conexoes(pasta);
 
   TFrm_Principal principal(pasta, errorLog, prompter, &conexoes.uniConexao);
-  TFrm_Login login(pasta, conexoes, prompter, &principal);
+  TFrm_Login login(pasta, conexoes, prompter, errorLog, &principal);
   TdmPDV dmPDV(conexoes.uniConexao, errorLog);
 
   // The whole screen even where no window manager maximises windows (a bare X server).

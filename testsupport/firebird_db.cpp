@@ -7,7 +7,7 @@
 #include <map>
 #include <mutex>
 
-#include "app/db_script_runner.h"
+#include "app/db/db_script_runner.h"
 
 namespace testsupport {
 

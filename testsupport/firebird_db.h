@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/db_connection.h"
+#include "app/db/db_connection.h"
 #include "testsupport/temp_dir.h"
 
 namespace testsupport {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/db_script_runner.h"
+#include "app/db/db_script_runner.h"
 #include "util/files.h"
 
 namespace {

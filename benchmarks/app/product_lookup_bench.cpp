@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/product_lookup.h"
-#include "app/product_search.h"
+#include "app/core/product_lookup.h"
+#include "app/core/product_search.h"
 #include "testsupport/firebird_db.h"
 
 namespace {

@@ -1,0 +1,84 @@
+#include "app/core/product_search.h"
+
+#include <stdexcept>
+
+#include "util/number_format.h"
+#include "util/strings.h"
+
+namespace {
+
+const char* const kBase =
+    "SELECT produto.pro_id, pro_descricao, pro_qtd_estoque, pro_vlr_venda, pro_cod_interno, pro_referencia, "
+    "produto.ncm_id, pro_tipo_importado, pro_tipo_normal, pro_tipo_substituido, col_nome, pro_vlr_compra, "
+    "pro_vlr_balcao, produto.emb_id, pro_cod_barras, pro_vlr_custo, pro_compor_receita, pro_agrupar, "
+    "pro_inativo_venda, pro_inativo_compra, pro_est_virtual "
+    "FROM produto LEFT JOIN fornecedor ON produto.for_id = fornecedor.for_id "
+    "LEFT JOIN colaborador ON fornecedor.col_id = colaborador.col_id WHERE produto.pro_id > 0";
+
+// "text%" as a LIKE pattern. Without wildcards of its own the same set is asked with
+// STARTING WITH, which the engine answers from the column's index.
+std::string Prefixed(const std::string& column, const std::string& text, db::Params& params) {
+  params.emplace_back(text);
+  if (text.find_first_of("%_") == std::string::npos) return column + " STARTING WITH ?";
+  params.back() = db::Value(text + "%");
+  return column + " LIKE ?";
+}
+
+// The ordering of a search by `column`. A LIKE pattern is checked on every row, so the
+// ordering is given as an expression: the engine then sorts the few rows found instead of
+// walking the column's whole index in order and fetching every product from it.
+std::string OrderFor(const std::string& condition, const std::string& column) {
+  return condition.find(" LIKE ") != std::string::npos ? column + " || ''" : column;
+}
+
+// Key order written as an expression, for the same reason: the few rows found are sorted
+// instead of the whole primary-key index being walked.
+const char* const kOrdemChave = "produto.pro_id + 0";
+
+}  // namespace
+
+db::ResultSet ProductSearch::Run(const std::string& condition, const db::Params& params,
+                                 const std::string& orderBy) const {
+  std::string sql = kBase;
+  if (onlyForSale_) sql += " AND COALESCE(produto.pro_inativo_venda, 'F') <> 'T'";
+  if (!condition.empty()) sql += " AND " + condition;
+  sql += " ORDER BY " + orderBy;
+  return connection_.Execute(sql, params);
+}
+
+db::ResultSet ProductSearch::All() const { return Run("", {}, "produto.pro_id"); }
+
+db::ResultSet ProductSearch::Search(std::string_view indexText, std::string_view textIn) const {
+  const std::string index = util::UpperCase(util::Trim(indexText));
+  const std::string text = util::Trim(textIn);
+  if (index.empty() || text.empty()) return All();
+  db::Params params;
+  if (index == "DESCRICAO") {
+    const std::string condition = Prefixed("pro_descricao", text, params);
+    return Run(condition, params, OrderFor(condition, "pro_descricao"));
+  }
+  if (index == "NOME CURTO") {
+    const std::string condition = Prefixed("pro_nome_curto", text, params);
+    return Run(condition, params, OrderFor(condition, "pro_nome_curto"));
+  }
+  if (index == "FORNECEDOR") return Run(Prefixed("col_nome", text, params), params, kOrdemChave);
+  if (index == "INTERNO") return Run("pro_cod_interno = ?", {text}, "pro_cod_interno");
+  if (index == "CODIGO") return Run("pro_cod_interno = ?", {text}, kOrdemChave);
+  if (index == "REFERENCIA") return Run("pro_referencia = ?", {text}, "pro_referencia");
+  if (index == "BARRAS") {
+    double barcode = 0;
+    if (!util::TryParseDouble(text, barcode)) return Run("1 = 0", {}, kOrdemChave);
+    return Run("pro_cod_barras = ?", {barcode}, kOrdemChave);
+  }
+  throw std::runtime_error("Indice Indicado Está Incorreto!");
+}
+
+db::ResultSet ProductSearch::LiveSearch(std::string_view indexText, std::string_view textIn) const {
+  const std::string index = util::UpperCase(util::Trim(indexText));
+  const std::string text = util::Trim(textIn);
+  const char* column = index == "DESCRICAO" ? "produto.pro_descricao" : index == "FORNECEDOR" ? "colaborador.col_nome" : nullptr;
+  if (!column) return All();
+  db::Params params;
+  const std::string condition = Prefixed(column, text, params);
+  return Run(condition, params, OrderFor(condition, column));
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The item rows of a sale: the grid query, the running total, the return-item test and
+// the insertion of a new row.
+#include "app/db/db_connection.h"
+#include "app/db/db_result_set.h"
+#include "util/currency.h"
+
+// The item grid query (qItem_Grid) of sale `cupId`, ordered by item key.
+db::ResultSet CarregarItensVenda(db::Connection& connection, int cupId);
+
+// Sum of quantity x unit value over the rows (each taken as money with four decimals)
+// minus the sale's total discount.
+util::Currency SomarTotalItens(const db::ResultSet& items, util::Currency totalDesconto);
+
+// Whether sale `cupId` holds an item with negative quantity.
+bool TemItemDevolucao(db::Connection& connection, int cupId);
+
+struct NewItem {
+  int cupId = 0;
+  int cupPedido = 0;
+  int proId = 0;
+  util::Currency valor;    // unit price
+  double quantidade = 0;   // already signed (negative for a returned item)
+};
+
+// Creates the item row through proc_ins_item_nfce and fills it (status "Pendente", not
+// printed, price, quantity with 0 stored as 1, product and its cost) in one transaction:
+// a failure half way leaves no row behind. Returns the new ICU_ID.
+int InserirItem(db::Connection& connection, const NewItem& item);

@@ -1,0 +1,39 @@
+#pragma once
+// The open sale: one NFCE row created by proc_ins_nfce and held in memory until F2
+// finishes it or F12 cancels it; Post writes the buffered columns back. The key comes
+// from the procedure's own output, so a checkout never opens another checkout's row,
+// and when the procedure fails no row is opened at all.
+#include <optional>
+#include <string>
+
+#include "app/db/db_connection.h"
+#include "util/datetime.h"
+
+struct SaleRecord {
+  int cupId = 0;
+  int cupPedido = 0;
+  int venId = 0;
+  int usuId = 0;
+  std::optional<int> cliId;  // empty without a "CONSUMIDOR" client
+  util::DateTime dtaRegistro;
+  std::string status;        // empty while open; "Cancelado" after F12
+
+  bool IsOpen() const { return cupId != 0; }
+
+  // CUP_PEDIDO, VEN_ID, USU_ID, CLI_ID, CUP_DTA_REGISTRO and CUP_STATUS of the row.
+  void Post(db::Connection& connection) const;
+};
+
+struct ConsumerClient {
+  int colId = 0;
+  int cliId = 0;
+  std::string nome;
+};
+
+// The client whose collaborator is named "CONSUMIDOR", when there is one.
+std::optional<ConsumerClient> ClienteConsumidor(db::Connection& connection);
+
+// A new sale row for the operator: CUP_PEDIDO = CUP_ID, VEN_ID = USU_ID = operator,
+// CUP_DTA_REGISTRO = util::Now(), CLI_ID = the "CONSUMIDOR" client. Only the procedure's
+// own columns are in the database until Post. Throws when the row cannot be created.
+SaleRecord AbrirVenda(db::Connection& connection, int operatorVenId, const std::optional<ConsumerClient>& consumidor);

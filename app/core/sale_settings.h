@@ -1,0 +1,22 @@
+#pragma once
+// The checkout settings of CONFIGURACAO_2 that the sale screen reads for a lookup and an
+// insertion: the scale-label layout and the two stock settings.
+#include <initializer_list>
+#include <string_view>
+
+#include "app/db/db_connection.h"
+
+struct SaleSettings {
+  int codigoEtiqueta = 0;  // NFCE_CODIGO_ETIQUETA: digits of the product code in a label
+  int vlrEtiqueta = 0;     // NFCE_VLR_ETIQUETA: digits of the price; 0 = no labels
+  bool avisoEstoque = false;       // NFCE_AVISO_ESTOQUE
+  bool bloqueiaSemEstoque = false;  // NFCE_BLOQ_SEMESTOQUE
+};
+
+// The first configuration row; every setting off when the table is empty.
+SaleSettings LerConfiguracaoVenda(db::Connection& connection);
+
+// The settings a lookup of `texts` needs: the row is read only when one of the (trimmed)
+// texts has the shape of a scale label, the one case where its settings count, so a
+// plain code or bar code costs no read; otherwise every setting off.
+SaleSettings LerConfiguracaoEtiqueta(db::Connection& connection, std::initializer_list<std::string_view> texts);

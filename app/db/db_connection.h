@@ -1,0 +1,75 @@
+#pragma once
+// The checkout's access to a Firebird database through the client library (ibase.h).
+// A database text without a host ("/shop/BD.FDB") opens the file with the embedded
+// engine; "host:/path" or "host/port:/path" goes to a Firebird server. The connection
+// always speaks character set UTF8 and the SQL dialect of the database itself (the shop
+// databases are dialect 1). Every value travels as a bound parameter.
+#include <string>
+#include <string_view>
+
+#include "app/db/db_result_set.h"
+#include "app/db/db_value.h"
+
+namespace db {
+
+struct ConnectionParams {
+  std::string database;
+  std::string user = "SYSDBA";
+  std::string password;  // empty: none sent (embedded needs none; a server may take ISC_PASSWORD)
+};
+
+class Transaction;
+
+class Connection {
+ public:
+  Connection() = default;
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Creates a new, empty dialect-1 database with UTF8 as its default character set,
+  // with forced (synchronous) writes off until SetForcedWrites turns them on. Fails
+  // when the file exists.
+  static void CreateDatabase(const ConnectionParams& params);
+  // Forced writes make every commit reach the disk before it returns: on for a shop's
+  // database, off for throw-away databases.
+  static void SetForcedWrites(const ConnectionParams& params, bool on);
+
+  void Open(const ConnectionParams& params);  // closes a previous attachment first
+  void Close();
+  bool IsOpen() const { return handle_ != 0; }
+  const std::string& Database() const { return database_; }
+  unsigned short Dialect() const { return dialect_; }
+
+  // One statement in a transaction of its own, committed when it succeeds and rolled
+  // back when it fails. Returns the rows of a query, or the single output row of an
+  // INSERT ... RETURNING or EXECUTE PROCEDURE (empty for other statements).
+  ResultSet Execute(std::string_view sql, const Params& params = {});
+
+ private:
+  friend class Transaction;
+  unsigned int handle_ = 0;  // isc_db_handle
+  unsigned short dialect_ = 3;
+  std::string database_;
+};
+
+// A transaction on one connection. Destroyed without Commit, it rolls back, so an
+// operation that throws half way leaves nothing behind.
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  ResultSet Execute(std::string_view sql, const Params& params = {});
+  void Commit();
+  void Rollback();
+  bool IsActive() const { return handle_ != 0; }
+
+ private:
+  Connection& connection_;
+  unsigned int handle_ = 0;  // isc_tr_handle
+};
+
+}  // namespace db

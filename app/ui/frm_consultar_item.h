@@ -1,0 +1,26 @@
+#pragma once
+// The item query dialog (F5): the operator names a product by code or description and
+// sees its price and, when stock queries are on, its stock. Its rules live in ItemQuery.
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/core/error_log.h"
+#include "app/core/item_query.h"
+#include "app/ui/form_binding.h"
+
+class TFrm_Consultar_Item : public QDialog {
+ public:
+  TFrm_Consultar_Item(ItemQuery& query, ErrorLog& errorLog, QWidget* parent = nullptr);
+
+  QLineEdit* edtCod_Produto;
+  QLineEdit* edtProduto;
+  QLabel* lblValor;
+  QLabel* lblEstoque;
+
+ private:
+  void Show();
+
+  ItemQuery& query_;
+  app::FormBinding binding_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Prompter over Qt's standard message boxes, modal to the given window.
+#include <QWidget>
+
+#include "app/core/prompter.h"
+
+class MessageBoxPrompter : public Prompter {
+ public:
+  explicit MessageBoxPrompter(QWidget* parent = nullptr) : parent_(parent) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
+  void ShowError(const std::string& text) override;
+  void ShowWarning(const std::string& text) override;
+  bool Ask(const std::string& question) override;
+
+ private:
+  QWidget* parent_;
+};

@@ -1,0 +1,162 @@
+// The sale screen driven from the keyboard, offscreen, on a real shop database.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/core/tests/recording_prompter.h"
+#include "app/ui/frm_principal.h"
+#include "testsupport/firebird_db.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+class FrmPrincipalSaleTest : public ::testing::Test {
+ protected:
+  FrmPrincipalSaleTest() {
+    connection.Open(database.Params());
+    form.Operador() = {3, "SUPERVISOR"};
+    form.iniciar_venda();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.edtCod_Produto->setFocus();
+  }
+
+  std::int64_t ItemsInDatabase() {
+    return connection
+        .Execute("SELECT COUNT(*) AS n FROM item_nfce WHERE cup_id = ?", {form.lblIDVenda->text().toStdString()})(0, "N")
+        .AsInteger();
+  }
+
+  // Typed key by key (ASCII texts), then Enter.
+  void Type(QWidget* field, const char* text) {
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+
+  // The "DIVERSOS" product: code 9000, no price of its own.
+  void AddDiversos() {
+    connection.Execute(
+        "INSERT INTO PRODUTO (PRO_ID, NCM_ID, EMB_ID, PRO_COD_INTERNO, PRO_DESCRICAO, PRO_VLR_VENDA) "
+        "VALUES (9000, 1, 1, '9000', 'DIVERSOS', 0)");
+  }
+  void TypeDiversosUpToThePrice(const char* quantity) {
+    AddDiversos();
+    Type(form.edtCod_Produto, "9000");
+    Type(form.edtQtd_Produto, quantity);
+  }
+
+  testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
+  db::Connection connection;
+  testsupport::TempDir shop;
+  RecordingPrompter prompter;
+  ErrorLog errorLog{shop.Path(), prompter};
+  TFrm_Principal form{shop.Path(), errorLog, prompter, &connection};
+};
+
+TEST_F(FrmPrincipalSaleTest, ABarCodeAndEnterSellTheItem) {
+  ASSERT_FALSE(form.lblIDVenda->text().isEmpty());
+  EXPECT_EQ(form.edtTotal->text(), "R$ 0,00");
+  Type(form.edtCod_Produto, "7891007000017");
+  ASSERT_EQ(form.ItemModel().rowCount(), 1);
+  EXPECT_EQ(form.ItemModel().index(0, 1).data().toString(), "ARROZ BRANCO TIPO 1 BOA VISTA 1KG");
+  EXPECT_EQ(form.ItemModel().index(0, 2).data().toString(), "1,000");
+  EXPECT_EQ(form.ItemModel().index(0, 3).data().toString(), "16,20");
+  EXPECT_EQ(ItemsInDatabase(), 1);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 16,20");
+  EXPECT_TRUE(form.edtCod_Produto->text().isEmpty());
+  EXPECT_TRUE(form.edtCod_Produto->hasFocus());
+
+  Type(form.edtCod_Produto, "2001230015907");  // label: 15,90 of product 123 at 5,15 a unit
+  ASSERT_EQ(form.ItemModel().rowCount(), 2);
+  EXPECT_EQ(form.ItemModel().index(1, 2).data().toString(), "3,087");
+  EXPECT_EQ(form.edtTotal->text(), "R$ 32,10");
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalSaleTest, DescriptionThenQuantityThenThePriceField) {
+  form.edtProduto->setFocus();
+  Type(form.edtProduto, "EXTRAFORTE SOLAR 250G");
+  EXPECT_EQ(form.edtCod_Produto->text(), "54");
+  EXPECT_EQ(form.edtVlr_Produto->text(), "33,51");
+  EXPECT_TRUE(form.edtQtd_Produto->hasFocus());
+  EXPECT_EQ(ItemsInDatabase(), 0);
+  Type(form.edtQtd_Produto, "3x");  // replaces the "0,0000" shown; a letter is not taken
+  EXPECT_EQ(ItemsInDatabase(), 1);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 100,53");
+  EXPECT_TRUE(form.edtCod_Produto->hasFocus());
+}
+
+TEST_F(FrmPrincipalSaleTest, DiversosTakesTheQuantityAndPriceTypedOverTheShownValues) {
+  AddDiversos();
+  Type(form.edtCod_Produto, "9000");
+  EXPECT_EQ(form.edtProduto->text(), "DIVERSOS");
+  EXPECT_TRUE(form.edtQtd_Produto->hasFocus());
+  Type(form.edtQtd_Produto, "2");
+  EXPECT_TRUE(form.edtVlr_Produto->hasFocus());
+  EXPECT_FALSE(form.edtVlr_Produto->isReadOnly());
+  EXPECT_EQ(ItemsInDatabase(), 0);
+  Type(form.edtVlr_Produto, "7,50");
+  EXPECT_EQ(ItemsInDatabase(), 1);
+  EXPECT_EQ(form.ItemModel().index(0, 2).data().toString(), "2,000");
+  EXPECT_EQ(form.ItemModel().index(0, 3).data().toString(), "7,50");
+  EXPECT_EQ(form.edtTotal->text(), "R$ 15,00");
+  EXPECT_TRUE(form.edtVlr_Produto->isReadOnly());
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalSaleTest, TheDiversosPriceFieldTakesOnlyANumber) {
+  TypeDiversosUpToThePrice("1");
+  ASSERT_TRUE(form.edtVlr_Produto->hasFocus());
+  Type(form.edtVlr_Produto, "1.2x34,5");  // the letter is not taken: 1.234,5
+  EXPECT_EQ(ItemsInDatabase(), 1);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 1.234,50");
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalSaleTest, ADiversosPriceBeyondMoneyIsRefusedAndTheScreenGoesOn) {
+  TypeDiversosUpToThePrice("2");
+  ASSERT_TRUE(form.edtVlr_Produto->hasFocus());
+  Type(form.edtVlr_Produto, "999999999999999");
+  EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Valor do Produto Fora do Limite!"});
+  EXPECT_EQ(ItemsInDatabase(), 0);
+  EXPECT_TRUE(form.edtVlr_Produto->hasFocus());
+  EXPECT_EQ(form.edtVlr_Produto->selectedText(), "0,00");
+
+  Type(form.edtVlr_Produto, "7,50");  // typed over the selected value
+  EXPECT_EQ(ItemsInDatabase(), 1);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 15,00");
+  EXPECT_TRUE(form.edtCod_Produto->hasFocus());
+  Type(form.edtCod_Produto, "7891007000017");  // and the next item sells as ever
+  EXPECT_EQ(ItemsInDatabase(), 2);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 31,20");
+  EXPECT_EQ(prompter.warnings.size(), 1u);
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalSaleTest, KeysOfTheMenu) {
+  QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_TRUE(form.pnlMsgUsuario->isVisible());
+  EXPECT_EQ(form.lblmsgUsuario->text(), "MODO DEVOLUÇÃO ATIVO");
+  QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_FALSE(form.pnlMsgUsuario->isVisible());
+
+  QTest::keyClick(&form, Qt::Key_F2);
+  EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Fechar Venda: comando ainda não disponível nesta versão."});
+
+  QTest::keyClick(&form, Qt::Key_F12);  // no items: nothing
+  EXPECT_TRUE(prompter.questions.empty());
+  const QString sale = form.lblIDVenda->text();
+  Type(form.edtCod_Produto, "1");
+  prompter.answer = true;
+  QTest::keyClick(&form, Qt::Key_F12);
+  EXPECT_EQ(prompter.questions, std::vector<std::string>{"Deseja Cancelar a Venda Atual?"});
+  EXPECT_NE(form.lblIDVenda->text(), sale);
+  EXPECT_EQ(form.ItemModel().rowCount(), 0);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 0,00");
+  EXPECT_EQ(connection.Execute("SELECT cup_status FROM nfce WHERE cup_id = ?", {sale.toStdString()})(0, "CUP_STATUS")
+                .AsString(),
+            "Cancelado");
+}
+
+}  // namespace
