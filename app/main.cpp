@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "app/ui/frm_login.h"
 #include "app/ui/frm_principal.h"
 #include "app/ui/message_box_prompter.h"
+#include "app/ui/qt_timing.h"
+#include "util/wait.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ int OnEngineShutdown(int reason, int, void*) {
 
 int RunCheckout(int argc, char** argv) {
   QApplication application(argc, argv);
+  util::wait::Install(std::make_shared<app::QtTiming>());
   ISC_STATUS_ARRAY status{};
   fb_shutdown_callback(status, OnEngineShutdown, fb_shut_confirmation, nullptr);
   std::string pasta;
