@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string>
 
 #include "imaging/bmp_header.h"
 #include "imaging/image_error.h"
