@@ -1,0 +1,64 @@
+#include "mensagens_teste.h"
+
+#include <cstdlib>
+
+#include "dfe/base/chave_acesso.h"
+#include "testsupport/test_certificates.h"
+
+namespace nfe::teste {
+
+std::string Chave(int modelo, int serie, const std::string& emitente, int tpEmis) {
+  dfe::DadosChaveAcesso dados;
+  dados.cUF = 35;
+  dados.dEmi = util::DateTime::Encode(2024, 5, 10);
+  dados.CNPJCPF = emitente;
+  dados.modelo = modelo;
+  dados.serie = serie;
+  dados.nNF = 123;
+  dados.tpEmis = tpEmis;
+  dados.cNF = 12345678;
+  return dfe::MontarChaveAcesso(dados);
+}
+
+FusoDoProcesso::FusoDoProcesso(pcn::TTimeZoneModoDeteccao modo, const std::string& offset) {
+  anterior_.Assign(pcn::ConfiguracaoFusoHorario());
+  pcn::ConfiguracaoFusoHorario().SetModoDeteccao(modo);
+  pcn::ConfiguracaoFusoHorario().SetTimeZoneStr(offset);
+}
+
+FusoDoProcesso::~FusoDoProcesso() { pcn::ConfiguracaoFusoHorario().Assign(anterior_); }
+
+std::string Schema(const std::string& nome) {
+  const char* pasta = std::getenv("PDV_SCHEMAS_DIR");
+  return std::string(pasta ? pasta : "schemas/PL_009_V4") + "/" + nome;
+}
+
+TDFeSSL& Seguranca() {
+  static TDFeSSL ssl;
+  static const bool carregada = [] {
+    constexpr const char* kSenha = "senha-teste";
+    ssl.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+    ssl.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+    ssl.SetDadosPFX(testsupport::TestCertificates::Shared().eCnpj.ToPfx(kSenha));
+    ssl.SetSenha(kSenha);
+    return true;
+  }();
+  static_cast<void>(carregada);
+  return ssl;
+}
+
+std::string ErroDeSchema(const std::string& xml, const std::string& schema) {
+  std::string erro;
+  if (Seguranca().Validar(xml, Schema(schema), erro)) return "";
+  return erro.empty() ? "(inválido)" : erro;
+}
+
+std::string DetalheIsolado(const std::string& envEvento) {
+  const std::size_t inicio = envEvento.find("<detEvento ");
+  const std::size_t fim = envEvento.find("</detEvento>");
+  if (inicio == std::string::npos || fim == std::string::npos) return "";
+  std::string detalhe = envEvento.substr(inicio, fim + 12 - inicio);
+  return detalhe.insert(11, "xmlns=\"http://www.portalfiscal.inf.br/nfe\" ");
+}
+
+}  // namespace nfe::teste
