@@ -22,6 +22,12 @@ bool LerSemExcecao(Leitura&& ler) {
   }
 }
 
+// The item-th element `tag` of level `nivel` - 1 (TLeitor::rExtrai), or "" when there is
+// none. An element without its closing tag (a malformed text) ends the walk too: the
+// reader would cut a few characters per item and, skipping from there, read the rest of
+// the text again for every item.
+std::string ExtrairItem(pcn::TLeitor& leitor, int nivel, std::string_view tag, int item);
+
 // The fields of the reader's current group, each the first element of that name in it.
 std::string LerTexto(pcn::TLeitor& leitor, std::string_view tag);
 int LerInteiro(pcn::TLeitor& leitor, std::string_view tag);

@@ -29,19 +29,24 @@ bool TRetEventoNFe::LerXml() {
   });
 }
 
-// Levels: 1 evento, 2 infEvento or Signature, 3 detEvento, 4 dest or autXML.
+// Levels: 1 evento, 2 infEvento or Signature, 3 detEvento, 4 dest or autXML. The event's own
+// fields are read from the part of infEvento before its details, so that the CNPJ of an EPEC
+// recipient never stands for the author's missing CNPJ.
 bool TRetEventoNFe::LerEvento() {
   if (Leitor.rExtrai(1, "evento").empty()) return false;
-  if (!Leitor.rExtrai(2, "infEvento").empty()) {
+  const std::string infEvento = Leitor.rExtrai(2, "infEvento");
+  if (!infEvento.empty()) {
     InfEvento.id = Leitor.rAtributo("Id", "infEvento");
-    InfEvento.SetcOrgao(LerInteiro(Leitor, "cOrgao"));
-    InfEvento.tpAmb = LerAmbiente(Leitor);
-    InfEvento.CNPJ = Leitor.rCampoCNPJCPF();
-    InfEvento.chNFe = LerTexto(Leitor, "chNFe");
-    InfEvento.dhEvento = LerDataHora(Leitor, "dhEvento");
-    InfEvento.tpEvento = LerTipoEvento(Leitor);
-    InfEvento.nSeqEvento = LerInteiro(Leitor, "nSeqEvento");
-    InfEvento.versaoEvento = Leitor.rCampoStr(TpcnTipoCampo::tcDe2, "verEvento");
+    pcn::TLeitor cabecalho;
+    cabecalho.SetGrupo(infEvento.substr(0, infEvento.find("<detEvento")));
+    InfEvento.SetcOrgao(LerInteiro(cabecalho, "cOrgao"));
+    InfEvento.tpAmb = LerAmbiente(cabecalho);
+    InfEvento.CNPJ = cabecalho.rCampoCNPJCPF();
+    InfEvento.chNFe = LerTexto(cabecalho, "chNFe");
+    InfEvento.dhEvento = LerDataHora(cabecalho, "dhEvento");
+    InfEvento.tpEvento = LerTipoEvento(cabecalho);
+    InfEvento.nSeqEvento = LerInteiro(cabecalho, "nSeqEvento");
+    InfEvento.versaoEvento = cabecalho.rCampoStr(TpcnTipoCampo::tcDe2, "verEvento");
     if (!Leitor.rExtrai(3, "detEvento").empty()) LerDetalhes();
   }
   if (!Leitor.rExtrai(2, "Signature").empty()) LerAssinatura();
@@ -81,7 +86,7 @@ void TRetEventoNFe::LerDetalhes() {
     det.vICMS = LerValor(Leitor, "vICMS");
     det.vST = LerValor(Leitor, "vST");
   }
-  for (int i = 1; !Leitor.rExtrai(4, "autXML", "", i).empty(); ++i) det.autXML.New().CNPJCPF = Leitor.rCampoCNPJCPF();
+  for (int i = 1; !ExtrairItem(Leitor, 4, "autXML", i).empty(); ++i) det.autXML.New().CNPJCPF = Leitor.rCampoCNPJCPF();
 }
 
 void TRetEventoNFe::LerAssinatura() {
@@ -101,7 +106,7 @@ bool TRetEventoNFe::LerResposta() {
   cOrgao = LerInteiro(Leitor, "cOrgao");
   cStat = LerInteiro(Leitor, "cStat");
   xMotivo = LerTexto(Leitor, "xMotivo");
-  for (int i = 1; !Leitor.rExtrai(2, "infEvento", "", i).empty(); ++i)
+  for (int i = 1; !ExtrairItem(Leitor, 2, "infEvento", i).empty(); ++i)
     LerRespostaDoEvento(retEvento.New().RetInfEvento);
   return true;
 }
@@ -129,7 +134,7 @@ void TRetEventoNFe::LerRespostaDoEvento(TRetInfEvento& resposta) {
   // events keeps its place instead of skipping from the start for every event.
   pcn::TLeitor pendentes;
   pendentes.SetArquivo(Leitor.Grupo());
-  for (int j = 1; !pendentes.rExtrai(1, "chNFePend", "", j).empty(); ++j)
+  for (int j = 1; !ExtrairItem(pendentes, 1, "chNFePend", j).empty(); ++j)
     resposta.chNFePend.New().ChavePend = LerTexto(pendentes, "chNFePend");
 }
 

@@ -61,4 +61,34 @@ std::string DetalheIsolado(const std::string& envEvento) {
   return detalhe.insert(11, "xmlns=\"http://www.portalfiscal.inf.br/nfe\" ");
 }
 
+std::string EventoAssinado(const TEventoNFe& lote) {
+  const std::string assinado = Seguranca().Assinar(lote.Gerador.ArquivoFormatoXML, "evento", "infEvento");
+  const std::size_t inicio = assinado.find("<evento ");
+  const std::size_t fim = assinado.find("</evento>");
+  if (inicio == std::string::npos || fim == std::string::npos) return "";
+  return assinado.substr(inicio, fim + 9 - inicio);
+}
+
+std::string CancelamentoAssinado(const std::string& chave, int nSeqEvento) {
+  FusoDoProcesso fuso;
+  TEventoNFe lote;
+  lote.Versao = "1.00";
+  lote.idLote = 1;
+  TInfEvento& evento = lote.Evento.New().InfEvento;
+  evento.tpAmb = pcn::TpcnTipoAmbiente::taHomologacao;
+  evento.chNFe = chave;
+  evento.dhEvento = util::DateTime::Encode(2024, 5, 10, 14, 5, 9);
+  evento.tpEvento = pcn::TpcnTpEvento::teCancelamento;
+  evento.nSeqEvento = nSeqEvento;
+  evento.detEvento.nProt = "135240000000001";
+  evento.detEvento.xJust = "Venda cancelada a pedido do cliente";
+  lote.GerarXML();
+  return EventoAssinado(lote);
+}
+
+std::string ProcEvento(const std::string& evento, const std::string& retEvento) {
+  return "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">" + evento + retEvento +
+         "</procEventoNFe>";
+}
+
 }  // namespace nfe::teste

@@ -5,6 +5,7 @@
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/layout/time_zone.h"
+#include "nfe/evento_nfe.h"
 
 namespace nfe::teste {
 
@@ -40,5 +41,12 @@ std::string ErroDeSchema(const std::string& xml, const std::string& schema);
 // The detEvento of the (single) event of an envEvento, standing alone with its namespace,
 // as the event schemas validate it.
 std::string DetalheIsolado(const std::string& envEvento);
+
+// The signed evento element of a one-event batch written by TEventoNFe.
+std::string EventoAssinado(const TEventoNFe& lote);
+// The signed cancellation of the document of that key, as the checkout sends it.
+std::string CancelamentoAssinado(const std::string& chave, int nSeqEvento = 1);
+// A registered event: the signed evento followed by its retEvento.
+std::string ProcEvento(const std::string& evento, const std::string& retEvento);
 
 }  // namespace nfe::teste
