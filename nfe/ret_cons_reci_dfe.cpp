@@ -1,6 +1,6 @@
 #include "nfe/ret_cons_reci_dfe.h"
 
-#include "nfe/leitura_resposta.h"
+#include "nfe/model/nfe_reader_fields.h"
 
 namespace nfe {
 namespace {
@@ -10,21 +10,15 @@ constexpr int kLoteProcessado = 104;
 }  // namespace
 
 bool TRetConsReciDFe::LerXML() {
-  return LerSemExcecao([this] {
-    Leitor.SetGrupo(Leitor.Arquivo());
-    if (Leitor.rExtrai(1, "retConsReci" + tagGrupoMsg_).empty()) return false;
-    versao = Leitor.rAtributo("versao");
-    tpAmb = LerAmbiente(Leitor);
-    verAplic = LerTexto(Leitor, "verAplic");
-    nRec = LerTexto(Leitor, "nRec");
-    cStat = LerInteiro(Leitor, "cStat");
-    xMotivo = LerTexto(Leitor, "xMotivo");
-    cUF = LerInteiro(Leitor, "cUF");
-    cMsg = LerInteiro(Leitor, "cMsg");
-    xMsg = LerTexto(Leitor, "xMsg");
+  return ReadWithoutRaising([this] {
+    using namespace pcn::leitura;
+    if (!ReadRoot("retConsReci" + tagGrupoMsg_)) return false;
+    nRec = Texto(Leitor, "nRec");
+    cMsg = Inteiro(Leitor, "cMsg");
+    xMsg = Texto(Leitor, "xMsg");
     if (cStat != kLoteProcessado) return true;
     for (int i = 1;; ++i) {
-      const std::string protocolo = ExtrairItem(Leitor, 1, "prot" + tagGrupoMsg_, i);
+      const std::string protocolo = ExtractItem(Leitor, 1, "prot" + tagGrupoMsg_, i);
       if (protocolo.empty()) break;
       TProtDFeCollectionItem& item = ProtDFe.New();
       item.XMLprotDFe = protocolo;
@@ -35,17 +29,18 @@ bool TRetConsReciDFe::LerXML() {
 }
 
 void TRetConsReciDFe::LerProtocolo(TProtDFeCollectionItem& protocolo) {
+  using namespace pcn::leitura;
   protocolo.Id = Leitor.rAtributo("Id", "infProt");
-  protocolo.tpAmb = LerAmbiente(Leitor);
-  protocolo.verAplic = LerTexto(Leitor, "verAplic");
-  protocolo.chDFe = LerTexto(Leitor, "ch" + tagGrupoMsg_);
-  protocolo.dhRecbto = LerDataHora(Leitor, "dhRecbto");
-  protocolo.nProt = LerTexto(Leitor, "nProt");
-  protocolo.digVal = LerTexto(Leitor, "digVal");
-  protocolo.cStat = LerInteiro(Leitor, "cStat");
-  protocolo.xMotivo = LerTexto(Leitor, "xMotivo");
-  protocolo.cMSg = LerInteiro(Leitor, "cMsg");
-  protocolo.xMsg = LerTexto(Leitor, "xMsg");
+  protocolo.tpAmb = Codigo(Leitor, pcn::TextoParaTipoAmbiente, "tpAmb");
+  protocolo.verAplic = Texto(Leitor, "verAplic");
+  protocolo.chDFe = Texto(Leitor, "ch" + tagGrupoMsg_);
+  protocolo.dhRecbto = DataHora(Leitor, "dhRecbto");
+  protocolo.nProt = Texto(Leitor, "nProt");
+  protocolo.digVal = Texto(Leitor, "digVal");
+  protocolo.cStat = Inteiro(Leitor, "cStat");
+  protocolo.xMotivo = Texto(Leitor, "xMotivo");
+  protocolo.cMSg = Inteiro(Leitor, "cMsg");
+  protocolo.xMsg = Texto(Leitor, "xMsg");
 }
 
 }  // namespace nfe

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dfe/layout/codes_identification.h"
-#include "dfe/layout/leitor.h"
+#include "nfe/answer_reading.h"
 #include "nfe/model/nfe_tree_list.h"
 #include "util/datetime.h"
 
@@ -26,7 +26,7 @@ struct TProtDFeCollectionItem : pcn::TGrupoCopiavel<TProtDFeCollectionItem> {
 };
 using TProtDFeCollection = pcn::TOwningList<TProtDFeCollectionItem>;
 
-class TRetConsReciDFe {
+class TRetConsReciDFe : public SefazAnswer {
  public:
   explicit TRetConsReciDFe(std::string AtagGrupoMsg) : tagGrupoMsg_(std::move(AtagGrupoMsg)) {}
 
@@ -35,14 +35,7 @@ class TRetConsReciDFe {
   // untouched) or a field could not be read (the fields read before it keep their values).
   bool LerXML();
 
-  pcn::TLeitor Leitor;
-  std::string versao;
-  pcn::TpcnTipoAmbiente tpAmb{};
-  std::string verAplic;
   std::string nRec;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
   int cMsg = 0;
   std::string xMsg;
   TProtDFeCollection ProtDFe;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "nfe/leitura_resposta.h"
+#include "nfe/model/nfe_reader.h"
+#include "nfe/model/nfe_reader_fields.h"
 
 namespace nfe {
 namespace {
@@ -21,18 +22,16 @@ bool Em(const std::array<int, N>& codigos, int cStat) {
 }  // namespace
 
 bool TRetConsSitNFe::LerXml() {
-  return LerSemExcecao([this] {
-    if (Leitor.rExtrai(1, "retConsSitNFe").empty()) return false;
-    versao = Leitor.rAtributo("versao");
-    tpAmb = LerAmbiente(Leitor);
-    verAplic = LerTexto(Leitor, "verAplic");
-    nRec = LerTexto(Leitor, "nRec");
-    cStat = LerInteiro(Leitor, "cStat");
-    xMotivo = LerTexto(Leitor, "xMotivo");
-    cUF = LerInteiro(Leitor, "cUF");
-    dhRecbto = LerDataHora(Leitor, "dhRecbto");
-    chNfe = LerTexto(Leitor, "chNFe");
-    if (Em(kComProtocolo, cStat)) LerProtocolo();
+  return ReadWithoutRaising([this] {
+    using namespace pcn::leitura;
+    if (!ReadRoot("retConsSitNFe")) return false;
+    nRec = Texto(Leitor, "nRec");
+    dhRecbto = DataHora(Leitor, "dhRecbto");
+    chNfe = Texto(Leitor, "chNFe");
+    if (Em(kComProtocolo, cStat) && !Leitor.rExtrai(1, "protNFe").empty()) {
+      XMLprotNFe = Leitor.Grupo();
+      if (!Leitor.rExtrai(2, "infProt").empty()) pcn::LerProtocoloNFe(Leitor, protNFe);
+    }
     retCancNFe.cStat = 0;
     if (Em(kCancelada, cStat)) LerCancelamento();
     LerEventos();
@@ -40,39 +39,23 @@ bool TRetConsSitNFe::LerXml() {
   });
 }
 
-void TRetConsSitNFe::LerProtocolo() {
-  const std::string protocolo = Leitor.rExtrai(1, "protNFe");
-  if (protocolo.empty()) return;
-  XMLprotNFe = protocolo;
-  if (Leitor.rExtrai(2, "infProt").empty()) return;
-  protNFe.tpAmb = LerAmbiente(Leitor);
-  protNFe.verAplic = LerTexto(Leitor, "verAplic");
-  protNFe.chNFe = LerTexto(Leitor, "chNFe");
-  protNFe.dhRecbto = LerDataHora(Leitor, "dhRecbto");
-  protNFe.nProt = LerTexto(Leitor, "nProt");
-  protNFe.digVal = LerTexto(Leitor, "digVal");
-  protNFe.cStat = LerInteiro(Leitor, "cStat");
-  protNFe.xMotivo = LerTexto(Leitor, "xMotivo");
-  protNFe.cMsg = LerInteiro(Leitor, "cMsg");
-  protNFe.xMsg = LerTexto(Leitor, "xMsg");
-}
-
 void TRetConsSitNFe::LerCancelamento() {
+  using namespace pcn::leitura;
   if (Leitor.rExtrai(1, "infCanc").empty()) return;
-  retCancNFe.tpAmb = LerAmbiente(Leitor);
-  retCancNFe.verAplic = LerTexto(Leitor, "verAplic");
-  retCancNFe.cStat = LerInteiro(Leitor, "cStat");
-  retCancNFe.xMotivo = LerTexto(Leitor, "xMotivo");
-  retCancNFe.cUF = LerInteiro(Leitor, "cUF");
-  retCancNFe.chNFE = LerTexto(Leitor, "chNFe");
-  retCancNFe.dhRecbto = LerDataHora(Leitor, "dhRecbto");
-  retCancNFe.nProt = LerTexto(Leitor, "nProt");
+  retCancNFe.tpAmb = Codigo(Leitor, pcn::TextoParaTipoAmbiente, "tpAmb");
+  retCancNFe.verAplic = Texto(Leitor, "verAplic");
+  retCancNFe.cStat = Inteiro(Leitor, "cStat");
+  retCancNFe.xMotivo = Texto(Leitor, "xMotivo");
+  retCancNFe.cUF = Inteiro(Leitor, "cUF");
+  retCancNFe.chNFE = Texto(Leitor, "chNFe");
+  retCancNFe.dhRecbto = DataHora(Leitor, "dhRecbto");
+  retCancNFe.nProt = Texto(Leitor, "nProt");
 }
 
 void TRetConsSitNFe::LerEventos() {
   procEventoNFe.emplace();
   for (int i = 1;; ++i) {
-    const std::string evento = ExtrairItem(Leitor, 1, "procEventoNFe", i);
+    const std::string evento = ExtractItem(Leitor, 1, "procEventoNFe", i);
     if (evento.empty()) break;
     TRetEventoNFe& leitor = procEventoNFe->New().RetEventoNFe;
     leitor.Leitor.SetArquivo(evento);

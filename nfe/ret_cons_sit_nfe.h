@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dfe/layout/codes_identification.h"
-#include "dfe/layout/leitor.h"
+#include "nfe/answer_reading.h"
 #include "nfe/model/nfe_tree_list.h"
 #include "nfe/model/proc_nfe.h"
 #include "nfe/ret_evento_nfe.h"
@@ -32,7 +32,7 @@ struct TRetEventoNFeCollectionItem : pcn::TGrupoCopiavel<TRetEventoNFeCollection
 };
 using TRetEventoNFeCollection = pcn::TOwningList<TRetEventoNFeCollectionItem>;
 
-class TRetConsSitNFe {
+class TRetConsSitNFe : public SefazAnswer {
  public:
   // Reads retConsSitNFe from Leitor. The protocol only for the statuses of a document with
   // a protocol, the cancellation record only for the cancelled ones; the event list is
@@ -40,13 +40,6 @@ class TRetConsSitNFe {
   // untouched) or a field could not be read (the fields read before it keep their values).
   bool LerXml();
 
-  pcn::TLeitor Leitor;
-  std::string versao;
-  pcn::TpcnTipoAmbiente tpAmb{};
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
   util::DateTime dhRecbto;
   std::string chNfe;
   std::string nRec;
@@ -56,7 +49,6 @@ class TRetConsSitNFe {
   std::optional<TRetEventoNFeCollection> procEventoNFe;  // absent until the first read
 
  private:
-  void LerProtocolo();
   void LerCancelamento();
   void LerEventos();
 };

@@ -2,8 +2,7 @@
 // Reader of the answer to a batch submission (retEnviNFe): status and receipt number.
 #include <string>
 
-#include "dfe/layout/codes_identification.h"
-#include "dfe/layout/leitor.h"
+#include "nfe/answer_reading.h"
 #include "util/datetime.h"
 
 namespace nfe {
@@ -14,20 +13,13 @@ struct TInfREC {
   int tMed = 0;  // mean processing time in seconds
 };
 
-class TretEnvNFe {
+class TretEnvNFe : public SefazAnswer {
  public:
   // Reads retEnviNFe from Leitor. Never raises: false when the root is absent (every field
   // untouched) or a field could not be read (the fields read before it keep their values).
   // A protNFe of a synchronous answer is not read here.
   bool LerXml();
 
-  pcn::TLeitor Leitor;
-  std::string versao;
-  pcn::TpcnTipoAmbiente tpAmb{};
-  std::string verAplic;
-  int cStat = 0;
-  std::string xMotivo;
-  int cUF = 0;
   TInfREC infRec;
 };
 

@@ -1,28 +1,29 @@
 #include "nfe/ret_evento_nfe.h"
 
-#include "nfe/leitura_resposta.h"
+#include "nfe/answer_reading.h"
 #include "nfe/model/nfe_event_codes.h"
+#include "nfe/model/nfe_reader_fields.h"
 #include "util/currency.h"
 #include "util/xml_text.h"
 
 namespace nfe {
 namespace {
 
+using namespace pcn::leitura;
 using pcn::TpcnTipoCampo;
 
-util::Currency LerValor(pcn::TLeitor& leitor, std::string_view tag) {
+util::Currency Valor(pcn::TLeitor& leitor, std::string_view tag) {
   return util::Currency::FromDouble(leitor.rCampoDbl(TpcnTipoCampo::tcDe2, tag));
 }
 
-pcn::TpcnTpEvento LerTipoEvento(pcn::TLeitor& leitor) {
-  bool ok = false;
-  return pcn::TextoParaTpEventoNFe(ok, LerTexto(leitor, "tpEvento"));
-}
+pcn::TpcnTipoAmbiente Ambiente(pcn::TLeitor& leitor) { return Codigo(leitor, pcn::TextoParaTipoAmbiente, "tpAmb"); }
+
+pcn::TpcnTpEvento TipoEvento(pcn::TLeitor& leitor) { return Codigo(leitor, pcn::TextoParaTpEventoNFe, "tpEvento"); }
 
 }  // namespace
 
 bool TRetEventoNFe::LerXml() {
-  return LerSemExcecao([this] {
+  return ReadWithoutRaising([this] {
     const bool leuEvento = LerEvento();
     if (Leitor.rExtrai(1, "retEnvEvento").empty() && Leitor.rExtrai(1, "retEvento").empty()) return leuEvento;
     return LerResposta();
@@ -39,13 +40,13 @@ bool TRetEventoNFe::LerEvento() {
     InfEvento.id = Leitor.rAtributo("Id", "infEvento");
     pcn::TLeitor cabecalho;
     cabecalho.SetGrupo(infEvento.substr(0, infEvento.find("<detEvento")));
-    InfEvento.SetcOrgao(LerInteiro(cabecalho, "cOrgao"));
-    InfEvento.tpAmb = LerAmbiente(cabecalho);
+    InfEvento.SetcOrgao(Inteiro(cabecalho, "cOrgao"));
+    InfEvento.tpAmb = Ambiente(cabecalho);
     InfEvento.CNPJ = cabecalho.rCampoCNPJCPF();
-    InfEvento.chNFe = LerTexto(cabecalho, "chNFe");
-    InfEvento.dhEvento = LerDataHora(cabecalho, "dhEvento");
-    InfEvento.tpEvento = LerTipoEvento(cabecalho);
-    InfEvento.nSeqEvento = LerInteiro(cabecalho, "nSeqEvento");
+    InfEvento.chNFe = Texto(cabecalho, "chNFe");
+    InfEvento.dhEvento = DataHora(cabecalho, "dhEvento");
+    InfEvento.tpEvento = TipoEvento(cabecalho);
+    InfEvento.nSeqEvento = Inteiro(cabecalho, "nSeqEvento");
     InfEvento.versaoEvento = cabecalho.rCampoStr(TpcnTipoCampo::tcDe2, "verEvento");
     if (!Leitor.rExtrai(3, "detEvento").empty()) LerDetalhes();
   }
@@ -55,45 +56,44 @@ bool TRetEventoNFe::LerEvento() {
 
 void TRetEventoNFe::LerDetalhes() {
   TDetEvento& det = InfEvento.detEvento;
-  bool ok = false;
-  det.descEvento = LerTexto(Leitor, "descEvento");
-  det.xCorrecao = LerTexto(Leitor, "xCorrecao");
-  det.SetxCondUso(LerTexto(Leitor, "xCondUso"));
-  det.nProt = LerTexto(Leitor, "nProt");
-  det.xJust = LerTexto(Leitor, "xJust");
-  det.cOrgaoAutor = LerInteiro(Leitor, "cOrgaoAutor");
-  det.tpAutor = pcn::TextoParaTipoAutor(ok, LerTexto(Leitor, "tpAutor"));
-  det.verAplic = LerTexto(Leitor, "verAplic");
-  det.dhEmi = LerDataHora(Leitor, "dhEmi");
-  det.tpNF = pcn::TextoParaTipoNFe(ok, LerTexto(Leitor, "tpNF"));
-  det.IE = LerTexto(Leitor, "IE");
-  det.dhEntrega = LerDataHora(Leitor, "dhEntrega");
-  det.nDoc = LerTexto(Leitor, "nDoc");
-  det.xNome = LerTexto(Leitor, "xNome");
+  det.descEvento = Texto(Leitor, "descEvento");
+  det.xCorrecao = Texto(Leitor, "xCorrecao");
+  det.SetxCondUso(Texto(Leitor, "xCondUso"));
+  det.nProt = Texto(Leitor, "nProt");
+  det.xJust = Texto(Leitor, "xJust");
+  det.cOrgaoAutor = Inteiro(Leitor, "cOrgaoAutor");
+  det.tpAutor = Codigo(Leitor, pcn::TextoParaTipoAutor, "tpAutor");
+  det.verAplic = Texto(Leitor, "verAplic");
+  det.dhEmi = DataHora(Leitor, "dhEmi");
+  det.tpNF = Codigo(Leitor, pcn::TextoParaTipoNFe, "tpNF");
+  det.IE = Texto(Leitor, "IE");
+  det.dhEntrega = DataHora(Leitor, "dhEntrega");
+  det.nDoc = Texto(Leitor, "nDoc");
+  det.xNome = Texto(Leitor, "xNome");
   det.latGPS = Leitor.rCampoDbl(TpcnTipoCampo::tcDe6, "latGPS");
   det.longGPS = Leitor.rCampoDbl(TpcnTipoCampo::tcDe6, "longGPS");
-  det.hashComprovante = LerTexto(Leitor, "hashComprovante");
-  det.dhHashComprovante = LerDataHora(Leitor, "dhHashComprovante");
-  det.nProtEvento = LerTexto(Leitor, "nProtEvento");
-  det.tpAutorizacao = pcn::TextoParaAutorizacao(ok, LerTexto(Leitor, "tpAutorizacao"));
+  det.hashComprovante = Texto(Leitor, "hashComprovante");
+  det.dhHashComprovante = DataHora(Leitor, "dhHashComprovante");
+  det.nProtEvento = Texto(Leitor, "nProtEvento");
+  det.tpAutorizacao = Codigo(Leitor, pcn::TextoParaAutorizacao, "tpAutorizacao");
 
   if (!Leitor.rExtrai(4, "dest").empty()) {
-    det.dest.UF = LerTexto(Leitor, "UF");
+    det.dest.UF = Texto(Leitor, "UF");
     det.dest.CNPJCPF = Leitor.rCampoCNPJCPF();
-    det.dest.idEstrangeiro = LerTexto(Leitor, "idEstrangeiro");
-    det.dest.IE = LerTexto(Leitor, "IE");
-    det.vNF = LerValor(Leitor, "vNF");
-    det.vICMS = LerValor(Leitor, "vICMS");
-    det.vST = LerValor(Leitor, "vST");
+    det.dest.idEstrangeiro = Texto(Leitor, "idEstrangeiro");
+    det.dest.IE = Texto(Leitor, "IE");
+    det.vNF = Valor(Leitor, "vNF");
+    det.vICMS = Valor(Leitor, "vICMS");
+    det.vST = Valor(Leitor, "vST");
   }
-  for (int i = 1; !ExtrairItem(Leitor, 4, "autXML", i).empty(); ++i) det.autXML.New().CNPJCPF = Leitor.rCampoCNPJCPF();
+  for (int i = 1; !ExtractItem(Leitor, 4, "autXML", i).empty(); ++i) det.autXML.New().CNPJCPF = Leitor.rCampoCNPJCPF();
 }
 
 void TRetEventoNFe::LerAssinatura() {
   signature.URI = Leitor.rAtributo("URI", "Reference");
-  signature.DigestValue = LerTexto(Leitor, "DigestValue");
-  signature.SignatureValue = LerTexto(Leitor, "SignatureValue");
-  signature.X509Certificate = LerTexto(Leitor, "X509Certificate");
+  signature.DigestValue = Texto(Leitor, "DigestValue");
+  signature.SignatureValue = Texto(Leitor, "SignatureValue");
+  signature.X509Certificate = Texto(Leitor, "X509Certificate");
 }
 
 // The root (retEnvEvento or retEvento) is the current group; its header fields are the first
@@ -101,12 +101,12 @@ void TRetEventoNFe::LerAssinatura() {
 bool TRetEventoNFe::LerResposta() {
   versao = Leitor.rAtributo("versao");
   idLote = Leitor.rCampoInt64("idLote");
-  tpAmb = LerAmbiente(Leitor);
-  verAplic = LerTexto(Leitor, "verAplic");
-  cOrgao = LerInteiro(Leitor, "cOrgao");
-  cStat = LerInteiro(Leitor, "cStat");
-  xMotivo = LerTexto(Leitor, "xMotivo");
-  for (int i = 1; !ExtrairItem(Leitor, 2, "infEvento", i).empty(); ++i)
+  tpAmb = Ambiente(Leitor);
+  verAplic = Texto(Leitor, "verAplic");
+  cOrgao = Inteiro(Leitor, "cOrgao");
+  cStat = Inteiro(Leitor, "cStat");
+  xMotivo = Texto(Leitor, "xMotivo");
+  for (int i = 1; !ExtractItem(Leitor, 2, "infEvento", i).empty(); ++i)
     LerRespostaDoEvento(retEvento.New().RetInfEvento);
   return true;
 }
@@ -114,28 +114,28 @@ bool TRetEventoNFe::LerResposta() {
 void TRetEventoNFe::LerRespostaDoEvento(TRetInfEvento& resposta) {
   resposta.XML = util::ConverterParaUTF8ComDeclaracao(Leitor.Grupo());
   resposta.Id = Leitor.rAtributo("Id", "infEvento");
-  resposta.tpAmb = LerAmbiente(Leitor);
-  resposta.verAplic = LerTexto(Leitor, "verAplic");
-  resposta.cOrgao = LerInteiro(Leitor, "cOrgao");
-  resposta.cStat = LerInteiro(Leitor, "cStat");
-  resposta.xMotivo = LerTexto(Leitor, "xMotivo");
-  resposta.chNFe = LerTexto(Leitor, "chNFe");
-  resposta.tpEvento = LerTipoEvento(Leitor);
-  resposta.xEvento = LerTexto(Leitor, "xEvento");
-  resposta.nSeqEvento = LerInteiro(Leitor, "nSeqEvento");
-  resposta.CNPJDest = LerTexto(Leitor, "CNPJDest");
-  if (resposta.CNPJDest.empty()) resposta.CNPJDest = LerTexto(Leitor, "CPFDest");
-  resposta.emailDest = LerTexto(Leitor, "emailDest");
-  resposta.cOrgaoAutor = LerInteiro(Leitor, "cOrgaoAutor");
-  resposta.dhRegEvento = LerDataHora(Leitor, "dhRegEvento");
-  resposta.nProt = LerTexto(Leitor, "nProt");
+  resposta.tpAmb = Ambiente(Leitor);
+  resposta.verAplic = Texto(Leitor, "verAplic");
+  resposta.cOrgao = Inteiro(Leitor, "cOrgao");
+  resposta.cStat = Inteiro(Leitor, "cStat");
+  resposta.xMotivo = Texto(Leitor, "xMotivo");
+  resposta.chNFe = Texto(Leitor, "chNFe");
+  resposta.tpEvento = TipoEvento(Leitor);
+  resposta.xEvento = Texto(Leitor, "xEvento");
+  resposta.nSeqEvento = Inteiro(Leitor, "nSeqEvento");
+  resposta.CNPJDest = Texto(Leitor, "CNPJDest");
+  if (resposta.CNPJDest.empty()) resposta.CNPJDest = Texto(Leitor, "CPFDest");
+  resposta.emailDest = Texto(Leitor, "emailDest");
+  resposta.cOrgaoAutor = Inteiro(Leitor, "cOrgaoAutor");
+  resposta.dhRegEvento = DataHora(Leitor, "dhRegEvento");
+  resposta.nProt = Texto(Leitor, "nProt");
 
   // The pending keys are walked by a reader of their own, so the walk over the answer's
   // events keeps its place instead of skipping from the start for every event.
   pcn::TLeitor pendentes;
   pendentes.SetArquivo(Leitor.Grupo());
-  for (int j = 1; !ExtrairItem(pendentes, 1, "chNFePend", j).empty(); ++j)
-    resposta.chNFePend.New().ChavePend = LerTexto(pendentes, "chNFePend");
+  for (int j = 1; !ExtractItem(pendentes, 1, "chNFePend", j).empty(); ++j)
+    resposta.chNFePend.New().ChavePend = Texto(pendentes, "chNFePend");
 }
 
 }  // namespace nfe

@@ -39,15 +39,10 @@ std::vector<Caso> Casos() {
        "e110110_v1.00.xsd"},
       {"EPEC de NFC-e", 65, TpcnTpEvento::teEPECNFe,
        [](TDetEvento& d) {
-         d.cOrgaoAutor = 35;
-         d.verAplic = "PDV 1.0";
-         d.dhEmi = util::DateTime::Encode(2024, 5, 10, 13, 59, 0);
-         d.tpNF = pcn::TpcnTipoNFe::tnSaida;
-         d.IE = "111222333444";
-         d.dest.UF = "SP";
-         d.dest.CNPJCPF = teste::kCPF;
-         d.vNF = util::Currency::Parse("150.25");
-         d.vICMS = util::Currency::Parse("18.03");
+         TDestinatario comprador;
+         comprador.UF = "SP";
+         comprador.CNPJCPF = teste::kCPF;
+         teste::PreencherEPEC(d, comprador);
        },
        "e110140NFCe_v1.00.xsd"},
   };

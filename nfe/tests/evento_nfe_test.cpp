@@ -63,6 +63,12 @@ class EventoNFeTest : public ::testing::Test {
     return infEvento;
   }
 
+  // An empty batch with a fresh writer, as the event service uses for every request.
+  void Recomecar() {
+    evento_.Evento.Clear();
+    evento_.Gerador = pcn::TGerador();
+  }
+
   teste::FusoDoProcesso fuso_;
   TEventoNFe evento_;
 };
@@ -180,15 +186,13 @@ TEST_F(EventoNFeTest, ReceivingBodyAndZoneFollowTheStateCode) {
            {91, "<cOrgao>91</cOrgao>"},
        }) {
     SCOPED_TRACE(caso.cOrgao);
-    evento_.Evento.Clear();
-    evento_.Gerador = pcn::TGerador();
+    Recomecar();
     NovoCancelamento().SetcOrgao(caso.cOrgao);
     evento_.GerarXML();
     EXPECT_TRUE(Contem(evento_.Gerador.ArquivoFormatoXML, caso.esperado));
   }
   // Amazonas is one hour behind Brasília; the national body 91 takes the default zone.
-  evento_.Evento.Clear();
-  evento_.Gerador = pcn::TGerador();
+  Recomecar();
   NovoCancelamento().SetcOrgao(13);
   NovoCancelamento().SetcOrgao(91);
   evento_.GerarXML();
@@ -250,35 +254,25 @@ TEST_F(EventoNFeTest, EpecRecipientGroupDependsOnTheModel) {
     std::string esperado;  // from the recipient on
   };
   const std::vector<Caso> casos = {
-      {"NFC-e sem destinatario", 65, {}, "<vNF>150.00</vNF><vICMS>18.00</vICMS></detEvento>"},
+      {"NFC-e sem destinatario", 65, {}, "<vNF>150.25</vNF><vICMS>18.03</vICMS></detEvento>"},
       {"NFC-e com CPF", 65, Destinatario("SP", "529.982.247-25", "", ""),
-       "<dest><UF>SP</UF><CPF>52998224725</CPF></dest><vNF>150.00</vNF><vICMS>18.00</vICMS></detEvento>"},
+       "<dest><UF>SP</UF><CPF>52998224725</CPF></dest><vNF>150.25</vNF><vICMS>18.03</vICMS></detEvento>"},
       {"NF-e com CNPJ e IE", 55, Destinatario("RJ", teste::kCNPJ, "", "12345678"),
-       "<dest><UF>RJ</UF><CNPJ>11222333000181</CNPJ><IE>12345678</IE><vNF>150.00</vNF><vICMS>18.00</vICMS>"
+       "<dest><UF>RJ</UF><CNPJ>11222333000181</CNPJ><IE>12345678</IE><vNF>150.25</vNF><vICMS>18.03</vICMS>"
        "<vST>0.00</vST></dest></detEvento>"},
       {"NF-e no exterior", 55, Destinatario("EX", "", "AB12345", ""),
-       "<dest><UF>EX</UF><idEstrangeiro>AB12345</idEstrangeiro><vNF>150.00</vNF><vICMS>18.00</vICMS>"
+       "<dest><UF>EX</UF><idEstrangeiro>AB12345</idEstrangeiro><vNF>150.25</vNF><vICMS>18.03</vICMS>"
        "<vST>0.00</vST></dest></detEvento>"},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    evento_.Evento.Clear();
-    evento_.Gerador = pcn::TGerador();
-    TInfEvento& epec = NovoEvento(TpcnTpEvento::teEPECNFe, teste::Chave(caso.modelo, 1, teste::kCNPJ, 4));
-    TDetEvento& det = epec.detEvento;
-    det.cOrgaoAutor = 35;
-    det.tpAutor = pcn::TpcnTipoAutor::taEmpresaEmitente;
-    det.verAplic = "PDV 1.0";
-    det.dhEmi = util::DateTime::Encode(2024, 5, 10, 14, 0, 0);
-    det.tpNF = pcn::TpcnTipoNFe::tnSaida;
-    det.IE = "111222333444";
-    det.dest = caso.dest;
-    det.vNF = util::Currency::FromInt(150);
-    det.vICMS = util::Currency::FromInt(18);
+    Recomecar();
+    teste::PreencherEPEC(NovoEvento(TpcnTpEvento::teEPECNFe, teste::Chave(caso.modelo, 1, teste::kCNPJ, 4)).detEvento,
+                         caso.dest);
     evento_.GerarXML();
     EXPECT_TRUE(Contem(evento_.Gerador.ArquivoFormatoXML,
                        "<cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor><verAplic>PDV 1.0</verAplic>"
-                       "<dhEmi>2024-05-10T14:00:00-03:00</dhEmi><tpNF>1</tpNF><IE>111222333444</IE>" + caso.esperado))
+                       "<dhEmi>2024-05-10T13:59:00-03:00</dhEmi><tpNF>1</tpNF><IE>111222333444</IE>" + caso.esperado))
         << evento_.Gerador.ArquivoFormatoXML;
   }
 }
@@ -364,8 +358,7 @@ TEST_F(EventoNFeTest, DetailsByType) {
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    evento_.Evento.Clear();
-    evento_.Gerador = pcn::TGerador();
+    Recomecar();
     TInfEvento& infEvento = NovoEvento(caso.tipo, teste::Chave(55, 1));
     caso.preencher(infEvento.detEvento);
     EXPECT_TRUE(evento_.GerarXML()) << Alertas(evento_);

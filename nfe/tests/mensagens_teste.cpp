@@ -61,6 +61,18 @@ std::string DetalheIsolado(const std::string& envEvento) {
   return detalhe.insert(11, "xmlns=\"http://www.portalfiscal.inf.br/nfe\" ");
 }
 
+void PreencherEPEC(TDetEvento& det, const TDestinatario& dest) {
+  det.cOrgaoAutor = 35;
+  det.tpAutor = pcn::TpcnTipoAutor::taEmpresaEmitente;
+  det.verAplic = "PDV 1.0";
+  det.dhEmi = util::DateTime::Encode(2024, 5, 10, 13, 59, 0);
+  det.tpNF = pcn::TpcnTipoNFe::tnSaida;
+  det.IE = "111222333444";
+  det.dest = dest;
+  det.vNF = util::Currency::Parse("150.25");
+  det.vICMS = util::Currency::Parse("18.03");
+}
+
 std::string EventoAssinado(const TEventoNFe& lote) {
   const std::string assinado = Seguranca().Assinar(lote.Gerador.ArquivoFormatoXML, "evento", "infEvento");
   const std::size_t inicio = assinado.find("<evento ");

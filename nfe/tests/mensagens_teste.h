@@ -42,6 +42,10 @@ std::string ErroDeSchema(const std::string& xml, const std::string& schema);
 // as the event schemas validate it.
 std::string DetalheIsolado(const std::string& envEvento);
 
+// The details of an EPEC issued by the checkout at 2024-05-10 13:59, totals 150.25 and
+// 18.03 of ICMS, for that recipient.
+void PreencherEPEC(TDetEvento& det, const TDestinatario& dest);
+
 // The signed evento element of a one-event batch written by TEventoNFe.
 std::string EventoAssinado(const TEventoNFe& lote);
 // The signed cancellation of the document of that key, as the checkout sends it.

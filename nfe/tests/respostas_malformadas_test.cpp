@@ -24,48 +24,37 @@ struct Leitura {
   std::string resposta;
 };
 
+// A fresh copy of `modelo` reads each text.
+template <class Resposta>
+std::function<bool(const std::string&)> Leitor(const Resposta& modelo, bool (Resposta::*ler)()) {
+  return [modelo, ler](const std::string& xml) {
+    Resposta leitor = modelo;
+    return teste::Ler(leitor, ler, xml);
+  };
+}
+
 std::vector<Leitura> Leituras() {
   const std::string protocolos =
       teste::ProtNFe(kChaveA, 100, "135240000000101", "AAAA") + teste::ProtNFe(kChaveB, 100, "135240000000102", "EEEE");
   return {
       {"retEnvEvento",
-       [](const std::string& xml) {
-         TRetEventoNFe leitor;
-         leitor.Leitor.SetArquivo(xml);
-         return leitor.LerXml();
-       },
+       Leitor(TRetEventoNFe(), &TRetEventoNFe::LerXml),
        teste::RetEnvEvento(teste::RetEvento(teste::InfEventoResposta(
                                "ID135240000000011", 135, kChaveA, "<chNFePend>" + std::string(kChaveB) + "</chNFePend>",
                                "2024-05-10T14:05:12-03:00", "135240000000011")) +
                            teste::RetEvento(teste::InfEventoResposta("", 573, kChaveB, "", "2024-05-10T14:05:13-03:00",
                                                                      "")))},
       {"procEventoNFe",
-       [](const std::string& xml) {
-         TRetEventoNFe leitor;
-         leitor.Leitor.SetArquivo(xml);
-         return leitor.LerXml();
-       },
+       Leitor(TRetEventoNFe(), &TRetEventoNFe::LerXml),
        teste::ProcEventoNFe(kChaveA, 1, 135, "135240000000011")},
       {"retEnviNFe",
-       [](const std::string& xml) {
-         TretEnvNFe leitor;
-         leitor.Leitor.SetArquivo(xml);
-         return leitor.LerXml();
-       },
+       Leitor(TretEnvNFe(), &TretEnvNFe::LerXml),
        teste::RetEnviNFe()},
       {"retConsReciNFe",
-       [](const std::string& xml) {
-         TRetConsReciDFe leitor("NFe");
-         leitor.Leitor.SetArquivo(xml);
-         return leitor.LerXML();
-       },
+       Leitor(TRetConsReciDFe("NFe"), &TRetConsReciDFe::LerXML),
        teste::RetConsReci(104, protocolos)},
       {"retConsSitNFe",
-       [](const std::string& xml) {
-         TRetConsSitNFe leitor;
-         leitor.Leitor.SetArquivo(xml);
-         return leitor.LerXml();
-       },
+       Leitor(TRetConsSitNFe(), &TRetConsSitNFe::LerXml),
        teste::RetConsSit(101, teste::ProtNFe(kChaveA, 101, "135240000000101", "AAAA") +
                                   teste::ProcEventoNFe(kChaveA, 1, 135, "135240000000011"))},
   };

@@ -10,6 +10,13 @@ namespace nfe::teste {
 inline constexpr const char* kChaveA = "35240511222333000181650010000001231123456788";
 inline constexpr const char* kChaveB = "35240511222333000181550010000004561123456782";
 
+// Reads `xml` with `leitor` through its read operation `ler`.
+template <class Resposta>
+bool Ler(Resposta& leitor, bool (Resposta::*ler)(), const std::string& xml) {
+  leitor.Leitor.SetArquivo(xml);
+  return (leitor.*ler)();
+}
+
 // "yyyy-mm-dd hh:nn:ss", to compare date-times read.
 std::string Momento(util::DateTime dataHora);
 

@@ -2,7 +2,6 @@
 // document-status query.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,62 +167,40 @@ TEST(RetConsSitNFeTest, MissingEnvironmentReadsAsProduction) {
   EXPECT_EQ(leitor.tpAmb, pcn::TpcnTipoAmbiente::taProducao);
 }
 
-// Every reader: without its root nothing changes; a date that does not parse ends the
-// read with false and keeps what was read before it.
-TEST(RespostasAutorizacaoTest, MissingRootAndBadDate) {
-  struct Leitura {
-    std::string nome;
-    std::function<bool(const std::string& xml, int& cStat, std::string& xMotivo)> ler;
-    std::string comDataRuim;
-  };
-  const std::vector<Leitura> leituras = {
-      {"retEnviNFe",
-       [](const std::string& xml, int& cStat, std::string& xMotivo) {
-         TretEnvNFe leitor;
-         leitor.cStat = cStat;
-         leitor.Leitor.SetArquivo(xml);
-         const bool lido = leitor.LerXml();
-         cStat = leitor.cStat;
-         xMotivo = leitor.xMotivo;
-         return lido;
-       },
-       "<retEnviNFe versao=\"4.00\"><cStat>103</cStat><xMotivo>Recebido</xMotivo><cUF>35</cUF>"
-       "<dhRecbto>10/05/2024 aa:00:00</dhRecbto></retEnviNFe>"},
-      {"retConsReciNFe",
-       [](const std::string& xml, int& cStat, std::string& xMotivo) {
-         TRetConsReciDFe leitor("NFe");
-         leitor.cStat = cStat;
-         leitor.Leitor.SetArquivo(xml);
-         const bool lido = leitor.LerXML();
-         cStat = leitor.cStat;
-         xMotivo = leitor.xMotivo;
-         return lido;
-       },
-       RetConsReci(104, ProtNFe(kChaveA, 100, "135240000000101", "x").replace(
-                            ProtNFe(kChaveA, 100, "135240000000101", "x").find("2024-05-10"), 10, "2024-05-99"))},
-      {"retConsSitNFe",
-       [](const std::string& xml, int& cStat, std::string& xMotivo) {
-         TRetConsSitNFe leitor;
-         leitor.cStat = cStat;
-         leitor.Leitor.SetArquivo(xml);
-         const bool lido = leitor.LerXml();
-         cStat = leitor.cStat;
-         xMotivo = leitor.xMotivo;
-         return lido;
-       },
-       "<retConsSitNFe versao=\"4.00\"><cStat>100</cStat><xMotivo>Autorizado</xMotivo><cUF>35</cUF>"
-       "<dhRecbto>2024-02-30T10:00:00-03:00</dhRecbto></retConsSitNFe>"},
-  };
-  for (const Leitura& leitura : leituras) {
-    SCOPED_TRACE(leitura.nome);
-    int cStat = 7;
-    std::string xMotivo;
-    EXPECT_FALSE(leitura.ler("<retConsStatServ><cStat>107</cStat></retConsStatServ>", cStat, xMotivo));
-    EXPECT_EQ(cStat, 7);
+// Without its root nothing changes; a date that does not parse ends the read with false and
+// keeps what was read before it.
+template <class Resposta>
+void ConferirRaizAusenteEDataRuim(const Resposta& modelo, bool (Resposta::*ler)(), const std::string& comDataRuim) {
+  Resposta semRaiz = modelo;
+  semRaiz.cStat = 7;
+  EXPECT_FALSE(teste::Ler(semRaiz, ler, "<retConsStatServ><cStat>107</cStat></retConsStatServ>"));
+  EXPECT_EQ(semRaiz.cStat, 7);
 
-    EXPECT_FALSE(leitura.ler(leitura.comDataRuim, cStat, xMotivo));
-    EXPECT_NE(cStat, 7);
-    EXPECT_NE(xMotivo, "");
+  Resposta dataRuim = modelo;
+  dataRuim.cStat = 7;
+  EXPECT_FALSE(teste::Ler(dataRuim, ler, comDataRuim));
+  EXPECT_NE(dataRuim.cStat, 7);
+  EXPECT_NE(dataRuim.xMotivo, "");
+}
+
+TEST(RespostasAutorizacaoTest, MissingRootAndBadDate) {
+  {
+    SCOPED_TRACE("retEnviNFe");
+    ConferirRaizAusenteEDataRuim(TretEnvNFe(), &TretEnvNFe::LerXml,
+                                 "<retEnviNFe versao=\"4.00\"><cStat>103</cStat><xMotivo>Recebido</xMotivo>"
+                                 "<dhRecbto>10/05/2024 aa:00:00</dhRecbto></retEnviNFe>");
+  }
+  {
+    SCOPED_TRACE("retConsReciNFe");
+    std::string protocolo = ProtNFe(kChaveA, 100, "135240000000101", "x");
+    protocolo.replace(protocolo.find("2024-05-10"), 10, "2024-05-99");
+    ConferirRaizAusenteEDataRuim(TRetConsReciDFe("NFe"), &TRetConsReciDFe::LerXML, RetConsReci(104, protocolo));
+  }
+  {
+    SCOPED_TRACE("retConsSitNFe");
+    ConferirRaizAusenteEDataRuim(TRetConsSitNFe(), &TRetConsSitNFe::LerXml,
+                                 "<retConsSitNFe versao=\"4.00\"><cStat>100</cStat><xMotivo>Autorizado</xMotivo>"
+                                 "<dhRecbto>2024-02-30T10:00:00-03:00</dhRecbto></retConsSitNFe>");
   }
 }
 

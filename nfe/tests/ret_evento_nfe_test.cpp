@@ -143,18 +143,13 @@ TEST(RetEventoNFeTest, EventDetailsReadBackAsWritten) {
   epec.CNPJ = teste::kCPF;
   epec.chNFe = kChaveB;
   epec.tpEvento = TpcnTpEvento::teEPECNFe;
+  TDestinatario destinatario;
+  destinatario.UF = "RJ";
+  destinatario.CNPJCPF = teste::kCNPJ;
+  destinatario.IE = "12345678";
   TDetEvento& det = epec.detEvento;
-  det.cOrgaoAutor = 35;
+  teste::PreencherEPEC(det, destinatario);
   det.tpAutor = pcn::TpcnTipoAutor::taEmpresaDestinataria;
-  det.verAplic = "PDV 1.0";
-  det.dhEmi = util::DateTime::Encode(2024, 5, 10, 13, 59, 0);
-  det.tpNF = pcn::TpcnTipoNFe::tnSaida;
-  det.IE = "111222333444";
-  det.dest.UF = "RJ";
-  det.dest.CNPJCPF = teste::kCNPJ;
-  det.dest.IE = "12345678";
-  det.vNF = util::Currency::Parse("150.25");
-  det.vICMS = util::Currency::Parse("18.03");
   det.vST = util::Currency::Parse("1.5");
   lote.GerarXML();
 
