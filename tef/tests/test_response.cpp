@@ -21,3 +21,32 @@ void TTestResponse::ConteudoToProperty() {
   }
   Sucesso = util::Trim(LeInformacao(0, 0).AsString()) == "0";
 }
+
+namespace tef::testing {
+
+std::vector<std::string> ApprovedLines(const std::string& nsu, const std::string& amountInCents) {
+  return {"000-000 = 0",          "037-000 = " + amountInCents, "053-000 = REDE",       "067-000 = 1",
+          "068-000 = FIN-" + nsu, "069-000 = " + nsu,           "070-000 = AUT-" + nsu};
+}
+
+std::vector<std::string> DeclinedLines(const std::string& nsu) {
+  std::vector<std::string> lines = ApprovedLines(nsu);
+  lines.front() = "000-000 = -2491";
+  return lines;
+}
+
+void WriteLines(TZOViTEFArquivo& content, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    const TZOViTEFLinha parsed(line);
+    content.GravaInformacao(parsed.Chave(), parsed.Informacao());
+  }
+}
+
+TTestResponse ResponseOf(const std::vector<std::string>& lines) {
+  TTestResponse response;
+  WriteLines(response.Conteudo(), lines);
+  response.ConteudoToProperty();
+  return response;
+}
+
+}  // namespace tef::testing

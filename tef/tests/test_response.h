@@ -4,6 +4,7 @@
 // confirmation flag ("1"), 68 the finalisation, 69 the NSU, 70 the authorisation code and
 // 84 the escaped customer receipt; every other line goes to ProcessarTipoInterno.
 #include <string>
+#include <vector>
 
 #include "tef/tef_resp.h"
 
@@ -11,3 +12,16 @@ class TTestResponse : public TZOViTEFResp {
  public:
   void ConteudoToProperty() override;
 };
+
+namespace tef::testing {
+
+// The content lines of an approved payment that needs confirmation.
+std::vector<std::string> ApprovedLines(const std::string& nsu, const std::string& amountInCents = "1050");
+// The same lines with the result code of a declined transaction.
+std::vector<std::string> DeclinedLines(const std::string& nsu);
+// A response of the test class made of the given lines.
+TTestResponse ResponseOf(const std::vector<std::string>& lines);
+// Writes the lines into the content, each through its key.
+void WriteLines(TZOViTEFArquivo& content, const std::vector<std::string>& lines);
+
+}  // namespace tef::testing
