@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "tef/tef_errors.h"
 #include "tef/tests/test_response.h"
 #include "testsupport/temp_dir.h"
@@ -20,13 +18,7 @@ class TEFStoreTest : public ::testing::Test {
   TZOViTEFAPIRespostas NewStore(bool clearPerSale = true) {
     return TZOViTEFAPIRespostas(&tef::NewResponse<TTestResponse>, folder.Path(), true, clearPerSale);
   }
-  Names FilesInFolder() const {
-    Names names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  Names FilesInFolder() const { return tef::testing::FileNamesIn(folder.Path()); }
   std::string Stored(const std::string& name) const {
     TTestResponse response;
     response.LeArquivo(folder.File(name));

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "tef/tef_errors.h"
+#include "tef/tests/test_response.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/thrown_message.h"
 #include "util/files.h"
@@ -114,10 +114,7 @@ TEST(TEFResponseFileTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothingBehi
   const std::string blocked = folder.File("ZOVi_000.tef");
   util::ForceDirectories(blocked);
   EXPECT_THROW(content.GravarArquivo(blocked), EZOViTEFArquivo);
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-    names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, (Lines{"ZOVi_000.tef"}));
+  EXPECT_EQ(tef::testing::FileNamesIn(folder.Path()), (Lines{"ZOVi_000.tef"}));
   EXPECT_TRUE(util::DirectoryExists(blocked));
 }
 

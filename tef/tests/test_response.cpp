@@ -1,5 +1,8 @@
 #include "tef/tests/test_response.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "util/strings.h"
 
 void TTestResponse::ConteudoToProperty() {
@@ -40,6 +43,13 @@ void WriteLines(TZOViTEFArquivo& content, const std::vector<std::string>& lines)
     const TZOViTEFLinha parsed(line);
     content.GravaInformacao(parsed.Chave(), parsed.Informacao());
   }
+}
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TTestResponse ResponseOf(const std::vector<std::string>& lines) {

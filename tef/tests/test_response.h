@@ -23,5 +23,7 @@ std::vector<std::string> DeclinedLines(const std::string& nsu);
 TTestResponse ResponseOf(const std::vector<std::string>& lines);
 // Writes the lines into the content, each through its key.
 void WriteLines(TZOViTEFArquivo& content, const std::vector<std::string>& lines);
+// The names of everything in the folder, sorted.
+std::vector<std::string> FileNamesIn(const std::string& folder);
 
 }  // namespace tef::testing
