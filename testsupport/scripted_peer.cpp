@@ -59,6 +59,7 @@ void ScriptedPeer::Run(int fd, bool listening) {
       link_ = accepted;
       connections_.emplace_back();
       pending_.clear();
+      changed_.notify_all();
       continue;
     }
     char buffer[4096];
@@ -127,6 +128,11 @@ std::vector<std::string> ScriptedPeer::Connections() const {
 bool ScriptedPeer::WaitForBytes(std::size_t count, int timeoutMs) const {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return total_ >= count; });
+}
+
+bool ScriptedPeer::WaitForConnections(std::size_t count, int timeoutMs) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return connections_.size() >= count; });
 }
 
 bool ScriptedPeer::WaitForClosedConnections(std::size_t count, int timeoutMs) const {

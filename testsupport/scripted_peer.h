@@ -32,6 +32,8 @@ class ScriptedPeer {
   std::vector<std::string> Connections() const;
   // Waits until at least `count` bytes were received in all; false on time-out.
   bool WaitForBytes(std::size_t count, int timeoutMs) const;
+  // Waits until `count` connections were accepted (a descriptor served counts as one).
+  bool WaitForConnections(std::size_t count, int timeoutMs) const;
   // Waits until `count` connections were closed by the device; false on time-out.
   bool WaitForClosedConnections(std::size_t count, int timeoutMs) const;
 
