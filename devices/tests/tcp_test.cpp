@@ -108,6 +108,20 @@ TEST_F(TcpPort, PurgeDropsWhatWaitsAndLaterBytesStillArrive) {
   EXPECT_EQ(device.LeString(1000, 4), "novo");
 }
 
+TEST_F(TcpPort, APeerThatKeepsSendingCannotHoldARead) {
+  Connect();
+  // More than a read collects, sent from a thread since the socket buffers may not hold it.
+  const std::string stream(2 * FdChannel::kReadCap, 'z');
+  std::thread sender([&] { printer.Send(stream + stream); });
+  EXPECT_EQ(ErrorOf([&] { device.LeString(5000, 0, "\x03"); }),
+            "A porta " + printer.PortString() + " enviou mais de 65536 bytes sem o terminador");
+  const std::string packet = device.LeString(5000);
+  EXPECT_GT(packet.size(), 0u);
+  EXPECT_LE(packet.size(), FdChannel::kReadCap);
+  device.Desativar();
+  sender.join();
+}
+
 TEST_F(TcpPort, EachActivationIsANewConnection) {
   Connect();
   device.Desativar();
