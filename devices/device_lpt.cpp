@@ -43,8 +43,6 @@ void TZOViDeviceLPT::Conectar(const std::string& aPorta, int aTimeOutMilissegund
   ::close(fd);
 }
 
-void TZOViDeviceLPT::Desconectar(bool ignorarErros) { TZOViDeviceClass::Desconectar(ignorarErros); }
-
 int TZOViDeviceLPT::OpenFile() const {
   // A parallel device is never created: a missing one must not become a plain file.
   int flags = O_CLOEXEC | (usarStream_ ? O_RDWR : O_WRONLY);

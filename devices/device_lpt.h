@@ -16,7 +16,6 @@ class TZOViDeviceLPT : public TZOViDeviceClass {
 
   std::string ClassName() const override { return "TZOViDeviceLPT"; }
   void Conectar(const std::string& aPorta, int aTimeOutMilissegundos) override;
-  void Desconectar(bool ignorarErros = true) override;
   void EnviaString(const std::string& aString) override;
   // Opens the file, writes `aString` in the owner's pieces and closes the file.
   void EnviarStringNormal(const std::string& aString);

@@ -10,12 +10,6 @@ namespace devices {
 
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-bool EndsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 bool IsInstalledPrinter(std::string_view porta, const PrinterNames& impressoras) {
   if (!impressoras) return false;
   const auto names = impressoras();
@@ -27,19 +21,19 @@ bool IsInstalledPrinter(std::string_view porta, const PrinterNames& impressoras)
 TZOViDeviceType DeduzirTipoPorta(std::string_view porta, const PrinterNames& impressoras) {
   const std::string upper = util::UpperCase(porta);
   if (porta == "*") return dtRawPrinter;
-  if (StartsWith(upper, "NULL")) return dtNenhum;
-  if (StartsWith(upper, "TCP:")) return dtTCP;
-  if (StartsWith(upper, "RAW:")) return dtRawPrinter;
-  if (StartsWith(upper, "BTH:")) return dtBlueTooth;
-  if (EndsWith(upper, ".TXT")) return dtFile;
-  if (StartsWith(upper, "FILE:")) return dtFile;
-  if (StartsWith(upper, "LPT")) return dtParallel;
-  if (StartsWith(upper, "COM")) return dtSerial;
-  if (StartsWith(porta, "\\\\.\\")) return dtSerial;
-  if (StartsWith(porta, "/dev/tty")) return dtSerial;
-  if (StartsWith(porta, "/dev/lp") || StartsWith(porta, "/dev/usb/lp")) return dtParallel;
-  if (StartsWith(upper, "DLL")) return dtHook;
-  if (StartsWith(upper, "USB")) return dtUSB;
+  if (upper.starts_with("NULL")) return dtNenhum;
+  if (upper.starts_with("TCP:")) return dtTCP;
+  if (upper.starts_with("RAW:")) return dtRawPrinter;
+  if (upper.starts_with("BTH:")) return dtBlueTooth;
+  if (upper.ends_with(".TXT")) return dtFile;
+  if (upper.starts_with("FILE:")) return dtFile;
+  if (upper.starts_with("LPT")) return dtParallel;
+  if (upper.starts_with("COM")) return dtSerial;
+  if (porta.starts_with("\\\\.\\")) return dtSerial;
+  if (porta.starts_with("/dev/tty")) return dtSerial;
+  if (porta.starts_with("/dev/lp") || porta.starts_with("/dev/usb/lp")) return dtParallel;
+  if (upper.starts_with("DLL")) return dtHook;
+  if (upper.starts_with("USB")) return dtUSB;
   if (util::LowerCase(porta.substr(0, 7)) == "\\\\?\\usb") return dtUSB;
   if (IsInstalledPrinter(porta, impressoras)) return dtRawPrinter;
   if (porta.find_first_of("\\/") != std::string_view::npos) return dtFile;
@@ -49,7 +43,7 @@ TZOViDeviceType DeduzirTipoPorta(std::string_view porta, const PrinterNames& imp
 std::string NormalizarPorta(std::string_view porta) {
   std::string trimmed = util::Trim(porta);
   const std::string upper = util::UpperCase(trimmed);
-  return StartsWith(upper, "LPT") || StartsWith(upper, "COM") ? upper : trimmed;
+  return upper.starts_with("LPT") || upper.starts_with("COM") ? upper : trimmed;
 }
 
 TcpAddress SplitTcpPorta(std::string_view porta) {

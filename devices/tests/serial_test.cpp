@@ -5,6 +5,7 @@
 #include "devices/device_serial.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -103,6 +104,16 @@ class SerialPort : public ::testing::Test {
     ::close(fd);
     return baud;
   }
+  // Sends XOFF from the device and waits until the terminal has stopped its output.
+  void StopOutput() const {
+    pty.Write(std::string(1, kXoff));
+    const int fd = ::open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    pollfd p{fd, POLLOUT, 0};
+    while (::poll(&p, 1, 0) > 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::close(fd);
+  }
   std::string Trace() const { return util::ReadFileBytes(folder.File("serial.log")); }
 
   testsupport::TempDir folder;
@@ -192,14 +203,13 @@ TEST_F(SerialPort, EachChunkIsOneWriteFollowedByItsPause) {
 
 TEST_F(SerialPort, SoftwareFlowControlHoldsWritesUntilXon) {
   device.SetSoftFlow(true);
-  device.SetTimeOutMilissegundos(50);
+  device.SetTimeOutMilissegundos(100);
   device.Ativar();
-  pty.Write(std::string(1, kXoff));
+  StopOutput();
   std::thread resume([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     pty.Write(std::string(1, kXon));
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   device.EnviaString("liberado");
   resume.join();
   EXPECT_EQ(pty.ReadAvailable(1000), "liberado");
@@ -211,8 +221,7 @@ TEST_F(SerialPort, ALineThatTakesNothingFailsAfterTenEmptyWrites) {
   device.SetSoftFlow(true);
   device.SetTimeOutMilissegundos(10);
   device.Ativar();
-  pty.Write(std::string(1, kXoff));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  StopOutput();
   EXPECT_EQ(ErrorOf([&] { device.EnviaString("parado"); }), "Erro ao enviar dados para a porta: COM5");
   EXPECT_NE(Trace().find("  FailCount:10\r\n"), std::string::npos);
   EXPECT_EQ(Trace().find("  FailCount:11"), std::string::npos);
