@@ -39,7 +39,8 @@ void PrintRawJob(const std::string& printer, const std::string& title, std::stri
     cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.c_str());
     FailJob(printer, job, "os dados");
   }
-  if (cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.c_str()) != IPP_STATUS_OK) FailJob(printer, job, "o fim do documento");
+  if (cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.c_str()) != IPP_STATUS_OK)
+    FailJob(printer, job, "o fim do documento");
 }
 
 }  // namespace devices

@@ -55,15 +55,15 @@ CupsServer::CupsServer(const std::vector<CupsQueue>& queues) {
   for (const char* sub : {"spool", "cache", "state", "tmp", "log"}) util::ForceDirectories(folder_.File(sub));
   socket_ = folder_.File("cups.sock");
   util::WriteFileAtomic(folder_.File("cupsd.conf"), "Listen " + socket_ + "\n" + kCupsdConf);
-  util::WriteFileAtomic(folder_.File("cups-files.conf"),
-                        "ServerRoot " + root + "\nRequestRoot " + root + "/spool\nCacheDir " + root +
-                            "/cache\nStateDir " + root + "/state\nTempDir " + root + "/tmp\nAccessLog " + root +
-                            "/log/access_log\nErrorLog " + root + "/log/error_log\nPageLog " + root +
-                            "/log/page_log\n");
+  util::WriteFileAtomic(folder_.File("cups-files.conf"), "ServerRoot " + root + "\nRequestRoot " + root +
+                                                             "/spool\nCacheDir " + root + "/cache\nStateDir " + root +
+                                                             "/state\nTempDir " + root + "/tmp\nAccessLog " + root +
+                                                             "/log/access_log\nErrorLog " + root +
+                                                             "/log/error_log\nPageLog " + root + "/log/page_log\n");
   util::WriteFileAtomic(folder_.File("printers.conf"), PrintersConf(queues));
   for (const char* sub : {"spool", "cache", "state", "tmp", "log"}) ::chmod(folder_.File(sub).c_str(), 0755);
-  daemon_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-      kCupsd, "-f", "-c", folder_.File("cupsd.conf"), "-s", folder_.File("cups-files.conf")});
+  daemon_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{kCupsd, "-f", "-c", folder_.File("cupsd.conf"), "-s", folder_.File("cups-files.conf")});
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!std::filesystem::exists(socket_)) {
     if (std::chrono::steady_clock::now() > deadline)
@@ -93,7 +93,8 @@ bool CupsServer::WaitForCompletedJobs(const std::string& queue, std::size_t coun
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     const auto jobs = Jobs(queue);
-    if (static_cast<std::size_t>(std::count_if(jobs.begin(), jobs.end(), [](const CupsJob& j) { return j.completed; })) >= count)
+    if (static_cast<std::size_t>(
+            std::count_if(jobs.begin(), jobs.end(), [](const CupsJob& j) { return j.completed; })) >= count)
       return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

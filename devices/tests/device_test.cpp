@@ -29,9 +29,12 @@ TEST(Device, PortStringIsStoredTrimmedAndSelectsItsKind) {
     const char* stored;
     TZOViDeviceType type;
   };
-  const Case cases[] = {{" com3 ", "COM3", dtSerial},     {"lpt1", "LPT1", dtParallel},
-                        {"lpt1.txt", "LPT1.TXT", dtFile}, {"/tmp/Cupom.prn", "/tmp/Cupom.prn", dtFile},
-                        {"TCP:10.0.0.9", "TCP:10.0.0.9", dtTCP}, {"dll:Elgin", "dll:Elgin", dtHook}};
+  const Case cases[] = {{" com3 ", "COM3", dtSerial},
+                        {"lpt1", "LPT1", dtParallel},
+                        {"lpt1.txt", "LPT1.TXT", dtFile},
+                        {"/tmp/Cupom.prn", "/tmp/Cupom.prn", dtFile},
+                        {"TCP:10.0.0.9", "TCP:10.0.0.9", dtTCP},
+                        {"dll:Elgin", "dll:Elgin", dtHook}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
     device.SetPorta(c.given);
@@ -46,7 +49,8 @@ TEST(Device, DeviceTypeMustSuitThePortString) {
   device.SetDeviceType(dtSerial);
   EXPECT_TRUE(device.IsSerialPort()) << "a file may be driven as a serial device";
   device.SetPorta("COM1");
-  EXPECT_EQ(ErrorOf([&] { device.SetDeviceType(dtTCP); }), "Tipo de dispositivo informado não condiz com o valor da Porta");
+  EXPECT_EQ(ErrorOf([&] { device.SetDeviceType(dtTCP); }),
+            "Tipo de dispositivo informado não condiz com o valor da Porta");
   EXPECT_TRUE(device.IsSerialPort()) << "a refused kind changes nothing";
   device.SetDeviceType(dtFile);
   EXPECT_TRUE(device.IsTXTFilePort());
@@ -91,7 +95,8 @@ TEST(Device, PortsWithoutTheirDriverFailActivationClearly) {
   EXPECT_EQ(ErrorOf([&] { device.Ativar(); }),
             "Porta USB:TM-T20: acesso direto a dispositivos USB não disponível; use /dev/usb/lp0");
   device.SetPorta("BTH:Leopardo");
-  EXPECT_EQ(ErrorOf([&] { device.Ativar(); }), "Porta BTH:Leopardo: dispositivos Bluetooth não disponíveis nesta versão");
+  EXPECT_EQ(ErrorOf([&] { device.Ativar(); }),
+            "Porta BTH:Leopardo: dispositivos Bluetooth não disponíveis nesta versão");
   EXPECT_FALSE(device.Ativo());
 }
 
@@ -131,7 +136,8 @@ TEST(Device, NomeDocumentoIsTrimmedAndDefaultsToTheClassName) {
 
 TEST(SerialSettings, BaudAndDataBitsKeepTheirRanges) {
   TZOViDevice device;
-  const std::string baudMessage = "Valor deve estar na faixa de 50 a 4000000.\nNormalmente os equipamentos Seriais utilizam: 9600";
+  const std::string baudMessage =
+      "Valor deve estar na faixa de 50 a 4000000.\nNormalmente os equipamentos Seriais utilizam: 9600";
   for (int baud : {49, 4000001, 0}) {
     SCOPED_TRACE(baud);
     EXPECT_EQ(ErrorOf([&] { device.SetBaud(baud); }), baudMessage);
@@ -141,7 +147,8 @@ TEST(SerialSettings, BaudAndDataBitsKeepTheirRanges) {
     device.SetBaud(baud);
     EXPECT_EQ(device.Baud(), baud);
   }
-  const std::string dataMessage = "Valor deve estar na faixa de 5 a 8.\nNormalmente os equipamentos Seriais utilizam: 7 ou 8";
+  const std::string dataMessage =
+      "Valor deve estar na faixa de 5 a 8.\nNormalmente os equipamentos Seriais utilizam: 7 ou 8";
   EXPECT_EQ(ErrorOf([&] { device.SetData(4); }), dataMessage);
   EXPECT_EQ(ErrorOf([&] { device.SetData(9); }), dataMessage);
   device.SetData(5);
@@ -251,10 +258,7 @@ TEST(Device, ImprimePosMovesByLineFeedsBlanksReturnAndFormFeed) {
     int x, y;
   };
   const Step steps[] = {
-      {2, 5, "ab", {"\n\n     ab"}, 2, 7},
-      {2, 3, "c", {"\r   c"}, 2, 4},
-      {2, 4, "", {}, 2, 4},
-      {-1, 0, "x", {}, 2, 4},
+      {2, 5, "ab", {"\n\n     ab"}, 2, 7}, {2, 3, "c", {"\r   c"}, 2, 4}, {2, 4, "", {}, 2, 4}, {-1, 0, "x", {}, 2, 4},
       {1, 0, "d", {"\f", "\n\rd"}, 1, 1},
   };
   for (const auto& step : steps) {
@@ -292,10 +296,10 @@ TEST_F(TraceFile, StampedLinesWithControlBytesInBrackets) {
   }
   const std::string stamp = "-- 05/03 14:07:09:045 ";
   std::string expected;
-  for (const char* line : {"SetPorta(NULL)", "DeduzirTipoPorta(NULL)", "  dtNenhum", "Ativar - Porta Nenhum: NULL",
-                           "   TZOViDeviceClass.Conectar(NULL, 3000)", "EnviaString([ESC]@[231][LF][NUL][127])",
-                           "LeString(20, 1, [CR])", "  ",
-                           "devices::DeviceError: Não é possível mudar a Porta com o Dispositivo Ativo", "Destroy"}) {
+  for (const char* line :
+       {"SetPorta(NULL)", "DeduzirTipoPorta(NULL)", "  dtNenhum", "Ativar - Porta Nenhum: NULL",
+        "   TZOViDeviceClass.Conectar(NULL, 3000)", "EnviaString([ESC]@[231][LF][NUL][127])", "LeString(20, 1, [CR])",
+        "  ", "devices::DeviceError: Não é possível mudar a Porta com o Dispositivo Ativo", "Destroy"}) {
     expected += stamp + line + "\r\n";
   }
   EXPECT_EQ(util::ReadFileBytes(folder.File("device.log")), expected);

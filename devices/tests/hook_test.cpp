@@ -1,6 +1,4 @@
 // The hook port: the four events stand for a maker's library.
-#include "devices/device_hook.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -9,6 +7,7 @@
 
 #include "devices/device.h"
 #include "devices/device_class.h"
+#include "devices/device_hook.h"
 #include "testsupport/fake_timing.h"
 
 namespace {
@@ -19,15 +18,17 @@ using util::wait::Millis;
 TEST(HookPort, OpeningAndClosingCallTheirEventsWithThePortAndSettings) {
   TZOViDevice device;
   std::vector<std::string> calls;
-  device.SetHookAtivar([&](const std::string& port, const std::string& params) { calls.push_back(port + "|" + params); });
+  device.SetHookAtivar(
+      [&](const std::string& port, const std::string& params) { calls.push_back(port + "|" + params); });
   device.SetHookDesativar([&](const std::string& port) { calls.push_back("fim " + port); });
   device.SetPorta("DLL:Epson");
   device.SetBaud(115200);
   device.Ativar();
   device.Desativar();
-  EXPECT_EQ(calls, (std::vector<std::string>{
-                       "DLL:Epson|BAUD=115200 DATA=8 PARITY=N STOP=1 MAXBANDWIDTH=0 SENDBYTESCOUNT=0 SENDBYTESINTERVAL=0",
-                       "fim DLL:Epson"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{
+                "DLL:Epson|BAUD=115200 DATA=8 PARITY=N STOP=1 MAXBANDWIDTH=0 SENDBYTESCOUNT=0 SENDBYTESINTERVAL=0",
+                "fim DLL:Epson"}));
 }
 
 TEST(HookPort, WithoutEventsWritesAreDroppedAndReadsAreEmpty) {

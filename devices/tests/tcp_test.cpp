@@ -1,13 +1,10 @@
 // The TCP port against a listener on the loopback: what the device sends arrives byte for
 // byte, and the listener's scripted answers come back through the reads.
-#include "devices/device_tcp.h"
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
@@ -17,6 +14,7 @@
 
 #include "devices/device.h"
 #include "devices/device_error.h"
+#include "devices/device_tcp.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/tcp_listener.h"
 #include "testsupport/thrown_message.h"
