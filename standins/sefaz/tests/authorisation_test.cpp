@@ -1,0 +1,225 @@
+// The authorisation service and its receipts, over TLS with the test e-CNPJ: documents
+// signed by the checkout's signer are authorised with their own digest, and each check
+// SEFAZ makes refuses a document that fails it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dfe/base/byte_encoding.h"
+#include "standins/sefaz/gzip.h"
+#include "standins/sefaz/schema_set.h"
+#include "standins/sefaz/tests/sefaz_fixture.h"
+#include "util/strings.h"
+
+namespace sefaz_test {
+namespace {
+
+using sefaz_standin::Script;
+using sefaz_standin::Scripted;
+namespace service = sefaz_standin::service;
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string DigestOf(const std::string& document) {
+  const auto doc = sefaz_standin::xml::Parse(document);
+  return sefaz_standin::xml::TextAt(xmlDocGetRootElement(doc.get()), "Signature/SignedInfo/Reference/DigestValue");
+}
+
+std::optional<std::string> SchemaProblem(const ServiceAnswer& answer, const std::string& file) {
+  static const sefaz_standin::SchemaSet schemas(sefaz_standin::SefazOptions::SchemaFolder());
+  return schemas.Check(answer.Root(), file);
+}
+
+class AuthorisationTest : public SefazFixture {
+ protected:
+  ServiceAnswer Send(const std::vector<std::string>& documents, bool synchronous = true) {
+    return client.Call(service::kAuthorisation, EnviNFe(documents, synchronous));
+  }
+};
+
+TEST_F(AuthorisationTest, ASynchronousBatchIsAuthorisedWithTheDocumentsOwnDigest) {
+  const DocumentSpec spec;
+  const std::string document = SignedDocument(spec);
+  const ServiceAnswer answer = Send({document});
+
+  EXPECT_EQ(answer.Status(), 104) << answer.body;
+  EXPECT_EQ(answer.Motive(), "Lote processado");
+  EXPECT_EQ(answer.Status("protNFe/infProt/cStat"), 100);
+  EXPECT_EQ(answer.Motive("protNFe/infProt/xMotivo"), "Autorizado o uso da NF-e");
+  EXPECT_EQ(answer.Text("protNFe/infProt/chNFe"), AccessKey(spec));
+  EXPECT_EQ(answer.Text("protNFe/infProt/digVal"), DigestOf(document));
+  const std::string nProt = answer.Text("protNFe/infProt/nProt");
+  EXPECT_EQ(nProt.size(), 15u);
+  EXPECT_TRUE(nProt.starts_with("135")) << nProt;
+  EXPECT_EQ(SchemaProblem(answer, "retEnviNFe_v4.00.xsd"), std::nullopt);
+
+  const auto recorded = sefaz->Document(AccessKey(spec));
+  ASSERT_TRUE(recorded);
+  EXPECT_EQ(recorded->nProt, nProt);
+  EXPECT_NE(recorded->xml.find(document.substr(document.find("<infNFe"), 200)), std::string::npos);
+  const sefaz_standin::Request request = server->Requests().back();
+  EXPECT_EQ(request.outcome, "NfeAutorizacao 104 100");
+  EXPECT_GT(request.handlingTime.count(), 0);
+}
+
+TEST_F(AuthorisationTest, EachCheckOfADocumentRefusesWhatFailsIt) {
+  const DocumentSpec base;
+  const std::string key = AccessKey(base);
+  const std::string good = SignedDocument(base);
+  const auto& foreign = dfe_test::ForeignCertificates::Shared();
+  struct Case {
+    const char* name;
+    std::function<std::string()> document;
+    int cStat;
+  };
+  const Case cases[] = {
+      {"environment", [] { DocumentSpec s; s.tpAmb = 1; return SignedDocument(s); }, 252},
+      {"state", [] { DocumentSpec s; s.cUF = 41; return SignedDocument(s); }, 226},
+      {"key check digit",
+       [&] { return Replaced(good, "NFe" + key, "NFe" + key.substr(0, 43) + char('0' + (key[43] - '0' + 1) % 10)); },
+       236},
+      {"key not made of the fields", [&] { return Replaced(good, "<nNF>1</nNF>", "<nNF>2</nNF>"); }, 502},
+      {"content changed after signing", [&] { return Replaced(good, "PRODUTO 1", "PRODUTO 9"); }, 297},
+      {"signature of another element", [&] { return Replaced(good, "URI=\"#NFe" + key, "URI=\"#NFe" + key + "0"); },
+       298},
+      {"expired certificate", [] { return SignedDocument(DocumentSpec{}, *Signer(dfe_test::Certs().expired)); }, 291},
+      {"certificate of another CA", [&] { return SignedDocument(DocumentSpec{}, *Signer(foreign.client)); }, 293},
+      {"certificate without CNPJ", [] { return SignedDocument(DocumentSpec{}, *Signer(dfe_test::Certs().eCpf)); },
+       292},
+      {"issuer other than the certificate's",
+       [] { DocumentSpec s; s.issuer = "99888777000161"; return SignedDocument(s); }, 213},
+      {"no QR code", [&] { return Replaced(good, good.substr(good.find("<infNFeSupl>"),
+                                                              good.find("</infNFeSupl>") + 13 - good.find("<infNFeSupl>")),
+                                           ""); },
+       394},
+      {"QR code of another key", [&] { return Replaced(good, "?p=" + key, "?p=" + key.substr(0, 40) + "9999"); }, 397},
+      {"QR hash of another CSC", [] { DocumentSpec s; s.csc = "0000000000000000"; return SignedDocument(s); }, 464},
+      {"unknown CSC identifier", [] { DocumentSpec s; s.idCsc = 7; return SignedDocument(s); }, 462},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ServiceAnswer answer = Send({c.document()});
+    EXPECT_EQ(answer.Status(), 104) << answer.body;
+    EXPECT_EQ(answer.Status("protNFe/infProt/cStat"), c.cStat) << answer.Motive("protNFe/infProt/xMotivo");
+    EXPECT_EQ(answer.Text("protNFe/infProt/nProt"), "");
+  }
+  EXPECT_FALSE(sefaz->Document(key)) << "a refused document is not recorded";
+  EXPECT_EQ(Send({good}).Status("protNFe/infProt/cStat"), 100);
+}
+
+TEST_F(AuthorisationTest, ARepeatedKeyOrNumberNamesTheFirstDocumentAndItsReceipt) {
+  DocumentSpec first;
+  const std::string key = Authorise(first);
+  const std::string nRec = sefaz->Document(key)->nRec;
+  ASSERT_EQ(nRec.size(), 15u);
+
+  const ServiceAnswer again = Send({SignedDocument(first)});
+  EXPECT_EQ(again.Status("protNFe/infProt/cStat"), 204);
+  EXPECT_EQ(again.Motive("protNFe/infProt/xMotivo"), "Duplicidade de NF-e [nRec:" + nRec + "]");
+
+  DocumentSpec sameNumber = first;
+  sameNumber.cNF = 87654321;
+  const ServiceAnswer reused = Send({SignedDocument(sameNumber)});
+  EXPECT_EQ(reused.Status("protNFe/infProt/cStat"), 539);
+  EXPECT_EQ(reused.Motive("protNFe/infProt/xMotivo"),
+            "Duplicidade de NF-e com diferença na Chave de Acesso [chNFe: " + key + "][nRec:" + nRec + "]");
+  EXPECT_FALSE(sefaz->Document(AccessKey(sameNumber)));
+}
+
+TEST_F(AuthorisationTest, ScriptedDenialsAreRecordedAsDeniedUse) {
+  struct Case {
+    int cStat;
+    bool byKey;
+  };
+  int number = 10;
+  for (const Case c : {Case{110, true}, Case{301, false}, Case{302, true}}) {
+    SCOPED_TRACE(c.cStat);
+    DocumentSpec spec;
+    spec.nNF = ++number;
+    Script script;
+    script.what = Scripted::Deny;
+    script.cStat = c.cStat;
+    script.times = 1;
+    (c.byKey ? script.key = AccessKey(spec) : script.service = std::string(service::kAuthorisation));
+    sefaz->AddScript(script);
+    const ServiceAnswer answer = Send({SignedDocument(spec)});
+    EXPECT_EQ(answer.Status("protNFe/infProt/cStat"), c.cStat);
+    EXPECT_EQ(answer.Text("protNFe/infProt/nProt").size(), 15u) << "a denial has its protocol";
+    EXPECT_EQ(client.Call(service::kConsult, ConsSitNFe(AccessKey(spec))).Status(), c.cStat);
+  }
+  DocumentSpec next;
+  next.nNF = ++number;
+  EXPECT_EQ(Send({SignedDocument(next)}).Status("protNFe/infProt/cStat"), 100) << "each script served once";
+}
+
+TEST_F(AuthorisationTest, ABatchThatBreaksItsSchemaIsRefusedWhole) {
+  const std::string document = SignedDocument(DocumentSpec{});
+  const std::string sha256 = SignedDocument(DocumentSpec{}, *Signer(dfe_test::Certs().eCnpj, dgstSHA256));
+  for (const std::string& batch : {Replaced(EnviNFe({document}), "<idLote>1</idLote>", ""),
+                                   Replaced(EnviNFe({document}), "<tpAmb>2</tpAmb>", "<tpAmb>7</tpAmb>"),
+                                   EnviNFe({sha256}), std::string()}) {
+    SCOPED_TRACE(batch.substr(0, 80));
+    const ServiceAnswer answer = client.Call(service::kAuthorisation, batch);
+    EXPECT_EQ(answer.Status(), 225) << answer.body;
+    EXPECT_EQ(answer.Motive(), "Rejeição: Falha no Schema XML do lote de NFe");
+    EXPECT_EQ(answer.Text("protNFe"), "");
+  }
+}
+
+TEST_F(AuthorisationTest, AnAsynchronousBatchIsFetchedByItsReceiptOnceProcessed) {
+  DocumentSpec first, second;
+  second.nNF = 2;
+  const ServiceAnswer sent = Send({SignedDocument(first), SignedDocument(second)}, false);
+  ASSERT_EQ(sent.Status(), 103) << sent.body;
+  const std::string nRec = sent.Text("infRec/nRec");
+  EXPECT_EQ(nRec.size(), 15u);
+  EXPECT_EQ(SchemaProblem(sent, "retEnviNFe_v4.00.xsd"), std::nullopt);
+
+  const ServiceAnswer processing = client.Call(service::kReceipt, ConsReciNFe(nRec));
+  EXPECT_EQ(processing.Status(), 105);
+  EXPECT_EQ(processing.Text("protNFe"), "");
+  const ServiceAnswer processed = client.Call(service::kReceipt, ConsReciNFe(nRec));
+  EXPECT_EQ(processed.Status(), 104);
+  EXPECT_EQ(SchemaProblem(processed, "retConsReciNFe_v4.00.xsd"), std::nullopt);
+  const auto protocols = sefaz_standin::xml::Children(processed.Root(), "protNFe");
+  ASSERT_EQ(protocols.size(), 2u);
+  EXPECT_EQ(sefaz_standin::xml::TextAt(protocols[0], "infProt/chNFe"), AccessKey(first));
+  EXPECT_EQ(sefaz_standin::xml::TextAt(protocols[1], "infProt/chNFe"), AccessKey(second));
+  EXPECT_EQ(sefaz_standin::xml::TextAt(protocols[1], "infProt/cStat"), "100");
+
+  EXPECT_EQ(client.Call(service::kReceipt, ConsReciNFe("351000000009999")).Status(), 106);
+  client.Engine().SetCertificate(dfe_test::Certs().eCpf.Cert(), dfe_test::Certs().eCpf.Key());
+  EXPECT_EQ(client.Call(service::kReceipt, ConsReciNFe(nRec)).Status(), 223) << "another transmitter";
+}
+
+TEST_F(AuthorisationTest, ASynchronousBatchOfTwoOrAScriptedReceiptAnswerWithoutProtocol) {
+  DocumentSpec first, second;
+  second.nNF = 2;
+  EXPECT_EQ(Send({SignedDocument(first), SignedDocument(second)}).Status(), 764);
+
+  Script byReceipt;
+  byReceipt.what = Scripted::ByReceipt;
+  byReceipt.times = 1;
+  sefaz->AddScript(byReceipt);
+  const ServiceAnswer answer = Send({SignedDocument(first)});
+  EXPECT_EQ(answer.Status(), 103);
+  EXPECT_FALSE(answer.Text("infRec/nRec").empty());
+  EXPECT_EQ(sefaz->Document(AccessKey(first))->cStat, 100) << "the batch was processed all the same";
+}
+
+TEST_F(AuthorisationTest, ACompressedBatchIsReadLikeAPlainOne) {
+  const std::string zipped = dfe::CodificarBase64(sefaz_standin::GzipCompress(EnviNFe({SignedDocument({})})));
+  const std::string envelope =
+      Replaced(Replaced(Envelope(service::kAuthorisation, zipped), "<nfeDadosMsg ", "<nfeDadosMsgZip "),
+               "</nfeDadosMsg>", "</nfeDadosMsgZip>");
+  const ServiceAnswer answer = client.Post(service::kAuthorisation, envelope);
+  EXPECT_EQ(answer.Status("protNFe/infProt/cStat"), 100) << answer.body;
+}
+
+}  // namespace
+}  // namespace sefaz_test

@@ -1,0 +1,254 @@
+#include "standins/sefaz/tests/sefaz_requests.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include "dfe/layout/access_key_parts.h"
+#include "standins/sefaz/number_fields.h"
+#include "standins/sefaz/service_table.h"
+#include "standins/sefaz/soap.h"
+#include "testsupport/sample_nfce.h"
+#include "util/strings.h"
+#include "util/xml_text.h"
+
+namespace sefaz_test {
+namespace {
+
+constexpr std::string_view kNfe = "http://www.portalfiscal.inf.br/nfe";
+constexpr const char* kPassword = "senha";
+
+// Replaces the one occurrence of `from` in the sample document.
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+std::string Unsigned(std::string signedXml) { return util::RetirarDeclaracaoXML(signedXml, true); }
+
+const sefaz_standin::ServiceTable& Table() {
+  static const auto table = sefaz_standin::ServiceTable::Load(sefaz_standin::SefazOptions::ServicesTable());
+  return table;
+}
+
+const sefaz_standin::ServiceRoute& RouteOf(std::string_view service) {
+  static std::map<std::string, sefaz_standin::ServiceRoute, std::less<>> routes;
+  auto found = routes.find(service);
+  if (found == routes.end()) {
+    const auto all = Table().Routes({service});
+    found = routes.emplace(std::string(service), all.begin()->second).first;
+  }
+  return found->second;
+}
+
+}  // namespace
+
+std::unique_ptr<TDFeSSL> Signer(const testsupport::TestCertificate& certificate, TSSLDgst digest) {
+  auto ssl = std::make_unique<TDFeSSL>();
+  ssl->SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+  ssl->SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+  ssl->SetDadosPFX(certificate.ToPfx(kPassword));
+  ssl->SetSenha(kPassword);
+  ssl->SSLDgst = digest;
+  return ssl;
+}
+
+std::string AccessKey(const DocumentSpec& spec) {
+  const std::string body = sefaz_standin::ZeroPadded(spec.cUF, 2) + "2405" + spec.issuer + sefaz_standin::ZeroPadded(spec.model, 2) + sefaz_standin::ZeroPadded(spec.serie, 3) +
+                           sefaz_standin::ZeroPadded(spec.nNF, 9) + "1" + sefaz_standin::ZeroPadded(spec.cNF, 8);
+  int digit = 0;
+  pcn::CalcularDigitoChave(digit, body);
+  return body + std::to_string(digit);
+}
+
+std::string QrHash(std::string_view text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha1(), nullptr);
+  static const char* kHex = "0123456789ABCDEF";
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) hex += {kHex[digest[i] >> 4], kHex[digest[i] & 15]};
+  return hex;
+}
+
+std::string SignedDocument(const DocumentSpec& spec, TDFeSSL& signer) {
+  const std::string key = AccessKey(spec);
+  std::string xml = testsupport::AmostraNFCe();
+  Replace(xml, std::string("Id=\"NFe") + testsupport::kChaveAmostraNFCe, "Id=\"NFe" + key);
+  Replace(xml, "<cUF>35</cUF><cNF>12345678</cNF>", "<cUF>" + std::to_string(spec.cUF) + "</cUF><cNF>" +
+                                                       sefaz_standin::ZeroPadded(spec.cNF, 8) + "</cNF>");
+  Replace(xml, "<mod>65</mod><serie>1</serie><nNF>123</nNF>",
+          "<mod>" + std::to_string(spec.model) + "</mod><serie>" + std::to_string(spec.serie) + "</serie><nNF>" +
+              std::to_string(spec.nNF) + "</nNF>");
+  Replace(xml, "<cDV>0</cDV><tpAmb>2</tpAmb>", "<cDV>" + key.substr(43) + "</cDV><tpAmb>" +
+                                                  std::to_string(spec.tpAmb) + "</tpAmb>");
+  Replace(xml, "<emit><CNPJ>11222333000181</CNPJ>", "<emit><CNPJ>" + spec.issuer + "</CNPJ>");
+  if (!spec.recipient.empty())
+    Replace(xml, "</emit>", std::string("</emit><dest><") + (spec.recipient.size() == 11 ? "CPF>" : "CNPJ>") +
+                                spec.recipient + (spec.recipient.size() == 11 ? "</CPF>" : "</CNPJ>") +
+                                "<indIEDest>9</indIEDest></dest>");
+  if (spec.model == 65) {
+    const std::string parameters = key + "|2|" + std::to_string(spec.tpAmb) + "|" + std::to_string(spec.idCsc);
+    Replace(xml, "</infNFe>", "</infNFe><infNFeSupl><qrCode>" + std::string(kQrCodeBase) + "?p=" + parameters + "|" +
+                                  QrHash(parameters + spec.csc) +
+                                  "</qrCode><urlChave>https://www.homologacao.nfce.fazenda.sp.gov.br/"
+                                  "NFCeConsultaPublica</urlChave></infNFeSupl>");
+  }
+  return Unsigned(signer.Assinar(xml, "NFe", "infNFe"));
+}
+
+TDFeSSL& DefaultSigner() {
+  static const std::unique_ptr<TDFeSSL> signer = Signer();
+  return *signer;
+}
+
+std::string SignedDocument(const DocumentSpec& spec) { return SignedDocument(spec, DefaultSigner()); }
+
+std::string EnviNFe(const std::vector<std::string>& documents, bool synchronous) {
+  std::string batch = "<enviNFe xmlns=\"" + std::string(kNfe) + "\" versao=\"4.00\"><idLote>1</idLote><indSinc>" +
+                      (synchronous ? "1" : "0") + "</indSinc>";
+  for (const std::string& document : documents) batch += document;
+  return batch + "</enviNFe>";
+}
+
+std::string ConsReciNFe(const std::string& nRec) {
+  return "<consReciNFe xmlns=\"" + std::string(kNfe) + "\" versao=\"4.00\"><tpAmb>2</tpAmb><nRec>" + nRec +
+         "</nRec></consReciNFe>";
+}
+
+std::string ConsSitNFe(const std::string& key, int tpAmb) {
+  return "<consSitNFe xmlns=\"" + std::string(kNfe) + "\" versao=\"4.00\"><tpAmb>" + std::to_string(tpAmb) +
+         "</tpAmb><xServ>CONSULTAR</xServ><chNFe>" + key + "</chNFe></consSitNFe>";
+}
+
+std::string ConsStatServ(int tpAmb, int cUF) {
+  return "<consStatServ xmlns=\"" + std::string(kNfe) + "\" versao=\"4.00\"><tpAmb>" + std::to_string(tpAmb) +
+         "</tpAmb><cUF>" + std::to_string(cUF) + "</cUF><xServ>STATUS</xServ></consStatServ>";
+}
+
+EventSpec Cancellation(const std::string& key, const std::string& nProt) {
+  EventSpec spec;
+  spec.key = key;
+  spec.detail = "<nProt>" + nProt + "</nProt><xJust>Venda cancelada a pedido do cliente</xJust>";
+  return spec;
+}
+
+EventSpec Correction(const std::string& key, int nSeqEvento) {
+  EventSpec spec;
+  spec.tpEvento = "110110";
+  spec.key = key;
+  spec.nSeqEvento = nSeqEvento;
+  spec.detail = "<xCorrecao>Endereco do destinatario corrigido</xCorrecao><xCondUso>A Carta de Correcao e "
+                "disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N, de 15 de dezembro de 1970 e pode ser "
+                "utilizada para regularizacao de erro ocorrido na emissao de documento fiscal, desde que o erro nao "
+                "esteja relacionado com: I - as variaveis que determinam o valor do imposto tais como: base de "
+                "calculo, aliquota, diferenca de preco, quantidade, valor da operacao ou da prestacao; II - a "
+                "correcao de dados cadastrais que implique mudanca do remetente ou do destinatario; III - a data de "
+                "emissao ou de saida.</xCondUso>";
+  return spec;
+}
+
+EventSpec Epec(const std::string& key) {
+  EventSpec spec;
+  spec.tpEvento = "110140";
+  spec.key = key;
+  spec.detail = "<cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor><verAplic>PDV 1.0</verAplic>"
+                "<dhEmi>2024-05-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><IE>111111111111</IE>"
+                "<vNF>10.00</vNF><vICMS>0.00</vICMS>";
+  return spec;
+}
+
+std::string SignedEvent(const EventSpec& spec, TDFeSSL& signer) {
+  static const std::map<std::string, std::string> kDescriptions = {
+      {"110111", "Cancelamento"}, {"110110", "Carta de Correcao"}, {"110140", "EPEC"}};
+  const std::string id = spec.id.empty() ? "ID" + spec.tpEvento + spec.key + sefaz_standin::ZeroPadded(spec.nSeqEvento, 2) : spec.id;
+  const auto description = kDescriptions.find(spec.tpEvento);
+  const std::string evento =
+      "<evento xmlns=\"" + std::string(kNfe) + "\" versao=\"1.00\"><infEvento Id=\"" + id + "\"><cOrgao>" +
+      std::to_string(spec.cOrgao) + "</cOrgao><tpAmb>" + std::to_string(spec.tpAmb) + "</tpAmb><CNPJ>" + spec.author +
+      "</CNPJ><chNFe>" + spec.key + "</chNFe><dhEvento>2024-05-10T10:30:00-03:00</dhEvento><tpEvento>" +
+      spec.tpEvento + "</tpEvento><nSeqEvento>" + std::to_string(spec.nSeqEvento) +
+      "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>" +
+      (description == kDescriptions.end() ? "Outro" : description->second) + "</descEvento>" + spec.detail +
+      "</detEvento></infEvento></evento>";
+  return Unsigned(signer.Assinar(evento, "evento", "infEvento"));
+}
+
+std::string SignedEvent(const EventSpec& spec) { return SignedEvent(spec, DefaultSigner()); }
+
+std::string EnvEvento(const std::vector<std::string>& events) {
+  std::string batch = "<envEvento xmlns=\"" + std::string(kNfe) + "\" versao=\"1.00\"><idLote>42</idLote>";
+  for (const std::string& event : events) batch += event;
+  return batch + "</envEvento>";
+}
+
+std::string SignedVoiding(const VoidingSpec& spec, TDFeSSL& signer) {
+  const std::string id = "ID" + sefaz_standin::ZeroPadded(spec.cUF, 2) + sefaz_standin::ZeroPadded(spec.year, 2) + spec.cnpj + sefaz_standin::ZeroPadded(spec.model, 2) +
+                         sefaz_standin::ZeroPadded(spec.serie, 3) + sefaz_standin::ZeroPadded(spec.first, 9) + sefaz_standin::ZeroPadded(spec.last, 9);
+  const std::string request =
+      "<inutNFe xmlns=\"" + std::string(kNfe) + "\" versao=\"4.00\"><infInut Id=\"" + id + "\"><tpAmb>" +
+      std::to_string(spec.tpAmb) + "</tpAmb><xServ>INUTILIZAR</xServ><cUF>" + std::to_string(spec.cUF) +
+      "</cUF><ano>" + sefaz_standin::ZeroPadded(spec.year, 2) + "</ano><CNPJ>" + spec.cnpj + "</CNPJ><mod>" + std::to_string(spec.model) +
+      "</mod><serie>" + std::to_string(spec.serie) + "</serie><nNFIni>" + std::to_string(spec.first) +
+      "</nNFIni><nNFFin>" + std::to_string(spec.last) +
+      "</nNFFin><xJust>Numeracao pulada por falha do sistema</xJust></infInut></inutNFe>";
+  return Unsigned(signer.Assinar(request, "inutNFe", "infInut"));
+}
+
+std::string SignedVoiding(const VoidingSpec& spec) { return SignedVoiding(spec, DefaultSigner()); }
+
+std::string ConsCad(const std::string& uf, const std::string& identifier) {
+  return "<ConsCad xmlns=\"" + std::string(kNfe) + "\" versao=\"2.00\"><infCons><xServ>CONS-CAD</xServ><UF>" + uf +
+         "</UF>" + identifier + "</infCons></ConsCad>";
+}
+
+std::string AdmCscNFCe(int indOp, const std::string& cnpjBase, const std::string& dadosCsc) {
+  return "<admCscNFCe xmlns=\"" + std::string(kNfe) + "\" versao=\"1.00\"><tpAmb>2</tpAmb><indOp>" +
+         std::to_string(indOp) + "</indOp><raizCNPJ>" + cnpjBase + "</raizCNPJ>" + dadosCsc + "</admCscNFCe>";
+}
+
+std::string DistDFeInt(const std::string& party, const std::string& query) {
+  return "<distDFeInt xmlns=\"" + std::string(kNfe) + "\" versao=\"1.01\"><tpAmb>2</tpAmb><cUFAutor>35</cUFAutor>" +
+         (party.size() == 11 ? "<CPF>" + party + "</CPF>" : "<CNPJ>" + party + "</CNPJ>") + query + "</distDFeInt>";
+}
+
+int ServiceAnswer::Status(std::string_view path) const {
+  const std::string text = Text(path);
+  return text.empty() ? 0 : std::stoi(text);
+}
+
+std::string WsdlOf(std::string_view service) { return RouteOf(service).wsdl; }
+std::string ActionOf(std::string_view service) { return RouteOf(service).action; }
+
+std::string Envelope(std::string_view service, const std::string& message) {
+  return "<soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\">"
+         "<soap12:Body><nfeDadosMsg xmlns=\"" +
+         WsdlOf(service) + "\">" + message + "</nfeDadosMsg></soap12:Body></soap12:Envelope>";
+}
+
+SefazClient::SefazClient(const sefaz_standin::SefazServer& server, const sefaz_standin::Sefaz& sefaz)
+    : server_(server), sefaz_(sefaz) {
+  engine_.Settings().CABundle = dfe_test::WriteCaBundle(folder_);
+  engine_.Settings().MimeType = "application/soap+xml";
+  engine_.SetCertificate(dfe_test::Certs().eCnpj.Cert(), dfe_test::Certs().eCnpj.Key());
+}
+
+ServiceAnswer SefazClient::Call(std::string_view service, const std::string& message, std::string_view section) {
+  return Post(service, Envelope(service, message), section);
+}
+
+ServiceAnswer SefazClient::Post(std::string_view service, const std::string& envelope, std::string_view section) {
+  engine_.SetURL(server_.Url(sefaz_.PathOf(service, section)));
+  engine_.SetMethod("POST");
+  engine_.Settings().SOAPAction = ActionOf(service);
+  ServiceAnswer answer;
+  engine_.Execute(envelope, answer.body);
+  answer.httpStatus = engine_.HttpResultCode();
+  const auto result = sefaz_standin::xml::Parse(sefaz_standin::BodyContent(answer.body));
+  const xmlNode* content = result ? sefaz_standin::xml::FirstElement(xmlDocGetRootElement(result.get())) : nullptr;
+  if (content) answer.doc = sefaz_standin::xml::CopyAsDocument(content);
+  return answer;
+}
+
+}  // namespace sefaz_test
