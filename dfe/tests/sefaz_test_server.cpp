@@ -62,10 +62,8 @@ std::string WriteCaBundle(const testsupport::TempDir& folder) {
   return path;
 }
 
-std::unique_ptr<sefaz_standin::Sefaz> MakeSefaz(const std::string& dataFolder) {
-  sefaz_standin::SefazOptions options;
+std::unique_ptr<sefaz_standin::Sefaz> MakeSefaz(sefaz_standin::SefazOptions options) {
   options.trustedCaPem = Certs().ca.Certificate().CertPem();
-  options.dataFolder = dataFolder;
   auto sefaz = std::make_unique<sefaz_standin::Sefaz>(options);
   sefaz->RegisterCsc(std::string(testsupport::TestCertificates::kCnpj).substr(0, 8), kIdCsc, kCsc);
   return sefaz;

@@ -44,11 +44,11 @@ std::string WriteCaBundle(const testsupport::TempDir& folder);
 inline constexpr const char* kCsc = "ABCDEF0123456789ABCDEF0123456789ABCD";
 inline constexpr int kIdCsc = 1;
 
-// The stand-in's services as the tax service: documents and events signed by
-// certificates of the test CA are accepted, and the CSC above is registered. With a data
-// folder it keeps its records there. Mount it on a server that it outlives (declare it
-// before the server).
-std::unique_ptr<sefaz_standin::Sefaz> MakeSefaz(const std::string& dataFolder = {});
+// The stand-in's services as the tax service, with `options` (its data folder, deadlines
+// and the rest): documents and events signed by certificates of the test CA are
+// accepted, and the CSC above is registered. Mount it on a server that it outlives
+// (declare it before the server).
+std::unique_ptr<sefaz_standin::Sefaz> MakeSefaz(sefaz_standin::SefazOptions options = {});
 
 // The checkout's address table with every address moved onto `server`, written in
 // `folder`; returns its path.

@@ -28,8 +28,8 @@ struct SefazOptions {
   std::string dataFolder;       // where records are kept; empty: in memory only
   std::string schemaFolder = SchemaFolder();
   std::string servicesTable = ServicesTable();
-  // Time after authorisation within which a cancellation is on time (135); later ones are
-  // registered late (155).
+  // Time after authorisation before which a cancellation is on time (135); from then on
+  // it is registered late (155).
   std::chrono::minutes cancelDeadlineNFCe{30};
   std::chrono::minutes cancelDeadlineNFe{24 * 60};
   int pollsWhileProcessing = 1;  // receipt queries answered 105 before the result

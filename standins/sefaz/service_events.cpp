@@ -58,7 +58,7 @@ int Judge(ServiceContext& context, const Exchange& exchange, xmlDoc* document, c
   if (facts.nProt != issued->nProt) return 222;
   const auto deadline = model == kNFCe ? context.options.cancelDeadlineNFCe : context.options.cancelDeadlineNFe;
   const auto elapsed = std::chrono::seconds(exchange.now - issued->receivedAt);
-  return elapsed > deadline ? 155 : 135;
+  return elapsed >= deadline ? 155 : 135;
 }
 
 struct EventAnswer {

@@ -154,7 +154,7 @@ EventSpec Epec(const std::string& key) {
   spec.key = key;
   spec.detail = "<cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor><verAplic>PDV 1.0</verAplic>"
                 "<dhEmi>2024-05-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><IE>111111111111</IE>"
-                "<vNF>10.00</vNF><vICMS>0.00</vICMS>";
+                "<dest><UF>SP</UF><CPF>52998224725</CPF></dest><vNF>10.00</vNF><vICMS>0.00</vICMS>";
   return spec;
 }
 
