@@ -59,12 +59,6 @@ void Sefaz::Mount(SefazServer& server) {
     server.Handle(path, [this, route](const Request& request) { return Serve(route, request); });
 }
 
-std::string Sefaz::PathOf(std::string_view service, std::string_view section) const {
-  const auto path = table_.PathOf(service, section);
-  if (!path) throw std::out_of_range("no " + std::string(service) + " in section " + std::string(section));
-  return *path;
-}
-
 void Sefaz::AddScript(Script script) { scripts_.Add(std::move(script)); }
 
 void Sefaz::ClearScripts() { scripts_.Clear(); }

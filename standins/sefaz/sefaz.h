@@ -30,9 +30,6 @@ class Sefaz {
   // A handler on every path of the table that serves one of the services; the Sefaz must
   // outlive the server's use of them.
   void Mount(SefazServer& server);
-  // The path of `service` in a section of the address table (e.g. "NFCe_SP_H"); throws
-  // std::out_of_range when the section has none.
-  std::string PathOf(std::string_view service, std::string_view section = "NFCe_SP_H") const;
 
   void AddScript(Script script);
   void ClearScripts();

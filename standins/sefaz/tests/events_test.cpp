@@ -126,7 +126,7 @@ TEST_F(EventsTest, ACancellationFromItsDeadlineOnIsRegisteredLate) {
   options.cancelDeadlineNFCe = std::chrono::minutes(0);
   auto late = dfe_test::MakeSefaz(options);
   auto lateServer = StartMounted(*late);
-  SefazClient lateClient(*lateServer, *late);
+  SefazClient lateClient(lateServer->Url(""));
   const DocumentSpec spec;
   const ServiceAnswer authorised = lateClient.Call(service::kAuthorisation, EnviNFe({SignedDocument(spec)}));
   const std::string nProt = authorised.Text("protNFe/infProt/nProt");

@@ -28,7 +28,7 @@ class SefazFixture : public ::testing::Test {
 
   std::unique_ptr<sefaz_standin::Sefaz> sefaz = dfe_test::MakeSefaz();
   std::unique_ptr<sefaz_standin::SefazServer> server = StartMounted(*sefaz);
-  SefazClient client{*server, *sefaz};
+  SefazClient client{server->Url("")};
 };
 
 }  // namespace sefaz_test

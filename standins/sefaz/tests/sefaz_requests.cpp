@@ -227,8 +227,7 @@ std::string Envelope(std::string_view service, const std::string& message) {
          WsdlOf(service) + "\">" + message + "</nfeDadosMsg></soap12:Body></soap12:Envelope>";
 }
 
-SefazClient::SefazClient(const sefaz_standin::SefazServer& server, const sefaz_standin::Sefaz& sefaz)
-    : server_(server), sefaz_(sefaz) {
+SefazClient::SefazClient(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {
   engine_.Settings().CABundle = dfe_test::WriteCaBundle(folder_);
   engine_.Settings().MimeType = "application/soap+xml";
   engine_.SetCertificate(dfe_test::Certs().eCnpj.Cert(), dfe_test::Certs().eCnpj.Key());
@@ -239,14 +238,16 @@ ServiceAnswer SefazClient::Call(std::string_view service, const std::string& mes
 }
 
 ServiceAnswer SefazClient::Post(std::string_view service, const std::string& envelope, std::string_view section) {
-  engine_.SetURL(server_.Url(sefaz_.PathOf(service, section)));
+  engine_.SetURL(baseUrl_ + Table().PathOf(service, section).value());
   engine_.SetMethod("POST");
   engine_.Settings().SOAPAction = ActionOf(service);
   ServiceAnswer answer;
   engine_.Execute(envelope, answer.body);
   answer.httpStatus = engine_.HttpResultCode();
   const auto result = sefaz_standin::xml::Parse(sefaz_standin::BodyContent(answer.body));
-  const xmlNode* content = result ? sefaz_standin::xml::FirstElement(xmlDocGetRootElement(result.get())) : nullptr;
+  const xmlNode* resultMsg = result ? xmlDocGetRootElement(result.get()) : nullptr;
+  const xmlNode* content =
+      sefaz_standin::xml::IsElement(resultMsg, "nfeResultMsg") ? sefaz_standin::xml::FirstElement(resultMsg) : nullptr;
   if (content) answer.doc = sefaz_standin::xml::CopyAsDocument(content);
   return answer;
 }

@@ -99,7 +99,8 @@ struct ServiceAnswer {
 
 class SefazClient {
  public:
-  SefazClient(const sefaz_standin::SefazServer& server, const sefaz_standin::Sefaz& sefaz);
+  // `baseUrl`: "https://127.0.0.1:PORT" of a running stand-in.
+  explicit SefazClient(std::string baseUrl);
 
   // Posts `message` in the envelope of `service` to its path of section NFCe_SP_H (or
   // `section`), with its SOAP action.
@@ -110,8 +111,7 @@ class SefazClient {
   TZOViCurlReqResp& Engine() { return engine_; }
 
  private:
-  const sefaz_standin::SefazServer& server_;
-  const sefaz_standin::Sefaz& sefaz_;
+  std::string baseUrl_;
   testsupport::TempDir folder_;
   TZOViCurlReqResp engine_;
 };
