@@ -35,8 +35,7 @@ std::string CnpjOfOtherName(const X509* certificate) {
     const GENERAL_NAME* name = sk_GENERAL_NAME_value(names, i);
     if (name->type != GEN_OTHERNAME || OBJ_cmp(name->d.otherName->type_id, wanted) != 0) continue;
     const ASN1_TYPE* value = name->d.otherName->value;
-    if (value->type != V_ASN1_OCTET_STRING && value->type != V_ASN1_PRINTABLESTRING &&
-        value->type != V_ASN1_UTF8STRING)
+    if (value->type != V_ASN1_OCTET_STRING && value->type != V_ASN1_PRINTABLESTRING && value->type != V_ASN1_UTF8STRING)
       continue;
     const ASN1_STRING* text = value->value.asn1_string;
     const std::string digits(reinterpret_cast<const char*>(ASN1_STRING_get0_data(text)),

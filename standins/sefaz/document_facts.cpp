@@ -61,9 +61,23 @@ EventFacts ReadEventFacts(const xmlNode* evento) {
   facts.dhEvento = xml::TextAt(infEvento, "dhEvento");
   facts.tpEvento = xml::TextAt(infEvento, "tpEvento");
   facts.nSeqEvento = IntegerOf(xml::TextAt(infEvento, "nSeqEvento"));
-  facts.descEvento = xml::TextAt(infEvento, "detEvento/descEvento");
   facts.nProt = xml::TextAt(infEvento, "detEvento/nProt");
   return facts;
+}
+
+bool NumberRange::SameSeries(const NumberRange& other) const {
+  return cnpj == other.cnpj && model == other.model && serie == other.serie;
+}
+
+NumberRange ReadNumberRange(const xmlNode* infInut) {
+  NumberRange range;
+  range.cnpj = xml::TextAt(infInut, "CNPJ");
+  range.year = IntegerOf(xml::TextAt(infInut, "ano"));
+  range.model = IntegerOf(xml::TextAt(infInut, "mod"));
+  range.serie = IntegerOf(xml::TextAt(infInut, "serie"));
+  range.first = IntegerOf(xml::TextAt(infInut, "nNFIni"));
+  range.last = IntegerOf(xml::TextAt(infInut, "nNFFin"));
+  return range;
 }
 
 }  // namespace sefaz_standin

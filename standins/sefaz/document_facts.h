@@ -1,6 +1,6 @@
 #pragma once
 // What the services read from an NF-e/NFC-e document (the NFe element of a batch or of a
-// stored nfeProc) and from an event, and the access-key checks SEFAZ makes on them.
+// stored nfeProc), from an event and from a voiding, and the access-key check SEFAZ makes.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,20 +11,20 @@
 namespace sefaz_standin {
 
 struct DocumentFacts {
-  std::string id;         // infNFe Id, "NFe" + key
-  std::string key;        // the Id without "NFe"
+  std::string id;   // infNFe Id, "NFe" + key
+  std::string key;  // the Id without "NFe"
   int cUF = 0;
   int model = 0;
   int serie = 0;
   int nNF = 0;
   int tpAmb = 0;
-  std::string issuer;     // CNPJ or CPF of emit
+  std::string issuer;  // CNPJ or CPF of emit
   std::string issuerName;
   std::string issuerIe;
   std::string dhEmi;
   std::string tpNF;
   std::string vNF;
-  std::string qrCode;     // infNFeSupl/qrCode; empty when absent
+  std::string qrCode;                   // infNFeSupl/qrCode; empty when absent
   std::vector<std::string> interested;  // dest and autXML CNPJ/CPF
   // The key the ide fields compose (cUF, AAMM of dhEmi, issuer, model, series, number,
   // emission type, numeric code, check digit).
@@ -38,19 +38,33 @@ DocumentFacts ReadDocumentFacts(const xmlNode* nfe);
 int CheckKeyDigit(std::string_view key);
 
 struct EventFacts {
-  std::string id;         // infEvento Id
+  std::string id;  // infEvento Id
   int cOrgao = 0;
   int tpAmb = 0;
-  std::string author;     // CNPJ or CPF
-  std::string key;        // chNFe
+  std::string author;  // CNPJ or CPF
+  std::string key;     // chNFe
   std::string dhEvento;
   std::string tpEvento;
   int nSeqEvento = 0;
-  std::string descEvento;
-  std::string nProt;      // detEvento/nProt (cancellation)
+  std::string nProt;  // detEvento/nProt (cancellation)
 };
 
 // `evento` is an evento element.
 EventFacts ReadEventFacts(const xmlNode* evento);
+
+// The numbers a voiding names.
+struct NumberRange {
+  std::string cnpj;
+  int year = 0;  // two digits
+  int model = 0;
+  int serie = 0;
+  int first = 0;
+  int last = 0;
+
+  bool SameSeries(const NumberRange& other) const;
+};
+
+// `infInut` is the infInut element of a voiding request.
+NumberRange ReadNumberRange(const xmlNode* infInut);
 
 }  // namespace sefaz_standin

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
   }
   try {
     sefaz_standin::Scenario scenario;
-    if (arguments.contains("scenario")) scenario = sefaz_standin::ReadScenario(util::ReadTextFile(arguments["scenario"]));
+    if (arguments.contains("scenario"))
+      scenario = sefaz_standin::ReadScenario(util::ReadTextFile(arguments["scenario"]));
     sefaz_standin::SefazOptions sefazOptions;
     sefazOptions.trustedCaPem = util::ReadFileBytes(arguments["client-ca"]);
     sefazOptions.dataFolder = arguments["data"];

@@ -11,8 +11,9 @@ namespace sefaz_standin {
 namespace {
 
 const std::map<std::string_view, Scripted> kScriptWords = {
-    {"deny", Scripted::Deny},     {"out-of-service", Scripted::OutOfService}, {"time-out", Scripted::TimeOut},
-    {"drop", Scripted::Drop},     {"fault", Scripted::Fault},                 {"empty", Scripted::Empty},
+    {"deny", Scripted::Deny},           {"out-of-service", Scripted::OutOfService},
+    {"time-out", Scripted::TimeOut},    {"drop", Scripted::Drop},
+    {"fault", Scripted::Fault},         {"empty", Scripted::Empty},
     {"malformed", Scripted::Malformed}, {"by-receipt", Scripted::ByReceipt},
 };
 
@@ -82,10 +83,14 @@ Script ReadScript(const LineReader& line, Scripted what) {
     const std::size_t equals = option.find('=');
     const std::string name = option.substr(0, equals);
     const std::string value = equals == std::string::npos ? std::string() : option.substr(equals + 1);
-    if (name == "service" && !value.empty()) script.service = value;
-    else if (name == "key" && !value.empty()) script.key = value;
-    else if (name == "times") script.times = line.NumberIn(value);
-    else line.Fail("unknown option '" + option + "'");
+    if (name == "service" && !value.empty())
+      script.service = value;
+    else if (name == "key" && !value.empty())
+      script.key = value;
+    else if (name == "times")
+      script.times = line.NumberIn(value);
+    else
+      line.Fail("unknown option '" + option + "'");
   }
   return script;
 }

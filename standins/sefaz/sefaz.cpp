@@ -26,8 +26,8 @@ Reply ScriptedFailure(const Script& script, const ServiceRoute& route) {
 }
 
 bool FailsBeforeHandling(const std::optional<Script>& script) {
-  return script && (script->what == Scripted::Fault || script->what == Scripted::Empty ||
-                    script->what == Scripted::Malformed);
+  return script &&
+         (script->what == Scripted::Fault || script->what == Scripted::Empty || script->what == Scripted::Malformed);
 }
 
 }  // namespace
@@ -91,8 +91,6 @@ Reply Sefaz::Serve(const ServiceRoute& route, const Request& request) {
 
   std::lock_guard lock(mutex_);
   Exchange exchange;
-  exchange.request = &request;
-  exchange.service = route.service;
   exchange.message = std::move(data.message);
   exchange.transmitterCnpj = request.clientCnpj;
   exchange.now = NowSeconds();

@@ -103,19 +103,20 @@ void SefazState::SaveCscs() const {
 }
 
 void SefazState::Index(IssuedDocument document) {
-  numbers_[NumberKey(document.issuer, document.model, document.serie, document.nNF)] = document.key;
-  byNsu_[document.nsu] = {document.key, -1};
-  const std::string key = document.key;
+  const DocumentFacts& facts = document.facts;
+  numbers_[NumberKey(facts.issuer, facts.model, facts.serie, facts.nNF)] = facts.key;
+  byNsu_[document.nsu] = {facts.key, -1};
+  const std::string key = facts.key;
   documents_[key] = std::move(document);
 }
 
 void SefazState::IndexEvent(RegisteredEvent event) {
-  const auto document = documents_.find(event.key);
+  const auto document = documents_.find(event.facts.key);
   if (document == documents_.end()) {
-    unlinkedEvents_[event.key].push_back(std::move(event));
+    unlinkedEvents_[event.facts.key].push_back(std::move(event));
     return;
   }
-  byNsu_[event.nsu] = {event.key, static_cast<int>(document->second.events.size())};
+  byNsu_[event.nsu] = {event.facts.key, static_cast<int>(document->second.events.size())};
   document->second.events.push_back(std::move(event));
 }
 
@@ -135,7 +136,7 @@ const IssuedDocument& SefazState::StoreDocument(const std::string& nfeProc, cons
   document->nsu = ++nsu_;
   document->nRec = nRec;
   Persist(document->nsu, "nfe-" + nRec, nfeProc);
-  const std::string key = document->key;
+  const std::string key = document->Key();
   Index(std::move(*document));
   return documents_.at(key);
 }
@@ -145,7 +146,7 @@ const RegisteredEvent& SefazState::StoreEvent(const std::string& procEventoNFe) 
   if (!event) throw std::logic_error("sefaz stand-in: the procEventoNFe it built does not read back");
   event->nsu = ++nsu_;
   Persist(event->nsu, "evento", procEventoNFe);
-  const std::string key = event->key;
+  const std::string key = event->facts.key;
   IndexEvent(std::move(*event));
   const auto document = documents_.find(key);
   return document != documents_.end() ? document->second.events.back() : unlinkedEvents_.at(key).back();
@@ -189,8 +190,10 @@ Receipt* SefazState::FindReceipt(const std::string& nRec) {
 void SefazState::RegisterCsc(const std::string& cnpjBase, Csc csc) {
   auto& codes = cscs_[cnpjBase];
   const auto same = std::find_if(codes.begin(), codes.end(), [&](const Csc& known) { return known.id == csc.id; });
-  if (same != codes.end()) *same = std::move(csc);
-  else codes.push_back(std::move(csc));
+  if (same != codes.end())
+    *same = std::move(csc);
+  else
+    codes.push_back(std::move(csc));
   SaveCscs();
 }
 

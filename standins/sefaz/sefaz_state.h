@@ -17,9 +17,7 @@ namespace sefaz_standin {
 
 struct Receipt {
   std::string nRec;
-  std::string transmitterCnpj;  // CNPJ of the client certificate that sent the batch
-  int cUF = 0;
-  std::string dhRecbto;
+  std::string transmitterCnpj;         // CNPJ of the client certificate that sent the batch
   std::vector<std::string> protocols;  // protNFe elements, in batch order
   int pollsLeft = 0;                   // queries answered 105 before the result
 };
@@ -91,9 +89,9 @@ class SefazState {
   void IndexEvent(RegisteredEvent event);
 
   std::string folder_;
-  std::map<std::string, IssuedDocument> documents_;                  // by key
-  std::map<std::string, std::string> numbers_;                       // issuer|model|serie|nNF -> key
-  std::map<std::int64_t, std::pair<std::string, int>> byNsu_;        // NSU -> key, event index (-1: document)
+  std::map<std::string, IssuedDocument> documents_;                     // by key
+  std::map<std::string, std::string> numbers_;                          // issuer|model|serie|nNF -> key
+  std::map<std::int64_t, std::pair<std::string, int>> byNsu_;           // NSU -> key, event index (-1: document)
   std::map<std::string, std::vector<RegisteredEvent>> unlinkedEvents_;  // by key
   std::vector<Voiding> voidings_;
   std::map<std::string, Receipt> receipts_;

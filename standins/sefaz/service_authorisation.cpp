@@ -32,39 +32,38 @@ Verdict Rejected(int cStat) {
 }
 
 bool NumberVoided(const SefazState& state, const DocumentFacts& facts) {
-  for (const Voiding& voiding : state.Voidings())
-    if (voiding.cnpj == facts.issuer && voiding.model == facts.model && voiding.serie == facts.serie &&
-        facts.nNF >= voiding.first && facts.nNF <= voiding.last)
+  for (const Voiding& voiding : state.Voidings()) {
+    const NumberRange& range = voiding.range;
+    if (range.cnpj == facts.issuer && range.model == facts.model && range.serie == facts.serie &&
+        facts.nNF >= range.first && facts.nNF <= range.last)
       return true;
+  }
   return false;
 }
 
 Verdict Judge(ServiceContext& context, xmlDoc* document, const DocumentFacts& facts) {
-  Verdict verdict;
-  const xmlNode* nfe = xmlDocGetRootElement(document);
   if (facts.tpAmb != context.options.tpAmb) return Rejected(252);
   if (facts.cUF != context.options.cUF) return Rejected(226);
-  if (int cStat = CheckKeyDigit(facts.key)) return Rejected(cStat);
+  if (const int cStat = CheckKeyDigit(facts.key)) return Rejected(cStat);
   if (facts.key != facts.composedKey) return Rejected(502);
+  const xmlNode* nfe = xmlDocGetRootElement(document);
   const SignatureOutcome signature = context.signatures.Verify(document, xml::Child(nfe, "Signature"), facts.id);
+  Verdict verdict = Rejected(signature.cStat);
   verdict.digVal = signature.digestValue;
-  if (signature.cStat) {
-    verdict.cStat = signature.cStat;
-    return verdict;
-  }
-  if (CnpjBase(signature.signerCnpj) != CnpjBase(facts.issuer)) {
+  if (verdict.cStat) return verdict;
+  const CscLookup lookup = [&](const std::string& base, int id) { return context.state.FindCsc(base, id); };
+  if (CnpjBase(signature.signerCnpj) != CnpjBase(facts.issuer))
     verdict.cStat = 213;
-    return verdict;
-  }
-  if (facts.model == kNFCe) {
-    const CscLookup lookup = [&](const std::string& base, int id) { return context.state.FindCsc(base, id); };
-    if ((verdict.cStat = CheckQrCode(facts.qrCode, facts.key, lookup))) return verdict;
-  }
-  if ((verdict.earlier = context.state.Document(facts.key))) verdict.cStat = 204;
+  else if (const int qrCode = facts.model == kNFCe ? CheckQrCode(facts.qrCode, facts.key, lookup) : 0)
+    verdict.cStat = qrCode;
+  else if ((verdict.earlier = context.state.Document(facts.key)))
+    verdict.cStat = 204;
   else if ((verdict.earlier = context.state.DocumentNumbered(facts.issuer, facts.model, facts.serie, facts.nNF)))
     verdict.cStat = 539;
-  else if (NumberVoided(context.state, facts)) verdict.cStat = 206;
-  else verdict.cStat = context.scripts.TakeDenial(service::kAuthorisation, facts.key).value_or(100);
+  else if (NumberVoided(context.state, facts))
+    verdict.cStat = 206;
+  else
+    verdict.cStat = context.scripts.TakeDenial(service::kAuthorisation, facts.key).value_or(100);
   return verdict;
 }
 
@@ -74,15 +73,15 @@ struct Protocol {
 };
 
 // The protNFe of one document; recorded documents keep it inside their nfeProc.
-Protocol Decide(ServiceContext& context, const Exchange& exchange, const std::string& nRec,
-                     const xmlNode* nfe) {
+Protocol Decide(ServiceContext& context, const Exchange& exchange, const std::string& nRec, const xmlNode* nfe) {
   const xml::DocPtr document = xml::CopyAsDocument(nfe);
   const DocumentFacts facts = ReadDocumentFacts(xmlDocGetRootElement(document.get()));
   const Verdict verdict = Judge(context, document.get(), facts);
-  const std::string nProt = IsRecorded(verdict.cStat) ? context.state.NextProtocol(context.options.cUF, exchange.now) : "";
-  const std::string status = verdict.earlier ? ServiceContext::Status(verdict.cStat, verdict.earlier->key,
-                                                                      verdict.earlier->nRec)
-                                             : ServiceContext::Status(verdict.cStat);
+  const std::string nProt =
+      IsRecorded(verdict.cStat) ? context.state.NextProtocol(context.options.cUF, exchange.now) : "";
+  const std::string status = verdict.earlier
+                                 ? ServiceContext::Status(verdict.cStat, verdict.earlier->Key(), verdict.earlier->nRec)
+                                 : ServiceContext::Status(verdict.cStat);
   const std::string protocol =
       "<protNFe versao=\"4.00\"><infProt" + (nProt.empty() ? std::string() : " Id=\"ID" + nProt + "\"") + ">" +
       context.TpAmb() + context.VerAplic() + xml::Element("chNFe", facts.key) +
@@ -111,8 +110,6 @@ class AuthorisationService : public ServiceHandler {
     Receipt receipt;
     receipt.nRec = context.state.NextReceipt(context.options.cUF);
     receipt.transmitterCnpj = exchange.transmitterCnpj;
-    receipt.cUF = context.options.cUF;
-    receipt.dhRecbto = context.Moment(exchange.now);
     receipt.pollsLeft = context.options.pollsWhileProcessing;
     std::string summary = synchronous && !exchange.byReceipt ? "104" : "103";
     for (const xmlNode* nfe : documents) {

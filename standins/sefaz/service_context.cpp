@@ -21,11 +21,16 @@ std::string MotiveText(std::string_view text) {
     const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     const std::string_view character = text.substr(i, length);
     i += length;
-    if (length == 1 || (length == 2 && lead <= 0xC3)) out += character;
-    else if (character == "\u201C" || character == "\u201D") out += '"';
-    else if (character == "\u2018" || character == "\u2019") out += '\'';
-    else if (character == "\u2013" || character == "\u2014") out += '-';
-    else out += '?';
+    if (length == 1 || (length == 2 && lead <= 0xC3))
+      out += character;
+    else if (character == "\u201C" || character == "\u201D")
+      out += '"';
+    else if (character == "\u2018" || character == "\u2019")
+      out += '\'';
+    else if (character == "\u2013" || character == "\u2014")
+      out += '-';
+    else
+      out += '?';
   }
   return out;
 }

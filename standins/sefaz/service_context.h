@@ -22,10 +22,10 @@ namespace sefaz_standin {
 inline constexpr std::string_view kVerAplic = "STANDIN_PL009_V4";
 
 struct SefazOptions {
-  int cUF = 35;                 // IBGE code of the state the stand-in stands for
-  int tpAmb = 2;                // 1 production, 2 homologation
-  std::string trustedCaPem;     // CAs whose certificates may sign documents and events
-  std::string dataFolder;       // where records are kept; empty: in memory only
+  int cUF = 35;              // IBGE code of the state the stand-in stands for
+  int tpAmb = 2;             // 1 production, 2 homologation
+  std::string trustedCaPem;  // CAs whose certificates may sign documents and events
+  std::string dataFolder;    // where records are kept; empty: in memory only
   std::string schemaFolder = SchemaFolder();
   std::string servicesTable = ServicesTable();
   // Time after authorisation before which a cancellation is on time (135); from then on
@@ -40,12 +40,10 @@ struct SefazOptions {
 
 // One request as a service sees it.
 struct Exchange {
-  const Request* request = nullptr;
-  std::string service;
   xml::DocPtr message;          // the data message as its own document; nullptr when absent
   std::string transmitterCnpj;  // CNPJ of the client certificate
   EpochSeconds now = 0;
-  bool byReceipt = false;       // answer a synchronous batch through a receipt
+  bool byReceipt = false;  // answer a synchronous batch through a receipt
 
   const xmlNode* Root() const { return message ? xmlDocGetRootElement(message.get()) : nullptr; }
 };

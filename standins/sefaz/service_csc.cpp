@@ -34,8 +34,10 @@ bool IsCode(const std::string& text) {
 std::vector<std::string> ChildNames(const xmlNode* parent) {
   std::vector<std::string> names;
   for (const xmlNode* child = parent->children; child; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE) names.emplace_back(xml::LocalName(child));
-    else if (child->type == XML_TEXT_NODE && !util::Trim(xml::Text(child)).empty()) names.emplace_back("#text");
+    if (child->type == XML_ELEMENT_NODE)
+      names.emplace_back(xml::LocalName(child));
+    else if (child->type == XML_TEXT_NODE && !util::Trim(xml::Text(child)).empty())
+      names.emplace_back("#text");
   }
   return names;
 }
@@ -54,9 +56,9 @@ class CscService : public ServiceHandler {
     if (xml::Attribute(root, "versao") != "1.00") return std::string("versao de admCscNFCe diferente de 1.00");
     const std::string indOp = xml::TextAt(root, "indOp");
     const bool revoking = indOp == "3";
-    const std::vector<std::string> expected =
-        revoking ? std::vector<std::string>{"tpAmb", "indOp", "raizCNPJ", "dadosCsc"}
-                 : std::vector<std::string>{"tpAmb", "indOp", "raizCNPJ"};
+    const std::vector<std::string> expected = revoking
+                                                  ? std::vector<std::string>{"tpAmb", "indOp", "raizCNPJ", "dadosCsc"}
+                                                  : std::vector<std::string>{"tpAmb", "indOp", "raizCNPJ"};
     if (ChildNames(root) != expected) return std::string("elementos de admCscNFCe fora do leiaute");
     const std::string tpAmb = xml::TextAt(root, "tpAmb");
     if (tpAmb != "1" && tpAmb != "2") return std::string("tpAmb inválido");

@@ -20,7 +20,8 @@ std::string Party(const std::string& document) {
 }
 
 bool Concerns(const IssuedDocument& document, const std::string& party) {
-  return std::find(document.interested.begin(), document.interested.end(), party) != document.interested.end();
+  return std::find(document.facts.interested.begin(), document.facts.interested.end(), party) !=
+         document.facts.interested.end();
 }
 
 std::string Situation(const IssuedDocument& document) {
@@ -30,17 +31,19 @@ std::string Situation(const IssuedDocument& document) {
 
 std::string Summary(const DistributionEntry& entry) {
   const IssuedDocument& document = *entry.document;
-  if (!entry.event)
-    return ServiceContext::Open("resNFe", "1.01") + xml::Element("chNFe", document.key) + Party(document.issuer) +
-           xml::Element("xNome", document.issuerName) + xml::Element("IE", document.issuerIe) +
-           xml::Element("dhEmi", document.dhEmi) + xml::Element("tpNF", document.tpNF) +
-           xml::Element("vNF", document.vNF) + xml::Element("digVal", document.digVal) +
-           xml::Element("dhRecbto", document.dhRecbto) + xml::Element("nProt", document.nProt) +
-           xml::Element("cSitNFe", Situation(document)) + "</resNFe>";
+  if (!entry.event) {
+    const DocumentFacts& facts = document.facts;
+    return ServiceContext::Open("resNFe", "1.01") + xml::Element("chNFe", facts.key) + Party(facts.issuer) +
+           xml::Element("xNome", facts.issuerName) + xml::Element("IE", facts.issuerIe) +
+           xml::Element("dhEmi", facts.dhEmi) + xml::Element("tpNF", facts.tpNF) + xml::Element("vNF", facts.vNF) +
+           xml::Element("digVal", document.digVal) + xml::Element("dhRecbto", document.dhRecbto) +
+           xml::Element("nProt", document.nProt) + xml::Element("cSitNFe", Situation(document)) + "</resNFe>";
+  }
   const RegisteredEvent& event = *entry.event;
-  return ServiceContext::Open("resEvento", "1.01") + xml::Element("cOrgao", ZeroPadded(event.cOrgao, 2)) +
-         Party(event.author) + xml::Element("chNFe", event.key) + xml::Element("dhEvento", event.dhEvento) +
-         xml::Element("tpEvento", event.tpEvento) + xml::Element("nSeqEvento", std::to_string(event.nSeqEvento)) +
+  const EventFacts& facts = event.facts;
+  return ServiceContext::Open("resEvento", "1.01") + xml::Element("cOrgao", ZeroPadded(facts.cOrgao, 2)) +
+         Party(facts.author) + xml::Element("chNFe", facts.key) + xml::Element("dhEvento", facts.dhEvento) +
+         xml::Element("tpEvento", facts.tpEvento) + xml::Element("nSeqEvento", std::to_string(facts.nSeqEvento)) +
          xml::Element("xEvento", event.xEvento) + xml::Element("dhRecbto", event.dhRegEvento) +
          xml::Element("nProt", event.nProt) + "</resEvento>";
 }
@@ -76,8 +79,7 @@ class DistributionService : public ServiceHandler {
       for (const DistributionEntry& entry : context.state.EntriesAfter(single ? wanted - 1 : wanted)) {
         if (count == kMaxDocuments || (single && entry.nsu != wanted)) break;
         if (!Concerns(*entry.document, party)) continue;
-        documents += DocZip(entry.nsu, entry.event ? "resEvento_v1.01.xsd" : "resNFe_v1.01.xsd",
-                            Summary(entry));
+        documents += DocZip(entry.nsu, entry.event ? "resEvento_v1.01.xsd" : "resNFe_v1.01.xsd", Summary(entry));
         last = entry.nsu;
         ++count;
       }

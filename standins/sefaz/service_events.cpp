@@ -41,14 +41,13 @@ int Judge(ServiceContext& context, const Exchange& exchange, xmlDoc* document, c
   if (!kDescriptions.contains(facts.tpEvento)) return 491;
   if (xml::TextAt(evento, "infEvento/verEvento") != "1.00") return 492;
   const int model = IntegerOf(facts.key.substr(20, 2));
-  if (context.schemas.Check(xml::Find(evento, "infEvento/detEvento"), EventSchema(facts.tpEvento, model)))
-    return 493;
+  if (context.schemas.Check(xml::Find(evento, "infEvento/detEvento"), EventSchema(facts.tpEvento, model))) return 493;
   const SignatureOutcome signature = context.signatures.Verify(document, xml::Child(evento, "Signature"), facts.id);
   if (signature.cStat) return signature.cStat;
   if (CnpjBase(signature.signerCnpj) != CnpjBase(facts.author)) return 213;
   if (util::PreencherAEsquerda(facts.author, 14, '0') != facts.key.substr(6, 14)) return 574;
   for (const RegisteredEvent* earlier : context.state.EventsOf(facts.key))
-    if (earlier->tpEvento == facts.tpEvento && earlier->nSeqEvento == facts.nSeqEvento) return 573;
+    if (earlier->facts.tpEvento == facts.tpEvento && earlier->facts.nSeqEvento == facts.nSeqEvento) return 573;
   if (facts.tpEvento == kEpec) return 136;
   if (facts.tpEvento == kCorrection && model == kNFCe) return 784;
   const IssuedDocument* issued = context.state.Document(facts.key);
@@ -73,14 +72,14 @@ EventAnswer Register(ServiceContext& context, const Exchange& exchange, const xm
   const bool registered = IsRegistered(cStat);
   const std::string nProt = registered ? context.state.NextProtocol(context.options.cUF, exchange.now) : "";
   const auto description = kDescriptions.find(facts.tpEvento);
-  const std::string infEvento =
-      "<infEvento" + (registered ? " Id=\"ID" + nProt + "\"" : std::string()) + ">" + context.TpAmb() +
-      context.VerAplic() + xml::Element("cOrgao", ZeroPadded(facts.cOrgao, 2)) + ServiceContext::Status(cStat) +
-      xml::Element("chNFe", facts.key) + xml::Element("tpEvento", facts.tpEvento) +
-      (registered ? xml::Element("xEvento", description->second) : "") +
-      xml::Element("nSeqEvento", std::to_string(facts.nSeqEvento)) +
-      xml::Element("dhRegEvento", context.Moment(exchange.now)) + (registered ? xml::Element("nProt", nProt) : "") +
-      "</infEvento>";
+  const std::string infEvento = "<infEvento" + (registered ? " Id=\"ID" + nProt + "\"" : std::string()) + ">" +
+                                context.TpAmb() + context.VerAplic() +
+                                xml::Element("cOrgao", ZeroPadded(facts.cOrgao, 2)) + ServiceContext::Status(cStat) +
+                                xml::Element("chNFe", facts.key) + xml::Element("tpEvento", facts.tpEvento) +
+                                (registered ? xml::Element("xEvento", description->second) : "") +
+                                xml::Element("nSeqEvento", std::to_string(facts.nSeqEvento)) +
+                                xml::Element("dhRegEvento", context.Moment(exchange.now)) +
+                                (registered ? xml::Element("nProt", nProt) : "") + "</infEvento>";
   const std::string retEvento = "<retEvento versao=\"1.00\">" + infEvento + "</retEvento>";
   if (registered)
     context.state.StoreEvent(ServiceContext::Open("procEventoNFe", "1.00") +

@@ -2,8 +2,7 @@
 
 namespace sefaz_standin {
 
-std::optional<std::string> ServiceHandler::CheckLayout(const ServiceContext& context,
-                                                       const Exchange& exchange) const {
+std::optional<std::string> ServiceHandler::CheckLayout(const ServiceContext& context, const Exchange& exchange) const {
   const xmlNode* root = exchange.Root();
   if (!root) return std::string("mensagem ausente");
   return context.schemas.Check(root, LayoutSchema());

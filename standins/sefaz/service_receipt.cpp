@@ -34,9 +34,8 @@ class ReceiptService : public ServiceHandler {
   static std::string Build(const ServiceContext& context, const Exchange& exchange, int cStat,
                            const std::string& protocols) {
     return ServiceContext::Open("retConsReciNFe", "4.00") + context.TpAmb() + context.VerAplic() +
-           xml::Element("nRec", xml::TextAt(exchange.Root(), "nRec")) + ServiceContext::Status(cStat) +
-           context.CUF() + xml::Element("dhRecbto", context.Moment(exchange.now)) + protocols +
-           "</retConsReciNFe>";
+           xml::Element("nRec", xml::TextAt(exchange.Root(), "nRec")) + ServiceContext::Status(cStat) + context.CUF() +
+           xml::Element("dhRecbto", context.Moment(exchange.now)) + protocols + "</retConsReciNFe>";
   }
 };
 

@@ -47,9 +47,8 @@ class RegisterService : public ServiceHandler {
     const xmlNode* infCons = xml::Child(exchange.Root(), "infCons");
     const std::string moment = context.Moment(exchange.now);
     return ServiceContext::Open("retConsCad", "2.00") + "<infCons>" + context.VerAplic() +
-           ServiceContext::Status(cStat) + xml::Element("UF", xml::TextAt(infCons, "UF")) +
-           QueryIdentifier(infCons) + xml::Element("dhCons", moment) + context.CUF() + records +
-           "</infCons></retConsCad>";
+           ServiceContext::Status(cStat) + xml::Element("UF", xml::TextAt(infCons, "UF")) + QueryIdentifier(infCons) +
+           xml::Element("dhCons", moment) + context.CUF() + records + "</infCons></retConsCad>";
   }
 };
 

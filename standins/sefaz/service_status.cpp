@@ -14,8 +14,10 @@ class StatusService : public ServiceHandler {
   Answer Handle(ServiceContext& context, Exchange& exchange) const override {
     const xmlNode* root = exchange.Root();
     int cStat = 107;
-    if (IntegerOf(xml::TextAt(root, "tpAmb")) != context.options.tpAmb) cStat = 252;
-    else if (IntegerOf(xml::TextAt(root, "cUF")) != context.options.cUF) cStat = 226;
+    if (IntegerOf(xml::TextAt(root, "tpAmb")) != context.options.tpAmb)
+      cStat = 252;
+    else if (IntegerOf(xml::TextAt(root, "cUF")) != context.options.cUF)
+      cStat = 226;
     return {Build(context, exchange, cStat), std::to_string(cStat)};
   }
 
@@ -24,10 +26,9 @@ class StatusService : public ServiceHandler {
 
  private:
   static std::string Build(const ServiceContext& context, const Exchange& exchange, int cStat) {
-    return ServiceContext::Open("retConsStatServ", "4.00") + context.TpAmb() +
-           context.VerAplic() + ServiceContext::Status(cStat) + context.CUF() +
-           xml::Element("dhRecbto", context.Moment(exchange.now)) + (cStat == 107 ? xml::Element("tMed", "1") : "") +
-           "</retConsStatServ>";
+    return ServiceContext::Open("retConsStatServ", "4.00") + context.TpAmb() + context.VerAplic() +
+           ServiceContext::Status(cStat) + context.CUF() + xml::Element("dhRecbto", context.Moment(exchange.now)) +
+           (cStat == 107 ? xml::Element("tMed", "1") : "") + "</retConsStatServ>";
   }
 };
 

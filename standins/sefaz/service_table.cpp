@@ -34,8 +34,10 @@ ServiceTable ServiceTable::Load(const std::string& path) {
       const std::string service = ServiceOfKey(key);
       if (service.empty()) continue;
       const std::string value = ini.ReadString(section, key);
-      if (section == "WSDL_V4") table.wsdl_[service] = value;
-      else if (section == "SOAP_V4") table.actions_[service] = value;
+      if (section == "WSDL_V4")
+        table.wsdl_[service] = value;
+      else if (section == "SOAP_V4")
+        table.actions_[service] = value;
       else if (const std::string urlPath = PathOfUrl(value); !urlPath.empty())
         table.addresses_.push_back({section, service, urlPath});
     }

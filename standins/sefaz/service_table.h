@@ -25,9 +25,9 @@ inline constexpr std::string_view kDistribution = "NFeDistribuicaoDFe";
 }  // namespace service
 
 struct ServiceRoute {
-  std::string service;    // e.g. "NfeAutorizacao"
-  std::string wsdl;       // namespace of nfeDadosMsg, e.g. ".../wsdl/NFeAutorizacao4"
-  std::string action;     // expected SOAPAction
+  std::string service;  // e.g. "NfeAutorizacao"
+  std::string wsdl;     // namespace of nfeDadosMsg, e.g. ".../wsdl/NFeAutorizacao4"
+  std::string action;   // expected SOAPAction
 };
 
 class ServiceTable {

@@ -12,37 +12,18 @@ namespace {
 
 constexpr int kMaxRange = 10000;
 
-struct Range {
-  std::string cnpj;
-  int year = 0;
-  int model = 0;
-  int serie = 0;
-  int first = 0;
-  int last = 0;
-};
-
-Range RangeOf(const xmlNode* infInut) {
-  return {xml::TextAt(infInut, "CNPJ"),          IntegerOf(xml::TextAt(infInut, "ano")),
-          IntegerOf(xml::TextAt(infInut, "mod")), IntegerOf(xml::TextAt(infInut, "serie")),
-          IntegerOf(xml::TextAt(infInut, "nNFIni")), IntegerOf(xml::TextAt(infInut, "nNFFin"))};
-}
-
-bool SameSeries(const Range& range, const Voiding& voiding) {
-  return voiding.cnpj == range.cnpj && voiding.model == range.model && voiding.serie == range.serie;
-}
-
 struct Verdict {
   int cStat = 0;
   const Voiding* earlier = nullptr;  // the voiding a repeated request names
 };
 
-Verdict Judge(ServiceContext& context, const Exchange& exchange, const Range& range) {
+Verdict Judge(ServiceContext& context, const Exchange& exchange, const NumberRange& range) {
   const xmlNode* inutNFe = exchange.Root();
   const xmlNode* infInut = xml::Child(inutNFe, "infInut");
   if (IntegerOf(xml::TextAt(infInut, "tpAmb")) != context.options.tpAmb) return {252};
   if (IntegerOf(xml::TextAt(infInut, "cUF")) != context.options.cUF) return {226};
-  const SignatureOutcome signature = context.signatures.Verify(
-      exchange.message.get(), xml::Child(inutNFe, "Signature"), xml::Attribute(infInut, "Id"));
+  const SignatureOutcome signature = context.signatures.Verify(exchange.message.get(), xml::Child(inutNFe, "Signature"),
+                                                               xml::Attribute(infInut, "Id"));
   if (signature.cStat) return {signature.cStat};
   if (CnpjBase(signature.signerCnpj) != CnpjBase(range.cnpj)) return {213};
   const int thisYear = IntegerOf(FormatDateTime(exchange.now, 0).substr(0, 4));
@@ -51,9 +32,10 @@ Verdict Judge(ServiceContext& context, const Exchange& exchange, const Range& ra
   if (range.first > range.last) return {224};
   if (range.last - range.first >= kMaxRange) return {201};
   for (const Voiding& voiding : context.state.Voidings()) {
-    if (!SameSeries(range, voiding)) continue;
-    if (voiding.first == range.first && voiding.last == range.last) return {563, &voiding};
-    if (voiding.first <= range.last && range.first <= voiding.last) return {256};
+    const NumberRange& voided = voiding.range;
+    if (!voided.SameSeries(range)) continue;
+    if (voided.first == range.first && voided.last == range.last) return {563, &voiding};
+    if (voided.first <= range.last && range.first <= voided.last) return {256};
   }
   for (int number = range.first; number <= range.last; ++number)
     if (context.state.DocumentNumbered(range.cnpj, range.model, range.serie, number)) return {241};
@@ -67,14 +49,10 @@ class VoidingService : public ServiceHandler {
   }
 
   Answer Handle(ServiceContext& context, Exchange& exchange) const override {
-    const xmlNode* infInut = xml::Child(exchange.Root(), "infInut");
-    const Range range = RangeOf(infInut);
+    const NumberRange range = ReadNumberRange(xml::Child(exchange.Root(), "infInut"));
     const Verdict verdict = Judge(context, exchange, range);
-    if (verdict.earlier) {
-      const Range earlier{verdict.earlier->cnpj,  verdict.earlier->year,  verdict.earlier->model,
-                          verdict.earlier->serie, verdict.earlier->first, verdict.earlier->last};
-      return {Build(context, 563, &earlier, verdict.earlier->dhRecbto, verdict.earlier->nProt), "563"};
-    }
+    if (const Voiding* earlier = verdict.earlier)
+      return {Build(context, 563, &earlier->range, earlier->dhRecbto, earlier->nProt), "563"};
     if (verdict.cStat != 102) return Refuse(context, exchange, verdict.cStat);
     const std::string nProt = context.state.NextProtocol(context.options.cUF, exchange.now);
     const std::string answer = Build(context, 102, &range, context.Moment(exchange.now), nProt);
@@ -87,8 +65,8 @@ class VoidingService : public ServiceHandler {
   std::string_view LayoutSchema() const override { return "inutNFe_v4.00.xsd"; }
 
  private:
-  static std::string Build(const ServiceContext& context, int cStat, const Range* range, const std::string& dhRecbto,
-                           const std::string& nProt) {
+  static std::string Build(const ServiceContext& context, int cStat, const NumberRange* range,
+                           const std::string& dhRecbto, const std::string& nProt) {
     std::string fields;
     if (range)
       fields = xml::Element("ano", ZeroPadded(range->year, 2)) + xml::Element("CNPJ", range->cnpj) +

@@ -72,8 +72,7 @@ bool SignatureVerifies(xmlDoc* doc, const xmlNode* signature, const std::string&
   context->signKey = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(certificateDer.data()),
                                                   static_cast<xmlSecSize>(certificateDer.size()),
                                                   xmlSecKeyDataFormatCertDer, nullptr, nullptr, nullptr);
-  const bool verified = context->signKey &&
-                        xmlSecDSigCtxVerify(context, const_cast<xmlNode*>(signature)) == 0 &&
+  const bool verified = context->signKey && xmlSecDSigCtxVerify(context, const_cast<xmlNode*>(signature)) == 0 &&
                         context->status == xmlSecDSigStatusSucceeded;
   xmlSecDSigCtxDestroy(context);
   ERR_clear_error();
@@ -117,7 +116,8 @@ SignatureOutcome SignatureVerifier::Verify(xmlDoc* doc, const xmlNode* signature
   }
   unsigned char* der = nullptr;
   const int length = i2d_X509(certificate.get(), &der);
-  const std::string certificateDer(reinterpret_cast<const char*>(der), length > 0 ? static_cast<std::size_t>(length) : 0);
+  const std::string certificateDer(reinterpret_cast<const char*>(der),
+                                   length > 0 ? static_cast<std::size_t>(length) : 0);
   OPENSSL_free(der);
   if (!SignatureVerifies(doc, signature, certificateDer)) outcome.cStat = 297;
   return outcome;

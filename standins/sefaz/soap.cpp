@@ -20,14 +20,6 @@ const xmlNode* FindBody(const xmlDoc* doc) {
   return nullptr;
 }
 
-const xmlNode* FindHeader(const xmlDoc* doc) {
-  const xmlNode* root = xmlDocGetRootElement(doc);
-  if (!IsSoapElement(root, "Envelope")) return nullptr;
-  for (const xmlNode* child = root->children; child; child = child->next)
-    if (IsSoapElement(child, "Header")) return child;
-  return nullptr;
-}
-
 std::optional<std::string> CheckSoapRequest(const Request& request) {
   const std::string contentType = request.Header("Content-Type");
   const std::string mediaType = util::LowerCase(util::Trim(contentType.substr(0, contentType.find(';'))));

@@ -18,9 +18,8 @@ inline constexpr std::string_view kSoapMediaType = "application/soap+xml";
 // holding a Body.
 std::optional<std::string> CheckSoapRequest(const Request& request);
 
-// The Body and the Header of a SOAP 1.2 envelope; nullptr when absent.
+// The Body of a SOAP 1.2 envelope; nullptr when absent.
 const xmlNode* FindBody(const xmlDoc* doc);
-const xmlNode* FindHeader(const xmlDoc* doc);
 
 // The content of the Body element of an envelope (its children, serialised); empty when
 // the text is no envelope.

@@ -15,7 +15,7 @@ const xmlNode* RootNamed(const xml::DocPtr& doc, std::string_view name) {
 
 const RegisteredEvent* IssuedDocument::Cancellation() const {
   for (const RegisteredEvent& event : events)
-    if (event.tpEvento == "110111") return &event;
+    if (event.facts.tpEvento == "110111") return &event;
   return nullptr;
 }
 
@@ -25,25 +25,14 @@ std::optional<IssuedDocument> DocumentFromProc(std::string_view nfeProc) {
   const xmlNode* nfe = xml::Child(root, "NFe");
   const xmlNode* protNFe = xml::Child(root, "protNFe");
   if (!nfe || !protNFe) return std::nullopt;
-  const DocumentFacts facts = ReadDocumentFacts(nfe);
   const xmlNode* infProt = xml::Child(protNFe, "infProt");
   IssuedDocument document;
-  document.key = facts.key;
+  document.facts = ReadDocumentFacts(nfe);
   document.cStat = IntegerOf(xml::TextAt(infProt, "cStat"));
   document.nProt = xml::TextAt(infProt, "nProt");
   document.digVal = xml::TextAt(infProt, "digVal");
   document.dhRecbto = xml::TextAt(infProt, "dhRecbto");
   document.receivedAt = ParseDateTime(document.dhRecbto).value_or(0);
-  document.issuer = facts.issuer;
-  document.issuerName = facts.issuerName;
-  document.issuerIe = facts.issuerIe;
-  document.model = facts.model;
-  document.serie = facts.serie;
-  document.nNF = facts.nNF;
-  document.dhEmi = facts.dhEmi;
-  document.tpNF = facts.tpNF;
-  document.vNF = facts.vNF;
-  document.interested = facts.interested;
   document.protNFe = xml::Dump(protNFe);
   document.xml = std::string(nfeProc);
   return document;
@@ -55,15 +44,8 @@ std::optional<RegisteredEvent> EventFromProc(std::string_view procEventoNFe) {
   const xmlNode* evento = xml::Child(root, "evento");
   const xmlNode* answer = xml::Find(root, "retEvento/infEvento");
   if (!evento || !answer) return std::nullopt;
-  const EventFacts facts = ReadEventFacts(evento);
   RegisteredEvent event;
-  event.id = facts.id;
-  event.key = facts.key;
-  event.tpEvento = facts.tpEvento;
-  event.nSeqEvento = facts.nSeqEvento;
-  event.cOrgao = facts.cOrgao;
-  event.author = facts.author;
-  event.dhEvento = facts.dhEvento;
+  event.facts = ReadEventFacts(evento);
   event.cStat = IntegerOf(xml::TextAt(answer, "cStat"));
   event.xEvento = xml::TextAt(answer, "xEvento");
   event.nProt = xml::TextAt(answer, "nProt");
@@ -79,15 +61,7 @@ std::optional<Voiding> VoidingFromProc(std::string_view procInutNFe) {
   const xmlNode* answer = xml::Find(root, "retInutNFe/infInut");
   if (!request || !answer) return std::nullopt;
   Voiding voiding;
-  voiding.id = xml::Attribute(request, "Id");
-  voiding.cnpj = xml::TextAt(request, "CNPJ");
-  if (voiding.cnpj.empty()) voiding.cnpj = xml::TextAt(request, "CPF");
-  voiding.cUF = IntegerOf(xml::TextAt(request, "cUF"));
-  voiding.year = IntegerOf(xml::TextAt(request, "ano"));
-  voiding.model = IntegerOf(xml::TextAt(request, "mod"));
-  voiding.serie = IntegerOf(xml::TextAt(request, "serie"));
-  voiding.first = IntegerOf(xml::TextAt(request, "nNFIni"));
-  voiding.last = IntegerOf(xml::TextAt(request, "nNFFin"));
+  voiding.range = ReadNumberRange(request);
   voiding.nProt = xml::TextAt(answer, "nProt");
   voiding.dhRecbto = xml::TextAt(answer, "dhRecbto");
   voiding.xml = std::string(procInutNFe);

@@ -9,65 +9,44 @@
 #include <string_view>
 #include <vector>
 
+#include "standins/sefaz/document_facts.h"
 #include "standins/sefaz/sefaz_time.h"
 
 namespace sefaz_standin {
 
 struct RegisteredEvent {
-  std::string id;
-  std::string key;
-  std::string tpEvento;
-  int nSeqEvento = 0;
-  int cOrgao = 0;
-  std::string author;
-  std::string dhEvento;
-  int cStat = 0;            // 135, 136 or 155
+  EventFacts facts;  // the event as sent
+  int cStat = 0;     // 135, 136 or 155
   std::string xEvento;
   std::string nProt;
   std::string dhRegEvento;
-  std::string xml;          // procEventoNFe
+  std::string xml;  // procEventoNFe
   std::int64_t nsu = 0;
 };
 
 struct IssuedDocument {
-  std::string key;
-  int cStat = 0;            // protocol status: 100, 150 authorised; 110, 301, 302 denied
+  DocumentFacts facts;  // the document as sent
+  int cStat = 0;        // protocol status: 100, 150 authorised; 110, 301, 302 denied
   std::string nProt;
   std::string digVal;
   std::string dhRecbto;
   EpochSeconds receivedAt = 0;
-  std::string nRec;         // receipt of the batch that brought it
-  std::string issuer;
-  std::string issuerName;
-  std::string issuerIe;
-  int model = 0;
-  int serie = 0;
-  int nNF = 0;
-  std::string dhEmi;
-  std::string tpNF;
-  std::string vNF;
-  std::vector<std::string> interested;
-  std::string protNFe;      // the protocol element
-  std::string xml;          // nfeProc
+  std::string nRec;     // receipt of the batch that brought it
+  std::string protNFe;  // the protocol element
+  std::string xml;      // nfeProc
   std::int64_t nsu = 0;
   std::vector<RegisteredEvent> events;
 
+  const std::string& Key() const { return facts.key; }
   bool Authorised() const { return cStat == 100 || cStat == 150; }
   const RegisteredEvent* Cancellation() const;
 };
 
 struct Voiding {
-  std::string id;
-  std::string cnpj;
-  int cUF = 0;
-  int year = 0;
-  int model = 0;
-  int serie = 0;
-  int first = 0;
-  int last = 0;
+  NumberRange range;
   std::string nProt;
   std::string dhRecbto;
-  std::string xml;          // procInutNFe
+  std::string xml;  // procInutNFe
   std::int64_t nsu = 0;
 };
 

@@ -3,36 +3,17 @@
 // SEFAZ makes refuses a document that fails it.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "dfe/base/byte_encoding.h"
 #include "standins/sefaz/gzip.h"
-#include "standins/sefaz/schema_set.h"
 #include "standins/sefaz/tests/sefaz_fixture.h"
 #include "util/strings.h"
 
 namespace sefaz_test {
 namespace {
 
-using sefaz_standin::Script;
-using sefaz_standin::Scripted;
-namespace service = sefaz_standin::service;
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 std::string DigestOf(const std::string& document) {
   const auto doc = sefaz_standin::xml::Parse(document);
   return sefaz_standin::xml::TextAt(xmlDocGetRootElement(doc.get()), "Signature/SignedInfo/Reference/DigestValue");
-}
-
-std::optional<std::string> SchemaProblem(const ServiceAnswer& answer, const std::string& file) {
-  static const sefaz_standin::SchemaSet schemas(sefaz_standin::SefazOptions::SchemaFolder());
-  return schemas.Check(answer.Root(), file);
 }
 
 class AuthorisationTest : public SefazFixture {
@@ -56,7 +37,7 @@ TEST_F(AuthorisationTest, ASynchronousBatchIsAuthorisedWithTheDocumentsOwnDigest
   const std::string nProt = answer.Text("protNFe/infProt/nProt");
   EXPECT_EQ(nProt.size(), 15u);
   EXPECT_TRUE(nProt.starts_with("135")) << nProt;
-  EXPECT_EQ(SchemaProblem(answer, "retEnviNFe_v4.00.xsd"), std::nullopt);
+  EXPECT_EQ(Schemas().Check(answer.Root(), "retEnviNFe_v4.00.xsd"), std::nullopt);
 
   const auto recorded = sefaz->Document(AccessKey(spec));
   ASSERT_TRUE(recorded);
@@ -71,39 +52,44 @@ TEST_F(AuthorisationTest, EachCheckOfADocumentRefusesWhatFailsIt) {
   const DocumentSpec base;
   const std::string key = AccessKey(base);
   const std::string good = SignedDocument(base);
-  const auto& foreign = dfe_test::ForeignCertificates::Shared();
+  const std::string supplement =
+      good.substr(good.find("<infNFeSupl>"), good.find("</infNFeSupl>") + 13 - good.find("<infNFeSupl>"));
+  const char wrongDigit = char('0' + (key[43] - '0' + 1) % 10);
+  const auto& certificates = dfe_test::Certs();
   struct Case {
     const char* name;
-    std::function<std::string()> document;
+    DocumentSpec spec;
+    const testsupport::TestCertificate* signer;  // nullptr: the test e-CNPJ
+    std::string signedDocument;                  // when not empty, sent instead of the spec's
     int cStat;
   };
   const Case cases[] = {
-      {"environment", [] { DocumentSpec s; s.tpAmb = 1; return SignedDocument(s); }, 252},
-      {"state", [] { DocumentSpec s; s.cUF = 41; return SignedDocument(s); }, 226},
-      {"key check digit",
-       [&] { return Replaced(good, "NFe" + key, "NFe" + key.substr(0, 43) + char('0' + (key[43] - '0' + 1) % 10)); },
-       236},
-      {"key not made of the fields", [&] { return Replaced(good, "<nNF>1</nNF>", "<nNF>2</nNF>"); }, 502},
-      {"content changed after signing", [&] { return Replaced(good, "PRODUTO 1", "PRODUTO 9"); }, 297},
-      {"signature of another element", [&] { return Replaced(good, "URI=\"#NFe" + key, "URI=\"#NFe" + key + "0"); },
+      {"environment", With(base, [](DocumentSpec& s) { s.tpAmb = 1; }), nullptr, {}, 252},
+      {"state", With(base, [](DocumentSpec& s) { s.cUF = 41; }), nullptr, {}, 226},
+      {"key check digit", base, nullptr, Replaced(good, "NFe" + key, "NFe" + key.substr(0, 43) + wrongDigit), 236},
+      {"key not made of the fields", base, nullptr, Replaced(good, "<nNF>1</nNF>", "<nNF>2</nNF>"), 502},
+      {"content changed after signing", base, nullptr, Replaced(good, "PRODUTO 1", "PRODUTO 9"), 297},
+      {"signature of another element", base, nullptr, Replaced(good, "URI=\"#NFe" + key, "URI=\"#NFe" + key + "0"),
        298},
-      {"expired certificate", [] { return SignedDocument(DocumentSpec{}, *Signer(dfe_test::Certs().expired)); }, 291},
-      {"certificate of another CA", [&] { return SignedDocument(DocumentSpec{}, *Signer(foreign.client)); }, 293},
-      {"certificate without CNPJ", [] { return SignedDocument(DocumentSpec{}, *Signer(dfe_test::Certs().eCpf)); },
-       292},
+      {"expired certificate", base, &certificates.expired, {}, 291},
+      {"certificate of another CA", base, &dfe_test::ForeignCertificates::Shared().client, {}, 293},
+      {"certificate without CNPJ", base, &certificates.eCpf, {}, 292},
       {"issuer other than the certificate's",
-       [] { DocumentSpec s; s.issuer = "99888777000161"; return SignedDocument(s); }, 213},
-      {"no QR code", [&] { return Replaced(good, good.substr(good.find("<infNFeSupl>"),
-                                                              good.find("</infNFeSupl>") + 13 - good.find("<infNFeSupl>")),
-                                           ""); },
-       394},
-      {"QR code of another key", [&] { return Replaced(good, "?p=" + key, "?p=" + key.substr(0, 40) + "9999"); }, 397},
-      {"QR hash of another CSC", [] { DocumentSpec s; s.csc = "0000000000000000"; return SignedDocument(s); }, 464},
-      {"unknown CSC identifier", [] { DocumentSpec s; s.idCsc = 7; return SignedDocument(s); }, 462},
+       With(base, [](DocumentSpec& s) { s.issuer = "99888777000161"; }),
+       nullptr,
+       {},
+       213},
+      {"no QR code", base, nullptr, Replaced(good, supplement, ""), 394},
+      {"QR code of another key", base, nullptr, Replaced(good, "?p=" + key, "?p=" + key.substr(0, 40) + "9999"), 397},
+      {"QR hash of another CSC", With(base, [](DocumentSpec& s) { s.csc = "0000000000000000"; }), nullptr, {}, 464},
+      {"unknown CSC identifier", With(base, [](DocumentSpec& s) { s.idCsc = 7; }), nullptr, {}, 462},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ServiceAnswer answer = Send({c.document()});
+    const std::string document = !c.signedDocument.empty() ? c.signedDocument
+                                 : c.signer                ? SignedDocument(c.spec, *Signer(*c.signer))
+                                                           : SignedDocument(c.spec);
+    const ServiceAnswer answer = Send({document});
     EXPECT_EQ(answer.Status(), 104) << answer.body;
     EXPECT_EQ(answer.Status("protNFe/infProt/cStat"), c.cStat) << answer.Motive("protNFe/infProt/xMotivo");
     EXPECT_EQ(answer.Text("protNFe/infProt/nProt"), "");
@@ -160,9 +146,9 @@ TEST_F(AuthorisationTest, ScriptedDenialsAreRecordedAsDeniedUse) {
 TEST_F(AuthorisationTest, ABatchThatBreaksItsSchemaIsRefusedWhole) {
   const std::string document = SignedDocument(DocumentSpec{});
   const std::string sha256 = SignedDocument(DocumentSpec{}, *Signer(dfe_test::Certs().eCnpj, dgstSHA256));
-  for (const std::string& batch : {Replaced(EnviNFe({document}), "<idLote>1</idLote>", ""),
-                                   Replaced(EnviNFe({document}), "<tpAmb>2</tpAmb>", "<tpAmb>7</tpAmb>"),
-                                   EnviNFe({sha256}), std::string()}) {
+  for (const std::string& batch :
+       {Replaced(EnviNFe({document}), "<idLote>1</idLote>", ""),
+        Replaced(EnviNFe({document}), "<tpAmb>2</tpAmb>", "<tpAmb>7</tpAmb>"), EnviNFe({sha256}), std::string()}) {
     SCOPED_TRACE(batch.substr(0, 80));
     const ServiceAnswer answer = client.Call(service::kAuthorisation, batch);
     EXPECT_EQ(answer.Status(), 225) << answer.body;
@@ -178,14 +164,14 @@ TEST_F(AuthorisationTest, AnAsynchronousBatchIsFetchedByItsReceiptOnceProcessed)
   ASSERT_EQ(sent.Status(), 103) << sent.body;
   const std::string nRec = sent.Text("infRec/nRec");
   EXPECT_EQ(nRec.size(), 15u);
-  EXPECT_EQ(SchemaProblem(sent, "retEnviNFe_v4.00.xsd"), std::nullopt);
+  EXPECT_EQ(Schemas().Check(sent.Root(), "retEnviNFe_v4.00.xsd"), std::nullopt);
 
   const ServiceAnswer processing = client.Call(service::kReceipt, ConsReciNFe(nRec));
   EXPECT_EQ(processing.Status(), 105);
   EXPECT_EQ(processing.Text("protNFe"), "");
   const ServiceAnswer processed = client.Call(service::kReceipt, ConsReciNFe(nRec));
   EXPECT_EQ(processed.Status(), 104);
-  EXPECT_EQ(SchemaProblem(processed, "retConsReciNFe_v4.00.xsd"), std::nullopt);
+  EXPECT_EQ(Schemas().Check(processed.Root(), "retConsReciNFe_v4.00.xsd"), std::nullopt);
   const auto protocols = sefaz_standin::xml::Children(processed.Root(), "protNFe");
   ASSERT_EQ(protocols.size(), 2u);
   EXPECT_EQ(sefaz_standin::xml::TextAt(protocols[0], "infProt/chNFe"), AccessKey(first));

@@ -12,8 +12,6 @@
 namespace sefaz_test {
 namespace {
 
-namespace service = sefaz_standin::service;
-
 // A stand-in keeping its records in `folder`, running while the object lives.
 struct RunningStandIn {
   explicit RunningStandIn(const std::string& folder)
@@ -59,17 +57,17 @@ TEST(SefazDataFolder, ARestartedStandInRemembersWhatItRecorded) {
   EXPECT_EQ(consult.Status(), 101);
   EXPECT_EQ(consult.Text("protNFe/infProt/nProt"), nProt);
   EXPECT_EQ(consult.Text("procEventoNFe/evento/infEvento/tpEvento"), "110111");
-  EXPECT_EQ(second.client.Call(service::kAuthorisation, EnviNFe({SignedDocument(spec)}))
-                .Motive("protNFe/infProt/xMotivo"),
-            "Duplicidade de NF-e [nRec:" + nRec + "]");
+  EXPECT_EQ(
+      second.client.Call(service::kAuthorisation, EnviNFe({SignedDocument(spec)})).Motive("protNFe/infProt/xMotivo"),
+      "Duplicidade de NF-e [nRec:" + nRec + "]");
   EXPECT_EQ(second.client.Call(service::kVoiding, SignedVoiding({5, 6})).Text("infInut/nProt"), voidingProt);
   const ServiceAnswer codes = second.client.Call(service::kCsc, AdmCscNFCe(1, "11222333"), "NFCe_AM_H");
   EXPECT_NE(codes.body.find(newCsc), std::string::npos);
 
   DocumentSpec next;
   next.nNF = 2;
-  const std::string nextProt = second.client.Call(service::kAuthorisation, EnviNFe({SignedDocument(next)}))
-                                   .Text("protNFe/infProt/nProt");
+  const std::string nextProt =
+      second.client.Call(service::kAuthorisation, EnviNFe({SignedDocument(next)})).Text("protNFe/infProt/nProt");
   EXPECT_GT(nextProt, voidingProt) << "protocol numbers go on from the records";
   EXPECT_NE(second.sefaz->Document(AccessKey(next))->nRec, nRec);
 }

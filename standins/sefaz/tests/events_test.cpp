@@ -3,34 +3,16 @@
 // fails it.
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "standins/sefaz/schema_set.h"
 #include "standins/sefaz/tests/sefaz_fixture.h"
 
 namespace sefaz_test {
 namespace {
 
-using sefaz_standin::Script;
-using sefaz_standin::Scripted;
-namespace service = sefaz_standin::service;
-namespace xml = sefaz_standin::xml;
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-const sefaz_standin::SchemaSet& Schemas() {
-  static const sefaz_standin::SchemaSet schemas(sefaz_standin::SefazOptions::SchemaFolder());
-  return schemas;
-}
-
 class EventsTest : public SefazFixture {
  protected:
-  ServiceAnswer Send(const std::vector<std::string>& events) { return client.Call(service::kEvents, EnvEvento(events)); }
+  ServiceAnswer Send(const std::vector<std::string>& events) {
+    return client.Call(service::kEvents, EnvEvento(events));
+  }
 
   // The status of the one event of the batch.
   int Registered(const EventSpec& spec) {
@@ -76,34 +58,36 @@ TEST_F(EventsTest, EachCheckOfAnEventRefusesWhatFailsIt) {
   client.Call(service::kAuthorisation, EnviNFe({SignedDocument(deniedSpec)}));
   DocumentSpec unknown;
   unknown.nNF = 3;
-  const std::string good = SignedEvent(Cancellation(key, nProt));
+  const EventSpec base = Cancellation(key, nProt);
   struct Case {
     const char* name;
-    std::function<std::string()> event;
+    EventSpec spec;
+    std::string signedEvent;  // when not empty, sent instead of the spec's
     int cStat;
   };
   const Case cases[] = {
-      {"environment", [&] { EventSpec s = Cancellation(key, nProt); s.tpAmb = 1; return SignedEvent(s); }, 252},
+      {"environment", With(base, [](EventSpec& s) { s.tpAmb = 1; }), {}, 252},
       {"Id not made of type, key and sequence",
-       [&] { EventSpec s = Cancellation(key, nProt); s.id = "ID110111" + key + "02"; return SignedEvent(s); }, 572},
-      {"type it does not know", [&] { EventSpec s = Cancellation(key, nProt); s.tpEvento = "110112"; return SignedEvent(s); },
-       491},
+       With(base, [&](EventSpec& s) { s.id = "ID110111" + key + "02"; }),
+       {},
+       572},
+      {"type it does not know", With(base, [](EventSpec& s) { s.tpEvento = "110112"; }), {}, 491},
       {"justification too short",
-       [&] { EventSpec s = Cancellation(key, nProt); s.detail = "<nProt>" + nProt + "</nProt><xJust>curta</xJust>"; return SignedEvent(s); },
+       With(base, [&](EventSpec& s) { s.detail = "<nProt>" + nProt + "</nProt><xJust>curta</xJust>"; }),
+       {},
        493},
-      {"content changed after signing", [&] { return Replaced(good, "a pedido do cliente", "a pedido do gerente"); }, 297},
-      {"author other than the certificate's",
-       [&] { EventSpec s = Cancellation(key, nProt); s.author = "99888777000161"; return SignedEvent(s); }, 213},
-      {"author other than the issuer",
-       [&] { EventSpec s = Cancellation(key, nProt); s.author = "11222333000262"; return SignedEvent(s); }, 574},
-      {"key never authorised", [&] { return SignedEvent(Cancellation(AccessKey(unknown), nProt)); }, 217},
-      {"document denied", [&] { return SignedEvent(Cancellation(AccessKey(deniedSpec), nProt)); }, 580},
-      {"protocol other than the document's", [&] { return SignedEvent(Cancellation(key, "135240000000999")); }, 222},
-      {"correction letter of an NFC-e", [&] { return SignedEvent(Correction(key)); }, 784},
+      {"content changed after signing", base, Replaced(SignedEvent(base), "a pedido do cliente", "a pedido do gerente"),
+       297},
+      {"author other than the certificate's", With(base, [](EventSpec& s) { s.author = "99888777000161"; }), {}, 213},
+      {"author other than the issuer", With(base, [](EventSpec& s) { s.author = "11222333000262"; }), {}, 574},
+      {"key never authorised", Cancellation(AccessKey(unknown), nProt), {}, 217},
+      {"document denied", Cancellation(AccessKey(deniedSpec), nProt), {}, 580},
+      {"protocol other than the document's", Cancellation(key, "135240000000999"), {}, 222},
+      {"correction letter of an NFC-e", Correction(key), {}, 784},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ServiceAnswer answer = Send({c.event()});
+    const ServiceAnswer answer = Send({c.signedEvent.empty() ? SignedEvent(c.spec) : c.signedEvent});
     EXPECT_EQ(answer.Status(), 128) << answer.body;
     EXPECT_EQ(answer.Status("retEvento/infEvento/cStat"), c.cStat) << answer.Motive("retEvento/infEvento/xMotivo");
     EXPECT_EQ(answer.Text("retEvento/infEvento/nProt"), "");

@@ -14,24 +14,21 @@
 namespace sefaz_test {
 namespace {
 
-namespace service = sefaz_standin::service;
-
 class SefazProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dfe_test::Certs().server.WriteCertPem(folder.File("server.pem"));
     dfe_test::Certs().server.WriteKeyPem(folder.File("server-key.pem"));
     dfe_test::Certs().ca.Certificate().WriteCertPem(folder.File("ca.pem"));
-    util::WriteFileAtomic(folder.File("scenario.txt"),
-                          "csc 11222333 1 " + std::string(dfe_test::kCsc) +
-                              "\nout-of-service 108 service=NfeStatusServico times=1\n");
+    util::WriteFileAtomic(folder.File("scenario.txt"), "csc 11222333 1 " + std::string(dfe_test::kCsc) +
+                                                           "\nout-of-service 108 service=NfeStatusServico times=1\n");
   }
 
   std::unique_ptr<testsupport::ChildProcess> Start() {
-    return std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{
-        SEFAZ_STANDIN_PROGRAM, "--cert", folder.File("server.pem"), "--key", folder.File("server-key.pem"),
-        "--client-ca", folder.File("ca.pem"), "--data", folder.File("dados"), "--scenario",
-        folder.File("scenario.txt")});
+    return std::make_unique<testsupport::ChildProcess>(
+        std::vector<std::string>{SEFAZ_STANDIN_PROGRAM, "--cert", folder.File("server.pem"), "--key",
+                                 folder.File("server-key.pem"), "--client-ca", folder.File("ca.pem"), "--data",
+                                 folder.File("dados"), "--scenario", folder.File("scenario.txt")});
   }
 
   testsupport::TempDir folder;
@@ -43,8 +40,7 @@ TEST_F(SefazProgramTest, ServesWithItsScenarioLogsAndStopsOnASignalKeepingItsRec
   SefazClient client("https://127.0.0.1:" + program->ReadLine(10000));
   EXPECT_EQ(client.Call(service::kStatus, ConsStatServ()).Status(), 108);
   EXPECT_EQ(client.Call(service::kStatus, ConsStatServ()).Status(), 107);
-  EXPECT_EQ(client.Call(service::kAuthorisation, EnviNFe({SignedDocument(spec)})).Status("protNFe/infProt/cStat"),
-            100);
+  EXPECT_EQ(client.Call(service::kAuthorisation, EnviNFe({SignedDocument(spec)})).Status("protNFe/infProt/cStat"), 100);
   EXPECT_EQ(program->Stop(SIGTERM), 0);
 
   const auto log = util::Split(util::ReadTextFile(folder.File("dados/sefaz-standin.log")), '\n');

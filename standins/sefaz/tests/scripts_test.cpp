@@ -11,10 +11,6 @@
 namespace sefaz_test {
 namespace {
 
-using sefaz_standin::Script;
-using sefaz_standin::Scripted;
-namespace service = sefaz_standin::service;
-
 Script Scripting(Scripted what, std::string_view forService, std::string key = {}) {
   Script script;
   script.what = what;
@@ -32,8 +28,7 @@ TEST_F(ScriptsTest, FailuresBeforeHandlingReachTheClientAndStopAfterTheirTimes) 
     int httpStatus;
     const char* inBody;
   };
-  for (const Case& c : {Case{Scripted::Fault, 500, "<soap:Fault>"},
-                        Case{Scripted::Empty, 200, "/></soap:Body>"},
+  for (const Case& c : {Case{Scripted::Fault, 500, "<soap:Fault>"}, Case{Scripted::Empty, 200, "/></soap:Body>"},
                         Case{Scripted::Malformed, 200, "<cStat>1"}}) {
     SCOPED_TRACE(static_cast<int>(c.what));
     sefaz->AddScript(Scripting(c.what, service::kStatus));
@@ -145,16 +140,16 @@ TEST(ScenarioFile, NamesTheLineOfAMistake) {
     const char* text;
     const char* message;
   };
-  for (const Case& c : {Case{"state XX", "scenario line 1: 'XX' is no number"},
-                        Case{"\nstate 99", "scenario line 2: '99' is no state"},
-                        Case{"environment 3", "scenario line 1: the environment is 1 or 2"},
-                        Case{"deny 100", "scenario line 1: a denial is 110, 301 or 302"},
-                        Case{"out-of-service 107", "scenario line 1: out of service is 108 or 109"},
-                        Case{"fault when=now", "scenario line 1: unknown option 'when=now'"},
-                        Case{"drop times=many", "scenario line 1: 'many' is no number"},
-                        Case{"taxpayer SP 123 IE NOME", "scenario line 1: '123' is no CNPJ or CPF"},
-                        Case{"csc 11222333", "scenario line 1: 'csc' lacks a value"},
-                        Case{"# ok\n\nexplode", "scenario line 3: unknown word 'explode'"}}) {
+  for (const Case& c :
+       {Case{"state XX", "scenario line 1: 'XX' is no number"}, Case{"\nstate 99", "scenario line 2: '99' is no state"},
+        Case{"environment 3", "scenario line 1: the environment is 1 or 2"},
+        Case{"deny 100", "scenario line 1: a denial is 110, 301 or 302"},
+        Case{"out-of-service 107", "scenario line 1: out of service is 108 or 109"},
+        Case{"fault when=now", "scenario line 1: unknown option 'when=now'"},
+        Case{"drop times=many", "scenario line 1: 'many' is no number"},
+        Case{"taxpayer SP 123 IE NOME", "scenario line 1: '123' is no CNPJ or CPF"},
+        Case{"csc 11222333", "scenario line 1: 'csc' lacks a value"},
+        Case{"# ok\n\nexplode", "scenario line 3: unknown word 'explode'"}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(testsupport::ThrownMessage<std::runtime_error>([&] { sefaz_standin::ReadScenario(c.text); }, "(none)"),
               c.message);

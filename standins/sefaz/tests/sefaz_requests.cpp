@@ -17,13 +17,6 @@ namespace {
 constexpr std::string_view kNfe = "http://www.portalfiscal.inf.br/nfe";
 constexpr const char* kPassword = "senha";
 
-// Replaces the one occurrence of `from` in the sample document.
-void Replace(std::string& text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  text.replace(at, from.size(), to);
-}
-
 std::string Unsigned(std::string signedXml) { return util::RetirarDeclaracaoXML(signedXml, true); }
 
 const sefaz_standin::ServiceTable& Table() {
@@ -54,7 +47,8 @@ std::unique_ptr<TDFeSSL> Signer(const testsupport::TestCertificate& certificate,
 }
 
 std::string AccessKey(const DocumentSpec& spec) {
-  const std::string body = sefaz_standin::ZeroPadded(spec.cUF, 2) + "2405" + spec.issuer + sefaz_standin::ZeroPadded(spec.model, 2) + sefaz_standin::ZeroPadded(spec.serie, 3) +
+  const std::string body = sefaz_standin::ZeroPadded(spec.cUF, 2) + "2405" + spec.issuer +
+                           sefaz_standin::ZeroPadded(spec.model, 2) + sefaz_standin::ZeroPadded(spec.serie, 3) +
                            sefaz_standin::ZeroPadded(spec.nNF, 9) + "1" + sefaz_standin::ZeroPadded(spec.cNF, 8);
   int digit = 0;
   pcn::CalcularDigitoChave(digit, body);
@@ -74,25 +68,27 @@ std::string QrHash(std::string_view text) {
 std::string SignedDocument(const DocumentSpec& spec, TDFeSSL& signer) {
   const std::string key = AccessKey(spec);
   std::string xml = testsupport::AmostraNFCe();
-  Replace(xml, std::string("Id=\"NFe") + testsupport::kChaveAmostraNFCe, "Id=\"NFe" + key);
-  Replace(xml, "<cUF>35</cUF><cNF>12345678</cNF>", "<cUF>" + std::to_string(spec.cUF) + "</cUF><cNF>" +
-                                                       sefaz_standin::ZeroPadded(spec.cNF, 8) + "</cNF>");
-  Replace(xml, "<mod>65</mod><serie>1</serie><nNF>123</nNF>",
-          "<mod>" + std::to_string(spec.model) + "</mod><serie>" + std::to_string(spec.serie) + "</serie><nNF>" +
-              std::to_string(spec.nNF) + "</nNF>");
-  Replace(xml, "<cDV>0</cDV><tpAmb>2</tpAmb>", "<cDV>" + key.substr(43) + "</cDV><tpAmb>" +
-                                                  std::to_string(spec.tpAmb) + "</tpAmb>");
-  Replace(xml, "<emit><CNPJ>11222333000181</CNPJ>", "<emit><CNPJ>" + spec.issuer + "</CNPJ>");
+  xml = Replaced(xml, std::string("Id=\"NFe") + testsupport::kChaveAmostraNFCe, "Id=\"NFe" + key);
+  xml =
+      Replaced(xml, "<cUF>35</cUF><cNF>12345678</cNF>",
+               "<cUF>" + std::to_string(spec.cUF) + "</cUF><cNF>" + sefaz_standin::ZeroPadded(spec.cNF, 8) + "</cNF>");
+  xml = Replaced(xml, "<mod>65</mod><serie>1</serie><nNF>123</nNF>",
+                 "<mod>" + std::to_string(spec.model) + "</mod><serie>" + std::to_string(spec.serie) + "</serie><nNF>" +
+                     std::to_string(spec.nNF) + "</nNF>");
+  xml = Replaced(xml, "<cDV>0</cDV><tpAmb>2</tpAmb>",
+                 "<cDV>" + key.substr(43) + "</cDV><tpAmb>" + std::to_string(spec.tpAmb) + "</tpAmb>");
+  xml = Replaced(xml, "<emit><CNPJ>11222333000181</CNPJ>", "<emit><CNPJ>" + spec.issuer + "</CNPJ>");
   if (!spec.recipient.empty())
-    Replace(xml, "</emit>", std::string("</emit><dest><") + (spec.recipient.size() == 11 ? "CPF>" : "CNPJ>") +
-                                spec.recipient + (spec.recipient.size() == 11 ? "</CPF>" : "</CNPJ>") +
-                                "<indIEDest>9</indIEDest></dest>");
+    xml = Replaced(xml, "</emit>",
+                   std::string("</emit><dest><") + (spec.recipient.size() == 11 ? "CPF>" : "CNPJ>") + spec.recipient +
+                       (spec.recipient.size() == 11 ? "</CPF>" : "</CNPJ>") + "<indIEDest>9</indIEDest></dest>");
   if (spec.model == 65) {
     const std::string parameters = key + "|2|" + std::to_string(spec.tpAmb) + "|" + std::to_string(spec.idCsc);
-    Replace(xml, "</infNFe>", "</infNFe><infNFeSupl><qrCode>" + std::string(kQrCodeBase) + "?p=" + parameters + "|" +
-                                  QrHash(parameters + spec.csc) +
-                                  "</qrCode><urlChave>https://www.homologacao.nfce.fazenda.sp.gov.br/"
-                                  "NFCeConsultaPublica</urlChave></infNFeSupl>");
+    xml = Replaced(xml, "</infNFe>",
+                   "</infNFe><infNFeSupl><qrCode>" + std::string(kQrCodeBase) + "?p=" + parameters + "|" +
+                       QrHash(parameters + spec.csc) +
+                       "</qrCode><urlChave>https://www.homologacao.nfce.fazenda.sp.gov.br/"
+                       "NFCeConsultaPublica</urlChave></infNFeSupl>");
   }
   return Unsigned(signer.Assinar(xml, "NFe", "infNFe"));
 }
@@ -138,13 +134,14 @@ EventSpec Correction(const std::string& key, int nSeqEvento) {
   spec.tpEvento = "110110";
   spec.key = key;
   spec.nSeqEvento = nSeqEvento;
-  spec.detail = "<xCorrecao>Endereco do destinatario corrigido</xCorrecao><xCondUso>A Carta de Correcao e "
-                "disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N, de 15 de dezembro de 1970 e pode ser "
-                "utilizada para regularizacao de erro ocorrido na emissao de documento fiscal, desde que o erro nao "
-                "esteja relacionado com: I - as variaveis que determinam o valor do imposto tais como: base de "
-                "calculo, aliquota, diferenca de preco, quantidade, valor da operacao ou da prestacao; II - a "
-                "correcao de dados cadastrais que implique mudanca do remetente ou do destinatario; III - a data de "
-                "emissao ou de saida.</xCondUso>";
+  spec.detail =
+      "<xCorrecao>Endereco do destinatario corrigido</xCorrecao><xCondUso>A Carta de Correcao e "
+      "disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N, de 15 de dezembro de 1970 e pode ser "
+      "utilizada para regularizacao de erro ocorrido na emissao de documento fiscal, desde que o erro nao "
+      "esteja relacionado com: I - as variaveis que determinam o valor do imposto tais como: base de "
+      "calculo, aliquota, diferenca de preco, quantidade, valor da operacao ou da prestacao; II - a "
+      "correcao de dados cadastrais que implique mudanca do remetente ou do destinatario; III - a data de "
+      "emissao ou de saida.</xCondUso>";
   return spec;
 }
 
@@ -152,25 +149,27 @@ EventSpec Epec(const std::string& key) {
   EventSpec spec;
   spec.tpEvento = "110140";
   spec.key = key;
-  spec.detail = "<cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor><verAplic>PDV 1.0</verAplic>"
-                "<dhEmi>2024-05-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><IE>111111111111</IE>"
-                "<dest><UF>SP</UF><CPF>52998224725</CPF></dest><vNF>10.00</vNF><vICMS>0.00</vICMS>";
+  spec.detail =
+      "<cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor><verAplic>PDV 1.0</verAplic>"
+      "<dhEmi>2024-05-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><IE>111111111111</IE>"
+      "<dest><UF>SP</UF><CPF>52998224725</CPF></dest><vNF>10.00</vNF><vICMS>0.00</vICMS>";
   return spec;
 }
 
 std::string SignedEvent(const EventSpec& spec, TDFeSSL& signer) {
   static const std::map<std::string, std::string> kDescriptions = {
       {"110111", "Cancelamento"}, {"110110", "Carta de Correcao"}, {"110140", "EPEC"}};
-  const std::string id = spec.id.empty() ? "ID" + spec.tpEvento + spec.key + sefaz_standin::ZeroPadded(spec.nSeqEvento, 2) : spec.id;
+  const std::string id =
+      spec.id.empty() ? "ID" + spec.tpEvento + spec.key + sefaz_standin::ZeroPadded(spec.nSeqEvento, 2) : spec.id;
   const auto description = kDescriptions.find(spec.tpEvento);
-  const std::string evento =
-      "<evento xmlns=\"" + std::string(kNfe) + "\" versao=\"1.00\"><infEvento Id=\"" + id + "\"><cOrgao>" +
-      std::to_string(spec.cOrgao) + "</cOrgao><tpAmb>" + std::to_string(spec.tpAmb) + "</tpAmb><CNPJ>" + spec.author +
-      "</CNPJ><chNFe>" + spec.key + "</chNFe><dhEvento>2024-05-10T10:30:00-03:00</dhEvento><tpEvento>" +
-      spec.tpEvento + "</tpEvento><nSeqEvento>" + std::to_string(spec.nSeqEvento) +
-      "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>" +
-      (description == kDescriptions.end() ? "Outro" : description->second) + "</descEvento>" + spec.detail +
-      "</detEvento></infEvento></evento>";
+  const std::string evento = "<evento xmlns=\"" + std::string(kNfe) + "\" versao=\"1.00\"><infEvento Id=\"" + id +
+                             "\"><cOrgao>" + std::to_string(spec.cOrgao) + "</cOrgao><tpAmb>" +
+                             std::to_string(spec.tpAmb) + "</tpAmb><CNPJ>" + spec.author + "</CNPJ><chNFe>" + spec.key +
+                             "</chNFe><dhEvento>2024-05-10T10:30:00-03:00</dhEvento><tpEvento>" + spec.tpEvento +
+                             "</tpEvento><nSeqEvento>" + std::to_string(spec.nSeqEvento) +
+                             "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>" +
+                             (description == kDescriptions.end() ? "Outro" : description->second) + "</descEvento>" +
+                             spec.detail + "</detEvento></infEvento></evento>";
   return Unsigned(signer.Assinar(evento, "evento", "infEvento"));
 }
 
@@ -183,15 +182,17 @@ std::string EnvEvento(const std::vector<std::string>& events) {
 }
 
 std::string SignedVoiding(const VoidingSpec& spec, TDFeSSL& signer) {
-  const std::string id = "ID" + sefaz_standin::ZeroPadded(spec.cUF, 2) + sefaz_standin::ZeroPadded(spec.year, 2) + spec.cnpj + sefaz_standin::ZeroPadded(spec.model, 2) +
-                         sefaz_standin::ZeroPadded(spec.serie, 3) + sefaz_standin::ZeroPadded(spec.first, 9) + sefaz_standin::ZeroPadded(spec.last, 9);
-  const std::string request =
-      "<inutNFe xmlns=\"" + std::string(kNfe) + "\" versao=\"4.00\"><infInut Id=\"" + id + "\"><tpAmb>" +
-      std::to_string(spec.tpAmb) + "</tpAmb><xServ>INUTILIZAR</xServ><cUF>" + std::to_string(spec.cUF) +
-      "</cUF><ano>" + sefaz_standin::ZeroPadded(spec.year, 2) + "</ano><CNPJ>" + spec.cnpj + "</CNPJ><mod>" + std::to_string(spec.model) +
-      "</mod><serie>" + std::to_string(spec.serie) + "</serie><nNFIni>" + std::to_string(spec.first) +
-      "</nNFIni><nNFFin>" + std::to_string(spec.last) +
-      "</nNFFin><xJust>Numeracao pulada por falha do sistema</xJust></infInut></inutNFe>";
+  const std::string id = "ID" + sefaz_standin::ZeroPadded(spec.cUF, 2) + sefaz_standin::ZeroPadded(spec.year, 2) +
+                         spec.cnpj + sefaz_standin::ZeroPadded(spec.model, 2) +
+                         sefaz_standin::ZeroPadded(spec.serie, 3) + sefaz_standin::ZeroPadded(spec.first, 9) +
+                         sefaz_standin::ZeroPadded(spec.last, 9);
+  const std::string request = "<inutNFe xmlns=\"" + std::string(kNfe) + "\" versao=\"4.00\"><infInut Id=\"" + id +
+                              "\"><tpAmb>" + std::to_string(spec.tpAmb) + "</tpAmb><xServ>INUTILIZAR</xServ><cUF>" +
+                              std::to_string(spec.cUF) + "</cUF><ano>" + sefaz_standin::ZeroPadded(spec.year, 2) +
+                              "</ano><CNPJ>" + spec.cnpj + "</CNPJ><mod>" + std::to_string(spec.model) +
+                              "</mod><serie>" + std::to_string(spec.serie) + "</serie><nNFIni>" +
+                              std::to_string(spec.first) + "</nNFIni><nNFFin>" + std::to_string(spec.last) +
+                              "</nNFFin><xJust>Numeracao pulada por falha do sistema</xJust></infInut></inutNFe>";
   return Unsigned(signer.Assinar(request, "inutNFe", "infInut"));
 }
 
@@ -210,6 +211,18 @@ std::string AdmCscNFCe(int indOp, const std::string& cnpjBase, const std::string
 std::string DistDFeInt(const std::string& party, const std::string& query) {
   return "<distDFeInt xmlns=\"" + std::string(kNfe) + "\" versao=\"1.01\"><tpAmb>2</tpAmb><cUFAutor>35</cUFAutor>" +
          (party.size() == 11 ? "<CPF>" + party + "</CPF>" : "<CNPJ>" + party + "</CNPJ>") + query + "</distDFeInt>";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+const sefaz_standin::SchemaSet& Schemas() {
+  static const sefaz_standin::SchemaSet schemas(sefaz_standin::SefazOptions::SchemaFolder());
+  return schemas;
 }
 
 int ServiceAnswer::Status(std::string_view path) const {

@@ -10,9 +10,17 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/http_curl_engine.h"
 #include "dfe/tests/sefaz_test_server.h"
+#include "standins/sefaz/schema_set.h"
+#include "standins/sefaz/scripts.h"
+#include "standins/sefaz/service_table.h"
 #include "standins/sefaz/xml_tree.h"
 
 namespace sefaz_test {
+
+namespace service = sefaz_standin::service;
+namespace xml = sefaz_standin::xml;
+using sefaz_standin::Script;
+using sefaz_standin::Scripted;
 
 inline constexpr const char* kIssuer = "11222333000181";
 inline constexpr const char* kQrCodeBase = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
@@ -88,7 +96,7 @@ std::string DistDFeInt(const std::string& party, const std::string& query);
 // The content of an answer, the first element inside nfeResultMsg.
 struct ServiceAnswer {
   int httpStatus = 0;
-  std::string body;           // the HTTP body as received
+  std::string body;  // the HTTP body as received
   sefaz_standin::xml::DocPtr doc;
 
   const xmlNode* Root() const { return doc ? xmlDocGetRootElement(doc.get()) : nullptr; }
@@ -115,6 +123,19 @@ class SefazClient {
   testsupport::TempDir folder_;
   TZOViCurlReqResp engine_;
 };
+
+// `spec` after `change`, for tables of cases that differ from a base in one field.
+template <class Spec, class Change>
+Spec With(Spec spec, Change change) {
+  change(spec);
+  return spec;
+}
+
+// `text` with its first `from` replaced by `to`; fails the test when `from` is absent.
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
+
+// The official schemas, for checking what the stand-in answers.
+const sefaz_standin::SchemaSet& Schemas();
 
 // The WSDL namespace and SOAP action of a service, as the address table gives them.
 std::string WsdlOf(std::string_view service);

@@ -4,28 +4,10 @@
 
 #include "dfe/base/byte_encoding.h"
 #include "standins/sefaz/gzip.h"
-#include "standins/sefaz/schema_set.h"
 #include "standins/sefaz/tests/sefaz_fixture.h"
 
 namespace sefaz_test {
 namespace {
-
-using sefaz_standin::Script;
-using sefaz_standin::Scripted;
-namespace service = sefaz_standin::service;
-namespace xml = sefaz_standin::xml;
-
-const sefaz_standin::SchemaSet& Schemas() {
-  static const sefaz_standin::SchemaSet schemas(sefaz_standin::SefazOptions::SchemaFolder());
-  return schemas;
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
 
 using ServicesTest = SefazFixture;
 
@@ -84,7 +66,8 @@ TEST_F(ServicesTest, TheConsultAnswersTheProtocolOfAKnownKeyOnly) {
     std::string message;
     int cStat;
   };
-  for (const Case& c : {Case{ConsSitNFe(AccessKey(other)), 217}, Case{ConsSitNFe(key.substr(0, 43) + char('0' + (key[43] - '0' + 1) % 10)), 236},
+  for (const Case& c : {Case{ConsSitNFe(AccessKey(other)), 217},
+                        Case{ConsSitNFe(key.substr(0, 43) + char('0' + (key[43] - '0' + 1) % 10)), 236},
                         Case{ConsSitNFe(AccessKey(otherState)), 249}, Case{ConsSitNFe(key, 1), 252},
                         Case{Replaced(ConsSitNFe(key), "CONSULTAR", "CONSULTA"), 215}}) {
     SCOPED_TRACE(c.message);
@@ -122,8 +105,20 @@ TEST_F(ServicesTest, AVoidedRangeIsKeptAndEachRangeRuleRefusesWhatBreaksIt) {
       {"holding a used number", SignedVoiding({19, 21}), 241},
       {"backwards", SignedVoiding({12, 11}), 224},
       {"more than 10000 numbers", SignedVoiding({100, 10100}), 201},
-      {"future year", [] { VoidingSpec s{30, 30}; s.year = 99; return SignedVoiding(s); }(), 453},
-      {"year before 2006", [] { VoidingSpec s{30, 30}; s.year = 5; return SignedVoiding(s); }(), 454},
+      {"future year",
+       [] {
+         VoidingSpec s{30, 30};
+         s.year = 99;
+         return SignedVoiding(s);
+       }(),
+       453},
+      {"year before 2006",
+       [] {
+         VoidingSpec s{30, 30};
+         s.year = 5;
+         return SignedVoiding(s);
+       }(),
+       454},
       {"another issuer's", SignedVoiding(otherCnpj), 213},
       {"changed after signing", Replaced(SignedVoiding({30, 30}), "falha do sistema", "falha do caixa"), 297},
   };
@@ -139,24 +134,24 @@ TEST_F(ServicesTest, AVoidedRangeIsKeptAndEachRangeRuleRefusesWhatBreaksIt) {
 
 TEST_F(ServicesTest, TheRegisterFindsTheTaxpayersItWasGiven) {
   sefaz->RegisterTaxpayer({"SP", "11222333000181", "", "111111111111", "EMPRESA TESTE LTDA"});
-  const ServiceAnswer found = client.Call(service::kRegister, ConsCad("SP", "<CNPJ>11222333000181</CNPJ>"),
-                                          "NFe_SVRS_H");
+  const ServiceAnswer found =
+      client.Call(service::kRegister, ConsCad("SP", "<CNPJ>11222333000181</CNPJ>"), "NFe_SVRS_H");
   EXPECT_EQ(found.Status("infCons/cStat"), 111) << found.body;
   EXPECT_EQ(found.Text("infCons/infCad/xNome"), "EMPRESA TESTE LTDA");
   EXPECT_EQ(found.Text("infCons/infCad/IE"), "111111111111");
   EXPECT_EQ(Schemas().Check(found.Root(), "retConsCad_v2.00.xsd"), std::nullopt);
-  EXPECT_EQ(client.Call(service::kRegister, ConsCad("SP", "<IE>111111111111</IE>"), "NFe_SVRS_H").Status("infCons/cStat"),
-            111);
+  EXPECT_EQ(
+      client.Call(service::kRegister, ConsCad("SP", "<IE>111111111111</IE>"), "NFe_SVRS_H").Status("infCons/cStat"),
+      111);
 
   struct Case {
     std::string message;
     int cStat;
   };
-  for (const Case& c : {Case{ConsCad("SP", "<CNPJ>99888777000161</CNPJ>"), 259},
-                        Case{ConsCad("SP", "<IE>222222222222</IE>"), 261},
-                        Case{ConsCad("SP", "<CPF>52998224725</CPF>"), 264},
-                        Case{ConsCad("PR", "<CNPJ>11222333000181</CNPJ>"), 265},
-                        Case{ConsCad("SP", ""), 215}}) {
+  for (const Case& c :
+       {Case{ConsCad("SP", "<CNPJ>99888777000161</CNPJ>"), 259}, Case{ConsCad("SP", "<IE>222222222222</IE>"), 261},
+        Case{ConsCad("SP", "<CPF>52998224725</CPF>"), 264}, Case{ConsCad("PR", "<CNPJ>11222333000181</CNPJ>"), 265},
+        Case{ConsCad("SP", ""), 215}}) {
     SCOPED_TRACE(c.message);
     EXPECT_EQ(client.Call(service::kRegister, c.message, "NFe_SVRS_H").Status("infCons/cStat"), c.cStat);
   }
@@ -230,7 +225,8 @@ TEST_F(ServicesTest, TheDistributionHandsARecipientItsDocumentsAndEvents) {
   notForIt.nNF = 2;
   Authorise(notForIt);
 
-  const ServiceAnswer first = client.Call(service::kDistribution, DistDFeInt(recipient, "<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"), "NFe_AN_H");
+  const ServiceAnswer first = client.Call(
+      service::kDistribution, DistDFeInt(recipient, "<distNSU><ultNSU>000000000000000</ultNSU></distNSU>"), "NFe_AN_H");
   EXPECT_EQ(first.Status(), 138) << first.body;
   EXPECT_EQ(Schemas().Check(first.Root(), "retDistDFeInt_v1.01.xsd"), std::nullopt);
   const auto summaries = Unpacked(first);
@@ -252,15 +248,14 @@ TEST_F(ServicesTest, TheDistributionHandsARecipientItsDocumentsAndEvents) {
   EXPECT_EQ(Schemas().Check(xmlDocGetRootElement(event.get()), "resEvento_v1.01.xsd"), std::nullopt);
   EXPECT_EQ(xml::TextAt(xmlDocGetRootElement(event.get()), "tpEvento"), "110111");
 
-  const ServiceAnswer nothingNew = client.Call(
-      service::kDistribution, DistDFeInt(recipient, "<distNSU><ultNSU>" + next.Text("ultNSU") + "</ultNSU></distNSU>"),
-      "NFe_AN_H");
+  const ServiceAnswer nothingNew =
+      client.Call(service::kDistribution,
+                  DistDFeInt(recipient, "<distNSU><ultNSU>" + next.Text("ultNSU") + "</ultNSU></distNSU>"), "NFe_AN_H");
   EXPECT_EQ(nothingNew.Status(), 137);
   EXPECT_EQ(nothingNew.Text("ultNSU"), nothingNew.Text("maxNSU"));
 
-  const ServiceAnswer whole =
-      client.Call(service::kDistribution, DistDFeInt(recipient, "<consChNFe><chNFe>" + key + "</chNFe></consChNFe>"),
-                  "NFe_AN_H");
+  const ServiceAnswer whole = client.Call(
+      service::kDistribution, DistDFeInt(recipient, "<consChNFe><chNFe>" + key + "</chNFe></consChNFe>"), "NFe_AN_H");
   const auto documents = Unpacked(whole);
   ASSERT_EQ(documents.size(), 1u);
   EXPECT_EQ(documents[0].first, "procNFe_v4.00.xsd");
