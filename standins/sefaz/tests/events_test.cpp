@@ -122,7 +122,7 @@ TEST_F(EventsTest, ACancellationFromItsDeadlineOnIsRegisteredLate) {
   EXPECT_EQ(lateClient.Call(service::kConsult, ConsSitNFe(AccessKey(spec))).Status(), 151);
 }
 
-TEST_F(EventsTest, CorrectionLettersOfAnNFeAndEpecAreRegisteredOncePerSequence) {
+TEST_F(EventsTest, CorrectionLettersOfAnNFeAndAnEpecAreRegisteredOncePerSequence) {
   DocumentSpec nfe;
   nfe.model = 55;
   const std::string key = Authorise(nfe);
@@ -133,8 +133,10 @@ TEST_F(EventsTest, CorrectionLettersOfAnNFeAndEpecAreRegisteredOncePerSequence) 
 
   DocumentSpec contingency;
   contingency.nNF = 9;
-  EXPECT_EQ(Registered(Epec(AccessKey(contingency))), 136);
-  EXPECT_EQ(Registered(Epec(AccessKey(contingency))), 573);
+  const ServiceAnswer epec =
+      client.Call(service::kEpec, EnvEvento({SignedEvent(Epec(AccessKey(contingency)))}), "NFCe_SP_H");
+  EXPECT_EQ(epec.Status("retEvento/infEvento/cStat"), 136) << epec.body;
+  EXPECT_EQ(Registered(Epec(AccessKey(contingency))), 573) << "the same EPEC through the event service";
 }
 
 TEST_F(EventsTest, EveryEventOfABatchHasItsOwnAnswerInOrder) {
