@@ -5,6 +5,8 @@
 #include "dfe/base/byte_encoding.h"
 #include "standins/sefaz/gzip.h"
 #include "standins/sefaz/tests/sefaz_fixture.h"
+#include "testsupport/temp_dir.h"
+#include "util/ini_file.h"
 
 namespace sefaz_test {
 namespace {
@@ -46,6 +48,31 @@ TEST_F(ServicesTest, TheStatusServiceAnswers107UnlessRefusedOrOutOfService) {
     const ServiceAnswer answer = client.Call(service::kStatus, c.message);
     EXPECT_EQ(answer.Status(), c.cStat);
     EXPECT_EQ(answer.Motive(), c.motive);
+  }
+}
+
+TEST_F(ServicesTest, TheTestAddressTableSendsEachServiceToTheStandIn) {
+  testsupport::TempDir folder;
+  const util::IniFile table(dfe_test::WriteServicesTable(folder, *server));
+  EXPECT_EQ(table.ReadString("WSDL_V4", "NfeStatusServico_4.00"), WsdlOf(service::kStatus)) << "namespaces kept";
+  struct Case {
+    const char* section;
+    const char* key;
+    std::string_view service;
+    std::string message;
+    int cStat;
+  };
+  for (const Case& c : {Case{"NFCe_SP_H", "NfeStatusServico_4.00", service::kStatus, ConsStatServ(), 107},
+                        Case{"NFe_SVRS_H", "NfeConsultaProtocolo_4.00", service::kConsult,
+                             ConsSitNFe(AccessKey(DocumentSpec{})), 217}}) {
+    SCOPED_TRACE(c.key);
+    const std::string url = table.ReadString(c.section, c.key);
+    ASSERT_TRUE(url.starts_with(server->Url("/"))) << url;
+    client.Engine().SetURL(url);
+    client.Engine().Settings().SOAPAction = ActionOf(c.service);
+    std::string body;
+    client.Engine().Execute(Envelope(c.service, c.message), body);
+    EXPECT_NE(body.find("<cStat>" + std::to_string(c.cStat) + "</cStat>"), std::string::npos) << body;
   }
 }
 
