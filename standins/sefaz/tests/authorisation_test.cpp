@@ -24,22 +24,22 @@ class AuthorisationTest : public SefazFixture {
 };
 
 TEST_F(AuthorisationTest, ASynchronousBatchIsAuthorisedWithTheDocumentsOwnDigest) {
-  const DocumentSpec spec;
-  const std::string document = SignedDocument(spec);
+  const DocumentFields fields;
+  const std::string document = SignedDocument(fields);
   const ServiceAnswer answer = Send({document});
 
   EXPECT_EQ(answer.Status(), 104) << answer.body;
   EXPECT_EQ(answer.Motive(), "Lote processado");
   EXPECT_EQ(answer.Status("protNFe/infProt/cStat"), 100);
   EXPECT_EQ(answer.Motive("protNFe/infProt/xMotivo"), "Autorizado o uso da NF-e");
-  EXPECT_EQ(answer.Text("protNFe/infProt/chNFe"), AccessKey(spec));
+  EXPECT_EQ(answer.Text("protNFe/infProt/chNFe"), AccessKey(fields));
   EXPECT_EQ(answer.Text("protNFe/infProt/digVal"), DigestOf(document));
   const std::string nProt = answer.Text("protNFe/infProt/nProt");
   EXPECT_EQ(nProt.size(), 15u);
   EXPECT_TRUE(nProt.starts_with("135")) << nProt;
   EXPECT_EQ(Schemas().Check(answer.Root(), "retEnviNFe_v4.00.xsd"), std::nullopt);
 
-  const auto recorded = sefaz->Document(AccessKey(spec));
+  const auto recorded = sefaz->Document(AccessKey(fields));
   ASSERT_TRUE(recorded);
   EXPECT_EQ(recorded->nProt, nProt);
   EXPECT_NE(recorded->xml.find(document.substr(document.find("<infNFe"), 200)), std::string::npos);
@@ -49,7 +49,7 @@ TEST_F(AuthorisationTest, ASynchronousBatchIsAuthorisedWithTheDocumentsOwnDigest
 }
 
 TEST_F(AuthorisationTest, EachCheckOfADocumentRefusesWhatFailsIt) {
-  const DocumentSpec base;
+  const DocumentFields base;
   const std::string key = AccessKey(base);
   const std::string good = SignedDocument(base);
   const std::string supplement =
@@ -58,14 +58,14 @@ TEST_F(AuthorisationTest, EachCheckOfADocumentRefusesWhatFailsIt) {
   const auto& certificates = dfe_test::Certs();
   struct Case {
     const char* name;
-    DocumentSpec spec;
+    DocumentFields fields;
     const testsupport::TestCertificate* signer;  // nullptr: the test e-CNPJ
-    std::string signedDocument;                  // when not empty, sent instead of the spec's
+    std::string signedDocument;                  // when not empty, sent instead of the fields's
     int cStat;
   };
   const Case cases[] = {
-      {"environment", With(base, [](DocumentSpec& s) { s.tpAmb = 1; }), nullptr, {}, 252},
-      {"state", With(base, [](DocumentSpec& s) { s.cUF = 41; }), nullptr, {}, 226},
+      {"environment", With(base, [](DocumentFields& s) { s.tpAmb = 1; }), nullptr, {}, 252},
+      {"state", With(base, [](DocumentFields& s) { s.cUF = 41; }), nullptr, {}, 226},
       {"key check digit", base, nullptr, Replaced(good, "NFe" + key, "NFe" + key.substr(0, 43) + wrongDigit), 236},
       {"key not made of the fields", base, nullptr, Replaced(good, "<nNF>1</nNF>", "<nNF>2</nNF>"), 502},
       {"content changed after signing", base, nullptr, Replaced(good, "PRODUTO 1", "PRODUTO 9"), 297},
@@ -75,20 +75,20 @@ TEST_F(AuthorisationTest, EachCheckOfADocumentRefusesWhatFailsIt) {
       {"certificate of another CA", base, &dfe_test::ForeignCertificates::Shared().client, {}, 293},
       {"certificate without CNPJ", base, &certificates.eCpf, {}, 292},
       {"issuer other than the certificate's",
-       With(base, [](DocumentSpec& s) { s.issuer = "99888777000161"; }),
+       With(base, [](DocumentFields& s) { s.issuer = "99888777000161"; }),
        nullptr,
        {},
        213},
       {"no QR code", base, nullptr, Replaced(good, supplement, ""), 394},
       {"QR code of another key", base, nullptr, Replaced(good, "?p=" + key, "?p=" + key.substr(0, 40) + "9999"), 397},
-      {"QR hash of another CSC", With(base, [](DocumentSpec& s) { s.csc = "0000000000000000"; }), nullptr, {}, 464},
-      {"unknown CSC identifier", With(base, [](DocumentSpec& s) { s.idCsc = 7; }), nullptr, {}, 462},
+      {"QR hash of another CSC", With(base, [](DocumentFields& s) { s.csc = "0000000000000000"; }), nullptr, {}, 464},
+      {"unknown CSC identifier", With(base, [](DocumentFields& s) { s.idCsc = 7; }), nullptr, {}, 462},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string document = !c.signedDocument.empty() ? c.signedDocument
-                                 : c.signer                ? SignedDocument(c.spec, *Signer(*c.signer))
-                                                           : SignedDocument(c.spec);
+                                 : c.signer                ? SignedDocument(c.fields, *Signer(*c.signer))
+                                                           : SignedDocument(c.fields);
     const ServiceAnswer answer = Send({document});
     EXPECT_EQ(answer.Status(), 104) << answer.body;
     EXPECT_EQ(answer.Status("protNFe/infProt/cStat"), c.cStat) << answer.Motive("protNFe/infProt/xMotivo");
@@ -99,7 +99,7 @@ TEST_F(AuthorisationTest, EachCheckOfADocumentRefusesWhatFailsIt) {
 }
 
 TEST_F(AuthorisationTest, ARepeatedKeyOrNumberNamesTheFirstDocumentAndItsReceipt) {
-  DocumentSpec first;
+  DocumentFields first;
   const std::string key = Authorise(first);
   const std::string nRec = sefaz->Document(key)->nRec;
   ASSERT_EQ(nRec.size(), 15u);
@@ -108,7 +108,7 @@ TEST_F(AuthorisationTest, ARepeatedKeyOrNumberNamesTheFirstDocumentAndItsReceipt
   EXPECT_EQ(again.Status("protNFe/infProt/cStat"), 204);
   EXPECT_EQ(again.Motive("protNFe/infProt/xMotivo"), "Duplicidade de NF-e [nRec:" + nRec + "]");
 
-  DocumentSpec sameNumber = first;
+  DocumentFields sameNumber = first;
   sameNumber.cNF = 87654321;
   const ServiceAnswer reused = Send({SignedDocument(sameNumber)});
   EXPECT_EQ(reused.Status("protNFe/infProt/cStat"), 539);
@@ -125,27 +125,27 @@ TEST_F(AuthorisationTest, ScriptedDenialsAreRecordedAsDeniedUse) {
   int number = 10;
   for (const Case c : {Case{110, true}, Case{301, false}, Case{302, true}}) {
     SCOPED_TRACE(c.cStat);
-    DocumentSpec spec;
-    spec.nNF = ++number;
+    DocumentFields fields;
+    fields.nNF = ++number;
     Script script;
     script.what = Scripted::Deny;
     script.cStat = c.cStat;
     script.times = 1;
-    (c.byKey ? script.key = AccessKey(spec) : script.service = std::string(service::kAuthorisation));
+    (c.byKey ? script.key = AccessKey(fields) : script.service = std::string(service::kAuthorisation));
     sefaz->AddScript(script);
-    const ServiceAnswer answer = Send({SignedDocument(spec)});
+    const ServiceAnswer answer = Send({SignedDocument(fields)});
     EXPECT_EQ(answer.Status("protNFe/infProt/cStat"), c.cStat);
     EXPECT_EQ(answer.Text("protNFe/infProt/nProt").size(), 15u) << "a denial has its protocol";
-    EXPECT_EQ(client.Call(service::kConsult, ConsSitNFe(AccessKey(spec))).Status(), c.cStat);
+    EXPECT_EQ(client.Call(service::kConsult, ConsSitNFe(AccessKey(fields))).Status(), c.cStat);
   }
-  DocumentSpec next;
+  DocumentFields next;
   next.nNF = ++number;
   EXPECT_EQ(Send({SignedDocument(next)}).Status("protNFe/infProt/cStat"), 100) << "each script served once";
 }
 
 TEST_F(AuthorisationTest, ABatchThatBreaksItsSchemaIsRefusedWhole) {
-  const std::string document = SignedDocument(DocumentSpec{});
-  const std::string sha256 = SignedDocument(DocumentSpec{}, *Signer(dfe_test::Certs().eCnpj, dgstSHA256));
+  const std::string document = SignedDocument(DocumentFields{});
+  const std::string sha256 = SignedDocument(DocumentFields{}, *Signer(dfe_test::Certs().eCnpj, dgstSHA256));
   for (const std::string& batch :
        {Replaced(EnviNFe({document}), "<idLote>1</idLote>", ""),
         Replaced(EnviNFe({document}), "<tpAmb>2</tpAmb>", "<tpAmb>7</tpAmb>"), EnviNFe({sha256}), std::string()}) {
@@ -158,7 +158,7 @@ TEST_F(AuthorisationTest, ABatchThatBreaksItsSchemaIsRefusedWhole) {
 }
 
 TEST_F(AuthorisationTest, AnAsynchronousBatchIsFetchedByItsReceiptOnceProcessed) {
-  DocumentSpec first, second;
+  DocumentFields first, second;
   second.nNF = 2;
   const ServiceAnswer sent = Send({SignedDocument(first), SignedDocument(second)}, false);
   ASSERT_EQ(sent.Status(), 103) << sent.body;
@@ -184,7 +184,7 @@ TEST_F(AuthorisationTest, AnAsynchronousBatchIsFetchedByItsReceiptOnceProcessed)
 }
 
 TEST_F(AuthorisationTest, ASynchronousBatchOfTwoOrAScriptedReceiptAnswerWithoutProtocol) {
-  DocumentSpec first, second;
+  DocumentFields first, second;
   second.nNF = 2;
   EXPECT_EQ(Send({SignedDocument(first), SignedDocument(second)}).Status(), 764);
 

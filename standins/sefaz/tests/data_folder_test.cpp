@@ -30,12 +30,12 @@ struct RunningStandIn {
 
 TEST(SefazDataFolder, ARestartedStandInRemembersWhatItRecorded) {
   testsupport::TempDir folder;
-  const DocumentSpec spec;
-  const std::string key = AccessKey(spec);
+  const DocumentFields fields;
+  const std::string key = AccessKey(fields);
   std::string nProt, nRec, voidingProt, newCsc;
   {
     RunningStandIn first(folder.Path());
-    const ServiceAnswer authorised = first.client.Call(service::kAuthorisation, EnviNFe({SignedDocument(spec)}));
+    const ServiceAnswer authorised = first.client.Call(service::kAuthorisation, EnviNFe({SignedDocument(fields)}));
     nProt = authorised.Text("protNFe/infProt/nProt");
     nRec = first.sefaz->Document(key)->nRec;
     EXPECT_EQ(first.client.Call(service::kEvents, EnvEvento({SignedEvent(Cancellation(key, nProt))}))
@@ -58,13 +58,13 @@ TEST(SefazDataFolder, ARestartedStandInRemembersWhatItRecorded) {
   EXPECT_EQ(consult.Text("protNFe/infProt/nProt"), nProt);
   EXPECT_EQ(consult.Text("procEventoNFe/evento/infEvento/tpEvento"), "110111");
   EXPECT_EQ(
-      second.client.Call(service::kAuthorisation, EnviNFe({SignedDocument(spec)})).Motive("protNFe/infProt/xMotivo"),
+      second.client.Call(service::kAuthorisation, EnviNFe({SignedDocument(fields)})).Motive("protNFe/infProt/xMotivo"),
       "Duplicidade de NF-e [nRec:" + nRec + "]");
   EXPECT_EQ(second.client.Call(service::kVoiding, SignedVoiding({5, 6})).Text("infInut/nProt"), voidingProt);
   const ServiceAnswer codes = second.client.Call(service::kCsc, AdmCscNFCe(1, "11222333"), "NFCe_AM_H");
   EXPECT_NE(codes.body.find(newCsc), std::string::npos);
 
-  DocumentSpec next;
+  DocumentFields next;
   next.nNF = 2;
   const std::string nextProt =
       second.client.Call(service::kAuthorisation, EnviNFe({SignedDocument(next)})).Text("protNFe/infProt/nProt");

@@ -15,8 +15,8 @@ class EventsTest : public SefazFixture {
   }
 
   // The status of the one event of the batch.
-  int Registered(const EventSpec& spec) {
-    const ServiceAnswer answer = Send({SignedEvent(spec)});
+  int Registered(const EventFields& fields) {
+    const ServiceAnswer answer = Send({SignedEvent(fields)});
     EXPECT_EQ(answer.Status(), 128) << answer.body;
     return answer.Status("retEvento/infEvento/cStat");
   }
@@ -24,7 +24,7 @@ class EventsTest : public SefazFixture {
 
 TEST_F(EventsTest, ACancellationOnTimeIsRegisteredAndTheConsultShowsIt) {
   std::string nProt;
-  const std::string key = Authorise(DocumentSpec{}, &nProt);
+  const std::string key = Authorise(DocumentFields{}, &nProt);
   const ServiceAnswer answer = Send({SignedEvent(Cancellation(key, nProt))});
 
   EXPECT_EQ(answer.Status(), 128);
@@ -47,47 +47,47 @@ TEST_F(EventsTest, ACancellationOnTimeIsRegisteredAndTheConsultShowsIt) {
 
 TEST_F(EventsTest, EachCheckOfAnEventRefusesWhatFailsIt) {
   std::string nProt;
-  const std::string key = Authorise(DocumentSpec{}, &nProt);
-  DocumentSpec deniedSpec;
-  deniedSpec.nNF = 2;
+  const std::string key = Authorise(DocumentFields{}, &nProt);
+  DocumentFields denied;
+  denied.nNF = 2;
   Script deny;
   deny.what = Scripted::Deny;
   deny.cStat = 301;
-  deny.key = AccessKey(deniedSpec);
+  deny.key = AccessKey(denied);
   sefaz->AddScript(deny);
-  client.Call(service::kAuthorisation, EnviNFe({SignedDocument(deniedSpec)}));
-  DocumentSpec unknown;
+  client.Call(service::kAuthorisation, EnviNFe({SignedDocument(denied)}));
+  DocumentFields unknown;
   unknown.nNF = 3;
-  const EventSpec base = Cancellation(key, nProt);
+  const EventFields base = Cancellation(key, nProt);
   struct Case {
     const char* name;
-    EventSpec spec;
-    std::string signedEvent;  // when not empty, sent instead of the spec's
+    EventFields fields;
+    std::string signedEvent;  // when not empty, sent instead of the fields's
     int cStat;
   };
   const Case cases[] = {
-      {"environment", With(base, [](EventSpec& s) { s.tpAmb = 1; }), {}, 252},
+      {"environment", With(base, [](EventFields& s) { s.tpAmb = 1; }), {}, 252},
       {"Id not made of type, key and sequence",
-       With(base, [&](EventSpec& s) { s.id = "ID110111" + key + "02"; }),
+       With(base, [&](EventFields& s) { s.id = "ID110111" + key + "02"; }),
        {},
        572},
-      {"type it does not know", With(base, [](EventSpec& s) { s.tpEvento = "110112"; }), {}, 491},
+      {"type it does not know", With(base, [](EventFields& s) { s.tpEvento = "110112"; }), {}, 491},
       {"justification too short",
-       With(base, [&](EventSpec& s) { s.detail = "<nProt>" + nProt + "</nProt><xJust>curta</xJust>"; }),
+       With(base, [&](EventFields& s) { s.detail = "<nProt>" + nProt + "</nProt><xJust>curta</xJust>"; }),
        {},
        493},
       {"content changed after signing", base, Replaced(SignedEvent(base), "a pedido do cliente", "a pedido do gerente"),
        297},
-      {"author other than the certificate's", With(base, [](EventSpec& s) { s.author = "99888777000161"; }), {}, 213},
-      {"author other than the issuer", With(base, [](EventSpec& s) { s.author = "11222333000262"; }), {}, 574},
+      {"author other than the certificate's", With(base, [](EventFields& s) { s.author = "99888777000161"; }), {}, 213},
+      {"author other than the issuer", With(base, [](EventFields& s) { s.author = "11222333000262"; }), {}, 574},
       {"key never authorised", Cancellation(AccessKey(unknown), nProt), {}, 217},
-      {"document denied", Cancellation(AccessKey(deniedSpec), nProt), {}, 580},
+      {"document denied", Cancellation(AccessKey(denied), nProt), {}, 580},
       {"protocol other than the document's", Cancellation(key, "135240000000999"), {}, 222},
       {"correction letter of an NFC-e", Correction(key), {}, 784},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ServiceAnswer answer = Send({c.signedEvent.empty() ? SignedEvent(c.spec) : c.signedEvent});
+    const ServiceAnswer answer = Send({c.signedEvent.empty() ? SignedEvent(c.fields) : c.signedEvent});
     EXPECT_EQ(answer.Status(), 128) << answer.body;
     EXPECT_EQ(answer.Status("retEvento/infEvento/cStat"), c.cStat) << answer.Motive("retEvento/infEvento/xMotivo");
     EXPECT_EQ(answer.Text("retEvento/infEvento/nProt"), "");
@@ -111,19 +111,19 @@ TEST_F(EventsTest, ACancellationFromItsDeadlineOnIsRegisteredLate) {
   auto late = dfe_test::MakeSefaz(options);
   auto lateServer = StartMounted(*late);
   SefazClient lateClient(lateServer->Url(""));
-  const DocumentSpec spec;
-  const ServiceAnswer authorised = lateClient.Call(service::kAuthorisation, EnviNFe({SignedDocument(spec)}));
+  const DocumentFields fields;
+  const ServiceAnswer authorised = lateClient.Call(service::kAuthorisation, EnviNFe({SignedDocument(fields)}));
   const std::string nProt = authorised.Text("protNFe/infProt/nProt");
 
   const ServiceAnswer answer =
-      lateClient.Call(service::kEvents, EnvEvento({SignedEvent(Cancellation(AccessKey(spec), nProt))}));
+      lateClient.Call(service::kEvents, EnvEvento({SignedEvent(Cancellation(AccessKey(fields), nProt))}));
   EXPECT_EQ(answer.Status("retEvento/infEvento/cStat"), 155);
   EXPECT_EQ(answer.Motive("retEvento/infEvento/xMotivo"), "Cancelamento homologado fora de prazo");
-  EXPECT_EQ(lateClient.Call(service::kConsult, ConsSitNFe(AccessKey(spec))).Status(), 151);
+  EXPECT_EQ(lateClient.Call(service::kConsult, ConsSitNFe(AccessKey(fields))).Status(), 151);
 }
 
 TEST_F(EventsTest, CorrectionLettersOfAnNFeAndAnEpecAreRegisteredOncePerSequence) {
-  DocumentSpec nfe;
+  DocumentFields nfe;
   nfe.model = 55;
   const std::string key = Authorise(nfe);
   EXPECT_EQ(Registered(Correction(key, 1)), 135);
@@ -131,7 +131,7 @@ TEST_F(EventsTest, CorrectionLettersOfAnNFeAndAnEpecAreRegisteredOncePerSequence
   EXPECT_EQ(Registered(Correction(key, 2)), 573);
   EXPECT_EQ(sefaz->Document(key)->events.size(), 2u);
 
-  DocumentSpec contingency;
+  DocumentFields contingency;
   contingency.nNF = 9;
   const ServiceAnswer epec =
       client.Call(service::kEpec, EnvEvento({SignedEvent(Epec(AccessKey(contingency)))}), "NFCe_SP_H");
@@ -141,10 +141,10 @@ TEST_F(EventsTest, CorrectionLettersOfAnNFeAndAnEpecAreRegisteredOncePerSequence
 
 TEST_F(EventsTest, EveryEventOfABatchHasItsOwnAnswerInOrder) {
   std::string firstProt, secondProt;
-  const std::string first = Authorise(DocumentSpec{}, &firstProt);
-  DocumentSpec secondSpec;
-  secondSpec.nNF = 2;
-  const std::string second = Authorise(secondSpec, &secondProt);
+  const std::string first = Authorise(DocumentFields{}, &firstProt);
+  DocumentFields secondFields;
+  secondFields.nNF = 2;
+  const std::string second = Authorise(secondFields, &secondProt);
   const ServiceAnswer answer =
       Send({SignedEvent(Cancellation(first, firstProt)), SignedEvent(Cancellation(second, firstProt))});
   const auto answers = xml::Children(answer.Root(), "retEvento");

@@ -35,12 +35,13 @@ class SefazProgramTest : public ::testing::Test {
 };
 
 TEST_F(SefazProgramTest, ServesWithItsScenarioLogsAndStopsOnASignalKeepingItsRecords) {
-  const DocumentSpec spec;
+  const DocumentFields fields;
   auto program = Start();
   SefazClient client("https://127.0.0.1:" + program->ReadLine(10000));
   EXPECT_EQ(client.Call(service::kStatus, ConsStatServ()).Status(), 108);
   EXPECT_EQ(client.Call(service::kStatus, ConsStatServ()).Status(), 107);
-  EXPECT_EQ(client.Call(service::kAuthorisation, EnviNFe({SignedDocument(spec)})).Status("protNFe/infProt/cStat"), 100);
+  EXPECT_EQ(client.Call(service::kAuthorisation, EnviNFe({SignedDocument(fields)})).Status("protNFe/infProt/cStat"),
+            100);
   EXPECT_EQ(program->Stop(SIGTERM), 0);
 
   const auto log = util::Split(util::ReadTextFile(folder.File("dados/sefaz-standin.log")), '\n');
@@ -51,7 +52,7 @@ TEST_F(SefazProgramTest, ServesWithItsScenarioLogsAndStopsOnASignalKeepingItsRec
 
   auto restarted = Start();
   SefazClient again("https://127.0.0.1:" + restarted->ReadLine(10000));
-  EXPECT_EQ(again.Call(service::kConsult, ConsSitNFe(AccessKey(spec))).Status(), 100);
+  EXPECT_EQ(again.Call(service::kConsult, ConsSitNFe(AccessKey(fields))).Status(), 100);
   EXPECT_EQ(restarted->Stop(SIGINT), 0);
 }
 

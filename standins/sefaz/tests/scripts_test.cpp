@@ -42,14 +42,14 @@ TEST_F(ScriptsTest, FailuresBeforeHandlingReachTheClientAndStopAfterTheirTimes) 
 }
 
 TEST_F(ScriptsTest, ADroppedOrLateAnswerComesAfterTheBatchWasAuthorised) {
-  DocumentSpec dropped;
+  DocumentFields dropped;
   sefaz->AddScript(Scripting(Scripted::Drop, service::kAuthorisation, AccessKey(dropped)));
   EXPECT_THROW(client.Call(service::kAuthorisation, EnviNFe({SignedDocument(dropped)})), EZOViCurlReqResp);
   ASSERT_TRUE(sefaz->Document(AccessKey(dropped)));
   EXPECT_EQ(client.Call(service::kAuthorisation, EnviNFe({SignedDocument(dropped)})).Status("protNFe/infProt/cStat"),
             204);
 
-  DocumentSpec late;
+  DocumentFields late;
   late.nNF = 2;
   Script timeOut = Scripting(Scripted::TimeOut, service::kAuthorisation);
   timeOut.delay = std::chrono::milliseconds(1500);
@@ -62,11 +62,11 @@ TEST_F(ScriptsTest, ADroppedOrLateAnswerComesAfterTheBatchWasAuthorised) {
 }
 
 TEST_F(ScriptsTest, AScriptForAKeyTouchesOnlyTheRequestsNamingIt) {
-  const std::string key = Authorise(DocumentSpec{});
+  const std::string key = Authorise(DocumentFields{});
   Script fault = Scripting(Scripted::Fault, {}, key);
   fault.times = 0;
   sefaz->AddScript(fault);
-  DocumentSpec other;
+  DocumentFields other;
   other.nNF = 2;
   EXPECT_EQ(client.Call(service::kConsult, ConsSitNFe(AccessKey(other))).Status(), 217);
   EXPECT_EQ(client.Call(service::kConsult, ConsSitNFe(key)).httpStatus, 500);
@@ -169,9 +169,10 @@ TEST(ScenarioFile, AppliedToAStandInItTakesEffect) {
   SefazClient client(server->Url(""));
   EXPECT_EQ(client.Call(service::kStatus, ConsStatServ(2, 41)).Status(), 108);
   EXPECT_EQ(client.Call(service::kStatus, ConsStatServ(2, 41)).Status(), 107);
-  DocumentSpec spec;
-  spec.cUF = 41;
-  EXPECT_EQ(client.Call(service::kAuthorisation, EnviNFe({SignedDocument(spec)})).Status("protNFe/infProt/cStat"), 110);
+  DocumentFields fields;
+  fields.cUF = 41;
+  EXPECT_EQ(client.Call(service::kAuthorisation, EnviNFe({SignedDocument(fields)})).Status("protNFe/infProt/cStat"),
+            110);
 }
 
 }  // namespace

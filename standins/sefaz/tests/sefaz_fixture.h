@@ -18,12 +18,12 @@ inline std::unique_ptr<sefaz_standin::SefazServer> StartMounted(sefaz_standin::S
 
 class SefazFixture : public ::testing::Test {
  protected:
-  // The document authorised under `spec`; fails the test when it is not.
-  std::string Authorise(const DocumentSpec& spec, std::string* nProt = nullptr) {
-    const ServiceAnswer answer = client.Call(sefaz_standin::service::kAuthorisation, EnviNFe({SignedDocument(spec)}));
+  // The document authorised under `fields`; fails the test when it is not.
+  std::string Authorise(const DocumentFields& fields, std::string* nProt = nullptr) {
+    const ServiceAnswer answer = client.Call(sefaz_standin::service::kAuthorisation, EnviNFe({SignedDocument(fields)}));
     EXPECT_EQ(answer.Status("protNFe/infProt/cStat"), 100) << answer.body;
     if (nProt) *nProt = answer.Text("protNFe/infProt/nProt");
-    return AccessKey(spec);
+    return AccessKey(fields);
   }
 
   std::unique_ptr<sefaz_standin::Sefaz> sefaz = dfe_test::MakeSefaz();

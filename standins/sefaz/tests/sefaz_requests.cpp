@@ -46,10 +46,10 @@ std::unique_ptr<TDFeSSL> Signer(const testsupport::TestCertificate& certificate,
   return ssl;
 }
 
-std::string AccessKey(const DocumentSpec& spec) {
-  const std::string body = sefaz_standin::ZeroPadded(spec.cUF, 2) + "2405" + spec.issuer +
-                           sefaz_standin::ZeroPadded(spec.model, 2) + sefaz_standin::ZeroPadded(spec.serie, 3) +
-                           sefaz_standin::ZeroPadded(spec.nNF, 9) + "1" + sefaz_standin::ZeroPadded(spec.cNF, 8);
+std::string AccessKey(const DocumentFields& fields) {
+  const std::string body = sefaz_standin::ZeroPadded(fields.cUF, 2) + "2405" + fields.issuer +
+                           sefaz_standin::ZeroPadded(fields.model, 2) + sefaz_standin::ZeroPadded(fields.serie, 3) +
+                           sefaz_standin::ZeroPadded(fields.nNF, 9) + "1" + sefaz_standin::ZeroPadded(fields.cNF, 8);
   int digit = 0;
   pcn::CalcularDigitoChave(digit, body);
   return body + std::to_string(digit);
@@ -65,28 +65,29 @@ std::string QrHash(std::string_view text) {
   return hex;
 }
 
-std::string SignedDocument(const DocumentSpec& spec, TDFeSSL& signer) {
-  const std::string key = AccessKey(spec);
+std::string SignedDocument(const DocumentFields& fields, TDFeSSL& signer) {
+  const std::string key = AccessKey(fields);
   std::string xml = testsupport::AmostraNFCe();
   xml = Replaced(xml, std::string("Id=\"NFe") + testsupport::kChaveAmostraNFCe, "Id=\"NFe" + key);
-  xml =
-      Replaced(xml, "<cUF>35</cUF><cNF>12345678</cNF>",
-               "<cUF>" + std::to_string(spec.cUF) + "</cUF><cNF>" + sefaz_standin::ZeroPadded(spec.cNF, 8) + "</cNF>");
+  xml = Replaced(
+      xml, "<cUF>35</cUF><cNF>12345678</cNF>",
+      "<cUF>" + std::to_string(fields.cUF) + "</cUF><cNF>" + sefaz_standin::ZeroPadded(fields.cNF, 8) + "</cNF>");
   xml = Replaced(xml, "<mod>65</mod><serie>1</serie><nNF>123</nNF>",
-                 "<mod>" + std::to_string(spec.model) + "</mod><serie>" + std::to_string(spec.serie) + "</serie><nNF>" +
-                     std::to_string(spec.nNF) + "</nNF>");
+                 "<mod>" + std::to_string(fields.model) + "</mod><serie>" + std::to_string(fields.serie) +
+                     "</serie><nNF>" + std::to_string(fields.nNF) + "</nNF>");
   xml = Replaced(xml, "<cDV>0</cDV><tpAmb>2</tpAmb>",
-                 "<cDV>" + key.substr(43) + "</cDV><tpAmb>" + std::to_string(spec.tpAmb) + "</tpAmb>");
-  xml = Replaced(xml, "<emit><CNPJ>11222333000181</CNPJ>", "<emit><CNPJ>" + spec.issuer + "</CNPJ>");
-  if (!spec.recipient.empty())
-    xml = Replaced(xml, "</emit>",
-                   std::string("</emit><dest><") + (spec.recipient.size() == 11 ? "CPF>" : "CNPJ>") + spec.recipient +
-                       (spec.recipient.size() == 11 ? "</CPF>" : "</CNPJ>") + "<indIEDest>9</indIEDest></dest>");
-  if (spec.model == 65) {
-    const std::string parameters = key + "|2|" + std::to_string(spec.tpAmb) + "|" + std::to_string(spec.idCsc);
+                 "<cDV>" + key.substr(43) + "</cDV><tpAmb>" + std::to_string(fields.tpAmb) + "</tpAmb>");
+  xml = Replaced(xml, "<emit><CNPJ>11222333000181</CNPJ>", "<emit><CNPJ>" + fields.issuer + "</CNPJ>");
+  if (!fields.recipient.empty())
+    xml =
+        Replaced(xml, "</emit>",
+                 std::string("</emit><dest><") + (fields.recipient.size() == 11 ? "CPF>" : "CNPJ>") + fields.recipient +
+                     (fields.recipient.size() == 11 ? "</CPF>" : "</CNPJ>") + "<indIEDest>9</indIEDest></dest>");
+  if (fields.model == 65) {
+    const std::string parameters = key + "|2|" + std::to_string(fields.tpAmb) + "|" + std::to_string(fields.idCsc);
     xml = Replaced(xml, "</infNFe>",
                    "</infNFe><infNFeSupl><qrCode>" + std::string(kQrCodeBase) + "?p=" + parameters + "|" +
-                       QrHash(parameters + spec.csc) +
+                       QrHash(parameters + fields.csc) +
                        "</qrCode><urlChave>https://www.homologacao.nfce.fazenda.sp.gov.br/"
                        "NFCeConsultaPublica</urlChave></infNFeSupl>");
   }
@@ -98,7 +99,7 @@ TDFeSSL& DefaultSigner() {
   return *signer;
 }
 
-std::string SignedDocument(const DocumentSpec& spec) { return SignedDocument(spec, DefaultSigner()); }
+std::string SignedDocument(const DocumentFields& fields) { return SignedDocument(fields, DefaultSigner()); }
 
 std::string EnviNFe(const std::vector<std::string>& documents, bool synchronous) {
   std::string batch = "<enviNFe xmlns=\"" + std::string(kNfe) + "\" versao=\"4.00\"><idLote>1</idLote><indSinc>" +
@@ -122,19 +123,19 @@ std::string ConsStatServ(int tpAmb, int cUF) {
          "</tpAmb><cUF>" + std::to_string(cUF) + "</cUF><xServ>STATUS</xServ></consStatServ>";
 }
 
-EventSpec Cancellation(const std::string& key, const std::string& nProt) {
-  EventSpec spec;
-  spec.key = key;
-  spec.detail = "<nProt>" + nProt + "</nProt><xJust>Venda cancelada a pedido do cliente</xJust>";
-  return spec;
+EventFields Cancellation(const std::string& key, const std::string& nProt) {
+  EventFields fields;
+  fields.key = key;
+  fields.detail = "<nProt>" + nProt + "</nProt><xJust>Venda cancelada a pedido do cliente</xJust>";
+  return fields;
 }
 
-EventSpec Correction(const std::string& key, int nSeqEvento) {
-  EventSpec spec;
-  spec.tpEvento = "110110";
-  spec.key = key;
-  spec.nSeqEvento = nSeqEvento;
-  spec.detail =
+EventFields Correction(const std::string& key, int nSeqEvento) {
+  EventFields fields;
+  fields.tpEvento = "110110";
+  fields.key = key;
+  fields.nSeqEvento = nSeqEvento;
+  fields.detail =
       "<xCorrecao>Endereco do destinatario corrigido</xCorrecao><xCondUso>A Carta de Correcao e "
       "disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N, de 15 de dezembro de 1970 e pode ser "
       "utilizada para regularizacao de erro ocorrido na emissao de documento fiscal, desde que o erro nao "
@@ -142,38 +143,39 @@ EventSpec Correction(const std::string& key, int nSeqEvento) {
       "calculo, aliquota, diferenca de preco, quantidade, valor da operacao ou da prestacao; II - a "
       "correcao de dados cadastrais que implique mudanca do remetente ou do destinatario; III - a data de "
       "emissao ou de saida.</xCondUso>";
-  return spec;
+  return fields;
 }
 
-EventSpec Epec(const std::string& key) {
-  EventSpec spec;
-  spec.tpEvento = "110140";
-  spec.key = key;
-  spec.detail =
+EventFields Epec(const std::string& key) {
+  EventFields fields;
+  fields.tpEvento = "110140";
+  fields.key = key;
+  fields.detail =
       "<cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor><verAplic>PDV 1.0</verAplic>"
       "<dhEmi>2024-05-10T10:00:00-03:00</dhEmi><tpNF>1</tpNF><IE>111111111111</IE>"
       "<dest><UF>SP</UF><CPF>52998224725</CPF></dest><vNF>10.00</vNF><vICMS>0.00</vICMS>";
-  return spec;
+  return fields;
 }
 
-std::string SignedEvent(const EventSpec& spec, TDFeSSL& signer) {
+std::string SignedEvent(const EventFields& fields, TDFeSSL& signer) {
   static const std::map<std::string, std::string> kDescriptions = {
       {"110111", "Cancelamento"}, {"110110", "Carta de Correcao"}, {"110140", "EPEC"}};
-  const std::string id =
-      spec.id.empty() ? "ID" + spec.tpEvento + spec.key + sefaz_standin::ZeroPadded(spec.nSeqEvento, 2) : spec.id;
-  const auto description = kDescriptions.find(spec.tpEvento);
+  const std::string id = fields.id.empty()
+                             ? "ID" + fields.tpEvento + fields.key + sefaz_standin::ZeroPadded(fields.nSeqEvento, 2)
+                             : fields.id;
+  const auto description = kDescriptions.find(fields.tpEvento);
   const std::string evento = "<evento xmlns=\"" + std::string(kNfe) + "\" versao=\"1.00\"><infEvento Id=\"" + id +
-                             "\"><cOrgao>" + std::to_string(spec.cOrgao) + "</cOrgao><tpAmb>" +
-                             std::to_string(spec.tpAmb) + "</tpAmb><CNPJ>" + spec.author + "</CNPJ><chNFe>" + spec.key +
-                             "</chNFe><dhEvento>2024-05-10T10:30:00-03:00</dhEvento><tpEvento>" + spec.tpEvento +
-                             "</tpEvento><nSeqEvento>" + std::to_string(spec.nSeqEvento) +
+                             "\"><cOrgao>" + std::to_string(fields.cOrgao) + "</cOrgao><tpAmb>" +
+                             std::to_string(fields.tpAmb) + "</tpAmb><CNPJ>" + fields.author + "</CNPJ><chNFe>" +
+                             fields.key + "</chNFe><dhEvento>2024-05-10T10:30:00-03:00</dhEvento><tpEvento>" +
+                             fields.tpEvento + "</tpEvento><nSeqEvento>" + std::to_string(fields.nSeqEvento) +
                              "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>" +
                              (description == kDescriptions.end() ? "Outro" : description->second) + "</descEvento>" +
-                             spec.detail + "</detEvento></infEvento></evento>";
+                             fields.detail + "</detEvento></infEvento></evento>";
   return Unsigned(signer.Assinar(evento, "evento", "infEvento"));
 }
 
-std::string SignedEvent(const EventSpec& spec) { return SignedEvent(spec, DefaultSigner()); }
+std::string SignedEvent(const EventFields& fields) { return SignedEvent(fields, DefaultSigner()); }
 
 std::string EnvEvento(const std::vector<std::string>& events) {
   std::string batch = "<envEvento xmlns=\"" + std::string(kNfe) + "\" versao=\"1.00\"><idLote>42</idLote>";
@@ -181,22 +183,22 @@ std::string EnvEvento(const std::vector<std::string>& events) {
   return batch + "</envEvento>";
 }
 
-std::string SignedVoiding(const VoidingSpec& spec, TDFeSSL& signer) {
-  const std::string id = "ID" + sefaz_standin::ZeroPadded(spec.cUF, 2) + sefaz_standin::ZeroPadded(spec.year, 2) +
-                         spec.cnpj + sefaz_standin::ZeroPadded(spec.model, 2) +
-                         sefaz_standin::ZeroPadded(spec.serie, 3) + sefaz_standin::ZeroPadded(spec.first, 9) +
-                         sefaz_standin::ZeroPadded(spec.last, 9);
+std::string SignedVoiding(const VoidingFields& fields, TDFeSSL& signer) {
+  const std::string id = "ID" + sefaz_standin::ZeroPadded(fields.cUF, 2) + sefaz_standin::ZeroPadded(fields.year, 2) +
+                         fields.cnpj + sefaz_standin::ZeroPadded(fields.model, 2) +
+                         sefaz_standin::ZeroPadded(fields.serie, 3) + sefaz_standin::ZeroPadded(fields.first, 9) +
+                         sefaz_standin::ZeroPadded(fields.last, 9);
   const std::string request = "<inutNFe xmlns=\"" + std::string(kNfe) + "\" versao=\"4.00\"><infInut Id=\"" + id +
-                              "\"><tpAmb>" + std::to_string(spec.tpAmb) + "</tpAmb><xServ>INUTILIZAR</xServ><cUF>" +
-                              std::to_string(spec.cUF) + "</cUF><ano>" + sefaz_standin::ZeroPadded(spec.year, 2) +
-                              "</ano><CNPJ>" + spec.cnpj + "</CNPJ><mod>" + std::to_string(spec.model) +
-                              "</mod><serie>" + std::to_string(spec.serie) + "</serie><nNFIni>" +
-                              std::to_string(spec.first) + "</nNFIni><nNFFin>" + std::to_string(spec.last) +
+                              "\"><tpAmb>" + std::to_string(fields.tpAmb) + "</tpAmb><xServ>INUTILIZAR</xServ><cUF>" +
+                              std::to_string(fields.cUF) + "</cUF><ano>" + sefaz_standin::ZeroPadded(fields.year, 2) +
+                              "</ano><CNPJ>" + fields.cnpj + "</CNPJ><mod>" + std::to_string(fields.model) +
+                              "</mod><serie>" + std::to_string(fields.serie) + "</serie><nNFIni>" +
+                              std::to_string(fields.first) + "</nNFIni><nNFFin>" + std::to_string(fields.last) +
                               "</nNFFin><xJust>Numeracao pulada por falha do sistema</xJust></infInut></inutNFe>";
   return Unsigned(signer.Assinar(request, "inutNFe", "infInut"));
 }
 
-std::string SignedVoiding(const VoidingSpec& spec) { return SignedVoiding(spec, DefaultSigner()); }
+std::string SignedVoiding(const VoidingFields& fields) { return SignedVoiding(fields, DefaultSigner()); }
 
 std::string ConsCad(const std::string& uf, const std::string& identifier) {
   return "<ConsCad xmlns=\"" + std::string(kNfe) + "\" versao=\"2.00\"><infCons><xServ>CONS-CAD</xServ><UF>" + uf +

@@ -31,7 +31,7 @@ std::unique_ptr<TDFeSSL> Signer(const testsupport::TestCertificate& certificate 
 // One signer with the test e-CNPJ, made once.
 TDFeSSL& DefaultSigner();
 
-struct DocumentSpec {
+struct DocumentFields {
   int model = 65;
   int serie = 1;
   int nNF = 1;
@@ -44,19 +44,19 @@ struct DocumentSpec {
   std::string csc = dfe_test::kCsc;
 };
 
-std::string AccessKey(const DocumentSpec& spec);
+std::string AccessKey(const DocumentFields& fields);
 // The SHA-1 the QR code carries, computed here with OpenSSL, upper-case hexadecimal.
 std::string QrHash(std::string_view text);
 // An NFe element signed by `signer`; a model-65 one carries its version-2 QR code.
-std::string SignedDocument(const DocumentSpec& spec, TDFeSSL& signer);
-std::string SignedDocument(const DocumentSpec& spec);
+std::string SignedDocument(const DocumentFields& fields, TDFeSSL& signer);
+std::string SignedDocument(const DocumentFields& fields);
 
 std::string EnviNFe(const std::vector<std::string>& documents, bool synchronous = true);
 std::string ConsReciNFe(const std::string& nRec);
 std::string ConsSitNFe(const std::string& key, int tpAmb = 2);
 std::string ConsStatServ(int tpAmb = 2, int cUF = 35);
 
-struct EventSpec {
+struct EventFields {
   std::string tpEvento = "110111";
   std::string key;
   int nSeqEvento = 1;
@@ -67,14 +67,14 @@ struct EventSpec {
   std::string id;      // infEvento Id; empty: "ID" + type + key + sequence
 };
 
-EventSpec Cancellation(const std::string& key, const std::string& nProt);
-EventSpec Correction(const std::string& key, int nSeqEvento = 1);
-EventSpec Epec(const std::string& key);
-std::string SignedEvent(const EventSpec& spec, TDFeSSL& signer);
-std::string SignedEvent(const EventSpec& spec);
+EventFields Cancellation(const std::string& key, const std::string& nProt);
+EventFields Correction(const std::string& key, int nSeqEvento = 1);
+EventFields Epec(const std::string& key);
+std::string SignedEvent(const EventFields& fields, TDFeSSL& signer);
+std::string SignedEvent(const EventFields& fields);
 std::string EnvEvento(const std::vector<std::string>& events);
 
-struct VoidingSpec {
+struct VoidingFields {
   int first = 1;
   int last = 1;
   int year = 24;
@@ -84,8 +84,8 @@ struct VoidingSpec {
   int tpAmb = 2;
   int cUF = 35;
 };
-std::string SignedVoiding(const VoidingSpec& spec, TDFeSSL& signer);
-std::string SignedVoiding(const VoidingSpec& spec);
+std::string SignedVoiding(const VoidingFields& fields, TDFeSSL& signer);
+std::string SignedVoiding(const VoidingFields& fields);
 
 // `identifier` is "<CNPJ>...</CNPJ>", "<CPF>...</CPF>" or "<IE>...</IE>".
 std::string ConsCad(const std::string& uf, const std::string& identifier);
@@ -124,11 +124,11 @@ class SefazClient {
   TZOViCurlReqResp engine_;
 };
 
-// `spec` after `change`, for tables of cases that differ from a base in one field.
-template <class Spec, class Change>
-Spec With(Spec spec, Change change) {
-  change(spec);
-  return spec;
+// `fields` after `change`, for tables of cases that differ from a base in one field.
+template <class Fields, class Change>
+Fields With(Fields fields, Change change) {
+  change(fields);
+  return fields;
 }
 
 // `text` with its first `from` replaced by `to`; fails the test when `from` is absent.

@@ -64,7 +64,7 @@ TEST_F(ServicesTest, TheTestAddressTableSendsEachServiceToTheStandIn) {
   };
   for (const Case& c : {Case{"NFCe_SP_H", "NfeStatusServico_4.00", service::kStatus, ConsStatServ(), 107},
                         Case{"NFe_SVRS_H", "NfeConsultaProtocolo_4.00", service::kConsult,
-                             ConsSitNFe(AccessKey(DocumentSpec{})), 217}}) {
+                             ConsSitNFe(AccessKey(DocumentFields{})), 217}}) {
     SCOPED_TRACE(c.key);
     const std::string url = table.ReadString(c.section, c.key);
     ASSERT_TRUE(url.starts_with(server->Url("/"))) << url;
@@ -78,16 +78,16 @@ TEST_F(ServicesTest, TheTestAddressTableSendsEachServiceToTheStandIn) {
 
 TEST_F(ServicesTest, TheConsultAnswersTheProtocolOfAKnownKeyOnly) {
   std::string nProt;
-  const std::string key = Authorise(DocumentSpec{}, &nProt);
+  const std::string key = Authorise(DocumentFields{}, &nProt);
   const ServiceAnswer known = client.Call(service::kConsult, ConsSitNFe(key));
   EXPECT_EQ(known.Status(), 100);
   EXPECT_EQ(known.Text("chNFe"), key);
   EXPECT_EQ(known.Text("protNFe/infProt/nProt"), nProt);
   EXPECT_EQ(Schemas().Check(known.Root(), "retConsSitNFe_v4.00.xsd"), std::nullopt);
 
-  DocumentSpec other;
+  DocumentFields other;
   other.nNF = 2;
-  DocumentSpec otherState;
+  DocumentFields otherState;
   otherState.cUF = 41;
   struct Case {
     std::string message;
@@ -117,10 +117,10 @@ TEST_F(ServicesTest, AVoidedRangeIsKeptAndEachRangeRuleRefusesWhatBreaksIt) {
   EXPECT_EQ(repeated.Status("infInut/cStat"), 563);
   EXPECT_EQ(repeated.Text("infInut/nProt"), nProt) << "answered with the first voiding's protocol";
 
-  DocumentSpec used;
+  DocumentFields used;
   used.nNF = 20;
   Authorise(used);
-  VoidingSpec otherCnpj{30, 30};
+  VoidingFields otherCnpj{30, 30};
   otherCnpj.cnpj = "99888777000161";
   struct Case {
     const char* name;
@@ -134,14 +134,14 @@ TEST_F(ServicesTest, AVoidedRangeIsKeptAndEachRangeRuleRefusesWhatBreaksIt) {
       {"more than 10000 numbers", SignedVoiding({100, 10100}), 201},
       {"future year",
        [] {
-         VoidingSpec s{30, 30};
+         VoidingFields s{30, 30};
          s.year = 99;
          return SignedVoiding(s);
        }(),
        453},
       {"year before 2006",
        [] {
-         VoidingSpec s{30, 30};
+         VoidingFields s{30, 30};
          s.year = 5;
          return SignedVoiding(s);
        }(),
@@ -153,7 +153,7 @@ TEST_F(ServicesTest, AVoidedRangeIsKeptAndEachRangeRuleRefusesWhatBreaksIt) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(client.Call(service::kVoiding, c.request).Status("infInut/cStat"), c.cStat);
   }
-  DocumentSpec voidedNumber;
+  DocumentFields voidedNumber;
   voidedNumber.nNF = 6;
   const ServiceAnswer refused = client.Call(service::kAuthorisation, EnviNFe({SignedDocument(voidedNumber)}));
   EXPECT_EQ(refused.Status("protNFe/infProt/cStat"), 206);
@@ -196,7 +196,7 @@ TEST_F(ServicesTest, CscsAreListedMadeAndRevokedAndTheQrCheckFollowsThem) {
   EXPECT_EQ(made.Text("dadosCsc/idCsc"), "000002");
   const std::string code = made.Text("dadosCsc/codigoCsc");
   EXPECT_EQ(code.size(), 36u);
-  DocumentSpec withNewCsc;
+  DocumentFields withNewCsc;
   withNewCsc.idCsc = 2;
   withNewCsc.csc = code;
   Authorise(withNewCsc);
@@ -244,11 +244,11 @@ std::vector<std::pair<std::string, std::string>> Unpacked(const ServiceAnswer& a
 
 TEST_F(ServicesTest, TheDistributionHandsARecipientItsDocumentsAndEvents) {
   const std::string recipient = "11222333000262";
-  DocumentSpec spec;
-  spec.recipient = recipient;
+  DocumentFields fields;
+  fields.recipient = recipient;
   std::string nProt;
-  const std::string key = Authorise(spec, &nProt);
-  DocumentSpec notForIt;
+  const std::string key = Authorise(fields, &nProt);
+  DocumentFields notForIt;
   notForIt.nNF = 2;
   Authorise(notForIt);
 
