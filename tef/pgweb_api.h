@@ -22,14 +22,10 @@
  * host approved answers PWRET_HOSTCONNLOST. PWOFF_OFFMAXTABERR keeps the prefix the table
  * gives it.
  *
- * Each list below is X(name, number) per code, in the table's order: the enumerations here
+ * Each list below is X(name, number) per code, in the table's order: the constants here
  * and the name tables of the checkout are both made from them.
  */
 #include <stdint.h>
-
-#ifdef __cplusplus
-extern "C" {
-#endif
 
 typedef int16_t PWRET;    /* return codes */
 typedef uint16_t PWINFO;  /* information items: parameters and results */
@@ -39,8 +35,6 @@ typedef uint8_t PWDAT;    /* data-request types */
 typedef uint8_t PWVAL;    /* validations of a typed field */
 typedef uint8_t PWTYP;    /* entry types of a typed field */
 typedef uint16_t PWDPIN;  /* prompts of the PIN pad's own data capture */
-
-#define PGWEB_ENUMERATOR(name, number) name = (number),
 
 /* Information items (PWINFO): 159 names. */
 #define PGWEB_PWINFO_LIST(X) \
@@ -527,6 +521,26 @@ typedef uint16_t PWDPIN;  /* prompts of the PIN pad's own data capture */
   X(PWDPIN_REDIGITE_O_CNPJ, 14)
 
 
+/* In C++ each code is a constant of its code type; in C, an enumerator. */
+#ifdef __cplusplus
+#define PGWEB_PWINFO_CONSTANT(name, number) constexpr PWINFO name = (number);
+#define PGWEB_PWRET_CONSTANT(name, number) constexpr PWRET name = (number);
+#define PGWEB_PWOPER_CONSTANT(name, number) constexpr PWOPER name = (number);
+#define PGWEB_PWCNF_CONSTANT(name, number) constexpr PWCNF name = (number);
+#define PGWEB_PWDAT_CONSTANT(name, number) constexpr PWDAT name = (number);
+#define PGWEB_PWVAL_CONSTANT(name, number) constexpr PWVAL name = (number);
+#define PGWEB_PWTYP_CONSTANT(name, number) constexpr PWTYP name = (number);
+#define PGWEB_PWDPIN_CONSTANT(name, number) constexpr PWDPIN name = (number);
+PGWEB_PWINFO_LIST(PGWEB_PWINFO_CONSTANT)
+PGWEB_PWRET_LIST(PGWEB_PWRET_CONSTANT)
+PGWEB_PWOPER_LIST(PGWEB_PWOPER_CONSTANT)
+PGWEB_PWCNF_LIST(PGWEB_PWCNF_CONSTANT)
+PGWEB_PWDAT_LIST(PGWEB_PWDAT_CONSTANT)
+PGWEB_PWVAL_LIST(PGWEB_PWVAL_CONSTANT)
+PGWEB_PWTYP_LIST(PGWEB_PWTYP_CONSTANT)
+PGWEB_PWDPIN_LIST(PGWEB_PWDPIN_CONSTANT)
+#else
+#define PGWEB_ENUMERATOR(name, number) name = (number),
 enum { PGWEB_PWINFO_LIST(PGWEB_ENUMERATOR) };
 enum { PGWEB_PWRET_LIST(PGWEB_ENUMERATOR) };
 enum { PGWEB_PWOPER_LIST(PGWEB_ENUMERATOR) };
@@ -535,6 +549,7 @@ enum { PGWEB_PWDAT_LIST(PGWEB_ENUMERATOR) };
 enum { PGWEB_PWVAL_LIST(PGWEB_ENUMERATOR) };
 enum { PGWEB_PWTYP_LIST(PGWEB_ENUMERATOR) };
 enum { PGWEB_PWDPIN_LIST(PGWEB_ENUMERATOR) };
+#endif
 
 /* Sizes the caller gives the library. */
 #define PGWEB_RESULT_BUFFER_SIZE 10240 /* PW_iGetResult */
@@ -611,6 +626,10 @@ PGWEB_STATIC_ASSERT(sizeof(PW_GetData) - sizeof(((PW_GetData*)0)->abReservado) +
                             PGWEB_MENU_TEXT_SIZE + PGWEB_MENU_VALUE_SIZE > 12500,
                     "a 41st menu option must not fit in PW_GetData");
 PGWEB_STATIC_ASSERT(sizeof(PW_OperationsEx) == 65, "PW_OperationsEx must be 65 bytes");
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 /*
  * Entry points. Every one that takes no text answers PWRET_DLLNOTINIT before PW_iInit.
