@@ -18,6 +18,7 @@
 #include "app/ui/frm_principal.h"
 #include "app/ui/message_box_prompter.h"
 #include "app/ui/qt_timing.h"
+#include "devices/port_map.h"
 #include "util/wait.h"
 
 namespace {
@@ -42,6 +43,8 @@ int RunCheckout(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.what());
     return 2;
   }
+  // The serial and parallel devices of this machine behind the COMn/LPTn names of the settings.
+  devices::LoadPortMap(pasta);
   MessageBoxPrompter prompter;
   ErrorLog errorLog(pasta, prompter);
   ShopConnections conexoes(pasta);

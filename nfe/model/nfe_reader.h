@@ -11,6 +11,11 @@
 
 namespace pcn {
 
+// The protocol fields of protNFe (tpAmb, verAplic, chNFe, dhRecbto, nProt, digVal, cStat,
+// xMotivo, cMsg, xMsg), each the first of its name in the reader's current group: a
+// protNFe or its infProt. Raises util::ConvertError for a malformed date.
+void LerProtocoloNFe(TLeitor& Leitor, TProcNFe& proc);
+
 class TNFeR {
  public:
   // The document stays with its owner and must outlive the reader.

@@ -259,7 +259,10 @@ void TNFeR::LerInfNFeSupl() {
 
 void TNFeR::LerProtNFe() {
   if (Leitor.rExtrai(1, "protNFe").empty()) return;
-  TProcNFe& proc = NFe.procNFe;
+  LerProtocoloNFe(Leitor, NFe.procNFe);
+}
+
+void LerProtocoloNFe(TLeitor& Leitor, TProcNFe& proc) {
   proc.tpAmb = Codigo(Leitor, TextoParaTipoAmbiente, "tpAmb");
   proc.verAplic = Texto(Leitor, "verAplic");
   proc.chNFe = Texto(Leitor, "chNFe");

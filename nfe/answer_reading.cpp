@@ -1,0 +1,29 @@
+#include "nfe/answer_reading.h"
+
+#include "nfe/model/nfe_reader_fields.h"
+
+namespace nfe {
+
+std::string ExtractItem(pcn::TLeitor& leitor, int nivel, std::string_view tag, int item) {
+  std::string elemento = leitor.rExtrai(nivel, tag, "", item);
+  const std::string fim = "</" + std::string(tag);
+  const bool fechado = elemento.size() > fim.size() &&
+                       elemento.compare(elemento.size() - fim.size() - 1, fim.size(), fim) == 0 &&
+                       (elemento.back() == '>' || elemento.back() == ':');
+  return fechado ? elemento : std::string();
+}
+
+bool SefazAnswer::ReadRoot(std::string_view root) {
+  using namespace pcn::leitura;
+  Leitor.SetGrupo(Leitor.Arquivo());
+  if (Leitor.rExtrai(1, root).empty()) return false;
+  versao = Leitor.rAtributo("versao");
+  tpAmb = Codigo(Leitor, pcn::TextoParaTipoAmbiente, "tpAmb");
+  verAplic = Texto(Leitor, "verAplic");
+  cStat = Inteiro(Leitor, "cStat");
+  xMotivo = Texto(Leitor, "xMotivo");
+  cUF = Inteiro(Leitor, "cUF");
+  return true;
+}
+
+}  // namespace nfe

@@ -1,0 +1,46 @@
+#include "nfe/ret_cons_reci_dfe.h"
+
+#include "nfe/model/nfe_reader_fields.h"
+
+namespace nfe {
+namespace {
+
+constexpr int kLoteProcessado = 104;
+
+}  // namespace
+
+bool TRetConsReciDFe::LerXML() {
+  return ReadWithoutRaising([this] {
+    using namespace pcn::leitura;
+    if (!ReadRoot("retConsReci" + tagGrupoMsg_)) return false;
+    nRec = Texto(Leitor, "nRec");
+    cMsg = Inteiro(Leitor, "cMsg");
+    xMsg = Texto(Leitor, "xMsg");
+    if (cStat != kLoteProcessado) return true;
+    for (int i = 1;; ++i) {
+      const std::string protocolo = ExtractItem(Leitor, 1, "prot" + tagGrupoMsg_, i);
+      if (protocolo.empty()) break;
+      TProtDFeCollectionItem& item = ProtDFe.New();
+      item.XMLprotDFe = protocolo;
+      if (!Leitor.rExtrai(2, "infProt").empty()) LerProtocolo(item);
+    }
+    return true;
+  });
+}
+
+void TRetConsReciDFe::LerProtocolo(TProtDFeCollectionItem& protocolo) {
+  using namespace pcn::leitura;
+  protocolo.Id = Leitor.rAtributo("Id", "infProt");
+  protocolo.tpAmb = Codigo(Leitor, pcn::TextoParaTipoAmbiente, "tpAmb");
+  protocolo.verAplic = Texto(Leitor, "verAplic");
+  protocolo.chDFe = Texto(Leitor, "ch" + tagGrupoMsg_);
+  protocolo.dhRecbto = DataHora(Leitor, "dhRecbto");
+  protocolo.nProt = Texto(Leitor, "nProt");
+  protocolo.digVal = Texto(Leitor, "digVal");
+  protocolo.cStat = Inteiro(Leitor, "cStat");
+  protocolo.xMotivo = Texto(Leitor, "xMotivo");
+  protocolo.cMSg = Inteiro(Leitor, "cMsg");
+  protocolo.xMsg = Texto(Leitor, "xMsg");
+}
+
+}  // namespace nfe

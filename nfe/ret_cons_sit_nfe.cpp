@@ -1,0 +1,67 @@
+#include "nfe/ret_cons_sit_nfe.h"
+
+#include <algorithm>
+#include <array>
+
+#include "nfe/model/nfe_reader.h"
+#include "nfe/model/nfe_reader_fields.h"
+
+namespace nfe {
+namespace {
+
+// Statuses of a document that has a protocol: authorised, cancelled, processed, denied.
+constexpr std::array kComProtocolo = {100, 101, 104, 110, 150, 151, 155, 301, 302, 303};
+// Statuses of a cancelled document.
+constexpr std::array kCancelada = {101, 151, 155};
+
+template <std::size_t N>
+bool Em(const std::array<int, N>& codigos, int cStat) {
+  return std::find(codigos.begin(), codigos.end(), cStat) != codigos.end();
+}
+
+}  // namespace
+
+bool TRetConsSitNFe::LerXml() {
+  return ReadWithoutRaising([this] {
+    using namespace pcn::leitura;
+    if (!ReadRoot("retConsSitNFe")) return false;
+    nRec = Texto(Leitor, "nRec");
+    dhRecbto = DataHora(Leitor, "dhRecbto");
+    chNfe = Texto(Leitor, "chNFe");
+    if (Em(kComProtocolo, cStat) && !Leitor.rExtrai(1, "protNFe").empty()) {
+      XMLprotNFe = Leitor.Grupo();
+      if (!Leitor.rExtrai(2, "infProt").empty()) pcn::LerProtocoloNFe(Leitor, protNFe);
+    }
+    retCancNFe.cStat = 0;
+    if (Em(kCancelada, cStat)) LerCancelamento();
+    LerEventos();
+    return true;
+  });
+}
+
+void TRetConsSitNFe::LerCancelamento() {
+  using namespace pcn::leitura;
+  if (Leitor.rExtrai(1, "infCanc").empty()) return;
+  retCancNFe.tpAmb = Codigo(Leitor, pcn::TextoParaTipoAmbiente, "tpAmb");
+  retCancNFe.verAplic = Texto(Leitor, "verAplic");
+  retCancNFe.cStat = Inteiro(Leitor, "cStat");
+  retCancNFe.xMotivo = Texto(Leitor, "xMotivo");
+  retCancNFe.cUF = Inteiro(Leitor, "cUF");
+  retCancNFe.chNFE = Texto(Leitor, "chNFe");
+  retCancNFe.dhRecbto = DataHora(Leitor, "dhRecbto");
+  retCancNFe.nProt = Texto(Leitor, "nProt");
+}
+
+void TRetConsSitNFe::LerEventos() {
+  procEventoNFe.emplace();
+  for (int i = 1;; ++i) {
+    const std::string evento = ExtractItem(Leitor, 1, "procEventoNFe", i);
+    if (evento.empty()) break;
+    TRetEventoNFe& leitor = procEventoNFe->New().RetEventoNFe;
+    leitor.Leitor.SetArquivo(evento);
+    leitor.XML = evento;
+    leitor.LerXml();
+  }
+}
+
+}  // namespace nfe

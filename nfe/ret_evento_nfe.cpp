@@ -1,0 +1,141 @@
+#include "nfe/ret_evento_nfe.h"
+
+#include "nfe/answer_reading.h"
+#include "nfe/model/nfe_event_codes.h"
+#include "nfe/model/nfe_reader_fields.h"
+#include "util/currency.h"
+#include "util/xml_text.h"
+
+namespace nfe {
+namespace {
+
+using namespace pcn::leitura;
+using pcn::TpcnTipoCampo;
+
+util::Currency Valor(pcn::TLeitor& leitor, std::string_view tag) {
+  return util::Currency::FromDouble(leitor.rCampoDbl(TpcnTipoCampo::tcDe2, tag));
+}
+
+pcn::TpcnTipoAmbiente Ambiente(pcn::TLeitor& leitor) { return Codigo(leitor, pcn::TextoParaTipoAmbiente, "tpAmb"); }
+
+pcn::TpcnTpEvento TipoEvento(pcn::TLeitor& leitor) { return Codigo(leitor, pcn::TextoParaTpEventoNFe, "tpEvento"); }
+
+}  // namespace
+
+bool TRetEventoNFe::LerXml() {
+  return ReadWithoutRaising([this] {
+    const bool leuEvento = LerEvento();
+    if (Leitor.rExtrai(1, "retEnvEvento").empty() && Leitor.rExtrai(1, "retEvento").empty()) return leuEvento;
+    return LerResposta();
+  });
+}
+
+// Levels: 1 evento, 2 infEvento or Signature, 3 detEvento, 4 dest or autXML. The event's own
+// fields are read from the part of infEvento before its details, so that the CNPJ of an EPEC
+// recipient never stands for the author's missing CNPJ.
+bool TRetEventoNFe::LerEvento() {
+  if (Leitor.rExtrai(1, "evento").empty()) return false;
+  const std::string infEvento = Leitor.rExtrai(2, "infEvento");
+  if (!infEvento.empty()) {
+    InfEvento.id = Leitor.rAtributo("Id", "infEvento");
+    pcn::TLeitor cabecalho;
+    cabecalho.SetGrupo(infEvento.substr(0, infEvento.find("<detEvento")));
+    InfEvento.SetcOrgao(Inteiro(cabecalho, "cOrgao"));
+    InfEvento.tpAmb = Ambiente(cabecalho);
+    InfEvento.CNPJ = cabecalho.rCampoCNPJCPF();
+    InfEvento.chNFe = Texto(cabecalho, "chNFe");
+    InfEvento.dhEvento = DataHora(cabecalho, "dhEvento");
+    InfEvento.tpEvento = TipoEvento(cabecalho);
+    InfEvento.nSeqEvento = Inteiro(cabecalho, "nSeqEvento");
+    InfEvento.versaoEvento = cabecalho.rCampoStr(TpcnTipoCampo::tcDe2, "verEvento");
+    if (!Leitor.rExtrai(3, "detEvento").empty()) LerDetalhes();
+  }
+  if (!Leitor.rExtrai(2, "Signature").empty()) LerAssinatura();
+  return true;
+}
+
+void TRetEventoNFe::LerDetalhes() {
+  TDetEvento& det = InfEvento.detEvento;
+  det.descEvento = Texto(Leitor, "descEvento");
+  det.xCorrecao = Texto(Leitor, "xCorrecao");
+  det.SetxCondUso(Texto(Leitor, "xCondUso"));
+  det.nProt = Texto(Leitor, "nProt");
+  det.xJust = Texto(Leitor, "xJust");
+  det.cOrgaoAutor = Inteiro(Leitor, "cOrgaoAutor");
+  det.tpAutor = Codigo(Leitor, pcn::TextoParaTipoAutor, "tpAutor");
+  det.verAplic = Texto(Leitor, "verAplic");
+  det.dhEmi = DataHora(Leitor, "dhEmi");
+  det.tpNF = Codigo(Leitor, pcn::TextoParaTipoNFe, "tpNF");
+  det.IE = Texto(Leitor, "IE");
+  det.dhEntrega = DataHora(Leitor, "dhEntrega");
+  det.nDoc = Texto(Leitor, "nDoc");
+  det.xNome = Texto(Leitor, "xNome");
+  det.latGPS = Leitor.rCampoDbl(TpcnTipoCampo::tcDe6, "latGPS");
+  det.longGPS = Leitor.rCampoDbl(TpcnTipoCampo::tcDe6, "longGPS");
+  det.hashComprovante = Texto(Leitor, "hashComprovante");
+  det.dhHashComprovante = DataHora(Leitor, "dhHashComprovante");
+  det.nProtEvento = Texto(Leitor, "nProtEvento");
+  det.tpAutorizacao = Codigo(Leitor, pcn::TextoParaAutorizacao, "tpAutorizacao");
+
+  if (!Leitor.rExtrai(4, "dest").empty()) {
+    det.dest.UF = Texto(Leitor, "UF");
+    det.dest.CNPJCPF = Leitor.rCampoCNPJCPF();
+    det.dest.idEstrangeiro = Texto(Leitor, "idEstrangeiro");
+    det.dest.IE = Texto(Leitor, "IE");
+    det.vNF = Valor(Leitor, "vNF");
+    det.vICMS = Valor(Leitor, "vICMS");
+    det.vST = Valor(Leitor, "vST");
+  }
+  for (int i = 1; !ExtractItem(Leitor, 4, "autXML", i).empty(); ++i) det.autXML.New().CNPJCPF = Leitor.rCampoCNPJCPF();
+}
+
+void TRetEventoNFe::LerAssinatura() {
+  signature.URI = Leitor.rAtributo("URI", "Reference");
+  signature.DigestValue = Texto(Leitor, "DigestValue");
+  signature.SignatureValue = Texto(Leitor, "SignatureValue");
+  signature.X509Certificate = Texto(Leitor, "X509Certificate");
+}
+
+// The root (retEnvEvento or retEvento) is the current group; its header fields are the first
+// of their names inside it, so a bare retEvento gives those of its own infEvento.
+bool TRetEventoNFe::LerResposta() {
+  versao = Leitor.rAtributo("versao");
+  idLote = Leitor.rCampoInt64("idLote");
+  tpAmb = Ambiente(Leitor);
+  verAplic = Texto(Leitor, "verAplic");
+  cOrgao = Inteiro(Leitor, "cOrgao");
+  cStat = Inteiro(Leitor, "cStat");
+  xMotivo = Texto(Leitor, "xMotivo");
+  for (int i = 1; !ExtractItem(Leitor, 2, "infEvento", i).empty(); ++i)
+    LerRespostaDoEvento(retEvento.New().RetInfEvento);
+  return true;
+}
+
+void TRetEventoNFe::LerRespostaDoEvento(TRetInfEvento& resposta) {
+  resposta.XML = util::ConverterParaUTF8ComDeclaracao(Leitor.Grupo());
+  resposta.Id = Leitor.rAtributo("Id", "infEvento");
+  resposta.tpAmb = Ambiente(Leitor);
+  resposta.verAplic = Texto(Leitor, "verAplic");
+  resposta.cOrgao = Inteiro(Leitor, "cOrgao");
+  resposta.cStat = Inteiro(Leitor, "cStat");
+  resposta.xMotivo = Texto(Leitor, "xMotivo");
+  resposta.chNFe = Texto(Leitor, "chNFe");
+  resposta.tpEvento = TipoEvento(Leitor);
+  resposta.xEvento = Texto(Leitor, "xEvento");
+  resposta.nSeqEvento = Inteiro(Leitor, "nSeqEvento");
+  resposta.CNPJDest = Texto(Leitor, "CNPJDest");
+  if (resposta.CNPJDest.empty()) resposta.CNPJDest = Texto(Leitor, "CPFDest");
+  resposta.emailDest = Texto(Leitor, "emailDest");
+  resposta.cOrgaoAutor = Inteiro(Leitor, "cOrgaoAutor");
+  resposta.dhRegEvento = DataHora(Leitor, "dhRegEvento");
+  resposta.nProt = Texto(Leitor, "nProt");
+
+  // The pending keys are walked by a reader of their own, so the walk over the answer's
+  // events keeps its place instead of skipping from the start for every event.
+  pcn::TLeitor pendentes;
+  pendentes.SetArquivo(Leitor.Grupo());
+  for (int j = 1; !ExtractItem(pendentes, 1, "chNFePend", j).empty(); ++j)
+    resposta.chNFePend.New().ChavePend = Texto(pendentes, "chNFePend");
+}
+
+}  // namespace nfe

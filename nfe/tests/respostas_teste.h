@@ -1,0 +1,41 @@
+#pragma once
+// Answers shaped like the tax service's (each valid against its official schema), built
+// from their parts so that tests can vary one field.
+#include <string>
+
+#include "util/datetime.h"
+
+namespace nfe::teste {
+
+inline constexpr const char* kChaveA = "35240511222333000181650010000001231123456788";
+inline constexpr const char* kChaveB = "35240511222333000181550010000004561123456782";
+
+// Reads `xml` with `leitor` through its read operation `ler`.
+template <class Resposta>
+bool Ler(Resposta& leitor, bool (Resposta::*ler)(), const std::string& xml) {
+  leitor.Leitor.SetArquivo(xml);
+  return (leitor.*ler)();
+}
+
+// "yyyy-mm-dd hh:nn:ss", to compare date-times read.
+std::string Momento(util::DateTime dataHora);
+
+// One answered event; `extra` goes between nSeqEvento and dhRegEvento; an empty id or
+// nProt leaves that out.
+std::string InfEventoResposta(const std::string& id, int cStat, const std::string& chave, const std::string& extra,
+                              const std::string& dhRegEvento, const std::string& nProt);
+std::string RetEvento(const std::string& infEvento);
+// The batch answer (idLote 42, status 128) holding the given retEvento elements.
+std::string RetEnvEvento(const std::string& retEventos);
+// A registered cancellation (signed event and its answer) of that key.
+std::string ProcEventoNFe(const std::string& chave, int nSeqEvento, int cStat, const std::string& nProt);
+
+// The answer to a batch submission: status 103 with its receipt.
+std::string RetEnviNFe();
+std::string ProtNFe(const std::string& chave, int cStat, const std::string& nProt, const std::string& digVal);
+// The answer to a receipt query holding the given protocols.
+std::string RetConsReci(int cStat, const std::string& protocolos);
+// The answer to a status query of kChaveA holding the given groups.
+std::string RetConsSit(int cStat, const std::string& grupos);
+
+}  // namespace nfe::teste

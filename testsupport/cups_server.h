@@ -1,0 +1,45 @@
+#pragma once
+// A private print spooler for tests: cupsd started on a Unix socket of its own, with the
+// given raw queues, and libcups (on the calling thread) pointed at it for the fixture's life.
+// Needs the packages cups-daemon and cups (scripts/deps-test.txt).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "testsupport/child_process.h"
+#include "testsupport/temp_dir.h"
+
+namespace testsupport {
+
+struct CupsQueue {
+  std::string name;
+  std::string deviceUri;  // such as "socket://127.0.0.1:<port>"
+  bool accepting = true;
+  bool isDefault = false;
+};
+
+struct CupsJob {
+  int id = 0;
+  std::string title;
+  bool completed = false;
+};
+
+class CupsServer {
+ public:
+  explicit CupsServer(const std::vector<CupsQueue>& queues);
+  ~CupsServer();
+  CupsServer(const CupsServer&) = delete;
+  CupsServer& operator=(const CupsServer&) = delete;
+
+  // Every job `queue` received, finished or not, oldest first.
+  std::vector<CupsJob> Jobs(const std::string& queue) const;
+  // Waits until `queue` has `count` completed jobs; false on time-out.
+  bool WaitForCompletedJobs(const std::string& queue, std::size_t count, int timeoutMs) const;
+
+ private:
+  TempDir folder_;
+  std::string socket_;
+  std::unique_ptr<ChildProcess> daemon_;
+};
+
+}  // namespace testsupport
