@@ -1,9 +1,9 @@
 #include "tef/paygo_acquirer_table.h"
 
-#include <charconv>
-#include <stdexcept>
 #include <utility>
 
+#include "tef/tef_errors.h"
+#include "tef/whole_number.h"
 #include "util/files.h"
 #include "util/strings.h"
 
@@ -13,6 +13,8 @@ namespace tef {
 extern const unsigned char kRedesPayGo[];
 extern const std::size_t kRedesPayGoTamanho;
 
+}  // namespace tef
+
 namespace {
 
 constexpr std::string_view kDefaultResourceName = "RedesPayGo";
@@ -20,17 +22,14 @@ constexpr int kSemCodigoFiscal = 999;
 
 std::string_view BuiltInText(std::string_view resourceName) {
   if (util::SameText(resourceName, kDefaultResourceName))
-    return {reinterpret_cast<const char*>(kRedesPayGo), kRedesPayGoTamanho};
-  throw std::runtime_error("Recurso \"" + std::string(resourceName) +
-                           "\" não encontrado no programa");
+    return {reinterpret_cast<const char*>(tef::kRedesPayGo), tef::kRedesPayGoTamanho};
+  throw EZOViTEFErro("Recurso \"" + std::string(resourceName) + "\" não encontrado no programa");
 }
 
 // The trimmed field as a whole number, when it is one.
 std::optional<int> WholeNumber(std::string_view field) {
-  const std::string text = util::Trim(field);
   int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!tef::ParseWholeNumber(util::Trim(field), value)) return std::nullopt;
   return value;
 }
 
@@ -58,7 +57,7 @@ TZOViTEFPayGoTabelaRedes::TZOViTEFPayGoTabelaRedes(std::string AFileName, std::s
 void TZOViTEFPayGoTabelaRedes::SetFileName(const std::string& AFileName) {
   if (AFileName == fileName_) return;
   if (!AFileName.empty() && !util::FileExists(AFileName))
-    throw std::runtime_error("Arquivo: " + AFileName + " não encontrado");
+    throw EZOViTEFArquivo("Arquivo: " + AFileName + " não encontrado");
   fileName_ = AFileName;
   loaded_ = false;
 }
@@ -96,6 +95,8 @@ std::optional<TZOViTEFPayGoRede> TZOViTEFPayGoTabelaRedes::FindPGWeb(std::string
   }
   return std::nullopt;
 }
+
+namespace tef {
 
 TZOViTEFPayGoTabelaRedes& TabelaRedesPayGo() {
   static TZOViTEFPayGoTabelaRedes tabela;

@@ -14,8 +14,6 @@
 #include <string_view>
 #include <vector>
 
-namespace tef {
-
 // One network.
 struct TZOViTEFPayGoRede {
   int Codigo = 0;         // PayGo network code
@@ -34,8 +32,8 @@ class TZOViTEFPayGoTabelaRedes {
   explicit TZOViTEFPayGoTabelaRedes(std::string AFileName = {}, std::string AResourceName = {});
 
   const std::string& FileName() const { return fileName_; }
-  // Throws "Arquivo: %s não encontrado" for a non-empty name of a missing file; a new name
-  // makes the next lookup load again.
+  // EZOViTEFArquivo "Arquivo: %s não encontrado" for a non-empty name of a missing file; a
+  // new name makes the next lookup load again.
   void SetFileName(const std::string& AFileName);
   const std::string& ResourceName() const { return resourceName_; }
 
@@ -58,6 +56,8 @@ class TZOViTEFPayGoTabelaRedes {
   bool loaded_ = false;
   std::vector<TZOViTEFPayGoRede> redes_;
 };
+
+namespace tef {
 
 // The process-wide table, with the default names.
 TZOViTEFPayGoTabelaRedes& TabelaRedesPayGo();

@@ -73,4 +73,37 @@ int MoedaFromIso4217(int iso4217) {
   }
 }
 
+PWCNF PwCnfFromStatus(TZOViTEFStatusTransacao status) {
+  switch (status) {
+    case TZOViTEFStatusTransacao::tefstsSucessoAutomatico: return PWCNF_CNF_AUTO;
+    case TZOViTEFStatusTransacao::tefstsSucessoManual: return PWCNF_CNF_MANU_AUT;
+    case TZOViTEFStatusTransacao::tefstsErroImpressao: return PWCNF_REV_PRN_AUT;
+    case TZOViTEFStatusTransacao::tefstsErroDispesador: return PWCNF_REV_DISP_AUT;
+    case TZOViTEFStatusTransacao::tefstsErroDiverso: return PWCNF_REV_MANU_AUT;
+  }
+  return PWCNF_REV_MANU_AUT;
+}
+
+PWOPER PwOperFromOperacao(TZOViTEFOperacao operacao) {
+  switch (operacao) {
+    case TZOViTEFOperacao::tefopPagamento: return PWOPER_SALE;
+    case TZOViTEFOperacao::tefopTesteComunicacao: return PWOPER_NULL;
+    case TZOViTEFOperacao::tefopVersao: return PWOPER_VERSION;
+    case TZOViTEFOperacao::tefopFechamento: return PWOPER_SETTLEMNT;
+    case TZOViTEFOperacao::tefopCancelamento: return PWOPER_SALEVOID;
+    case TZOViTEFOperacao::tefopReimpressao: return PWOPER_REPRINT;
+    case TZOViTEFOperacao::tefopPrePago: return PWOPER_PREPAID;
+    case TZOViTEFOperacao::tefopPreAutorizacao: return PWOPER_PREAUTH;
+    case TZOViTEFOperacao::tefopConsultaSaldo: return PWOPER_CRDBALINQ;
+    case TZOViTEFOperacao::tefopConsultaCheque: return PWOPER_CHECKINQ;
+    case TZOViTEFOperacao::tefopPagamentoConta: return PWOPER_BILLPAYMENT;
+    case TZOViTEFOperacao::tefopRelatResumido: return PWOPER_RPTSUMMARY;
+    case TZOViTEFOperacao::tefopRelatSintetico: return PWOPER_RPTTRUNC;
+    case TZOViTEFOperacao::tefopRelatDetalhado: return PWOPER_RPTDETAIL;
+    case TZOViTEFOperacao::tefopNenhuma:
+    case TZOViTEFOperacao::tefopAdministrativo: return PWOPER_ADMIN;
+  }
+  return PWOPER_ADMIN;
+}
+
 }  // namespace tef

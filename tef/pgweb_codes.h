@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tef/pgweb_api.h"
+#include "tef/tef_tipos.h"
 
 namespace tef {
 
@@ -25,5 +26,12 @@ bool PwCnfHasName(PWCNF code);
 // `Moeda` of a response from the ISO 4217 code of item PWINFO_CURRENCY: 986 (real) 0,
 // 840 (dollar) 1, 978 (euro) 2, any other code its low byte.
 int MoedaFromIso4217(int iso4217);
+
+// The confirmation status a finalisation sends: confirmed automatically or manually, or
+// undone for a printing, dispenser or other failure.
+PWCNF PwCnfFromStatus(TZOViTEFStatusTransacao status);
+// The library operation of a component operation; none and the administrative menu are both
+// PWOPER_ADMIN.
+PWOPER PwOperFromOperacao(TZOViTEFOperacao operacao);
 
 }  // namespace tef

@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
+#include "tef/tef_errors.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/thrown_message.h"
 #include "util/files.h"
 
 namespace {
-
-using tef::TZOViTEFPayGoRede;
-using tef::TZOViTEFPayGoTabelaRedes;
 
 // A table that never finds a file, so it reads the built-in copy.
 TZOViTEFPayGoTabelaRedes BuiltInTable() {
@@ -119,7 +116,7 @@ TEST(PayGoAcquirerTable, AMissingFileIsRefusedAndTheNameKept) {
   testsupport::TempDir folder;
   const std::string missing = folder.File("nenhum.txt");
   TZOViTEFPayGoTabelaRedes tabela = BuiltInTable();
-  EXPECT_EQ(testsupport::ThrownMessage<std::runtime_error>([&] { tabela.SetFileName(missing); }, ""),
+  EXPECT_EQ(testsupport::ThrownMessage<EZOViTEFArquivo>([&] { tabela.SetFileName(missing); }, ""),
             "Arquivo: " + missing + " não encontrado");
   EXPECT_EQ(tabela.FileName(), "");
   EXPECT_TRUE(tabela.FindPGWeb("CIELO"));
@@ -128,12 +125,12 @@ TEST(PayGoAcquirerTable, AMissingFileIsRefusedAndTheNameKept) {
 TEST(PayGoAcquirerTable, AnUnknownBuiltInTableIsAnError) {
   TZOViTEFPayGoTabelaRedes tabela("", "OutraTabela");
   tabela.SetFileName("");
-  EXPECT_EQ(testsupport::ThrownMessage<std::runtime_error>([&] { tabela.Load(); }, ""),
+  EXPECT_EQ(testsupport::ThrownMessage<EZOViTEFErro>([&] { tabela.Load(); }, ""),
             "Recurso \"OutraTabela\" não encontrado no programa");
 }
 
 TEST(PayGoAcquirerTable, TheProcessTableLooksBesideTheExecutableFirst) {
-  tef::TZOViTEFPayGoTabelaRedes& tabela = tef::TabelaRedesPayGo();
+  TZOViTEFPayGoTabelaRedes& tabela = tef::TabelaRedesPayGo();
   EXPECT_EQ(tabela.FileName(), util::ExecutableFolder() + "RedesPayGo.txt");
   EXPECT_EQ(tabela.ResourceName(), "RedesPayGo");
   const std::optional<TZOViTEFPayGoRede> demo = tabela.FindPGWeb("demo");

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tef/pgweb_api.h"
@@ -129,6 +130,32 @@ TEST(PgWebCodes, TheResultCollectionReadsTheNamedItems) {
   EXPECT_FALSE(tef::PwOperHasName(3));
   EXPECT_TRUE(tef::PwCnfHasName(PWCNF_REV_ABORT));
   EXPECT_FALSE(tef::PwCnfHasName(1));
+}
+
+TEST(PgWebCodes, ComponentStatusesAndOperationsGiveTheLibrarysCodes) {
+  using S = TZOViTEFStatusTransacao;
+  const std::pair<S, std::string> statuses[] = {
+      {S::tefstsSucessoAutomatico, "PWCNF_CNF_AUTO"}, {S::tefstsSucessoManual, "PWCNF_CNF_MANU_AUT"},
+      {S::tefstsErroImpressao, "PWCNF_REV_PRN_AUT"},  {S::tefstsErroDispesador, "PWCNF_REV_DISP_AUT"},
+      {S::tefstsErroDiverso, "PWCNF_REV_MANU_AUT"},
+  };
+  for (const auto& [status, name] : statuses) EXPECT_EQ(tef::PwCnfName(tef::PwCnfFromStatus(status)), name);
+
+  using O = TZOViTEFOperacao;
+  const std::pair<O, std::string> operations[] = {
+      {O::tefopNenhuma, "PWOPER_ADMIN"},          {O::tefopPagamento, "PWOPER_SALE"},
+      {O::tefopAdministrativo, "PWOPER_ADMIN"},   {O::tefopTesteComunicacao, "PWOPER_NULL"},
+      {O::tefopVersao, "PWOPER_VERSION"},         {O::tefopFechamento, "PWOPER_SETTLEMNT"},
+      {O::tefopCancelamento, "PWOPER_SALEVOID"},  {O::tefopReimpressao, "PWOPER_REPRINT"},
+      {O::tefopPrePago, "PWOPER_PREPAID"},        {O::tefopPreAutorizacao, "PWOPER_PREAUTH"},
+      {O::tefopConsultaSaldo, "PWOPER_CRDBALINQ"}, {O::tefopConsultaCheque, "PWOPER_CHECKINQ"},
+      {O::tefopPagamentoConta, "PWOPER_BILLPAYMENT"}, {O::tefopRelatResumido, "PWOPER_RPTSUMMARY"},
+      {O::tefopRelatSintetico, "PWOPER_RPTTRUNC"}, {O::tefopRelatDetalhado, "PWOPER_RPTDETAIL"},
+  };
+  for (const auto& [operacao, name] : operations) {
+    SCOPED_TRACE(tef::EnumName(operacao));
+    EXPECT_EQ(tef::PwOperName(tef::PwOperFromOperacao(operacao)), name);
+  }
 }
 
 TEST(PgWebCodes, CurrencyIndexFromTheIso4217Code) {
