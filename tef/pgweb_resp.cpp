@@ -25,6 +25,27 @@ std::string LastFour(const std::string& text) {
 
 bool Blank(std::string_view text) { return util::Trim(text).empty(); }
 
+// Who finances a payment and its kind, by the financing type (item 59); any other type is a
+// payment in full.
+struct Financiamento {
+  int tipoFinanciamento;
+  TZOViTEFRespParceladoPor parceladoPor;
+  TZOViTEFRespTipoOperacao tipo;
+};
+constexpr Financiamento kFinanciamentos[] = {
+    {2, TZOViTEFRespParceladoPor::parcADM, TZOViTEFRespTipoOperacao::opParcelado},
+    {4, TZOViTEFRespParceladoPor::parcLoja, TZOViTEFRespTipoOperacao::opParcelado},
+    {8, TZOViTEFRespParceladoPor::parcNenhum, TZOViTEFRespTipoOperacao::opPreDatado},
+    {16, TZOViTEFRespParceladoPor::parcNenhum, TZOViTEFRespTipoOperacao::opOutras},
+};
+
+Financiamento FinanciamentoDe(int tipoFinanciamento) {
+  for (const Financiamento& financiamento : kFinanciamentos) {
+    if (financiamento.tipoFinanciamento == tipoFinanciamento) return financiamento;
+  }
+  return {tipoFinanciamento, TZOViTEFRespParceladoPor::parcNenhum, TZOViTEFRespTipoOperacao::opAvista};
+}
+
 // The lines of a receipt; a final line break does not open an empty line, and a blank
 // receipt (an absent item reads as one blank) has none, so nothing blank is kept or printed.
 std::vector<std::string> ReceiptLines(const std::string& text) {
@@ -75,30 +96,12 @@ void TZOViTEFRespPayGoWeb::ConteudoToProperty() {
         break;
       }
       case PWINFO_VIRTMERCH: Estabelecimento = text; break;
-      case PWINFO_FINTYPE:
-        switch (value.AsInteger()) {
-          case 2:
-            ParceladoPor = TZOViTEFRespParceladoPor::parcADM;
-            TipoOperacao = TZOViTEFRespTipoOperacao::opParcelado;
-            break;
-          case 4:
-            ParceladoPor = TZOViTEFRespParceladoPor::parcLoja;
-            TipoOperacao = TZOViTEFRespTipoOperacao::opParcelado;
-            break;
-          case 8:
-            ParceladoPor = TZOViTEFRespParceladoPor::parcNenhum;
-            TipoOperacao = TZOViTEFRespTipoOperacao::opPreDatado;
-            break;
-          case 16:
-            ParceladoPor = TZOViTEFRespParceladoPor::parcNenhum;
-            TipoOperacao = TZOViTEFRespTipoOperacao::opOutras;
-            break;
-          default:
-            ParceladoPor = TZOViTEFRespParceladoPor::parcNenhum;
-            TipoOperacao = TZOViTEFRespTipoOperacao::opAvista;
-            break;
-        }
+      case PWINFO_FINTYPE: {
+        const Financiamento financiamento = FinanciamentoDe(value.AsInteger());
+        ParceladoPor = financiamento.parceladoPor;
+        TipoOperacao = financiamento.tipo;
         break;
+      }
       case PWINFO_INSTALLMDATE: DataPreDatado = value.AsDate(); break;
       case PWINFO_CNFREQ: Confirmar = util::Trim(text) == "1"; break;
       case PWINFO_AUTLOCREF: Finalizacao = text; break;

@@ -158,27 +158,17 @@ PWRET PW_iPPAbort(void) {
   return Logged("PW_iPPAbort()", [](std::string&) { return Sim().Abort(); });
 }
 
-PWRET PW_iPPGetCard(uint16_t uiIndex) {
-  return PinPad("PW_iPPGetCard", pgwebsim::PinPadOperation::kGetCard, uiIndex);
-}
-PWRET PW_iPPGetPIN(uint16_t uiIndex) {
-  return PinPad("PW_iPPGetPIN", pgwebsim::PinPadOperation::kGetPin, uiIndex);
-}
-PWRET PW_iPPGetData(uint16_t uiIndex) {
-  return PinPad("PW_iPPGetData", pgwebsim::PinPadOperation::kGetData, uiIndex);
-}
-PWRET PW_iPPGoOnChip(uint16_t uiIndex) {
-  return PinPad("PW_iPPGoOnChip", pgwebsim::PinPadOperation::kGoOnChip, uiIndex);
-}
-PWRET PW_iPPFinishChip(uint16_t uiIndex) {
-  return PinPad("PW_iPPFinishChip", pgwebsim::PinPadOperation::kFinishChip, uiIndex);
-}
-PWRET PW_iPPConfirmData(uint16_t uiIndex) {
-  return PinPad("PW_iPPConfirmData", pgwebsim::PinPadOperation::kConfirmData, uiIndex);
-}
-PWRET PW_iPPGenericCMD(uint16_t uiIndex) {
-  return PinPad("PW_iPPGenericCMD", pgwebsim::PinPadOperation::kGenericCommand, uiIndex);
-}
+// The PIN-pad operations on a data request, one entry point each.
+#define PGWEBSIM_PIN_PAD_ENTRY(name, operation) \
+  PWRET name(uint16_t uiIndex) { return PinPad(#name, pgwebsim::PinPadOperation::operation, uiIndex); }
+
+PGWEBSIM_PIN_PAD_ENTRY(PW_iPPGetCard, kGetCard)
+PGWEBSIM_PIN_PAD_ENTRY(PW_iPPGetPIN, kGetPin)
+PGWEBSIM_PIN_PAD_ENTRY(PW_iPPGetData, kGetData)
+PGWEBSIM_PIN_PAD_ENTRY(PW_iPPGoOnChip, kGoOnChip)
+PGWEBSIM_PIN_PAD_ENTRY(PW_iPPFinishChip, kFinishChip)
+PGWEBSIM_PIN_PAD_ENTRY(PW_iPPConfirmData, kConfirmData)
+PGWEBSIM_PIN_PAD_ENTRY(PW_iPPGenericCMD, kGenericCommand)
 
 PWRET PW_iPPDisplay(const char* pszMsg) {
   const std::string message = In(pszMsg);
@@ -228,15 +218,9 @@ PWRET PW_iTransactionInquiry(const char* pszReqNum, char* pszData, uint32_t ulDa
 #endif
 
 #ifndef PGWEBSIM_WITHOUT_OPTIONAL
-PWRET PW_iPPGetPINBlock(uint16_t uiIndex) {
-  return PinPad("PW_iPPGetPINBlock", pgwebsim::PinPadOperation::kGetPinBlock, uiIndex);
-}
-PWRET PW_iPPDataConfirmation(uint16_t uiIndex) {
-  return PinPad("PW_iPPDataConfirmation", pgwebsim::PinPadOperation::kDataConfirmation, uiIndex);
-}
-PWRET PW_iPPTestKey(uint16_t uiIndex) {
-  return PinPad("PW_iPPTestKey", pgwebsim::PinPadOperation::kTestKey, uiIndex);
-}
+PGWEBSIM_PIN_PAD_ENTRY(PW_iPPGetPINBlock, kGetPinBlock)
+PGWEBSIM_PIN_PAD_ENTRY(PW_iPPDataConfirmation, kDataConfirmation)
+PGWEBSIM_PIN_PAD_ENTRY(PW_iPPTestKey, kTestKey)
 PWRET PW_iWaitConfirmation(void) {
   return Logged("PW_iWaitConfirmation()", [](std::string&) { return Sim().WaitConfirmation(); });
 }

@@ -71,9 +71,14 @@ PWRET Simulator::Init(const std::string& workDir) {
   return PWRET_OK;
 }
 
+// A library not yet installed takes only the installation transaction.
+bool Simulator::Installed() const {
+  return !knobs_.notInstalled || lastOperation_ == PWOPER_INSTALL;
+}
+
 PWRET Simulator::GetResult(PWINFO info, std::size_t capacity, std::string& value) const {
   if (!initialised_) return PWRET_DLLNOTINIT;
-  if (knobs_.notInstalled) return PWRET_NOTINST;
+  if (!Installed()) return PWRET_NOTINST;
   if (!resultsAvailable_) return PWRET_TRNNOTINIT;
   const auto found = results_.find(info);
   if (found == results_.end()) return PWRET_NODATA;
@@ -87,6 +92,7 @@ PWRET Simulator::NewTransac(PWOPER operation) {
   knobs_ = ReadLibraryKnobs(workDir_);
   if (knobs_.notInstalled && operation != PWOPER_INSTALL) return PWRET_NOTINST;
   if (!tef::PwOperHasName(operation)) return PWRET_INVPARAM;
+  lastOperation_ = operation;
   OperationScript script = ReadOperationScript(workDir_, operation);
   transaction_.emplace();
   transaction_->operation = operation;
@@ -103,7 +109,7 @@ PWRET Simulator::NewTransac(PWOPER operation) {
 
 PWRET Simulator::AddParam(PWINFO info, const std::string& value) {
   if (!initialised_) return PWRET_DLLNOTINIT;
-  if (knobs_.notInstalled) return PWRET_NOTINST;
+  if (!Installed()) return PWRET_NOTINST;
   if (!transaction_) return PWRET_TRNNOTINIT;
   if (!tef::PwInfoHasName(info)) return PWRET_INVPARAM;
   if ((info == PWINFO_TOTAMNT || info == PWINFO_TRNORIGAMNT) && !AllDigits(value)) return PWRET_INVPARAM;
@@ -121,7 +127,7 @@ PWRET Simulator::AddParam(PWINFO info, const std::string& value) {
 
 PWRET Simulator::ExecTransac(std::size_t capacity, std::vector<PW_GetData>& records) {
   if (!initialised_) return PWRET_DLLNOTINIT;
-  if (knobs_.notInstalled) return PWRET_NOTINST;
+  if (!Installed()) return PWRET_NOTINST;
   if (!transaction_) return PWRET_TRNNOTINIT;
   Transaction& transaction = *transaction_;
   if (!transaction.started) {
@@ -283,7 +289,7 @@ PWRET Simulator::Finish(PWRET code, Items items) {
 
 PWRET Simulator::Confirmation(PWCNF status, const References& references) {
   if (!initialised_) return PWRET_DLLNOTINIT;
-  if (knobs_.notInstalled) return PWRET_NOTINST;
+  if (!Installed()) return PWRET_NOTINST;
   if (!tef::PwCnfHasName(status)) return PWRET_INVPARAM;
   const std::string reqNum = util::Trim(references.reqNum);
   if (!AllDigits(reqNum)) return PWRET_INVALIDTRN;

@@ -78,6 +78,7 @@ class Simulator {
     std::size_t next = 0;
   };
 
+  bool Installed() const;
   PWRET Start(Transaction& transaction);
   PWRET Offer(std::vector<const Request*> records, std::size_t capacity, std::vector<PW_GetData>& out);
   bool Answered(const Transaction& transaction, std::size_t index) const;
@@ -90,6 +91,7 @@ class Simulator {
   bool initialised_ = false;
   std::string workDir_;
   LibraryKnobs knobs_;
+  std::optional<PWOPER> lastOperation_;
   std::optional<Transaction> transaction_;
   bool resultsAvailable_ = false;
   Items results_;

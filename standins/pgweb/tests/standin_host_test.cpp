@@ -133,20 +133,12 @@ TEST_F(StandinTest, ASaleRunsThroughItsDataRequestsAndAwaitsConfirmation) {
 }
 
 TEST_F(StandinTest, ACardTypedAfterAFallbackIsNeverLoggedInClear) {
-  WriteScenario(
-      "[operation 33]\n"
-      "requests=card\n"
-      "[request card]\n"
-      "type=card\n"
-      "events=FALLBACK\n");
+  WriteCardReadingScenario("FALLBACK");
   const LoadedStandin library(PGWEBSIM_LIBRARY_FULL, CopyFolder("lib"));
-  ASSERT_EQ(library.Init(Work()), PWRET_OK);
-  ASSERT_EQ(library.Begin(PWOPER_SALE, {{PWINFO_TOTAMNT, "500"}}), PWRET_OK);
-  std::vector<PW_GetData> records;
-  ASSERT_EQ(library.Exec(records), PWRET_MOREDATA);
-  ASSERT_EQ(PGWEB_ENTRY(library, PW_iPPGetCard)(0), PWRET_OK);
+  ASSERT_NO_FATAL_FAILURE(StartCardReading(library));
   std::vector<std::string> shown;
   ASSERT_EQ(RunPinPad(library, shown), PWRET_FALLBACK);
+  std::vector<PW_GetData> records;
   ASSERT_EQ(library.Exec(records), PWRET_MOREDATA) << "the card is still wanted";
   ASSERT_EQ(library.Add(PWINFO_CARDFULLPAN, "4111111111111111"), PWRET_OK);
   ASSERT_EQ(library.Add(PWINFO_CARDEXPDATE, "12/30"), PWRET_OK);
@@ -184,8 +176,7 @@ TEST_F(StandinTest, EachOutcomeEndsTheTransactionAsAHostWould) {
     util::WriteFileAtomic(util::JoinPath(Work(), "pgwebsim-ledger.txt"), "");
     WriteScenario("[operation 33]\n" + c.operation);
     const LoadedStandin library(PGWEBSIM_LIBRARY_FULL, CopyFolder(c.name));
-    ASSERT_EQ(library.Init(Work()), PWRET_OK);
-    ASSERT_EQ(library.Begin(PWOPER_SALE, {{PWINFO_TOTAMNT, "500"}}), PWRET_OK);
+    ASSERT_NO_FATAL_FAILURE(OpenSale(library));
     std::vector<PW_GetData> records;
     EXPECT_EQ(tef::PwRetName(library.Exec(records)), c.code);
     EXPECT_EQ(library.Result(PWINFO_RESULTMSG), c.message);
@@ -198,8 +189,7 @@ TEST_F(StandinTest, EachOutcomeEndsTheTransactionAsAHostWould) {
 TEST_F(StandinTest, ATransactionWhoseAnswerWasLostCanBeUndone) {
   WriteScenario("[operation 33]\noutcome=connectionLost\n");
   const LoadedStandin library(PGWEBSIM_LIBRARY_FULL, CopyFolder("lib"));
-  ASSERT_EQ(library.Init(Work()), PWRET_OK);
-  ASSERT_EQ(library.Begin(PWOPER_SALE, {{PWINFO_TOTAMNT, "500"}}), PWRET_OK);
+  ASSERT_NO_FATAL_FAILURE(OpenSale(library));
   std::vector<PW_GetData> records;
   ASSERT_EQ(library.Exec(records), PWRET_HOSTCONNLOST);
   EXPECT_EQ(library.Result(PWINFO_CNFREQ), "1");
@@ -213,8 +203,7 @@ TEST_F(StandinTest, TheLedgerOutlivesARestart) {
   WriteScenario("[operation 33]\nreportPending=1\n");
   {
     const LoadedStandin before(PGWEBSIM_LIBRARY_FULL, CopyFolder("before"));
-    ASSERT_EQ(before.Init(Work()), PWRET_OK);
-    ASSERT_EQ(before.Begin(PWOPER_SALE, {{PWINFO_TOTAMNT, "1050"}}), PWRET_OK);
+    ASSERT_NO_FATAL_FAILURE(OpenSale(before, "1050"));
     std::vector<PW_GetData> records;
     ASSERT_EQ(before.Exec(records), PWRET_OK);
   }
@@ -243,18 +232,9 @@ TEST_F(StandinTest, TheLedgerOutlivesARestart) {
 }
 
 TEST_F(StandinTest, AnAbortTurnsThePinPadsNextStepIntoACancellation) {
-  WriteScenario(
-      "[operation 33]\n"
-      "requests=card\n"
-      "[request card]\n"
-      "type=card\n"
-      "events=DISPLAY:INSIRA O CARTAO; NOTHING*5; OK\n");
+  WriteCardReadingScenario("DISPLAY:INSIRA O CARTAO; NOTHING*5; OK");
   const LoadedStandin library(PGWEBSIM_LIBRARY_FULL, CopyFolder("lib"));
-  ASSERT_EQ(library.Init(Work()), PWRET_OK);
-  ASSERT_EQ(library.Begin(PWOPER_SALE, {{PWINFO_TOTAMNT, "500"}}), PWRET_OK);
-  std::vector<PW_GetData> records;
-  ASSERT_EQ(library.Exec(records), PWRET_MOREDATA);
-  ASSERT_EQ(PGWEB_ENTRY(library, PW_iPPGetCard)(0), PWRET_OK);
+  ASSERT_NO_FATAL_FAILURE(StartCardReading(library));
   std::string display;
   EXPECT_EQ(library.EventLoop(display), PWRET_DISPLAY);
   EXPECT_EQ(library.EventLoop(display), PWRET_NOTHING);
@@ -274,8 +254,7 @@ TEST_F(StandinTest, DisplaysWaitForAnEmptyAnswerAndTheQrCodeIsAnItem) {
       "prompt=PAGUE COM PIX\n"
       "qrCode=00020126580014BR.GOV.BCB.PIX\n");
   const LoadedStandin library(PGWEBSIM_LIBRARY_FULL, CopyFolder("lib"));
-  ASSERT_EQ(library.Init(Work()), PWRET_OK);
-  ASSERT_EQ(library.Begin(PWOPER_SALE, {{PWINFO_TOTAMNT, "500"}}), PWRET_OK);
+  ASSERT_NO_FATAL_FAILURE(OpenSale(library));
   std::vector<PW_GetData> records;
   ASSERT_EQ(library.Exec(records), PWRET_MOREDATA);
   EXPECT_EQ(records[0].bTipoDeDado, PWDAT_DSPQRCODE);
@@ -320,18 +299,19 @@ TEST_F(StandinTest, LibraryKnobsOfTheScenario) {
   const LoadedStandin library(PGWEBSIM_LIBRARY_FULL, CopyFolder("lib"));
   ASSERT_EQ(library.Init(Work()), PWRET_OK);
   EXPECT_EQ(PGWEB_ENTRY(library, PW_iNewTransac)(PWOPER_SALE), PWRET_NOTINST);
-  ASSERT_EQ(library.Begin(PWOPER_INSTALL), PWRET_NOTINST) << "its parameters still need the installation";
+  ASSERT_EQ(library.Begin(PWOPER_INSTALL), PWRET_OK) << "only the installation runs";
+  std::vector<PW_GetData> records;
+  EXPECT_EQ(library.Exec(records), PWRET_OK);
 
   WriteScenario(
       "[library]\n"
       "version=0004.0000.0081.0000\n"
       "idleTime=260101120000\n");
   ASSERT_EQ(library.Begin(PWOPER_VERSION), PWRET_OK);
-  std::vector<PW_GetData> records;
   ASSERT_EQ(library.Exec(records), PWRET_OK);
   EXPECT_EQ(library.Result(PWINFO_RESULTMSG), "0004.0000.0081.0000");
   EXPECT_EQ(library.Result(PWINFO_IDLEPROCTIME), "260101120000");
-  EXPECT_EQ(library.Inquiry("1"), "PWRET_NODATA") << "asking the version moves no money";
+  EXPECT_EQ(library.Inquiry("2"), "PWRET_NODATA") << "asking the version moves no money";
 }
 
 TEST_F(StandinTest, AScenarioItCannotFollowIsAnInternalError) {
