@@ -7,6 +7,7 @@
 
 #include "app/core/error_log.h"
 #include "app/core/item_query.h"
+#include "app/core/item_query_dialog.h"
 #include "app/ui/form_binding.h"
 
 class TFrm_Consultar_Item : public QDialog {
@@ -24,3 +25,18 @@ class TFrm_Consultar_Item : public QDialog {
   ItemQuery& query_;
   app::FormBinding binding_;
 };
+
+namespace app {
+
+// The item query dialog shown modally over the window that opens it.
+class QtItemQueryDialog : public ItemQueryDialog {
+ public:
+  QtItemQueryDialog(ErrorLog& errorLog, QWidget* parent) : errorLog_(errorLog), parent_(parent) {}
+  void Executar(ItemQuery& consulta) override;
+
+ private:
+  ErrorLog& errorLog_;
+  QWidget* parent_;
+};
+
+}  // namespace app

@@ -1,0 +1,64 @@
+#include "app/core/discount_math.h"
+
+#include <stdexcept>
+
+#include "util/errors.h"
+#include "util/number_format.h"
+#include "util/strings.h"
+
+namespace app {
+
+namespace {
+
+const util::Currency kPercentualMinimo = util::Currency::Parse("0.01");
+const util::Currency kPercentualMaximo = util::Currency::FromInt(100);
+
+bool PercentualValido(util::Currency p) { return p >= kPercentualMinimo && p <= kPercentualMaximo; }
+
+// `p` % of `base`, to four decimals.
+util::Currency Percentual(util::Currency base, util::Currency p) { return p * base / 100; }
+
+// The discount given on `base`; nothing out of the limits.
+std::optional<util::Currency> Desconto(util::Currency base, TipoDesconto tipo, util::Currency quantia) {
+  if (tipo == TipoDesconto::Percentual) {
+    if (!PercentualValido(quantia)) return std::nullopt;
+    return Percentual(base, quantia);
+  }
+  if (quantia < util::Currency() || quantia > base) return std::nullopt;
+  return quantia;
+}
+
+}  // namespace
+
+std::optional<util::Currency> LerQuantiaDigitada(std::string_view text) {
+  double value = 0;
+  try {
+    value = util::ParseNumberBR(util::Trim(text));
+  } catch (const util::ConvertError&) {
+    value = 0;
+  }
+  try {
+    return util::Currency::FromDouble(value);
+  } catch (const std::overflow_error&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<DescontoItem> CalcularDescontoItem(util::Currency preco, TipoDesconto tipo, util::Currency quantia) {
+  const std::optional<util::Currency> desconto = Desconto(preco, tipo, quantia);
+  if (!desconto) return std::nullopt;
+  const util::Currency percentual = tipo == TipoDesconto::Percentual ? quantia : util::Currency();
+  return DescontoItem{preco - *desconto, *desconto, percentual};
+}
+
+DescontoItem ZerarDescontoItem(util::Currency preco, util::Currency vlrDesconto) {
+  return {preco + vlrDesconto, util::Currency(), util::Currency()};
+}
+
+std::optional<util::Currency> CalcularDescontoTotal(util::Currency total, TipoDesconto tipo, util::Currency quantia) {
+  const std::optional<util::Currency> desconto = Desconto(total, tipo, quantia);
+  if (!desconto) return std::nullopt;
+  return desconto->Round(2);
+}
+
+}  // namespace app
