@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "nfe/inut_nfe.h"
+#include "nfe/ret_cons_cad.h"
 #include "nfe/ret_cons_reci_dfe.h"
 #include "nfe/ret_cons_sit_nfe.h"
+#include "nfe/ret_cons_stat_serv.h"
 #include "nfe/ret_env_nfe.h"
 #include "nfe/ret_evento_nfe.h"
+#include "nfe/ret_inut_nfe.h"
+#include "mensagens_teste.h"
 #include "respostas_teste.h"
 
 namespace nfe {
@@ -57,6 +62,22 @@ std::vector<Leitura> Leituras() {
        Leitor(TRetConsSitNFe(), &TRetConsSitNFe::LerXml),
        teste::RetConsSit(101, teste::ProtNFe(kChaveA, 101, "135240000000101", "AAAA") +
                                   teste::ProcEventoNFe(kChaveA, 1, 135, "135240000000011"))},
+
+      {"retConsStatServ",
+       Leitor(TRetConsStatServ(""), &TRetConsStatServ::LerXml),
+       teste::RetConsStatServ("<dhRetorno>2024-05-10T18:30:00-03:00</dhRetorno><xObs>Manutencao</xObs>")},
+      {"retInutNFe",
+       Leitor(TRetInutNFe(), &TRetInutNFe::LerXml),
+       teste::RetInutNFe(102, 51, "<CPF>52998224725</CPF>")},
+      {"inutNFe guardada",
+       [](const std::string& xml) { return TinutNFe().LerXMLFromString(xml); },
+       "<ProcInutNFe versao=\"4.00\"><inutNFe versao=\"4.00\"><infInut Id=\"ID35231122233300018165001000000010000000012\">"
+       "<tpAmb>2</tpAmb><cUF>35</cUF><xJust>Falha no sistema</xJust></infInut><Signature><SignedInfo><Reference URI=\"#ID\">"
+       "<DigestValue>AAAA</DigestValue></Reference></SignedInfo></Signature></inutNFe>" +
+           teste::RetInutNFe(102, 35, "<CNPJ>11222333000181</CNPJ>") + "</ProcInutNFe>"},
+      {"retConsCad",
+       Leitor(TRetConsCad(), &TRetConsCad::LerXML),
+       teste::RetConsCad("1222333000181", teste::InfCad(teste::kCNPJ, "MERCADO") + teste::InfCad(teste::kCNPJ, "FILIAL"))},
   };
 }
 

@@ -67,4 +67,37 @@ std::string RetConsSit(int cStat, const std::string& grupos) {
          kChaveA + "</chNFe>" + grupos + "</retConsSitNFe>";
 }
 
+std::string RetConsStatServ(const std::string& opcionais) {
+  return std::string("<retConsStatServ ") + kNamespace +
+         " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>107</cStat>"
+         "<xMotivo>Servi&#231;o em Opera&#231;&#227;o</xMotivo><cUF>35</cUF>"
+         "<dhRecbto>2024-05-10T14:00:00-03:00</dhRecbto><tMed>1</tMed>" +
+         opcionais + "</retConsStatServ>";
+}
+
+std::string RetInutNFe(int cStat, int cUF, const std::string& documento) {
+  const std::string uf = std::to_string(cUF);
+  return std::string("<retInutNFe ") + kNamespace + " versao=\"4.00\"><infInut Id=\"ID" + uf +
+         "240000000000001\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>" + std::to_string(cStat) +
+         "</cStat><xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>" + uf + "</cUF><ano>23</ano>" +
+         documento + "<mod>65</mod><serie>1</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin>"
+         "<dhRecbto>2024-05-10T14:00:00-03:00</dhRecbto><nProt>" + uf +
+         "4240000000001</nProt></infInut></retInutNFe>";
+}
+
+std::string RetConsCad(const std::string& cnpj, const std::string& cadastros) {
+  return std::string("<retConsCad ") + kNamespace +
+         " versao=\"2.00\"><infCons><verAplic>SP-CAD_V2</verAplic><cStat>111</cStat>"
+         "<xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>SP</UF><CNPJ>" + cnpj +
+         "</CNPJ><dhCons>2024-05-10T14:00:00-03:00</dhCons><cUF>35</cUF>" + cadastros + "</infCons></retConsCad>";
+}
+
+std::string InfCad(const std::string& cnpj, const std::string& xNome) {
+  return "<infCad><IE>111222333444</IE><CNPJ>" + cnpj + "</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
+         "<indCredCTe>4</indCredCTe><xNome>" + xNome + "</xNome><xRegApur>NORMAL</xRegApur><CNAE>4711302</CNAE>"
+         "<dIniAtiv>2010-03-01</dIniAtiv><dUltSit>2015-06-30</dUltSit><ender><xLgr>RUA DAS FLORES</xLgr>"
+         "<nro>100</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun><CEP>1001000</CEP>"
+         "</ender></infCad>";
+}
+
 }  // namespace nfe::teste

@@ -38,4 +38,14 @@ std::string RetConsReci(int cStat, const std::string& protocolos);
 // The answer to a status query of kChaveA holding the given groups.
 std::string RetConsSit(int cStat, const std::string& grupos);
 
+// The answer to a service-status query, 107, holding `opcionais` after tMed.
+std::string RetConsStatServ(const std::string& opcionais);
+// The answer to a voiding of numbers 10 to 12 of series 1, model 65, in that state with
+// that issuer's document element (CNPJ or CPF).
+std::string RetInutNFe(int cStat, int cUF, const std::string& documento);
+// The answer to a register query by CNPJ holding the given registrations (infCad).
+std::string RetConsCad(const std::string& cnpj, const std::string& cadastros);
+// One registration (infCad) of that CNPJ, active, with its address.
+std::string InfCad(const std::string& cnpj, const std::string& xNome);
+
 }  // namespace nfe::teste
