@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "compactacao_teste.h"
 #include "nfe/inut_nfe.h"
+#include "nfe/ret_adm_csc_nfce.h"
 #include "nfe/ret_cons_cad.h"
 #include "nfe/ret_cons_reci_dfe.h"
 #include "nfe/ret_cons_sit_nfe.h"
 #include "nfe/ret_cons_stat_serv.h"
+#include "nfe/ret_dist_dfe_int.h"
 #include "nfe/ret_env_nfe.h"
 #include "nfe/ret_evento_nfe.h"
 #include "nfe/ret_inut_nfe.h"
@@ -78,6 +81,14 @@ std::vector<Leitura> Leituras() {
       {"retConsCad",
        Leitor(TRetConsCad(), &TRetConsCad::LerXML),
        teste::RetConsCad("1222333000181", teste::InfCad(teste::kCNPJ, "MERCADO") + teste::InfCad(teste::kCNPJ, "FILIAL"))},
+      {"retAdmCscNFCe",
+       Leitor(TRetAdmCSCNFCe(), &TRetAdmCSCNFCe::LerXml),
+       teste::RetAdmCscNFCe(150, "1", "<dadosCsc><idCsc>000001</idCsc><codigoCsc>0123456789ABCDEF</codigoCsc></dadosCsc>")},
+      // A prefix holds only whole docZip entries, so this reader does not raise on them either.
+      {"retDistDFeInt",
+       Leitor(TRetDistDFeInt("NFe"), &TRetDistDFeInt::LerXml),
+       teste::RetDistDFeInt(138, teste::DocZip("1", "resNFe_v1.01.xsd", teste::Gzip(teste::ResNFe(kChaveA))) +
+                                     teste::DocZip("2", "resEvento_v1.01.xsd", teste::Zlib(teste::ResEvento(kChaveA))))},
   };
 }
 
