@@ -1,11 +1,5 @@
 #include "app/core/discount_math.h"
 
-#include <stdexcept>
-
-#include "util/errors.h"
-#include "util/number_format.h"
-#include "util/strings.h"
-
 namespace app {
 
 namespace {
@@ -29,20 +23,6 @@ std::optional<util::Currency> Desconto(util::Currency base, TipoDesconto tipo, u
 }
 
 }  // namespace
-
-std::optional<util::Currency> LerQuantiaDigitada(std::string_view text) {
-  double value = 0;
-  try {
-    value = util::ParseNumberBR(util::Trim(text));
-  } catch (const util::ConvertError&) {
-    value = 0;
-  }
-  try {
-    return util::Currency::FromDouble(value);
-  } catch (const std::overflow_error&) {
-    return std::nullopt;
-  }
-}
 
 std::optional<DescontoItem> CalcularDescontoItem(util::Currency preco, TipoDesconto tipo, util::Currency quantia) {
   const std::optional<util::Currency> desconto = Desconto(preco, tipo, quantia);

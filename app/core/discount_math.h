@@ -3,7 +3,6 @@
 // a discount on one item's unit price (F10) and a discount on the sale's total (Ctrl+F10).
 // A discount out of its limits is no discount: the caller changes nothing and says nothing.
 #include <optional>
-#include <string_view>
 
 #include "util/currency.h"
 
@@ -20,10 +19,6 @@ struct DescontoItem {
   util::Currency vlrDesconto;  // ICU_VLR_DESCONTO: the discount per unit
   util::Currency perDesconto;  // ICU_PER_DESCONTO: its percentage, 0 for an amount
 };
-
-// An amount typed by the operator: a pt-BR number (an unreadable text reads as 0) kept
-// to four decimals; nothing for a number beyond what money holds.
-std::optional<util::Currency> LerQuantiaDigitada(std::string_view text);
 
 // A discount on the unit price `preco`: a percentage from 0.01 to 100 of it, or an amount
 // from 0 up to it (a negative amount would raise the price). The new discount replaces the

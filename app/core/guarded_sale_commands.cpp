@@ -7,6 +7,7 @@
 #include "app/core/item_query.h"
 #include "app/core/item_removal.h"
 #include "app/core/sale_screen.h"
+#include "app/core/typed_amount.h"
 
 namespace app {
 
@@ -74,7 +75,7 @@ std::optional<GuardedSaleCommands::Pedido> GuardedSaleCommands::PerguntarDescont
     quantia = prompter_.Input(caixas.tituloValor, caixas.textoValor, "0");
   }
   if (!quantia) return std::nullopt;
-  const std::optional<util::Currency> valor = LerQuantiaDigitada(*quantia);
+  const std::optional<util::Currency> valor = LerValorDigitado(*quantia);
   if (!valor) return std::nullopt;
   return Pedido{tipo, *valor};
 }

@@ -12,7 +12,7 @@
 #include "app/core/scale_label.h"
 #include "app/core/stock_decision.h"
 #include "app/core/stock_server_client.h"
-#include "util/errors.h"
+#include "app/core/typed_amount.h"
 #include "util/number_format.h"
 #include "util/strings.h"
 
@@ -316,20 +316,14 @@ void SaleScreen::edtProdutoExit() {
 }
 
 bool SaleScreen::SetTypedPrice(std::string_view text) {
-  double value = 0;
-  try {
-    value = util::ParseNumberBR(util::Trim(text));
-  } catch (const util::ConvertError&) {
-    value = 0;
-  }
-  try {
-    entrada.valor = util::Currency::FromDouble(value);
-    return true;
-  } catch (const std::overflow_error&) {
+  const std::optional<util::Currency> valor = app::LerValorDigitado(text);
+  if (!valor) {
     prompter_.ShowWarning(kValorForaDoLimite);
     foco_ = EntryField::Valor;
     return false;
   }
+  entrada.valor = *valor;
+  return true;
 }
 
 void SaleScreen::edtQtd_ProdutoExit() {

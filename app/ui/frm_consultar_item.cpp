@@ -87,12 +87,3 @@ void TFrm_Consultar_Item::Show() {
   }
   if (query_.Fechar()) accept();
 }
-
-namespace app {
-
-void QtItemQueryDialog::Executar(ItemQuery& consulta) {
-  TFrm_Consultar_Item form(consulta, errorLog_, parent_);
-  form.exec();
-}
-
-}  // namespace app

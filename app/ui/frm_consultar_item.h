@@ -9,6 +9,7 @@
 #include "app/core/item_query.h"
 #include "app/core/item_query_dialog.h"
 #include "app/ui/form_binding.h"
+#include "app/ui/modal_dialog.h"
 
 class TFrm_Consultar_Item : public QDialog {
  public:
@@ -28,15 +29,6 @@ class TFrm_Consultar_Item : public QDialog {
 
 namespace app {
 
-// The item query dialog shown modally over the window that opens it.
-class QtItemQueryDialog : public ItemQueryDialog {
- public:
-  QtItemQueryDialog(ErrorLog& errorLog, QWidget* parent) : errorLog_(errorLog), parent_(parent) {}
-  void Executar(ItemQuery& consulta) override;
-
- private:
-  ErrorLog& errorLog_;
-  QWidget* parent_;
-};
+using QtItemQueryDialog = QtModalDialog<ItemQueryDialog, TFrm_Consultar_Item, ItemQuery>;
 
 }  // namespace app

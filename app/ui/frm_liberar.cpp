@@ -109,12 +109,3 @@ void TFrm_Liberar::showEvent(QShowEvent* event) {
   binding_.Run([this] { tela_.configurar_tela(); });
   edtUsuario->setFocus();
 }
-
-namespace app {
-
-void QtReleaseDialog::Executar(SupervisorRelease& tela) {
-  TFrm_Liberar form(tela, errorLog_, parent_);
-  form.exec();
-}
-
-}  // namespace app

@@ -10,6 +10,7 @@
 #include "app/core/error_log.h"
 #include "app/core/supervisor_release.h"
 #include "app/ui/form_binding.h"
+#include "app/ui/modal_dialog.h"
 
 class TFrm_Liberar : public QDialog {
  public:
@@ -38,15 +39,6 @@ class TFrm_Liberar : public QDialog {
 
 namespace app {
 
-// The release dialog shown modally over the window that asks for it.
-class QtReleaseDialog : public ReleaseDialog {
- public:
-  QtReleaseDialog(ErrorLog& errorLog, QWidget* parent) : errorLog_(errorLog), parent_(parent) {}
-  void Executar(SupervisorRelease& tela) override;
-
- private:
-  ErrorLog& errorLog_;
-  QWidget* parent_;
-};
+using QtReleaseDialog = QtModalDialog<ReleaseDialog, TFrm_Liberar, SupervisorRelease>;
 
 }  // namespace app

@@ -9,26 +9,6 @@ using app::TipoDesconto;
 
 util::Currency Money(const char* text) { return util::Currency::Parse(text); }
 
-TEST(DiscountMath, TypedAmountsReadAsPtBrNumbersWithFourDecimals) {
-  struct Case {
-    const char* typed;
-    const char* amount;  // nullptr: beyond money
-  };
-  const Case cases[] = {
-      {"10", "10"},         {"2,5", "2.5"},         {"1.234,56", "1234.56"}, {" 7,25 ", "7.25"},
-      {"0,00005", "0.0001"}, {"-5", "-5"},           {"dez", "0"},             {"", "0"},
-      {"1e999", "0"},       {"99999999999999999999", nullptr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
-    const std::optional<util::Currency> amount = app::LerQuantiaDigitada(c.typed);
-    ASSERT_EQ(amount.has_value(), c.amount != nullptr);
-    if (c.amount) {
-      EXPECT_EQ(*amount, Money(c.amount));
-    }
-  }
-}
-
 TEST(DiscountMath, ItemDiscountWithinItsLimits) {
   struct Case {
     const char* name;

@@ -36,6 +36,24 @@ class GuardedSaleCommandsTest : public SaleScreenFixture {
     screen.edtVlr_ProdutoEnter();
   }
 
+  // What the operator answers to one discount command, after the supervisor's release.
+  struct Answers {
+    const char* name;
+    const char* option;
+    const char* amount;  // nullptr: no amount box
+    bool zerar;          // to the zeroing question, when asked
+    bool asked;          // the zeroing question is expected
+  };
+  void RunDiscount(void (app::GuardedSaleCommands::*command)(), const Answers& answers, const char* question) {
+    release.logins = {kSupervisor};
+    prompter.inputs = {answers.option};
+    if (answers.amount) prompter.inputs.push_back(answers.amount);
+    prompter.answers = {answers.zerar};
+    prompter.questions.clear();
+    (commands.*command)();
+    EXPECT_EQ(prompter.questions, answers.asked ? std::vector<std::string>{question} : std::vector<std::string>{});
+  }
+
   db::ResultSet Items() {
     return connection.Execute(
         "SELECT icu_id, pro_id, icu_qtd_produto, icu_vlr_produto, icu_vlr_desconto, icu_per_desconto "
@@ -77,39 +95,26 @@ TEST_F(GuardedSaleCommandsTest, ItemDiscountStepsOnTheSelectedItem) {
   Sell("1");    // 16.20, selected after its insertion
   screen.linhaItem = 0;
   struct Step {
-    const char* name;
-    const char* option;
-    const char* amount;
-    bool answer;  // to "Deseja Zerar o Desconto do Item?", when asked
-    bool asked;
+    Answers answers;
     const char* price;
     const char* perUnit;
     const char* percentage;
   };
   const Step steps[] = {
-      {"10 %", "1", "10", true, false, "18", "2", "10"},
-      {"a further 10 % replaces the recorded discount", "1", "10", true, false, "16.2", "1.8", "10"},
-      {"0.005 % changes nothing", "1", "0,005", true, false, "16.2", "1.8", "10"},
-      {"150 % changes nothing", "1", "150", true, false, "16.2", "1.8", "10"},
-      {"an amount above the price changes nothing", "2", "25", true, false, "16.2", "1.8", "10"},
-      {"a negative amount changes nothing", "2", "-5", true, false, "16.2", "1.8", "10"},
-      {"an option that is none changes nothing", "3", nullptr, true, false, "16.2", "1.8", "10"},
-      {"an amount", "2", "1,2", true, false, "15", "1.2", "0"},
-      {"0 answered Não keeps the discount", "2", "0", false, true, "15", "1.2", "0"},
-      {"0 answered Sim gives the last discount back", "1", "0", true, true, "16.2", "0", "0"},
+      {{"10 %", "1", "10", true, false}, "18", "2", "10"},
+      {{"a further 10 % replaces the recorded discount", "1", "10", true, false}, "16.2", "1.8", "10"},
+      {{"0.005 % changes nothing", "1", "0,005", true, false}, "16.2", "1.8", "10"},
+      {{"150 % changes nothing", "1", "150", true, false}, "16.2", "1.8", "10"},
+      {{"an amount above the price changes nothing", "2", "25", true, false}, "16.2", "1.8", "10"},
+      {{"a negative amount changes nothing", "2", "-5", true, false}, "16.2", "1.8", "10"},
+      {{"an option that is none changes nothing", "3", nullptr, true, false}, "16.2", "1.8", "10"},
+      {{"an amount", "2", "1,2", true, false}, "15", "1.2", "0"},
+      {{"0 answered Não keeps the discount", "2", "0", false, true}, "15", "1.2", "0"},
+      {{"0 answered Sim gives the last discount back", "1", "0", true, true}, "16.2", "0", "0"},
   };
   for (const Step& step : steps) {
-    SCOPED_TRACE(step.name);
-    release.logins = {kSupervisor};
-    prompter.inputs = {step.option};
-    if (step.amount) prompter.inputs.push_back(step.amount);
-    prompter.answers = {step.answer};
-    prompter.questions.clear();
-    commands.DescontonoItem1Click();
-    EXPECT_EQ(prompter.questions.size(), step.asked ? 1u : 0u);
-    if (step.asked) {
-      EXPECT_EQ(prompter.questions[0], "Deseja Zerar o Desconto do Item?");
-    }
+    SCOPED_TRACE(step.answers.name);
+    RunDiscount(&app::GuardedSaleCommands::DescontonoItem1Click, step.answers, "Deseja Zerar o Desconto do Item?");
     const db::ResultSet items = Items();
     EXPECT_EQ(items(0, "ICU_VLR_PRODUTO").AsCurrency(), Money(step.price));
     EXPECT_EQ(items(0, "ICU_VLR_DESCONTO").AsCurrency(), Money(step.perUnit));
@@ -172,34 +177,22 @@ TEST_F(GuardedSaleCommandsTest, TheItemDiscountBoxesAndItsRefusals) {
 TEST_F(GuardedSaleCommandsTest, TotalDiscountSteps) {
   for (int i = 0; i < 5; ++i) Sell("908");  // 100.00
   struct Step {
-    const char* name;
-    const char* option;
-    const char* amount;
-    bool answer;  // to "Deseja Zerar o Desconto?", when asked
-    bool asked;
+    Answers answers;
     const char* discount;
   };
   const Step steps[] = {
-      {"10 % of 100.00", "1", "10", true, false, "10"},
-      {"a further 10 % is taken on the net total and replaces the first", "1", "10", true, false, "9"},
-      {"a negative amount changes nothing", "2", "-5", true, false, "9"},
-      {"more than the total changes nothing", "2", "200", true, false, "9"},
-      {"a percentage is rounded to the cent", "1", "33,333", true, false, "30.33"},
-      {"0 answered Não keeps the discount", "2", "0", false, true, "30.33"},
-      {"0 answered Sim removes it", "1", "0", true, true, "0"},
-      {"an amount is rounded to the cent", "2", "12,345", true, false, "12.35"},
+      {{"10 % of 100.00", "1", "10", true, false}, "10"},
+      {{"a further 10 % is taken on the net total and replaces the first", "1", "10", true, false}, "9"},
+      {{"a negative amount changes nothing", "2", "-5", true, false}, "9"},
+      {{"more than the total changes nothing", "2", "200", true, false}, "9"},
+      {{"a percentage is rounded to the cent", "1", "33,333", true, false}, "30.33"},
+      {{"0 answered Não keeps the discount", "2", "0", false, true}, "30.33"},
+      {{"0 answered Sim removes it", "1", "0", true, true}, "0"},
+      {{"an amount is rounded to the cent", "2", "12,345", true, false}, "12.35"},
   };
   for (const Step& step : steps) {
-    SCOPED_TRACE(step.name);
-    release.logins = {kSupervisor};
-    prompter.inputs = {step.option, step.amount};
-    prompter.answers = {step.answer};
-    prompter.questions.clear();
-    commands.DescontonoTotal1Click();
-    EXPECT_EQ(prompter.questions.size(), step.asked ? 1u : 0u);
-    if (step.asked) {
-      EXPECT_EQ(prompter.questions[0], "Deseja Zerar o Desconto?");
-    }
+    SCOPED_TRACE(step.answers.name);
+    RunDiscount(&app::GuardedSaleCommands::DescontonoTotal1Click, step.answers, "Deseja Zerar o Desconto?");
     EXPECT_EQ(screen.totalDesconto, Money(step.discount));
     EXPECT_EQ(screen.total, Money("100") - Money(step.discount));
     EXPECT_TRUE(screen.pnlDescontoVisivel);
