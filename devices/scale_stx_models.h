@@ -20,10 +20,9 @@ class TZOViBALMagellan : public TZOViBALClass {
   explicit TZOViBALMagellan(TZOViBAL* owner);
   void SolicitarPeso() override;
   double InterpretarRepostaPeso(const std::string& aResposta) override;
-  // 1000 until a status bit asks for 100, then 100 for good.
-  int Decimais() const { return fpDecimais_; }
 
  private:
+  // 1000 until a status bit asks for 100, then 100 for good.
   int fpDecimais_ = 1000;
 };
 

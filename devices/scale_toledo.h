@@ -40,8 +40,6 @@ class TZOViBALToledo : public TZOViBALSelfCheckout {
 
   // The framing of the last answer recognised ("Não Definido" before the first).
   const std::string& Protocolo() const { return fpProtocolo_; }
-  // 1000 (three decimals) until a status bit asks for 100, then 100 for good.
-  int Decimais() const { return fpDecimais_; }
 
  protected:
   std::string FechoLeitura() const override;
@@ -54,6 +52,7 @@ class TZOViBALToledo : public TZOViBALSelfCheckout {
   void AjustarDecimais(std::string_view texto, std::size_t posicao);
 
   std::string fpProtocolo_ = "Não Definido";
+  // 1000 (three decimals) until a status bit asks for 100, then 100 for good.
   int fpDecimais_ = 1000;
 };
 
