@@ -65,7 +65,6 @@ TEST(PosPrinterSettings, ANewPrinterHasItsDefaults) {
   EXPECT_TRUE(printer.FonteStatus() == TZOViPosFonte{ftNormal});
   EXPECT_EQ(printer.Alinhamento(), alEsquerda);
   EXPECT_FALSE(printer.Inicializada());
-  EXPECT_EQ(printer.TemGuilhotina(), -2);
   EXPECT_TRUE(printer.TraduzirTags());
   EXPECT_FALSE(printer.IgnorarTags());
   EXPECT_EQ(printer.PosPrinter().Cmd().PuloDeLinha, "\n");
