@@ -1,0 +1,96 @@
+#include "nfe/tests/danfce_test_support.h"
+
+#include "dfe/tests/ssl_test_support.h"
+#include "nfe/model/tests/fixtures/nfe_writer_documents.h"
+#include "util/number_format.h"
+
+namespace nfe_test {
+
+void ConfigurarComoCheckout(TZOViNFeDANFCeFortes& danfce) {
+  danfce.ImprimeQRCodeLateral = true;
+  danfce.ImprimeLogoLateral = true;
+  danfce.TamanhoLogoWidth = 50;
+  danfce.TamanhoLogoHeight = 50;
+  danfce.FormularioContinuo = true;
+  danfce.MargemSuperior = 0.8;
+  danfce.MargemInferior = 0.8;
+  danfce.MargemEsquerda = 0.6;
+  danfce.MargemDireita = 0.51;
+  danfce.MostraPreview = false;
+  danfce.Sistema = "PDV Loja Teste";
+}
+
+pcn::TNFe NFCeAutorizadaDeTeste() {
+  pcn::TNFe nfe = pcn::testes::NFCeCartaoAutorizada();
+  nfe.infNFe.ID = "NFe" + nfe.procNFe.chNFe;
+  return nfe;
+}
+
+const nfe::ReportItem* Controle(const nfe::ReportLayout& layout, const std::string& banda, const std::string& item) {
+  const nfe::ReportBand* encontrada = layout.Find(banda);
+  return encontrada == nullptr ? nullptr : encontrada->Find(item);
+}
+
+std::string TextoDe(const nfe::ReportLayout& layout, const std::string& banda, const std::string& item) {
+  const nfe::ReportItem* controle = Controle(layout, banda, item);
+  return controle == nullptr ? "(ausente)" : controle->Text();
+}
+
+std::vector<std::string> NomesDasBandas(const nfe::ReportLayout& layout) {
+  std::vector<std::string> nomes;
+  for (const nfe::ReportBand& banda : layout.bands) nomes.push_back(banda.name);
+  return nomes;
+}
+
+double MedidaFixa::Width(std::string_view text, const nfe::ReportFont&) const {
+  double largura = 0;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) largura += largura_;
+  return largura;
+}
+
+namespace {
+
+std::string Rodar(const std::string& comando) {
+  std::string saida;
+  const int status = dfe_test::Executar(comando, saida);
+  if (status != 0) ADD_FAILURE() << comando << " terminou com " << status << ": " << saida;
+  return saida;
+}
+
+}  // namespace
+
+std::string TextoDoPdf(const std::string& arquivo) { return Rodar("pdftotext -layout '" + arquivo + "' -"); }
+
+double LarguraDoPdfEmPontos(const std::string& arquivo) {
+  const std::string info = Rodar("pdfinfo '" + arquivo + "'");
+  const auto linha = info.find("Page size:");
+  if (linha == std::string::npos) return 0;
+  // "Page size:       227 x 283 pts": the number after the label, read whatever the locale.
+  const auto inicio = info.find_first_not_of(' ', linha + 10);
+  const auto fim = info.find(' ', inicio);
+  double largura = 0;
+  return util::TryParseDouble(info.substr(inicio, fim - inicio), largura) ? largura : 0;
+}
+
+std::string QRCodeDoPdf(const std::string& arquivo) {
+  Rodar("pdftoppm -r 300 -f 1 -l 1 -png -singlefile '" + arquivo + "' '" + arquivo + "-pagina'");
+  // Only the decoded text: the tool's complaints go to its error output.
+  std::string codigo = Rodar("{ zbarimg --quiet --raw '" + arquivo + "-pagina.png' 2>/dev/null; }");
+  while (!codigo.empty() && (codigo.back() == '\n' || codigo.back() == '\r')) codigo.pop_back();
+  return codigo;
+}
+
+::testing::AssertionResult NaOrdem(const std::string& texto, const std::vector<std::string>& trechos) {
+  std::size_t posicao = 0;
+  for (const std::string& trecho : trechos) {
+    const auto encontrado = texto.find(trecho, posicao);
+    if (encontrado == std::string::npos)
+      return ::testing::AssertionFailure() << "\"" << trecho << "\" não aparece depois da posição " << posicao
+                                           << " em:\n" << texto;
+    posicao = encontrado + trecho.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace nfe_test
