@@ -113,6 +113,10 @@ class TZOViNFeDANFCeFortesFr {
   nfe::ReportBand rlbPagamentoTitulo() const;
   nfe::ReportBand rlbPagamentoBeforePrint() const;
   nfe::ReportBand rlbChaveDeAcesso(const TextosChave& textos) const;
+  // The consumer, number, protocol, contingency (and, beside the QR code, fiscal message)
+  // texts that say something: 7 pt in the consumer band, 6 pt and named with a "1" beside
+  // the QR code.
+  void TextosDoConsumidor(nfe::BandBuilder& banda, const TextosChave& textos, bool lateral) const;
   nfe::ReportBand rlbConsumidor(const TextosChave& textos) const;
   nfe::ReportBand rlbMensagemFiscal(const TextosChave& textos) const;
   nfe::ReportBand rlbQRCode() const;

@@ -60,18 +60,35 @@ ReportBand TZOViNFeDANFCeFortesFr::rlbChaveDeAcesso(const TextosChave& textos) c
   return banda.Finish();
 }
 
+void TZOViNFeDANFCeFortesFr::TextosDoConsumidor(nfe::BandBuilder& banda, const TextosChave& textos,
+                                                bool lateral) const {
+  struct Texto {
+    const char* nome;
+    const std::string& valor;
+    bool negrito;
+    bool negritoLateral;
+    bool soLateral;
+  };
+  const Texto textosDoBloco[] = {
+      {"lConsumidor", consumidor_.consumidor, true, true, false},
+      {"lNomeConsumidor", consumidor_.nome, false, true, false},
+      {"lEnderecoConsumidor", consumidor_.endereco, false, false, false},
+      {"lNumeroSerie", textos.numeroSerie, true, true, false},
+      {"lProtocolo", consumidor_.protocolo, false, true, false},
+      {"lDataAutorizacao", consumidor_.dataAutorizacao, false, true, false},
+      {"lContingencia", textos.contingencia, true, true, false},
+      {"lMensagemFiscal", textos.mensagemFiscal, false, false, true},
+  };
+  for (const Texto& texto : textosDoBloco) {
+    if ((texto.soLateral && !lateral) || util::Trim(texto.valor).empty()) continue;
+    const nfe::ReportFont fonte = lateral ? Arial(6, texto.negritoLateral) : Arial(7, texto.negrito);
+    banda.Text({std::string(texto.nome) + (lateral ? "1" : ""), texto.valor, fonte, Align::kCenter});
+  }
+}
+
 ReportBand TZOViNFeDANFCeFortesFr::rlbConsumidor(const TextosChave& textos) const {
   nfe::BandBuilder banda = Banda("rlbConsumidor", kMargemChave);
-  const auto texto = [&](const char* nome, const std::string& valor, bool negrito) {
-    if (!util::Trim(valor).empty()) banda.Text({nome, valor, Arial(7, negrito), Align::kCenter});
-  };
-  texto("lConsumidor", consumidor_.consumidor, true);
-  texto("lNomeConsumidor", consumidor_.nome, false);
-  texto("lEnderecoConsumidor", consumidor_.endereco, false);
-  texto("lNumeroSerie", textos.numeroSerie, true);
-  texto("lProtocolo", consumidor_.protocolo, false);
-  texto("lDataAutorizacao", consumidor_.dataAutorizacao, false);
-  texto("lContingencia", textos.contingencia, true);
+  TextosDoConsumidor(banda, textos, false);
   return banda.Finish();
 }
 
@@ -98,17 +115,7 @@ ReportBand TZOViNFeDANFCeFortesFr::rlbQRLateralBeforePrint(const TextosChave& te
   const double margemInterna = nfe::kPixelsPorMilimetro;
   nfe::BandBuilder coluna("pQRLateral", medida_, banda.Left() + kLarguraPainelQRLateral,
                           banda.Width() - kLarguraPainelQRLateral - margemInterna);
-  const auto texto = [&](const char* nome, const std::string& valor, bool negrito) {
-    if (!util::Trim(valor).empty()) coluna.Text({nome, valor, Arial(6, negrito), Align::kCenter});
-  };
-  texto("lConsumidor1", consumidor_.consumidor, true);
-  texto("lNomeConsumidor1", consumidor_.nome, true);
-  texto("lEnderecoConsumidor1", consumidor_.endereco, false);
-  texto("lNumeroSerie1", textos.numeroSerie, true);
-  texto("lProtocolo1", consumidor_.protocolo, true);
-  texto("lDataAutorizacao1", consumidor_.dataAutorizacao, true);
-  texto("lContingencia1", textos.contingencia, true);
-  texto("lMensagemFiscal1", textos.mensagemFiscal, false);
+  TextosDoConsumidor(coluna, textos, true);
   banda.Take(std::move(coluna));
   return banda.Finish();
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "dfe/layout/text_lines.h"
+
 namespace nfe {
 
 namespace {
@@ -57,21 +59,6 @@ int ReportFont::Pixels() const { return (points * 96 + 36) / 72; }
 
 ReportFont Arial(int points, bool bold, bool italic) { return ReportFont{kFamiliaArial, points, bold, italic}; }
 
-std::vector<std::string> LinhasDoTexto(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const auto end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
-    }
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
-  return lines;
-}
-
 std::string ReportItem::Text() const {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\n" : "") + lines[i];
@@ -121,7 +108,7 @@ const ReportItem& BandBuilder::PlaceText(const TextSpec& spec, double x, double 
   item.align = spec.align;
   item.color = spec.color;
   item.lineHeight = measure_.LineHeight(spec.font);
-  for (const std::string& line : LinhasDoTexto(spec.text)) {
+  for (const std::string& line : pcn::DividirLinhas(spec.text)) {
     if (!wrap) {
       item.lines.push_back(line);
       continue;

@@ -48,10 +48,6 @@ class TextMeasure {
   virtual double LineHeight(const ReportFont& font) const = 0;
 };
 
-// The lines of a text: CR LF, CR and LF each end a line; a break at the very end opens no
-// further line, so an empty text has no lines.
-std::vector<std::string> LinhasDoTexto(std::string_view text);
-
 struct ReportRect {
   double x = 0;
   double y = 0;
@@ -127,9 +123,10 @@ struct TextSpec {
   imaging::Color color = imaging::kBlack;
 };
 
-// Stacks the controls of one band top to bottom. Texts break at blanks (a word wider than
-// the box breaks between characters) and the band grows with them; a visible text without
-// lines keeps one line's height.
+// Stacks the controls of one band top to bottom. A text's lines end at CR LF, CR or LF (a
+// break at its very end opens no further line); they break again at blanks (a word wider
+// than the box breaks between characters) and the band grows with them; a visible text
+// without lines keeps one line's height.
 class BandBuilder {
  public:
   // A band whose controls span `width` pixels from `left` (its margins taken off).

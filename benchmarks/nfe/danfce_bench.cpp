@@ -1,5 +1,5 @@
-// The DANFCe of a 20-item NFC-e, laid out and written as PDF the way the checkout prints
-// it after a sale (lateral QR code, continuous roll), beside the layout alone. Fonts need a
+// The DANFCe of a 20-item NFC-e, laid out and written as PDF with the checkout's settings
+// (lateral QR code, continuous roll), beside the layout alone. Fonts need a
 // QGuiApplication: the program starts one on the offscreen platform.
 #include <benchmark/benchmark.h>
 
@@ -11,15 +11,15 @@
 #include "nfe/danfce_report.h"
 #include "nfe/model/tests/fixtures/nfe_writer_documents.h"
 #include "nfe/qt_text_measure.h"
+#include "nfe/tests/danfce_fixtures.h"
 
 namespace {
 
 constexpr int kItens = 20;
 
-// The authorised card NFC-e of the fixtures with 20 items.
+// The authorised card NFC-e of the tests with 20 items.
 pcn::TNFe NFCeVinteItens() {
-  pcn::TNFe nfe = pcn::testes::NFCeCartaoAutorizada();
-  nfe.infNFe.ID = "NFe" + nfe.procNFe.chNFe;
+  pcn::TNFe nfe = nfe_test::NFCeAutorizadaDeTeste();
   nfe.Det.Clear();
   util::Currency total;
   for (int i = 1; i <= kItens; ++i) {
@@ -33,20 +33,10 @@ pcn::TNFe NFCeVinteItens() {
   return nfe;
 }
 
-void ConfigurarComoCheckout(TZOViNFeDANFCeFortes& danfce) {
-  danfce.ImprimeQRCodeLateral = true;
-  danfce.FormularioContinuo = true;
-  danfce.MargemSuperior = 0.8;
-  danfce.MargemInferior = 0.8;
-  danfce.MargemEsquerda = 0.6;
-  danfce.MargemDireita = 0.51;
-  danfce.MostraPreview = false;
-}
-
 void BM_DanfceVinteItensLayout(benchmark::State& state) {
   const pcn::TNFe nfe = NFCeVinteItens();
   TZOViNFeDANFCeFortes danfce;
-  ConfigurarComoCheckout(danfce);
+  nfe_test::ConfigurarComoCheckout(danfce);
   const nfe::QtTextMeasure medida;
   for (auto _ : state) {
     TZOViNFeDANFCeFortesFr relatorio(danfce, nfe, medida);
@@ -58,7 +48,7 @@ BENCHMARK(BM_DanfceVinteItensLayout)->Unit(benchmark::kMillisecond);
 void BM_DanfceVinteItensPdf(benchmark::State& state) {
   const pcn::TNFe nfe = NFCeVinteItens();
   TZOViNFeDANFCeFortes danfce;
-  ConfigurarComoCheckout(danfce);
+  nfe_test::ConfigurarComoCheckout(danfce);
   std::string pdf;
   for (auto _ : state) {
     danfce.ImprimirDANFEPDF(pdf, &nfe);

@@ -1,30 +1,9 @@
 #include "nfe/tests/danfce_test_support.h"
 
 #include "dfe/tests/ssl_test_support.h"
-#include "nfe/model/tests/fixtures/nfe_writer_documents.h"
 #include "util/number_format.h"
 
 namespace nfe_test {
-
-void ConfigurarComoCheckout(TZOViNFeDANFCeFortes& danfce) {
-  danfce.ImprimeQRCodeLateral = true;
-  danfce.ImprimeLogoLateral = true;
-  danfce.TamanhoLogoWidth = 50;
-  danfce.TamanhoLogoHeight = 50;
-  danfce.FormularioContinuo = true;
-  danfce.MargemSuperior = 0.8;
-  danfce.MargemInferior = 0.8;
-  danfce.MargemEsquerda = 0.6;
-  danfce.MargemDireita = 0.51;
-  danfce.MostraPreview = false;
-  danfce.Sistema = "PDV Loja Teste";
-}
-
-pcn::TNFe NFCeAutorizadaDeTeste() {
-  pcn::TNFe nfe = pcn::testes::NFCeCartaoAutorizada();
-  nfe.infNFe.ID = "NFe" + nfe.procNFe.chNFe;
-  return nfe;
-}
 
 const nfe::ReportItem* Controle(const nfe::ReportLayout& layout, const std::string& banda, const std::string& item) {
   const nfe::ReportBand* encontrada = layout.Find(banda);

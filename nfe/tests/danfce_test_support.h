@@ -1,24 +1,15 @@
 #pragma once
-// The DANFCe set up the way the checkout sets it, documents of each receipt kind, and
-// readers of laid-out and printed receipts.
+// Readers of laid-out and printed receipts.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "nfe/danfce_fortes.h"
 #include "nfe/report_layout.h"
+#include "nfe/tests/danfce_fixtures.h"
 
 namespace nfe_test {
-
-// Settings of the checkout: lateral QR code and logo (50 x 50), continuous roll 302 px
-// wide, margins 0.8/0.8/0.6/0.51 mm, no preview.
-void ConfigurarComoCheckout(TZOViNFeDANFCeFortes& danfce);
-
-// The authorised homologation NFC-e paid by card (buyer's CPF, texts with accents and
-// quotes), with its key set as the Id.
-pcn::TNFe NFCeAutorizadaDeTeste();
 
 // The control `item` of band `banda`; null when the band or the control is not printed.
 const nfe::ReportItem* Controle(const nfe::ReportLayout& layout, const std::string& banda, const std::string& item);

@@ -114,21 +114,15 @@ pcn::TNFe Documento() {
   pcn::TInfAdic& adicionais = nfe.InfAdic;
   adicionais.infAdFisco = "ICMS RECOLHIDO";
   adicionais.infCpl = "VOLTE SEMPRE";
-  pcn::TobsItem& a = adicionais.obsCont.New();
-  a.xCampo = "A";
-  a.xTexto = "x";
-  pcn::TobsItem& b = adicionais.obsCont.New();
-  b.xCampo = "B";
-  b.xTexto = "y";
-  pcn::TobsItem& fisco = adicionais.obsFisco.New();
-  fisco.xCampo = "Regime";
-  fisco.xTexto = "Especial";
-  pcn::TprocRefCollectionItem& processo1 = adicionais.procRef.New();
-  processo1.nProc = "123";
-  processo1.indProc = pcn::TpcnIndicadorProcesso::ipSEFAZ;
-  pcn::TprocRefCollectionItem& processo2 = adicionais.procRef.New();
-  processo2.nProc = "456";
-  processo2.indProc = pcn::TpcnIndicadorProcesso::ipJusticaFederal;
+  adicionais.obsCont.New() = {{}, "A", "x"};
+  adicionais.obsCont.New() = {{}, "B", "y"};
+  adicionais.obsFisco.New() = {{}, "Regime", "Especial"};
+  for (const auto& [numero, origem] : {std::pair{"123", pcn::TpcnIndicadorProcesso::ipSEFAZ},
+                                       std::pair{"456", pcn::TpcnIndicadorProcesso::ipJusticaFederal}}) {
+    pcn::TprocRefCollectionItem& processo = adicionais.procRef.New();
+    processo.nProc = numero;
+    processo.indProc = origem;
+  }
   return nfe;
 }
 
