@@ -164,8 +164,9 @@ void TZOViNFeDANFCeFortes::GerarRelatorio(bool Cancelamento, bool Resumido, TZOV
 
 void TZOViNFeDANFCeFortes::Imprimir(const nfe::ReportLayout& layout, const std::string& titulo) {
   QPrinter printer(QPrinter::HighResolution);
+  TDFeReportFortes::AjustarReport(printer, *this);
+  // The printer is chosen even without copies to set.
   TDFeReportFortes::SelecionarImpressora(printer, Impressora);
-  if (NumCopias() > 0 && printer.copyCount() != NumCopias()) printer.setCopyCount(NumCopias());
   printer.setDocName(QString::fromStdString(titulo));
   printer.setFullPage(true);
   printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);

@@ -25,11 +25,6 @@ namespace {
 
 constexpr double kMargemCabecalho = 2;  // mm at each side of the header, item and payment bands
 
-TZOViNFe& ComponenteLigado(const TZOViNFeDANFCeFortes& dono) {
-  if (dono.ZOViNFe() == nullptr) throw EZOViNFeException("Componente ZOViNFe não atribuído");
-  return *dono.ZOViNFe();
-}
-
 }  // namespace
 
 TZOViNFeDANFCeFortesFr::TZOViNFeDANFCeFortesFr(const TZOViNFeDANFCeFortes& dono, const pcn::TNFe& nfe,
@@ -37,6 +32,11 @@ TZOViNFeDANFCeFortesFr::TZOViNFeDANFCeFortesFr(const TZOViNFeDANFCeFortes& dono,
     : dono_(dono), nfe_(nfe), medida_(medida) {}
 
 const pcn::TNFe& TZOViNFeDANFCeFortesFr::NFe() const { return nfe_; }
+
+TZOViNFe& TZOViNFeDANFCeFortesFr::Componente() const {
+  if (dono_.ZOViNFe() == nullptr) throw EZOViNFeException("Componente ZOViNFe não atribuído");
+  return *dono_.ZOViNFe();
+}
 
 nfe::ReportLayout TZOViNFeDANFCeFortesFr::NovoLayout() const {
   nfe::ReportLayout layout;
@@ -76,10 +76,15 @@ std::string TZOViNFeDANFCeFortesFr::TextoQRCode() const {
   if (!util::Trim(nfe.infNFeSupl.qrCode).empty()) return nfe.infNFeSupl.qrCode;
   const std::string destinatario =
       !nfe.Dest.idEstrangeiro.empty() ? nfe.Dest.idEstrangeiro : util::SomenteDigitos(nfe.Dest.CNPJCPF);
-  return ComponenteLigado(dono_).GetURLQRCode(nfe.Ide.cUF, nfe.Ide.tpAmb, util::SomenteDigitos(nfe.infNFe.ID),
-                                              destinatario, nfe.Ide.dEmi, nfe.Total.ICMSTot.vNF,
-                                              nfe.Total.ICMSTot.vICMS, nfe.signature.DigestValue,
-                                              nfe.infNFe.GetVersao());
+  return Componente().GetURLQRCode(nfe.Ide.cUF, nfe.Ide.tpAmb, util::SomenteDigitos(nfe.infNFe.ID), destinatario,
+                                   nfe.Ide.dEmi, nfe.Total.ICMSTot.vNF, nfe.Total.ICMSTot.vICMS,
+                                   nfe.signature.DigestValue, nfe.infNFe.GetVersao());
+}
+
+std::string TZOViNFeDANFCeFortesFr::UrlConsulta() const {
+  const pcn::TNFe& nfe = NFe();
+  if (!nfe.infNFeSupl.urlChave.empty()) return nfe.infNFeSupl.urlChave;
+  return Componente().GetURLConsultaNFCe(nfe.Ide.cUF, nfe.Ide.tpAmb, nfe.infNFe.GetVersao());
 }
 
 std::string TZOViNFeDANFCeFortesFr::MontarEnderecoConsumidor() const {

@@ -10,6 +10,7 @@
 
 #include "nfe/report_layout.h"
 
+class TZOViNFe;
 class TZOViNFeDANFCeFortes;
 namespace pcn {
 class TNFe;
@@ -77,6 +78,11 @@ class TZOViNFeDANFCeFortesFr {
   // A band whose controls leave `margem` millimetres at each side.
   nfe::BandBuilder Banda(const std::string& nome, double margem) const;
   const pcn::TNFe& NFe() const;
+  // The linked NF-e component, which builds the QR code and consult address a document
+  // lacks; without one EZOViNFeException "Componente ZOViNFe não atribuído".
+  TZOViNFe& Componente() const;
+  // The document's consult address, else the component's for its state and environment.
+  std::string UrlConsulta() const;
 
   void rlVendaBeforePrint();
   std::string TextoQRCode() const;

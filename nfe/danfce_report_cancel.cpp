@@ -5,8 +5,6 @@
 #include "nfe/danfce_fortes.h"
 #include "nfe/danfce_report.h"
 #include "nfe/dfe_report_fortes.h"
-#include "nfe/nfe_component.h"
-#include "nfe/nfe_exception.h"
 #include "util/number_format.h"
 #include "util/strings.h"
 
@@ -107,11 +105,6 @@ ReportBand TZOViNFeDANFCeFortesFr::rlbMensagemFiscalCancBeforePrint() const {
     mensagem = "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL";
   else if (nfe.Ide.tpEmis != pcn::TpcnTipoEmissao::teNormal)
     mensagem = "EMITIDA EM CONTINGÊNCIA";
-  std::string url = nfe.infNFeSupl.urlChave;
-  if (url.empty()) {
-    if (dono_.ZOViNFe() == nullptr) throw EZOViNFeException("Componente ZOViNFe não atribuído");
-    url = dono_.ZOViNFe()->GetURLConsultaNFCe(nfe.Ide.cUF, nfe.Ide.tpAmb, nfe.infNFe.GetVersao());
-  }
 
   nfe::BandBuilder banda = BandaDoSumario("rlbMensagemFiscalCanc");
   banda.Text({"lMensagemFiscalCanc", mensagem, Arial(6, true), Align::kCenter});
@@ -123,7 +116,7 @@ ReportBand TZOViNFeDANFCeFortesFr::rlbMensagemFiscalCancBeforePrint() const {
                   (dono_.ViaConsumidor ? "Consumidor" : "Estabelecimento"),
               Arial(7), Align::kCenter});
   banda.Line(1, 8);
-  const std::string consulte = "Consulte pela Chave de Acesso em " + url;
+  const std::string consulte = "Consulte pela Chave de Acesso em " + UrlConsulta();
   nfe::ReportFont fonteConsulte = Arial(7);
   TDFeReportFortes::DiminuirFonteSeNecessario(fonteConsulte, consulte, banda.Width(), 5, medida_);
   banda.Text({"lTitConsulteChaveCanc", consulte, fonteConsulte, Align::kCenter});

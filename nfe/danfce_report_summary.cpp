@@ -6,8 +6,6 @@
 #include "nfe/danfce_report.h"
 #include "nfe/dfe_report_fortes.h"
 #include "nfe/money_format.h"
-#include "nfe/nfe_component.h"
-#include "nfe/nfe_exception.h"
 #include "util/number_format.h"
 #include "util/strings.h"
 
@@ -41,11 +39,7 @@ TZOViNFeDANFCeFortesFr::TextosChave TZOViNFeDANFCeFortesFr::rlbChaveDeAcessoBefo
   const std::string emissao = util::FormatDateTimeBR(nfe.Ide.dEmi);
   textos.numeroSerie = lateral ? "NFC-e nº " + numero + " \r\nSérie " + serie + " \r\n" + emissao + "\r\n" + textos.sufixoVia
                                : "NFC-e nº " + numero + " Série " + serie + " " + emissao + textos.sufixoVia;
-  textos.urlConsulta = nfe.infNFeSupl.urlChave;
-  if (textos.urlConsulta.empty()) {
-    if (dono_.ZOViNFe() == nullptr) throw EZOViNFeException("Componente ZOViNFe não atribuído");
-    textos.urlConsulta = dono_.ZOViNFe()->GetURLConsultaNFCe(nfe.Ide.cUF, nfe.Ide.tpAmb, nfe.infNFe.GetVersao());
-  }
+  textos.urlConsulta = UrlConsulta();
   textos.chave = ChaveOuAviso(nfe.Ide.tpEmis == pcn::TpcnTipoEmissao::teNormal, textos.corChave);
   return textos;
 }

@@ -6,6 +6,7 @@
 #include <QPrinter>
 
 #include "nfe/danfce_fortes.h"
+#include "nfe/dfe_report_fortes.h"
 #include "nfe/model/tests/fixtures/nfe_writer_documents.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
@@ -90,7 +91,10 @@ TEST_F(DanfcePdfTest, AuthorisedSaleReceipt) {
                               "Protocolo de Autorização:", "135260000123456", "Data de Autorização 10/03/2026",
                               "Tributos Totais Incidentes(Lei Federal 12.741/12): R$ 4,05", "PDV Loja Teste"}));
   EXPECT_EQ(texto.find("VALOR A PAGAR"), std::string::npos);
-  EXPECT_NEAR(nfe_test::LarguraDoPdfEmPontos(arquivo), 80 / 25.4 * 72, 0.5);
+  const nfe_test::TamanhoDaPagina pagina = nfe_test::PaginaDoPdf(arquivo);
+  EXPECT_NEAR(pagina.largura, 80 / 25.4 * 72, 0.5);
+  EXPECT_GT(pagina.altura, pagina.largura) << "one page as long as the receipt";
+  EXPECT_LT(pagina.altura, 300 / 25.4 * 72);
   EXPECT_EQ(nfe_test::QRCodeDoPdf(arquivo), nota.NFe.infNFeSupl.qrCode);
 }
 
@@ -151,8 +155,14 @@ TEST_F(DanfcePdfTest, NamesOfThePdfAndThePaperWidth) {
     danfce.ImprimirDANFEPDF(pdf, nullptr);
     const std::string arquivo = pasta.File("largura-" + std::to_string(c.larguraBobina) + ".pdf");
     util::WriteFileAtomic(arquivo, pdf);
-    EXPECT_NEAR(nfe_test::LarguraDoPdfEmPontos(arquivo), c.milimetros / 25.4 * 72, 0.5);
+    EXPECT_NEAR(nfe_test::PaginaDoPdf(arquivo).largura, c.milimetros / 25.4 * 72, 0.5);
   }
+
+  // Not on a continuous form: pages of A4's length.
+  danfce.FormularioContinuo = false;
+  danfce.LarguraBobina = 302;
+  danfce.ImprimirDANFEPDF(nullptr);
+  EXPECT_NEAR(nfe_test::PaginaDoPdf(danfce.ArquivoPDF()).altura, 297 / 25.4 * 72, 0.5);
 }
 
 TEST_F(DanfcePdfTest, QrCodeIsBuiltByTheComponentWhenTheDocumentLacksIt) {
@@ -216,8 +226,34 @@ TEST_F(DanfcePdfTest, DocumentsThatCannotPrintAreRefusedWithoutWritingAnything) 
 class DanfceImpressaoTest : public DanfcePdfTest {
  protected:
   testsupport::TcpListener impressora;
-  testsupport::CupsServer spooler{{{"Recibo", "socket://127.0.0.1:" + std::to_string(impressora.Port()), true, true}}};
+  testsupport::TcpListener balcao;
+  testsupport::CupsServer spooler{{{"Recibo", "socket://127.0.0.1:" + std::to_string(impressora.Port()), true, true},
+                                   {"Balcao", "socket://127.0.0.1:" + std::to_string(balcao.Port())}}};
 };
+
+TEST_F(DanfceImpressaoTest, PrinterAndCopiesComeFromTheSettings) {
+  struct Case {
+    const char* name;
+    const char* impressora;
+    int copias;
+    const char* escolhida;
+    int copiasNaImpressora;
+  };
+  const Case cases[] = {
+      {"another printer and copies", "Balcao", 2, "Balcao", 2},
+      {"no copies leaves the printer alone", "Balcao", 0, "Recibo", 1},
+      {"no name keeps the current printer", "", 3, "Recibo", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPrinter printer;
+    danfce.Impressora = c.impressora;
+    danfce.SetNumCopias(c.copias);
+    TDFeReportFortes::AjustarReport(printer, danfce);
+    EXPECT_EQ(printer.printerName().toStdString(), c.escolhida);
+    EXPECT_EQ(printer.copyCount(), c.copiasNaImpressora);
+  }
+}
 
 TEST_F(DanfceImpressaoTest, ReceiptIsPrintedThroughTheSpooler) {
   NotaFiscal& nota = NovaNFCe(true);
@@ -235,7 +271,7 @@ TEST_F(DanfceImpressaoTest, ReceiptIsPrintedThroughTheSpooler) {
   util::WriteFileAtomic(pasta.File("impresso.pdf"), recebido);
   EXPECT_TRUE(NaOrdem(nfe_test::TextoDoPdf(pasta.File("impresso.pdf")),
                       {"DOCUMENTO AUXILIAR", "LEITE INTEGRAL", "Protocolo de Autorização:", "135260000123456"}));
-  EXPECT_NEAR(nfe_test::LarguraDoPdfEmPontos(pasta.File("impresso.pdf")), 80 / 25.4 * 72, 0.5);
+  EXPECT_NEAR(nfe_test::PaginaDoPdf(pasta.File("impresso.pdf")).largura, 80 / 25.4 * 72, 0.5);
 }
 
 TEST_F(DanfceImpressaoTest, DialogAndPreviewAreTheCheckoutsCallbacks) {

@@ -1,5 +1,7 @@
 #include "nfe/tests/danfce_test_support.h"
 
+#include <sstream>
+
 #include "dfe/tests/ssl_test_support.h"
 #include "util/number_format.h"
 
@@ -41,15 +43,18 @@ std::string Rodar(const std::string& comando) {
 
 std::string TextoDoPdf(const std::string& arquivo) { return Rodar("pdftotext -layout '" + arquivo + "' -"); }
 
-double LarguraDoPdfEmPontos(const std::string& arquivo) {
+TamanhoDaPagina PaginaDoPdf(const std::string& arquivo) {
+  // "Page size:       227 x 283 pts": the two numbers after the label, read whatever the locale.
   const std::string info = Rodar("pdfinfo '" + arquivo + "'");
   const auto linha = info.find("Page size:");
-  if (linha == std::string::npos) return 0;
-  // "Page size:       227 x 283 pts": the number after the label, read whatever the locale.
-  const auto inicio = info.find_first_not_of(' ', linha + 10);
-  const auto fim = info.find(' ', inicio);
-  double largura = 0;
-  return util::TryParseDouble(info.substr(inicio, fim - inicio), largura) ? largura : 0;
+  if (linha == std::string::npos) return {};
+  std::istringstream campos(info.substr(linha + 10, info.find('\n', linha) - linha - 10));
+  std::string largura, x, altura;
+  campos >> largura >> x >> altura;
+  TamanhoDaPagina pagina;
+  util::TryParseDouble(largura, pagina.largura);
+  util::TryParseDouble(altura, pagina.altura);
+  return pagina;
 }
 
 std::string QRCodeDoPdf(const std::string& arquivo) {

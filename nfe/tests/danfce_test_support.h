@@ -30,8 +30,12 @@ class MedidaFixa : public nfe::TextMeasure {
 
 // The text of a PDF as pdftotext lays it out (-layout), with its exit status checked.
 std::string TextoDoPdf(const std::string& arquivo);
-// The page width in points that pdfinfo reports.
-double LarguraDoPdfEmPontos(const std::string& arquivo);
+// Width and height in points of the first page, as pdfinfo reports them.
+struct TamanhoDaPagina {
+  double largura = 0;
+  double altura = 0;
+};
+TamanhoDaPagina PaginaDoPdf(const std::string& arquivo);
 // What zbarimg decodes (--raw) from the PDF's first page rendered at 300 dpi by pdftoppm.
 std::string QRCodeDoPdf(const std::string& arquivo);
 

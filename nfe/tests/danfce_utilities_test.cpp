@@ -209,6 +209,25 @@ TEST(BandBuilderTest, TextsBreakAtBlanksAndKeepEveryCharacter) {
   EXPECT_EQ(pronta.height, 12);
 }
 
+TEST(ReportLayoutTest, BandsThatDoNotFitBelowOthersOpenANewPage) {
+  nfe::ReportLayout layout;
+  layout.marginTop = 10;
+  layout.marginBottom = 10;
+  for (const double altura : {100.0, 100.0, 100.0, 300.0}) layout.bands.push_back({"banda", altura, {}});
+  EXPECT_EQ(layout.Height(), 620);
+  const auto topos = [&](double alturaDaPagina) {
+    std::vector<std::vector<double>> paginas;
+    for (const auto& pagina : layout.Pages(alturaDaPagina)) {
+      paginas.emplace_back();
+      for (const nfe::PlacedBand& banda : pagina) paginas.back().push_back(banda.top);
+    }
+    return paginas;
+  };
+  EXPECT_EQ(topos(0), (std::vector<std::vector<double>>{{0, 100, 200, 300}})) << "continuous";
+  // 230 px between the margins: a band taller than a page gets one of its own.
+  EXPECT_EQ(topos(250), (std::vector<std::vector<double>>{{0, 100}, {0}, {0}}));
+}
+
 TEST(QtTextMeasureTest, ReportFontsResolveToTheInstalledMetricTwins) {
   const nfe::QtTextMeasure medida;
   EXPECT_EQ(nfe::ToQFont(nfe::Arial(7)).pixelSize(), 9);
