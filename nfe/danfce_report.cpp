@@ -19,7 +19,7 @@
 using nfe::Align;
 using nfe::Arial;
 using nfe::ReportBand;
-using nfe::TextSpec;
+using nfe::TextBox;
 
 namespace {
 

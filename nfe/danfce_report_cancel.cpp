@@ -141,7 +141,7 @@ ReportBand TZOViNFeDANFCeFortesFr::rlbRodapeCanc() const {
       nfe.procNFe.dhRecbto.IsEmpty() ? std::string() : util::FormatDateTimeBR(nfe.procNFe.dhRecbto);
   banda.Text({"lProtocoloCanc", "Protocolo de Autorização: " + nfe.procNFe.nProt + " " + recebimento, Arial(6, true),
               Align::kCenter});
-  const nfe::TextSpec sistema{"lSistemaCanc", lSistemaBeforePrint("Projeto ZOVi"), Arial(6, true, true),
+  const nfe::TextBox sistema{"lSistemaCanc", lSistemaBeforePrint("Projeto ZOVi"), Arial(6, true, true),
                               Align::kRight};
   banda.Advance(banda.PlaceText(sistema, banda.Left(), banda.Width(), false).rect.height);
   banda.Advance(dono_.EspacoFinal);

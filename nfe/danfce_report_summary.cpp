@@ -138,7 +138,7 @@ ReportBand TZOViNFeDANFCeFortesFr::rlbRodapeBeforePrint() const {
   }
   if (!tributos.empty()) banda.Text({"lTitLei12741", tributos, Arial(7), Align::kCenter});
 
-  const nfe::TextSpec sistema{"lSistema", lSistemaBeforePrint("Projeto ZOVi  "), Arial(6, true, true), Align::kRight};
+  const nfe::TextBox sistema{"lSistema", lSistemaBeforePrint("Projeto ZOVi  "), Arial(6, true, true), Align::kRight};
   banda.Advance(banda.PlaceText(sistema, banda.Left(), banda.Width(), false).rect.height);
   banda.Advance(dono_.EspacoFinal);
   return banda.Finish();

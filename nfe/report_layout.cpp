@@ -101,43 +101,43 @@ std::vector<std::vector<PlacedBand>> ReportLayout::Pages(double pageHeight) cons
 BandBuilder::BandBuilder(std::string name, const TextMeasure& measure, double left, double width)
     : name_(std::move(name)), measure_(measure), left_(left), width_(std::max(width, 0.0)) {}
 
-const ReportItem& BandBuilder::PlaceText(const TextSpec& spec, double x, double width, bool wrap) {
+const ReportItem& BandBuilder::PlaceText(const TextBox& box, double x, double width, bool wrap) {
   ReportItem item;
-  item.name = spec.name;
-  item.font = spec.font;
-  item.align = spec.align;
-  item.color = spec.color;
-  item.lineHeight = measure_.LineHeight(spec.font);
-  for (const std::string& line : pcn::DividirLinhas(spec.text)) {
+  item.name = box.name;
+  item.font = box.font;
+  item.align = box.align;
+  item.color = box.color;
+  item.lineHeight = measure_.LineHeight(box.font);
+  for (const std::string& line : pcn::DividirLinhas(box.text)) {
     if (!wrap) {
       item.lines.push_back(line);
       continue;
     }
-    for (std::string& part : WrapLine(line, width, spec.font, measure_)) item.lines.push_back(std::move(part));
+    for (std::string& part : WrapLine(line, width, box.font, measure_)) item.lines.push_back(std::move(part));
   }
   double widest = 0;
   for (const std::string& line : item.lines) {
-    item.lineWidths.push_back(measure_.Width(line, spec.font));
+    item.lineWidths.push_back(measure_.Width(line, box.font));
     widest = std::max(widest, item.lineWidths.back());
   }
   item.rect = {x, cursor_, width, item.lineHeight * static_cast<double>(std::max<std::size_t>(item.lines.size(), 1))};
   if (widest > width) {
     const double extra = widest - width;
-    if (spec.align == Align::kRight) item.rect.x -= extra;
-    if (spec.align == Align::kCenter) item.rect.x -= extra / 2;
+    if (box.align == Align::kRight) item.rect.x -= extra;
+    if (box.align == Align::kCenter) item.rect.x -= extra / 2;
     item.rect.width = widest;
   }
   items_.push_back(std::move(item));
   return items_.back();
 }
 
-const ReportItem& BandBuilder::Text(const TextSpec& spec) {
-  const ReportItem& item = PlaceText(spec, left_, width_);
+const ReportItem& BandBuilder::Text(const TextBox& box) {
+  const ReportItem& item = PlaceText(box, left_, width_);
   cursor_ += item.rect.height;
   return item;
 }
 
-void BandBuilder::Columns(const TextSpec& left, const TextSpec& right, double columnWidth, double indent,
+void BandBuilder::Columns(const TextBox& left, const TextBox& right, double columnWidth, double indent,
                           bool alignBottom) {
   const double leftHeight = PlaceText(left, left_ + indent, width_ - columnWidth - indent).rect.height;
   PlaceText(right, left_ + width_ - columnWidth, columnWidth, false);

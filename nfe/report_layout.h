@@ -115,7 +115,7 @@ struct ReportLayout {
 };
 
 // What a text control shows and how.
-struct TextSpec {
+struct TextBox {
   std::string name;
   std::string text;
   ReportFont font;
@@ -141,12 +141,12 @@ class BandBuilder {
   // A text box at the cursor, `width` wide from `x` (band coordinates), without moving
   // the cursor. Without wrapping, a line wider than the box widens it on the side its
   // alignment leaves free, so that nothing is cut.
-  const ReportItem& PlaceText(const TextSpec& spec, double x, double width, bool wrap = true);
+  const ReportItem& PlaceText(const TextBox& box, double x, double width, bool wrap = true);
   // A text across the band under what is there.
-  const ReportItem& Text(const TextSpec& spec);
+  const ReportItem& Text(const TextBox& box);
   // One row: a text at the left (after `indent` pixels) and a value in a column of
   // `columnWidth` at the right, level with the text's top or, with `alignBottom`, its bottom.
-  void Columns(const TextSpec& left, const TextSpec& right, double columnWidth, double indent = 0,
+  void Columns(const TextBox& left, const TextBox& right, double columnWidth, double indent = 0,
                bool alignBottom = false);
   // A horizontal line in the middle of a strip `height` high, across the band.
   void Line(double pen, double height);
