@@ -8,6 +8,8 @@
 
 #include "tef/tests/pgweb_binding_fixture.h"
 #include "testsupport/thrown_message.h"
+#include "util/files.h"
+#include "util/strings.h"
 
 namespace tef::testing {
 namespace {
@@ -101,7 +103,35 @@ TEST_F(BindingTest, AFailedInitialisationFailsAgainOnRetry) {
       EXPECT_EQ(ErrorOf([&] { api.Inicializar(); }), c.error.empty() ? "(nothing thrown)" : c.error);
       EXPECT_EQ(api.Inicializada(), c.error.empty());
     }
+    if (c.error.empty()) {
+      EXPECT_EQ(api.VersaoLib(), util::Split(c.scenario, '=').back());
+    }
   }
+}
+
+TEST_F(BindingTest, TheLibrarysPlaceCannotChangeOnceInitialised) {
+  api.Inicializar();
+  const std::string refused = "Biblioteca PGWebLib já foi inicializada";
+  EXPECT_EQ(ErrorOf([&] { api.SetPathLib(folder_.File("other")); }), refused);
+  EXPECT_EQ(ErrorOf([&] { api.SetDiretorioTrabalho(folder_.File("other")); }), refused);
+  EXPECT_EQ(ErrorOf([&] { api.SetDiretorioTrabalho(Work()); }), "(nothing thrown)") << "unchanged";
+  api.SetInicializada(false);
+  EXPECT_FALSE(api.Carregada());
+  api.SetDiretorioTrabalho(folder_.File("other"));
+  api.SetInicializada(true);
+  EXPECT_TRUE(util::DirectoryExists(folder_.File("other"))) << "the working folder is created";
+}
+
+TEST_F(BindingTest, TheOperationsOnOfferComeFromTheOptionalEntryPoint) {
+  api.Inicializar();
+  const std::vector<PW_OperationsEx> offered = api.ObterOperacoes(PWOPER_NULL);
+  ASSERT_EQ(offered.size(), 5u);
+  EXPECT_EQ(offered[0].bOperType, PWOPER_SALE);
+  EXPECT_EQ(std::string(offered[0].szOperName), "VENDA");
+  Restart();
+  api.SetPathLib(LibraryFolder(StandinVariant::kWithoutOptional));
+  api.Inicializar();
+  EXPECT_TRUE(api.ObterOperacoes(PWOPER_NULL).empty());
 }
 
 TEST_F(BindingTest, ALibraryNotInstalledStartsSoItsInstallationCanRun) {
