@@ -96,7 +96,7 @@ class TZOViTEFAPIComum {
   // Applies the pending-transaction policy to the transaction MsgErro describes.
   virtual void ProcessarTransacaoPendente(const std::string& MsgErro);
   // Asks the driver to settle the pending transaction; the stored response under review, if
-  // any, is marked settled.
+  // any, is marked settled and handed to QuandoFinalizarTransacao.
   virtual void ResolverTransacaoPendente(TZOViTEFStatusTransacao Status);
   virtual void GravarLog(const std::string& AString);
 
