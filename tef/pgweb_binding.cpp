@@ -129,14 +129,17 @@ std::string TZOViTEFPGWebAPI::KnownFailure(PWRET code) {
 }
 
 std::string TZOViTEFPGWebAPI::ResultMessage(PWRET code) {
-  std::string message;
-  if (library_) {
-    GravarLog("PW_iGetResult( " + tef::PwInfoName(PWINFO_RESULTMSG) + " )");
-    const PWRET read = ReadResult(PWINFO_RESULTMSG, message);
-    LogResult(read);
-    if (read != PWRET_OK) message.clear();
-  }
+  const std::string message = ReadQuietly(PWINFO_RESULTMSG);
   return util::Trim(message).empty() ? tef::PwRetName(code) : message;
+}
+
+std::string TZOViTEFPGWebAPI::ReadQuietly(PWINFO info) {
+  if (!library_) return {};
+  GravarLog("PW_iGetResult( " + tef::PwInfoName(info) + " )");
+  std::string value;
+  const PWRET read = ReadResult(info, value);
+  LogResult(read);
+  return value;
 }
 
 void TZOViTEFPGWebAPI::LoadLibrary() {

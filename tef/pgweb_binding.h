@@ -144,6 +144,8 @@ class TZOViTEFPGWebAPI {
   void CheckVersion();
   // The library's answer to PW_iGetResult without raising: the value when PWRET_OK.
   PWRET ReadResult(PWINFO info, std::string& value);
+  // The item's value, logged; empty whatever the library answers instead.
+  std::string ReadQuietly(PWINFO info);
   // The library's text about its last failure, else the code's name.
   std::string ResultMessage(PWRET code);
   // The fixed message of a failure every call may meet, else ResultMessage.

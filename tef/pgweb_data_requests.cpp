@@ -220,10 +220,8 @@ bool TZOViTEFPGWebAPI::AnswerInAdvance(const PW_GetData& record) {
   GravarLog("  ParametrosAdicionais");
   const int options = MenuCount(record);
   if (options > 0) {
-    const std::string bytes = util::Utf8ToCp1252(value);
     bool offered = false;
-    for (int i = 0; i < options && !offered; ++i)
-      offered = FieldText(record.vszValorMenu[i]) == value || std::string_view(record.vszValorMenu[i]) == bytes;
+    for (int i = 0; i < options && !offered; ++i) offered = FieldText(record.vszValorMenu[i]) == value;
     if (!offered)
       DoException("ParametrosAdicionais: Valor " + tef::PGWebShownValue(identifier, value) + " é inválido para " + name);
   }

@@ -49,10 +49,7 @@ void TZOViTEFPGWebAPI::SetEmTransacao(bool value) {
     usouPinPad_ = false;
     return;
   }
-  if (idleTimer_.Due()) {
-    std::string idleTime;
-    if (ReadResult(PWINFO_IDLEPROCTIME, idleTime) == PWRET_OK) idleTimer_.Rearm(idleTime);
-  }
+  if (idleTimer_.Due()) idleTimer_.Rearm(ReadQuietly(PWINFO_IDLEPROCTIME));
   ExibirMensagem("", TZOViTEFPGWebAPITerminalMensagem::tmTodas, -1);
 }
 
@@ -141,7 +138,7 @@ bool TZOViTEFPGWebAPI::ExecutarTransacao() {
     if (explained || code != PWRET_OK) {
       if (code == PWRET_OK) code = PWRET_INVCALL;
       if (explained) ExibirMensagem(message, TZOViTEFPGWebAPITerminalMensagem::tmOperador, 5000);
-      const std::string pinPadMessage = ObterInfo(PWINFO_CNCPPMSG);
+      const std::string pinPadMessage = ReadQuietly(PWINFO_CNCPPMSG);
       if (!util::Trim(pinPadMessage).empty()) {
         GravarLog("xPW_iPPDisplay( " + pinPadMessage + " )");
         LogResult(Lib().PW_iPPDisplay(util::Utf8ToCp1252(pinPadMessage).c_str()));

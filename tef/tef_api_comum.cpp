@@ -168,13 +168,17 @@ void TZOViTEFAPIComum::FinalizarTransacao(const std::string& Rede, const std::st
   GravarLog("    FinalizarTransacao( " + Rede + ", " + NSU + ", " + CodigoFinalizacao + ", " +
             std::string(tef::EnumName(AStatus)) + " )");
   driver_->FinalizarTransacao(Rede, NSU, CodigoFinalizacao, AStatus);
-  const int index = store_->AcharTransacao(Rede, NSU, CodigoFinalizacao);
+  MarkFinalised(TransactionKey{Rede, NSU, CodigoFinalizacao}, AStatus);
+}
+
+void TZOViTEFAPIComum::MarkFinalised(const TransactionKey& key, TZOViTEFStatusTransacao status) {
+  const int index = store_->AcharTransacao(key.rede, key.nsu, key.finalizacao);
   if (index < 0) return;
   TZOViTEFResp& stored = store_->Items(index);
   store_->AtualizarTransacaoComTerceiraPerna(stored);
   if (QuandoFinalizarTransacao) {
     GravarLog("      QuandoFinalizarTransacao");
-    QuandoFinalizarTransacao(stored, AStatus);
+    QuandoFinalizarTransacao(stored, status);
   }
 }
 
@@ -214,14 +218,7 @@ void TZOViTEFAPIComum::ResolverTransacaoPendente(TZOViTEFStatusTransacao Status)
   // settled, as for any other finalisation: an undone payment is not one to record.
   if (!underReview_) return;
   lastResponse_->SetCNFEnviado(true);
-  const int index = store_->AcharTransacao(underReview_->rede, underReview_->nsu, underReview_->finalizacao);
-  if (index < 0) return;
-  TZOViTEFResp& stored = store_->Items(index);
-  store_->AtualizarTransacaoComTerceiraPerna(stored);
-  if (QuandoFinalizarTransacao) {
-    GravarLog("      QuandoFinalizarTransacao");
-    QuandoFinalizarTransacao(stored, Status);
-  }
+  MarkFinalised(*underReview_, Status);
 }
 
 void TZOViTEFAPIComum::GravarLog(const std::string& AString) {
