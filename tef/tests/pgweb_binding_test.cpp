@@ -3,7 +3,9 @@
 // own services.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "tef/tests/pgweb_binding_fixture.h"
@@ -370,6 +372,36 @@ TEST_F(BindingTest, TheIdleProcessingRunsWhenTheLibraryAsks) {
     timing_->Advance(util::wait::Millis(1));
     EXPECT_EQ(Calls("PW_iIdleProc()"), Lines{"PW_iIdleProc() -> PWRET_OK"});
   }
+}
+
+// A wall clock that moves with the fake timing, as the real one moves while the code waits.
+class FollowingClock : public util::Clock {
+ public:
+  FollowingClock(util::DateTime start, const testsupport::FakeTiming& timing) : start_(start), timing_(timing) {}
+  util::DateTime Now() const override {
+    return start_.AddSeconds(static_cast<double>(timing_.Elapsed().count()) / 1000.0);
+  }
+
+ private:
+  util::DateTime start_;
+  const testsupport::FakeTiming& timing_;
+};
+
+// The library's idle work never interleaves with a transaction: a moment that falls while the
+// transaction polls is taken once, when it closes.
+TEST_F(BindingTest, TheIdleProcessingWaitsForTheTransactionToClose) {
+  util::SetClock(std::make_shared<FollowingClock>(PGWebTest::Now(), *timing_));
+  WriteScenario("[library]\nidleTime=240510143001\n[operation 33]\nbusy=5\n");
+  api.Inicializar();
+  EXPECT_TRUE(Calls("PW_iIdleProc()").empty());
+  EXPECT_TRUE(Run(PWOPER_SALE, {"37=100"}));
+  EXPECT_GE(timing_->Elapsed().count(), 1500);
+  const Lines calls = util::Split(CallLog(), '\n');
+  const auto idle = std::find(calls.begin(), calls.end(), "PW_iIdleProc() -> PWRET_OK");
+  ASSERT_NE(idle, calls.end());
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "PW_iIdleProc() -> PWRET_OK"), 1);
+  EXPECT_EQ(std::find(idle, calls.end(), "PW_iExecTransac() -> PWRET_NOTHING"), calls.end())
+      << "it came after the transaction's calls";
 }
 
 TEST_F(BindingTest, TheCustomerTypesOnThePinPad) {
