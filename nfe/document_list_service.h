@@ -1,0 +1,84 @@
+#pragma once
+// What the three clients that carry documents share (the batch sender, the receipt poller
+// and the single receipt query): the batch's layout version from its first document, its
+// address (the first document's model and state, its environment checked against the
+// settings), and bringing an authorisation protocol into its document: the digest check,
+// the protocol fields, the nfeProc and the saved file.
+#include <string>
+
+#include "nfe/nfe_web_service.h"
+#include "util/datetime.h"
+
+class NotaFiscal;
+class TNotasFiscais;
+
+namespace nfe {
+
+// One protocol of an answer, as the document update takes it.
+struct ReceivedProtocol {
+  pcn::TpcnTipoAmbiente tpAmb{};
+  std::string verAplic;
+  std::string chNFe;
+  util::DateTime dhRecbto;
+  std::string nProt;
+  std::string digVal;
+  int cStat = 0;
+  std::string xMotivo;
+  int cMsg = 0;
+  std::string xMsg;
+  std::string xml;  // the protNFe element as received
+};
+
+class DocumentListService : public TNFeWebService {
+ public:
+  DocumentListService(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais);
+
+  // The environment of the request: the settings'.
+  pcn::TpcnTipoAmbiente TpAmb() const { return tpAmb_; }
+
+ protected:
+  // No SOAP header when the batch's version is 4.00.
+  bool SemCabecalhoSoap() const override;
+
+  // The version of the first document's layout; the settings' without documents.
+  pcn::TpcnVersaoDF VersaoDoLote() const;
+  // The address of the authorisation layout, or the reception one when the batch's
+  // version, model and state do not use it. Raises EZOViNFeException when the first
+  // document's environment is not the configured one.
+  void DefinirURLDoLote(pcn::TLayOut autorizacao, pcn::TLayOut recepcao);
+  // Whether the layout chosen is the authorisation one.
+  bool LayoutDeAutorizacao() const { return autorizacao_; }
+
+  TNotasFiscais& NotasFiscais() const { return notasFiscais_; }
+  // The first document whose key is the digits of `chave`; nullptr when none is.
+  NotaFiscal* NotaDaChave(const std::string& chave) const;
+  // Brings the protocol into its document: the digest must match (when ValidarDigest is
+  // on), the protocol fields are copied, a confirmed document becomes its nfeProc, and
+  // the document is saved when the settings say so.
+  void AtualizarNota(NotaFiscal& nota, const ReceivedProtocol& protocolo);
+
+  void SetTpAmb(pcn::TpcnTipoAmbiente value) { tpAmb_ = value; }
+
+ private:
+  TNotasFiscais& notasFiscais_;
+  pcn::TpcnTipoAmbiente tpAmb_{};
+  bool autorizacao_ = true;
+};
+
+// Whether a protocol status means the document may be used: 100 or 150.
+bool Authorised(int cStat);
+
+// The first document of the list whose key is the digits of `chave`; nullptr when none is.
+NotaFiscal* FindDocument(TNotasFiscais& notas, const std::string& chave);
+
+// The nfeProc of a signed document (its declaration dropped) and its protocol element;
+// raises EZOViNFeException with the writer's alerts when it cannot be built.
+std::string BuildNfeProc(const std::string& documento, const std::string& protocolo, const std::string& versao,
+                         const TDFeWebService& servico);
+
+// Saves a document that got its protocol, when Arquivos.Salvar is on (and, with
+// SalvarApenasNFeProcessadas, only a processed one): over its file when it has one that
+// exists, and under its default name unless that is the file just written.
+void SaveUpdatedDocument(NotaFiscal& nota, TZOViNFe& componente);
+
+}  // namespace nfe
