@@ -8,6 +8,12 @@
 #include "util/xml_tag.h"
 #include "util/xml_text.h"
 
+namespace {
+
+constexpr std::string_view kSecaoNacional = "AN";
+
+}  // namespace
+
 TNFeWebService::TNFeWebService(TZOViNFe& AOwner) : TDFeWebService(AOwner), zoviNFe_(AOwner) {
   TNFeWebService::Clear();
 }
@@ -73,8 +79,10 @@ void TNFeWebService::LerServico(pcn::TpcnModeloDF modelo, const std::string& sec
   std::string url, servico, acao;
   SetVersaoServico("");
   SetURL("");
-  zoviNFe_.LerServicoDeParams(pcn::PrefixoDoModeloDF(modelo), secaoUF, ambiente, pcn::LayOutParaNomeServico(layout_),
-                              versao, url, servico, acao);
+  // The national environment keeps sections for the NF-e only; an NFC-e uses them too.
+  const pcn::TpcnModeloDF modeloDaSecao = secaoUF == kSecaoNacional ? pcn::TpcnModeloDF::moNFe : modelo;
+  zoviNFe_.LerServicoDeParams(pcn::PrefixoDoModeloDF(modeloDaSecao), secaoUF, ambiente,
+                              pcn::LayOutParaNomeServico(layout_), versao, url, servico, acao);
   SetURL(url);
   SetServico(servico);
   SetSoapAction(acao);

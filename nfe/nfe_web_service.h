@@ -60,7 +60,8 @@ class TNFeWebService : public TDFeWebService {
   std::string SecaoDoEstado(const std::string& uf) const;
   // URL, Servico, SoapAction and VersaoServico ("0.00") of this client's layout in the
   // section of the model's name, the state part and the environment, starting the version
-  // search from `versao`.
+  // search from `versao`. The national environment ("AN") is looked up in the NF-e's
+  // sections whatever the model.
   void LerServico(pcn::TpcnModeloDF modelo, const std::string& secaoUF, pcn::TpcnTipoAmbiente ambiente,
                   double versao);
   // The address table's namespace and action when it gave them; otherwise the service

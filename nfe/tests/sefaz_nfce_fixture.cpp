@@ -1,5 +1,6 @@
 #include "nfe/tests/sefaz_nfce_fixture.h"
 
+#include "dfe/base/chave_acesso.h"
 #include "dfe/tests/ssl_test_support.h"
 #include "nfe/model/tests/fixtures/nfe_writer_documents.h"
 #include "testsupport/thrown_message.h"
@@ -49,6 +50,19 @@ NotaFiscal& SefazNFCeTest::NovaNFCe(int nNF, int cNF) {
   nota.NFe.Ide.nNF = nNF;
   nota.NFe.Ide.cNF = cNF;
   return nota;
+}
+
+std::string SefazNFCeTest::ChaveNaoEnviada(int nNF) {
+  dfe::DadosChaveAcesso dados;
+  dados.cUF = 35;
+  dados.dEmi = util::DateTime::Encode(2024, 5, 10);
+  dados.CNPJCPF = "11222333000181";
+  dados.modelo = 65;
+  dados.serie = 1;
+  dados.nNF = nNF;
+  dados.tpEmis = 1;
+  dados.cNF = 24681357;
+  return dfe::MontarChaveAcesso(dados);
 }
 
 std::vector<std::string> SefazNFCeTest::Caminhos() const {

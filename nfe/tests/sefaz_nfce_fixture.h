@@ -26,6 +26,9 @@ class SefazNFCeTest : public ::testing::Test {
   // A filled NFC-e (the writer fixtures' CPF sale) numbered nNF, added to the list.
   NotaFiscal& NovaNFCe(int nNF, int cNF = 12345678);
 
+  // A valid access key of an NFC-e of the test issuer numbered nNF that nobody sent.
+  static std::string ChaveNaoEnviada(int nNF);
+
   // The paths the component posted to, in order ("/ws/NFeAutorizacao4.asmx"...).
   std::vector<std::string> Caminhos() const;
   // The body of the last request posted to a path containing `servico`.
