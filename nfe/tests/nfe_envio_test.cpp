@@ -5,6 +5,7 @@
 #include "dfe/base/byte_encoding.h"
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_recepcao.h"
+#include "nfe/nfe_recibo.h"
 #include "nfe/nfe_ret_recepcao.h"
 #include "nfe/nfe_web_services.h"
 #include "nfe/tests/sefaz_nfce_fixture.h"
@@ -119,6 +120,32 @@ TEST_F(PorReciboTest, ASynchronousBatchTheStateAnswersWithAReceiptIsPolledToo) {
   EXPECT_EQ(componente->WebServices().Enviar().cStat(), 100) << "the checkout reads the batch's outcome here";
   EXPECT_EQ(componente->WebServices().Enviar().Protocolo(), nota.NFe.procNFe.nProt);
   EXPECT_EQ(relatorio.chamadas, std::vector<std::string>{"ImprimirDANFE:103"});
+}
+
+// Of a batch of two, the denied document counts as not authorised, is listed for the
+// checkout and is not printed; the authorised one is.
+TEST_F(PorReciboTest, APolledBatchListsTheDocumentsNotAuthorisedAndPrintsOnlyTheOthers) {
+  NotaFiscal& negada = NovaNFCe(106);
+  NotaFiscal& autorizada = NovaNFCe(107);
+  componente->NotasFiscais().Assinar();
+  Script negacao = Roteiro(Scripted::Deny, 110);
+  negacao.key = negada.NumID();
+  sefaz->AddScript(negacao);
+
+  ASSERT_TRUE(componente->Enviar(12, true, false, false));
+
+  EXPECT_EQ(negada.cStat(), 110);
+  EXPECT_EQ(autorizada.cStat(), 100);
+  EXPECT_EQ(componente->WebServices().Retorno().Msg(), "Nota(s) não confirmadas:\r\n106->110-" + negada.Msg() + "\r\n");
+  EXPECT_EQ(relatorio.chamadas, std::vector<std::string>{"ImprimirDANFE:107"});
+
+  // The receipt asked once more answers the same, and leaves the documents as they are.
+  TNFeRecibo& recibo = componente->WebServices().Recibo();
+  recibo.SetRecibo(componente->WebServices().Enviar().Recibo());
+  negada.NFe.procNFe.cStat = 0;
+  EXPECT_TRUE(recibo.Executar());
+  EXPECT_EQ(recibo.NFeRetorno().ProtDFe.Count(), 2);
+  EXPECT_EQ(negada.cStat(), 0);
 }
 
 TEST_F(PorReciboTest, ABatchStillInProcessAfterTheLastAttemptFails) {

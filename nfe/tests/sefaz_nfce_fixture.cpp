@@ -8,13 +8,12 @@
 
 namespace nfe_test {
 
-SefazNFCeTest::SefazNFCeTest(sefaz_standin::SefazOptions options)
-    : sefaz(dfe_test::MakeSefaz(std::move(options))), server(dfe_test::StartServer()) {
-  sefaz->Mount(*server);
+std::unique_ptr<TZOViNFe> ComponenteNoSefaz(const testsupport::TempDir& pasta,
+                                            const sefaz_standin::SefazServer& server, TDFeSSL*& ssl) {
   auto facade = std::make_unique<TDFeSSL>();
   ssl = facade.get();
   ssl->SetCABundle(dfe_test::WriteCaBundle(pasta));
-  componente = TZOViDFe::Criar<TZOViNFe>(std::move(facade));
+  auto componente = TZOViDFe::Criar<TZOViNFe>(std::move(facade));
   TConfiguracoesNFe& conf = componente->Configuracoes();
   conf.Geral().SetSSLLib(TSSLLib::libWinCrypt);
   conf.Geral().SetModeloDF(pcn::TpcnModeloDF::moNFCe);
@@ -27,11 +26,18 @@ SefazNFCeTest::SefazNFCeTest(sefaz_standin::SefazOptions options)
   conf.WebServices().SetTimeOut(10000);
   conf.WebServices().TimeZoneConf.SetModoDeteccao(pcn::TTimeZoneModoDeteccao::tzManual);
   conf.WebServices().TimeZoneConf.SetTimeZoneStr("-03:00");
-  conf.WebServices().DefinirParamsDeTexto(util::ReadTextFile(dfe_test::WriteServicesTable(pasta, *server)));
+  conf.WebServices().DefinirParamsDeTexto(util::ReadTextFile(dfe_test::WriteServicesTable(pasta, server)));
   conf.Arquivos().SetPathSalvar(pasta.File("docs"));
   conf.Arquivos().SetPathSchemas(PastaSchemas());
   conf.Arquivos().PathNFe = pasta.File("nfce");
   conf.Arquivos().PathEvento = pasta.File("eventos");
+  return componente;
+}
+
+SefazNFCeTest::SefazNFCeTest(sefaz_standin::SefazOptions options)
+    : sefaz(dfe_test::MakeSefaz(std::move(options))), server(dfe_test::StartServer()) {
+  sefaz->Mount(*server);
+  componente = ComponenteNoSefaz(pasta, *server, ssl);
   componente->SetDANFE(&relatorio);
   componente->OnGerarLog = [this](const std::string& linha, bool& tratado) {
     log.push_back(linha);

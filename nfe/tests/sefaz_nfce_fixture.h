@@ -18,6 +18,11 @@
 
 namespace nfe_test {
 
+// The component set up as above, sending to `server`, its files under `pasta`; `ssl`
+// receives its facade.
+std::unique_ptr<TZOViNFe> ComponenteNoSefaz(const testsupport::TempDir& pasta,
+                                            const sefaz_standin::SefazServer& server, TDFeSSL*& ssl);
+
 class SefazNFCeTest : public ::testing::Test {
  protected:
   explicit SefazNFCeTest(sefaz_standin::SefazOptions options = {});
