@@ -42,6 +42,19 @@ void DocumentListService::DefinirURLDoLote(pcn::TLayOut autorizacao, pcn::TLayOu
   LerServico(modelo, SecaoDoEstado(pcn::SiglaDoCodigoUF(codigoUF)), tpAmb_, pcn::VersaoDFParaNumero(versao));
 }
 
+void CopyProtocolFields(const pcn::TProcNFe& protocolo, pcn::TProcNFe& procNFe) {
+  procNFe.tpAmb = protocolo.tpAmb;
+  procNFe.verAplic = protocolo.verAplic;
+  procNFe.chNFe = protocolo.chNFe;
+  procNFe.dhRecbto = protocolo.dhRecbto;
+  procNFe.nProt = protocolo.nProt;
+  procNFe.digVal = protocolo.digVal;
+  procNFe.cStat = protocolo.cStat;
+  procNFe.xMotivo = protocolo.xMotivo;
+  procNFe.cMsg = protocolo.cMsg;
+  procNFe.xMsg = protocolo.xMsg;
+}
+
 NotaFiscal* FindDocument(TNotasFiscais& notas, const std::string& chave) {
   const std::string digitos = util::SomenteDigitos(chave);
   for (int i = 0; i < notas.Count(); ++i)
@@ -77,25 +90,16 @@ NotaFiscal* DocumentListService::NotaDaChave(const std::string& chave) const {
   return FindDocument(notasFiscais_, chave);
 }
 
-void DocumentListService::AtualizarNota(NotaFiscal& nota, const ReceivedProtocol& protocolo) {
+void DocumentListService::AtualizarNota(NotaFiscal& nota, const pcn::TProcNFe& protocolo,
+                                        const std::string& xmlProtocolo) {
   if (ConfiguracoesNFe().Geral().ValidarDigest && !protocolo.digVal.empty() &&
       protocolo.digVal != nota.NFe.signature.DigestValue)
     throw EZOViNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
 
-  pcn::TProcNFe& procNFe = nota.NFe.procNFe;
-  procNFe.tpAmb = protocolo.tpAmb;
-  procNFe.verAplic = protocolo.verAplic;
-  procNFe.chNFe = protocolo.chNFe;
-  procNFe.dhRecbto = protocolo.dhRecbto;
-  procNFe.nProt = protocolo.nProt;
-  procNFe.digVal = protocolo.digVal;
-  procNFe.cStat = protocolo.cStat;
-  procNFe.xMotivo = protocolo.xMotivo;
-  procNFe.cMsg = protocolo.cMsg;
-  procNFe.xMsg = protocolo.xMsg;
+  CopyProtocolFields(protocolo, nota.NFe.procNFe);
   if (!TZOViNFe::CstatConfirmada(protocolo.cStat)) return;
 
-  nota.SetXMLOriginal(BuildNfeProc(nota.XMLAssinado(), protocolo.xml, VersaoServico(), *this));
+  nota.SetXMLOriginal(BuildNfeProc(nota.XMLAssinado(), xmlProtocolo, VersaoServico(), *this));
   SaveUpdatedDocument(nota, ZOViNFe());
 }
 

@@ -6,28 +6,13 @@
 // the protocol fields, the nfeProc and the saved file.
 #include <string>
 
+#include "nfe/model/proc_nfe.h"
 #include "nfe/nfe_web_service.h"
-#include "util/datetime.h"
 
 class NotaFiscal;
 class TNotasFiscais;
 
 namespace nfe {
-
-// One protocol of an answer, as the document update takes it.
-struct ReceivedProtocol {
-  pcn::TpcnTipoAmbiente tpAmb{};
-  std::string verAplic;
-  std::string chNFe;
-  util::DateTime dhRecbto;
-  std::string nProt;
-  std::string digVal;
-  int cStat = 0;
-  std::string xMotivo;
-  int cMsg = 0;
-  std::string xMsg;
-  std::string xml;  // the protNFe element as received
-};
 
 class DocumentListService : public TNFeWebService {
  public:
@@ -52,10 +37,11 @@ class DocumentListService : public TNFeWebService {
   TNotasFiscais& NotasFiscais() const { return notasFiscais_; }
   // The first document whose key is the digits of `chave`; nullptr when none is.
   NotaFiscal* NotaDaChave(const std::string& chave) const;
-  // Brings the protocol into its document: the digest must match (when ValidarDigest is
-  // on), the protocol fields are copied, a confirmed document becomes its nfeProc, and
-  // the document is saved when the settings say so.
-  void AtualizarNota(NotaFiscal& nota, const ReceivedProtocol& protocolo);
+  // Brings a protocol (its fields, and its protNFe element as received) into its
+  // document: the digest must match (when ValidarDigest is on), the protocol fields are
+  // copied, a confirmed document becomes its nfeProc, and the document is saved when the
+  // settings say so.
+  void AtualizarNota(NotaFiscal& nota, const pcn::TProcNFe& protocolo, const std::string& xmlProtocolo);
 
   void SetTpAmb(pcn::TpcnTipoAmbiente value) { tpAmb_ = value; }
 
@@ -67,6 +53,10 @@ class DocumentListService : public TNFeWebService {
 
 // Whether a protocol status means the document may be used: 100 or 150.
 bool Authorised(int cStat);
+
+// Copies the fields a protocol gives a document: environment, application version, key,
+// receipt time, number, digest, status, reason and the tax service's message.
+void CopyProtocolFields(const pcn::TProcNFe& protocolo, pcn::TProcNFe& procNFe);
 
 // The first document of the list whose key is the digits of `chave`; nullptr when none is.
 NotaFiscal* FindDocument(TNotasFiscais& notas, const std::string& chave);

@@ -139,6 +139,9 @@ class TZOViNFe : public TZOViDFe {
   // The report; without one GerarException("Componente DANFE não associado.") and null
   // when the host handled it.
   TZOViDFeDANFeReport* ReportLigado();
+  // False, after GerarException with `nenhum` or with `excedido` followed by the count,
+  // for an empty batch or one of more than `maximo` items.
+  bool QuantidadeAceita(int quantidade, int maximo, const std::string& nenhum, const std::string& excedido);
   // Prints the documents authorised by the last send, keeping what fails.
   void ImprimirAutorizadas();
 

@@ -21,6 +21,16 @@ bool CancelamentoRegistrado(int cStat) { return cStat == 135 || cStat == 155; }
 
 }  // namespace
 
+bool TZOViNFe::QuantidadeAceita(int quantidade, int maximo, const std::string& nenhum, const std::string& excedido) {
+  if (quantidade == 0)
+    GerarException(nenhum);
+  else if (quantidade > maximo)
+    GerarException(excedido + std::to_string(quantidade));
+  else
+    return true;
+  return false;
+}
+
 bool TZOViNFe::Enviar(std::int64_t ALote, bool Imprimir, bool Sincrono, bool Zipado) {
   return Enviar(std::to_string(ALote), Imprimir, Sincrono, Zipado);
 }
@@ -29,24 +39,12 @@ bool TZOViNFe::Enviar(const std::string& ALote, bool Imprimir, bool Sincrono, bo
   ultimoErroImpressao_.clear();
   WebServices().Enviar().Clear();
   WebServices().Retorno().Clear();
-  const int quantidade = notasFiscais_.Count();
-  if (quantidade == 0) {
-    GerarException("ERRO: Nenhuma NF-e adicionada ao Lote");
+  if (!QuantidadeAceita(notasFiscais_.Count(), kMaximoNotas, "ERRO: Nenhuma NF-e adicionada ao Lote",
+                        "ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: "))
     return false;
-  }
-  if (quantidade > kMaximoNotas) {
-    GerarException("ERRO: Conjunto de NF-e transmitidas (máximo de 50 NF-e) excedido. Quantidade atual: " +
-                   std::to_string(quantidade));
-    return false;
-  }
   notasFiscais_.Assinar();
   notasFiscais_.Validar();
-  bool autorizado = false;
-  try {
-    autorizado = WebServices().Envia(ALote, Sincrono, Zipado);
-  } catch (const nfe::HandledFailure&) {
-    return false;
-  }
+  const bool autorizado = WebServices().Envia(ALote, Sincrono, Zipado);
   if (autorizado && Imprimir && DANFE() != nullptr) ImprimirAutorizadas();
   return autorizado;
 }
@@ -68,15 +66,9 @@ void TZOViNFe::ImprimirAutorizadas() {
 
 bool TZOViNFe::EnviarEvento(std::int64_t idLote) {
   const int quantidade = eventoNFe_.Evento.Count();
-  if (quantidade == 0) {
-    GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+  if (!QuantidadeAceita(quantidade, kMaximoEventos, "ERRO: Nenhum Evento adicionado ao Lote",
+                        "ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: "))
     return false;
-  }
-  if (quantidade > kMaximoEventos) {
-    GerarException("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: " +
-                   std::to_string(quantidade));
-    return false;
-  }
   TNFeEnvEvento& envio = WebServices().EnvEvento();
   envio.idLote = idLote;
   for (int i = 0; i < quantidade; ++i) {

@@ -58,10 +58,7 @@ TNFeConsulta::TNFeConsulta(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
 
 void TNFeConsulta::Clear() {
   TNFeWebService::Clear();
-  SetStatus(pcn::TStatusZOViNFe::stNFeConsulta);
-  SetLayout(pcn::TLayOut::LayNfeConsulta);
-  SetArqEnv("ped-sit");
-  SetArqResp("sit");
+  Identificar(pcn::TStatusZOViNFe::stNFeConsulta, pcn::TLayOut::LayNfeConsulta, "ped-sit", "sit");
   protocolo_.clear();
   dhRecbto_ = {};
   xMotivo_.clear();
@@ -194,17 +191,8 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
     procNFe.Versao = protNFe_.Versao;
     nota.GerarXML();
   } else if (atualizar) {
-    procNFe.tpAmb = protNFe_.tpAmb;
-    procNFe.verAplic = protNFe_.verAplic;
-    procNFe.chNFe = protNFe_.chNFe;
-    procNFe.dhRecbto = protNFe_.dhRecbto;
-    procNFe.nProt = protNFe_.nProt;
-    procNFe.digVal = protNFe_.digVal;
-    procNFe.cStat = protNFe_.cStat;
-    procNFe.xMotivo = protNFe_.xMotivo;
+    nfe::CopyProtocolFields(protNFe_, procNFe);
     procNFe.Versao = protNFe_.Versao;
-    procNFe.cMsg = protNFe_.cMsg;
-    procNFe.xMsg = protNFe_.xMsg;
     const std::string protocolo =
         util::ReplaceAll(util::ExtrairConteudoTag(RetWS(), "protNFe", true, false, false), "'", "\"");
     nota.SetXMLOriginal(nfe::BuildNfeProc(nota.XMLOriginal(), protocolo,

@@ -136,10 +136,7 @@ TNFeEnvEvento::TNFeEnvEvento(TZOViNFe& AOwner, nfe::TEventoNFe& AEvento) : TNFeW
 
 void TNFeEnvEvento::Clear() {
   TNFeWebService::Clear();
-  SetStatus(pcn::TStatusZOViNFe::stNFeEvento);
-  SetLayout(pcn::TLayOut::LayNFeEvento);
-  SetArqEnv("ped-eve");
-  SetArqResp("eve");
+  Identificar(pcn::TStatusZOViNFe::stNFeEvento, pcn::TLayOut::LayNFeEvento, "ped-eve", "eve");
   cStat_ = 0;
   xMotivo_.clear();
   cnpj_.clear();

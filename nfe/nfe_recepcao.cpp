@@ -54,10 +54,7 @@ TNFeRecepcao::TNFeRecepcao(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
 
 void TNFeRecepcao::Clear() {
   DocumentListService::Clear();
-  SetStatus(pcn::TStatusZOViNFe::stNFeRecepcao);
-  SetLayout(pcn::TLayOut::LayNfeAutorizacao);
-  SetArqEnv("env-lot");
-  SetArqResp("rec");
+  Identificar(pcn::TStatusZOViNFe::stNFeRecepcao, pcn::TLayOut::LayNfeAutorizacao, "env-lot", "rec");
   SetTpAmb(ConfiguracoesNFe().WebServices().Ambiente);
   recibo_.clear();
   versao_.clear();
@@ -130,16 +127,20 @@ bool TNFeRecepcao::TratarResposta() {
   return RespostaAssincrona() ? TratarRespostaAssincrona(texto) : TratarRespostaSincrona(texto);
 }
 
+void TNFeRecepcao::LerCabecalho(const nfe::SefazAnswer& retorno) {
+  versao_ = retorno.versao;
+  SetTpAmb(retorno.tpAmb);
+  verAplic_ = retorno.verAplic;
+  cUF_ = retorno.cUF;
+}
+
 bool TNFeRecepcao::TratarRespostaAssincrona(const std::string& texto) {
   nfe::TretEnvNFe retorno;
   retorno.Leitor.SetArquivo(texto);
   retorno.LerXml();
-  versao_ = retorno.versao;
-  SetTpAmb(retorno.tpAmb);
-  verAplic_ = retorno.verAplic;
+  LerCabecalho(retorno);
   cStat_ = retorno.cStat;
   xMotivo_ = retorno.xMotivo;
-  cUF_ = retorno.cUF;
   dhRecbto_ = retorno.infRec.dhRecbto;
   tMed_ = retorno.infRec.tMed;
   recibo_ = retorno.infRec.nRec;
@@ -153,10 +154,7 @@ bool TNFeRecepcao::TratarRespostaSincrona(const std::string& texto) {
   retorno.Leitor.SetArquivo(TrocarIgnorandoCaixa(texto, raiz, "retConsSitNFe"));
   retorno.LerXml();
   const pcn::TProcNFe& protocolo = retorno.protNFe;
-  versao_ = retorno.versao;
-  SetTpAmb(retorno.tpAmb);
-  verAplic_ = retorno.verAplic;
-  cUF_ = retorno.cUF;
+  LerCabecalho(retorno);
   dhRecbto_ = retorno.dhRecbto;
   chNFe_ = retorno.chNfe;
   recibo_ = retorno.nRec;
@@ -173,19 +171,12 @@ bool TNFeRecepcao::TratarRespostaSincrona(const std::string& texto) {
     SetMsg("O protocolo " + protocolo.nProt + " é da chave " + protocolo.chNFe + ", que não está no lote enviado");
     return false;
   }
-  nfe::ReceivedProtocol recebido;
+  // The document takes the batch answer's environment and application version.
+  pcn::TProcNFe recebido;
+  recebido.Assign(protocolo);
   recebido.tpAmb = retorno.tpAmb;
   recebido.verAplic = retorno.verAplic;
-  recebido.chNFe = protocolo.chNFe;
-  recebido.dhRecbto = protocolo.dhRecbto;
-  recebido.nProt = protocolo.nProt;
-  recebido.digVal = protocolo.digVal;
-  recebido.cStat = protocolo.cStat;
-  recebido.xMotivo = protocolo.xMotivo;
-  recebido.cMsg = protocolo.cMsg;
-  recebido.xMsg = protocolo.xMsg;
-  recebido.xml = util::ExtrairConteudoTag(RetWS(), "protNFe", true, false, false);
-  AtualizarNota(*nota, recebido);
+  AtualizarNota(*nota, recebido, util::ExtrairConteudoTag(RetWS(), "protNFe", true, false, false));
   return nfe::Authorised(protocolo.cStat);
 }
 

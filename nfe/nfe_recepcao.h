@@ -5,6 +5,7 @@
 // TNFeRetRecepcao polls.
 #include <string>
 
+#include "nfe/answer_reading.h"
 #include "nfe/document_list_service.h"
 
 class TNFeRecepcao : public nfe::DocumentListService {
@@ -58,6 +59,8 @@ class TNFeRecepcao : public nfe::DocumentListService {
 
  private:
   bool RespostaAssincrona() const;
+  // The fields every batch answer opens with.
+  void LerCabecalho(const nfe::SefazAnswer& retorno);
   bool TratarRespostaAssincrona(const std::string& texto);
   bool TratarRespostaSincrona(const std::string& texto);
 

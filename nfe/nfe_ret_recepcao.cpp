@@ -13,8 +13,9 @@ constexpr int kEmProcessamento = 105;
 constexpr int kLoteProcessado = 104;
 constexpr std::uint32_t kEsperaMinima = 1000;
 
-nfe::ReceivedProtocol Recebido(const nfe::TProtDFeCollectionItem& protocolo, std::string xml) {
-  nfe::ReceivedProtocol recebido;
+// The fields of one protocol of the receipt's answer.
+pcn::TProcNFe Recebido(const nfe::TProtDFeCollectionItem& protocolo) {
+  pcn::TProcNFe recebido;
   recebido.tpAmb = protocolo.tpAmb;
   recebido.verAplic = protocolo.verAplic;
   recebido.chNFe = protocolo.chDFe;
@@ -25,7 +26,6 @@ nfe::ReceivedProtocol Recebido(const nfe::TProtDFeCollectionItem& protocolo, std
   recebido.xMotivo = protocolo.xMotivo;
   recebido.cMsg = protocolo.cMSg;
   recebido.xMsg = protocolo.xMsg;
-  recebido.xml = std::move(xml);
   return recebido;
 }
 
@@ -94,7 +94,7 @@ bool TNFeRetRecepcao::AplicarProtocolos() {
   }
   for (int i = 0; i < protocolos.Count(); ++i)
     if (NotaFiscal* nota = NotaDaChave(protocolos[i].chDFe))
-      AtualizarNota(*nota, Recebido(protocolos[i], ProtocoloRecebido(i + 1)));
+      AtualizarNota(*nota, Recebido(protocolos[i]), ProtocoloRecebido(i + 1));
 
   TNotasFiscais& notas = NotasFiscais();
   bool algumaAutorizada = false;

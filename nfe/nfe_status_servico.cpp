@@ -22,10 +22,7 @@ TNFeStatusServico::TNFeStatusServico(TZOViNFe& AOwner) : TNFeWebService(AOwner) 
 
 void TNFeStatusServico::Clear() {
   TNFeWebService::Clear();
-  SetStatus(pcn::TStatusZOViNFe::stNFeStatusServico);
-  SetLayout(pcn::TLayOut::LayNfeStatusServico);
-  SetArqEnv("ped-sta");
-  SetArqResp("sta");
+  Identificar(pcn::TStatusZOViNFe::stNFeStatusServico, pcn::TLayOut::LayNfeStatusServico, "ped-sta", "sta");
   versao_.clear();
   tpAmb_ = ConfiguracoesNFe().WebServices().Ambiente;
   verAplic_.clear();

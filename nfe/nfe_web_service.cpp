@@ -24,6 +24,14 @@ void TNFeWebService::Clear() {
   Owner().SSL().SetUseCertificateHTTP(true);
 }
 
+void TNFeWebService::Identificar(pcn::TStatusZOViNFe status, pcn::TLayOut layout, const std::string& arqEnv,
+                                 const std::string& arqResp) {
+  status_ = status;
+  layout_ = layout;
+  SetArqEnv(arqEnv);
+  SetArqResp(arqResp);
+}
+
 TConfiguracoesNFe& TNFeWebService::ConfiguracoesNFe() const { return zoviNFe_.Configuracoes(); }
 
 double TNFeWebService::VersaoServicoNumero() const {

@@ -49,8 +49,11 @@ class TNFeWebService : public TDFeWebService {
 
   TZOViNFe& ZOViNFe() const { return zoviNFe_; }
   TConfiguracoesNFe& ConfiguracoesNFe() const;
-  void SetStatus(pcn::TStatusZOViNFe value) { status_ = value; }
   void SetLayout(pcn::TLayOut value) { layout_ = value; }
+  // What a client's Clear sets: the status it shows, its layout and the file-name parts
+  // of its saved request and answer.
+  void Identificar(pcn::TStatusZOViNFe status, pcn::TLayOut layout, const std::string& arqEnv,
+                   const std::string& arqResp);
 
   // VersaoServico as a number; 0 when it is none.
   double VersaoServicoNumero() const;

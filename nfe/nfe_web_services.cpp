@@ -1,5 +1,6 @@
 #include "nfe/nfe_web_services.h"
 
+#include "nfe/handled_failure.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_envio_evento.h"
@@ -36,13 +37,21 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
   enviar_->SetSincrono(ASincrono);
   enviar_->SetZipado(AZipado);
 
+  try {
+    return EnviaLote();
+  } catch (const nfe::HandledFailure&) {
+    return false;
+  }
+}
+
+bool TWebServices::EnviaLote() {
   const bool aceito = enviar_->Executar();
   const bool porRecibo = enviar_->cStat() == kReciboGerado && !enviar_->Recibo().empty();
   if (!aceito && !porRecibo) {
     zoviNFe_.GerarException(enviar_->Msg());
     return false;
   }
-  if (ASincrono && !porRecibo) return true;
+  if (enviar_->Sincrono() && !porRecibo) return true;
 
   retorno_->SetRecibo(enviar_->Recibo());
   const bool processado = retorno_->Executar();

@@ -39,6 +39,8 @@ class TWebServices {
   bool Envia(std::int64_t ALote, bool ASincrono, bool AZipado);
 
  private:
+  bool EnviaLote();
+
   TZOViNFe& zoviNFe_;
   std::unique_ptr<TNFeStatusServico> statusServico_;
   std::unique_ptr<TNFeRecepcao> enviar_;

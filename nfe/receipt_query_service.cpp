@@ -15,10 +15,7 @@ ReceiptQueryService::ReceiptQueryService(TZOViNFe& AOwner, TNotasFiscais& ANotas
 
 void ReceiptQueryService::Clear() {
   DocumentListService::Clear();
-  SetStatus(status_);
-  SetLayout(pcn::TLayOut::LayNfeRetAutorizacao);
-  SetArqEnv("ped-rec");
-  SetArqResp("pro-rec");
+  Identificar(status_, pcn::TLayOut::LayNfeRetAutorizacao, "ped-rec", "pro-rec");
   SetTpAmb(ConfiguracoesNFe().WebServices().Ambiente);
   versao_.clear();
   verAplic_.clear();

@@ -2,7 +2,10 @@
 // writes, signs, adds the QR code, validates, sends the batch over TLS to the stand-in
 // SEFAZ on loopback, reads the protocol, builds the nfeProc and saves it. Beside it, the
 // stand-in's own handling time per request (its schema and signature checks), from the
-// same run, and the status query as the bare cost of one SOAP round trip.
+// same run, and the status query as the bare cost of one SOAP round trip. Each runs with
+// the default settings, which also save the signed document and every request and answer
+// (each file written atomically, synced to disk), and with only the authorised XML saved
+// (so_autorizado:1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,9 +34,12 @@ pcn::TNFe NFCeVinteItens(int nNF) {
 }
 
 struct Loja {
-  Loja() {
+  explicit Loja(bool soAutorizado) {
     sefaz->Mount(*server);
     componente = nfe_test::ComponenteNoSefaz(pasta, *server, ssl);
+    if (!soAutorizado) return;
+    componente->Configuracoes().Geral().Salvar = false;
+    componente->Configuracoes().Arquivos().SalvarApenasNFeProcessadas = true;
   }
   ~Loja() { server->Stop(); }
 
@@ -54,7 +60,7 @@ struct Loja {
 };
 
 void BM_EnviarNFCe20ItensAteXMLAutorizadoSalvo(benchmark::State& state) {
-  Loja loja;
+  Loja loja(state.range(0) != 0);
   TZOViNFe& componente = *loja.componente;
   int numero = 0;
   for (auto _ : state) {
@@ -67,7 +73,7 @@ void BM_EnviarNFCe20ItensAteXMLAutorizadoSalvo(benchmark::State& state) {
 }
 
 void BM_StatusServico(benchmark::State& state) {
-  Loja loja;
+  Loja loja(state.range(0) != 0);
   TNFeStatusServico& status = loja.componente->WebServices().StatusServico();
   for (auto _ : state)
     if (!status.Executar()) state.SkipWithError(status.Msg().c_str());
@@ -76,5 +82,5 @@ void BM_StatusServico(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EnviarNFCe20ItensAteXMLAutorizadoSalvo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StatusServico)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnviarNFCe20ItensAteXMLAutorizadoSalvo)->ArgName("so_autorizado")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatusServico)->ArgName("so_autorizado")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -9,16 +9,15 @@
 #include "nfe/nfe_web_services.h"
 #include "nfe/tests/sefaz_nfce_fixture.h"
 #include "standins/sefaz/replies.h"
+#include "util/datetime.h"
 #include "util/files.h"
+#include "util/strings.h"
 
 namespace nfe_test {
 namespace {
 
 using sefaz_standin::Always;
 using sefaz_standin::Envelope;
-
-constexpr const char* kStatus = "/ws/NFeStatusServico4.asmx";
-constexpr const char* kConsulta = "/ws/NFeConsultaProtocolo4.asmx";
 
 std::string RetConsStatServ(const std::string& tMed) {
   return "<retConsStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
@@ -68,6 +67,42 @@ TEST_F(ConsultaStatusTest, WrappedAnswersAreReadAndTheirWaitIsCapped) {
     ASSERT_TRUE(status.Executar());
     EXPECT_EQ(status.Msg(), "Servico em Operacao\r\nJanela de manutencao as 23h");
     EXPECT_EQ(ws.AguardarConsultaRet, caso.espera);
+  }
+}
+
+// The RS virtual SEFAZ is known to answer some receipt times an hour ahead while no
+// daylight-saving time is in force; such a time is taken back, any other is kept.
+TEST_F(ConsultaStatusTest, AReceiptTimeAnHourAheadFromTheRsVirtualSefazIsTakenBack) {
+  struct RelogioFixo {
+    RelogioFixo() { util::SetClock(std::make_shared<util::FixedClock>(util::DateTime::Encode(2024, 5, 10, 10, 0, 0))); }
+    ~RelogioFixo() { util::SetClock(nullptr); }
+  } relogio;
+  struct Caso {
+    std::string nome;
+    std::string url;
+    std::string recebimento;
+    util::DateTime esperado;
+  };
+  const std::string svrs = "https://nfce-homologacao.svrs.rs.gov.br/ws/NfeStatusServico/NfeStatusServico4.asmx";
+  const std::vector<Caso> casos = {
+      {"SVRS, uma hora adiante", svrs, "11:00:00", util::DateTime::Encode(2024, 5, 10, 10, 0, 0)},
+      {"SVRS, 40 minutos adiante", svrs, "10:40:00", util::DateTime::Encode(2024, 5, 10, 10, 40, 0)},
+      {"outro endereco, uma hora adiante", "https://homologacao.nfce.fazenda.sp.gov.br/ws/NFeStatusServico4.asmx",
+       "11:00:00", util::DateTime::Encode(2024, 5, 10, 11, 0, 0)},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    componente->Configuracoes().WebServices().DefinirParamsDeTexto("[NFCe_SP_H]\nNfeStatusServico_4.00=" + caso.url);
+    componente->CarregarParametrosServicos(false);
+    componente->OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                                 std::string& resposta, int&, int&) {
+      resposta = "<soap:Envelope><soap:Body><nfeResultMsg>" +
+                 util::ReplaceAll(RetConsStatServ("1"), "2024-05-10T10:00:00", "2024-05-10T" + caso.recebimento) +
+                 "</nfeResultMsg></soap:Body></soap:Envelope>";
+    };
+    TNFeStatusServico& status = componente->WebServices().StatusServico();
+    ASSERT_TRUE(status.Executar());
+    EXPECT_EQ(status.dhRecbto().Format("dd/mm/yyyy hh:nn:ss"), caso.esperado.Format("dd/mm/yyyy hh:nn:ss"));
   }
 }
 

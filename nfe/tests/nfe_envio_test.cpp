@@ -21,9 +21,6 @@ namespace {
 using sefaz_standin::Script;
 using sefaz_standin::Scripted;
 
-constexpr const char* kAutorizacao = "/ws/NFeAutorizacao4.asmx";
-constexpr const char* kRetAutorizacao = "/ws/NFeRetAutorizacao4.asmx";
-constexpr const char* kConsulta = "/ws/NFeConsultaProtocolo4.asmx";
 constexpr const char* kServicoAutorizacao = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4";
 
 Script Roteiro(Scripted what, int cStat = 0) {

@@ -13,9 +13,6 @@
 namespace nfe_test {
 namespace {
 
-constexpr const char* kAutorizacao = "/ws/NFeAutorizacao4.asmx";
-constexpr const char* kConsulta = "/ws/NFeConsultaProtocolo4.asmx";
-constexpr const char* kEvento = "/ws/NFeRecepcaoEvento4.asmx";
 constexpr const char* kJustificativa = "Cliente desistiu da compra no caixa";
 
 class EventosTest : public SefazNFCeTest {

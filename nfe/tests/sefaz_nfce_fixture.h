@@ -18,6 +18,13 @@
 
 namespace nfe_test {
 
+// The paths of the services of SP's NFC-e on the stand-in.
+inline constexpr const char* kAutorizacao = "/ws/NFeAutorizacao4.asmx";
+inline constexpr const char* kRetAutorizacao = "/ws/NFeRetAutorizacao4.asmx";
+inline constexpr const char* kConsulta = "/ws/NFeConsultaProtocolo4.asmx";
+inline constexpr const char* kStatus = "/ws/NFeStatusServico4.asmx";
+inline constexpr const char* kEvento = "/ws/NFeRecepcaoEvento4.asmx";
+
 // The component set up as above, sending to `server`, its files under `pasta`; `ssl`
 // receives its facade.
 std::unique_ptr<TZOViNFe> ComponenteNoSefaz(const testsupport::TempDir& pasta,
