@@ -3,11 +3,9 @@
 #include "dfe/layout/access_key_parts.h"
 #include "dfe/layout/layout_state_codes.h"
 #include "nfe/configuracoes_nfe.h"
-#include "nfe/handled_failure.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
 #include "util/files.h"
-#include "util/number_format.h"
 #include "util/plain_text.h"
 #include "util/xml_tag.h"
 #include "util/xml_text.h"
@@ -152,7 +150,8 @@ void TNFeEnvEvento::DefinirURL() {
   tpAmb_ = primeiro.tpAmb;
   ie_ = primeiro.detEvento.IE;
   const pcn::TpcnModeloDF modelo = ModeloDaChave(primeiro.chNFe);
-  std::string secaoUF = SecaoDoEstado(pcn::SiglaDoCodigoUF(pcn::CodigoUFDaChave(util::SomenteDigitos(primeiro.chNFe))));
+  const int codigoUF = pcn::CodigoUFDaChave(util::SomenteDigitos(primeiro.chNFe));
+  std::string secaoUF = SecaoDoEstado(pcn::SiglaDoCodigoUF(codigoUF));
   if (primeiro.tpEvento == TpcnTpEvento::teEPECNFe && conf.WebServices().UFCodigo() == 35 &&
       conf.Geral().ModeloDF() == pcn::TpcnModeloDF::moNFCe) {
     SetLayout(pcn::TLayOut::LayNFCeEPEC);

@@ -7,8 +7,6 @@
 #include "nfe/notas_fiscais.h"
 #include "nfe/ret_cons_sit_nfe.h"
 #include "nfe/ret_env_nfe.h"
-#include "util/number_format.h"
-#include "util/plain_text.h"
 #include "util/strings.h"
 #include "util/xml_tag.h"
 #include "util/xml_text.h"
@@ -180,7 +178,8 @@ bool TNFeRecepcao::TratarRespostaSincrona(const std::string& texto) {
   return nfe::Authorised(protocolo.cStat);
 }
 
-void TNFeRecepcao::TakeReceiptResult(int cStatProtocolo, const std::string& xMotivoProtocolo, const std::string& nProt) {
+void TNFeRecepcao::TakeReceiptResult(int cStatProtocolo, const std::string& xMotivoProtocolo,
+                                     const std::string& nProt) {
   cStat_ = cStatProtocolo;
   xMotivo_ = xMotivoProtocolo;
   protocolo_ = nProt;

@@ -104,7 +104,8 @@ bool TNFeRetRecepcao::AplicarProtocolos() {
     if (nfe::Authorised(nota.cStat())) {
       algumaAutorizada = true;
     } else {
-      naoAutorizadas += std::to_string(nota.NFe.Ide.nNF) + "->" + std::to_string(nota.cStat()) + "-" + nota.Msg() + "\r\n";
+      naoAutorizadas +=
+          std::to_string(nota.NFe.Ide.nNF) + "->" + std::to_string(nota.cStat()) + "-" + nota.Msg() + "\r\n";
     }
   }
   if (!naoAutorizadas.empty()) SetMsg("Nota(s) não confirmadas:\r\n" + naoAutorizadas);
