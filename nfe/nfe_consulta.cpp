@@ -59,14 +59,11 @@ TNFeConsulta::TNFeConsulta(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
 void TNFeConsulta::Clear() {
   TNFeWebService::Clear();
   Identificar(pcn::TStatusZOViNFe::stNFeConsulta, pcn::TLayOut::LayNfeConsulta, "ped-sit", "sit");
+  cabecalho_ = nfe::AnswerHeader();
+  cabecalho_.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+  cabecalho_.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
   protocolo_.clear();
   dhRecbto_ = {};
-  xMotivo_.clear();
-  versao_.clear();
-  tpAmb_ = ConfiguracoesNFe().WebServices().Ambiente;
-  verAplic_.clear();
-  cStat_ = 0;
-  cUF_ = ConfiguracoesNFe().WebServices().UFCodigo();
   retNFeDFe_.clear();
   protNFe_ = pcn::TProcNFe();
   retCancNFe_ = nfe::TRetCancNFe();
@@ -82,9 +79,10 @@ void TNFeConsulta::SetNFeChave(const std::string& value) {
 }
 
 void TNFeConsulta::DefinirURL() {
-  cUF_ = pcn::CodigoUFDaChave(nfeChave_);
-  tpAmb_ = notasFiscais_.Count() > 0 ? notasFiscais_.Items(0).NFe.Ide.tpAmb : ConfiguracoesNFe().WebServices().Ambiente;
-  LerServico(ModeloDaChave(nfeChave_), SecaoDoEstado(pcn::SiglaDoCodigoUF(cUF_)), tpAmb_,
+  cabecalho_.cUF = pcn::CodigoUFDaChave(nfeChave_);
+  cabecalho_.tpAmb =
+      notasFiscais_.Count() > 0 ? notasFiscais_.Items(0).NFe.Ide.tpAmb : ConfiguracoesNFe().WebServices().Ambiente;
+  LerServico(ModeloDaChave(nfeChave_), SecaoDoEstado(pcn::SiglaDoCodigoUF(cabecalho_.cUF)), cabecalho_.tpAmb,
              pcn::VersaoDFParaNumero(ConfiguracoesNFe().Geral().VersaoDF));
 }
 
@@ -100,12 +98,12 @@ void TNFeConsulta::DefinirServicoEAction() {
     DefinirServicoComoAcao("NfeConsulta2");
 }
 
-std::string TNFeConsulta::GerarCUFSoap() { return "<cUF>" + std::to_string(cUF_) + "</cUF>"; }
+std::string TNFeConsulta::GerarCUFSoap() { return "<cUF>" + std::to_string(cabecalho_.cUF) + "</cUF>"; }
 
 void TNFeConsulta::DefinirDadosMsg() {
   nfe::TConsSitNFe pedido;
   CopiarOpcoesGerador(pedido.Gerador.Opcoes);
-  pedido.tpAmb = tpAmb_;
+  pedido.tpAmb = cabecalho_.tpAmb;
   pedido.chNFe = nfeChave_;
   pedido.Versao = VersaoServico();
   pedido.GerarXML();
@@ -117,7 +115,8 @@ bool TNFeConsulta::TratarResposta() {
   retorno.Leitor.SetArquivo(ExtrairRetorno({"NfeConsultaNF2Result", "NfeConsultaNFResult", "nfeResultMsg"}));
   retorno.LerXml();
   LerRetorno(retorno);
-  if (!TZOViNFe::CstatProcessado(cStat_) && !TZOViNFe::CstatCancelada(cStat_)) return false;
+  const int cStat = cabecalho_.cStat;
+  if (!TZOViNFe::CstatProcessado(cStat) && !TZOViNFe::CstatCancelada(cStat)) return false;
 
   const std::string eventos = TextoDosEventos();
   if (notasFiscais_.Count() > 0) {
@@ -129,13 +128,8 @@ bool TNFeConsulta::TratarResposta() {
 }
 
 void TNFeConsulta::LerRetorno(const nfe::TRetConsSitNFe& retorno) {
-  versao_ = retorno.versao;
-  tpAmb_ = retorno.tpAmb;
-  verAplic_ = retorno.verAplic;
-  cStat_ = retorno.cStat;
-  xMotivo_ = retorno.xMotivo;
-  cUF_ = retorno.cUF;
-  SetMsg(xMotivo_);
+  cabecalho_.Take(retorno);
+  SetMsg(cabecalho_.xMotivo);
 
   bool cancelamento = false;
   if (retorno.retCancNFe.cStat > 0) {
@@ -170,7 +164,7 @@ void TNFeConsulta::LerRetorno(const nfe::TRetConsSitNFe& retorno) {
 
 void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& retorno, const std::string& eventos) {
   const TConfiguracoesNFe& conf = ConfiguracoesNFe();
-  const bool cancelada = TZOViNFe::CstatCancelada(cStat_);
+  const bool cancelada = TZOViNFe::CstatCancelada(cabecalho_.cStat);
   const bool atualizarCancelado = conf.Geral().AtualizarXMLCancelado;
   const bool atualizar = (!retorno.XMLprotNFe.empty() && (!cancelada || atualizarCancelado)) ||
                          TZOViNFe::CstatProcessado(protNFe_.cStat);
@@ -179,15 +173,15 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
     throw EZOViNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
 
   pcn::TProcNFe& procNFe = nota.NFe.procNFe;
-  procNFe.cStat = cStat_;
+  procNFe.cStat = cabecalho_.cStat;
   if (atualizar && cancelada && atualizarCancelado) {
-    procNFe.tpAmb = tpAmb_;
-    procNFe.verAplic = verAplic_;
+    procNFe.tpAmb = cabecalho_.tpAmb;
+    procNFe.verAplic = cabecalho_.verAplic;
     procNFe.chNFe = retorno.chNfe;
     procNFe.dhRecbto = dhRecbto_;
     procNFe.nProt = protocolo_;
     procNFe.digVal = protNFe_.digVal;
-    procNFe.xMotivo = xMotivo_;
+    procNFe.xMotivo = cabecalho_.xMotivo;
     procNFe.Versao = protNFe_.Versao;
     nota.GerarXML();
   } else if (atualizar) {
@@ -201,9 +195,9 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
 
   retNFeDFe_.clear();
   if (!eventos.empty())
-    retNFeDFe_ = std::string(util::kDeclaracaoUTF8) + "<NFeDFe><procNFe versao=\"" + versao_ + "\">" +
+    retNFeDFe_ = std::string(util::kDeclaracaoUTF8) + "<NFeDFe><procNFe versao=\"" + cabecalho_.versao + "\">" +
                  util::ExtrairConteudoTag(nota.XMLOriginal(), "nfeProc", false, false, false) +
-                 "</procNFe><procEventoNFe versao=\"" + versao_ + "\">" + eventos + "</procEventoNFe></NFeDFe>";
+                 "</procNFe><procEventoNFe versao=\"" + cabecalho_.versao + "\">" + eventos + "</procEventoNFe></NFeDFe>";
 
   if (!atualizar || !conf.Arquivos().Salvar) return;
   TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
@@ -233,7 +227,7 @@ void TNFeConsulta::GravarEventos(const std::string& eventos) {
     const pcn::TpcnTpEvento tipo = pcn::TextoParaTpEventoNFe(ok, util::Trim(Campo(evento, "tpEvento")));
     const std::string pasta = arquivos.GetPathEvento(tipo, Campo(evento, "CNPJ"));
     Owner().Gravar(NomeDoEvento(evento, posicao),
-                   EventoIsolado(evento, versao_, ZOViNFe().GetNameSpaceURI()), pasta, true);
+                   EventoIsolado(evento, cabecalho_.versao, ZOViNFe().GetNameSpaceURI()), pasta, true);
     inicio = eventos.find(kInicioEvento, fim);
   }
 }
@@ -243,6 +237,7 @@ std::string TNFeConsulta::ObterMsgLog() {
       "Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s "
       "\r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s \r\nRecebimento: %s \r\nProtocolo: %s \r\nDigest "
       "Value: %s \r\n",
-      {versao_, nfeChave_, pcn::TipoAmbienteParaTexto(tpAmb_), verAplic_, std::to_string(cStat_), xMotivo_,
-       pcn::SiglaDoCodigoUF(cUF_), nfeChave_, DataHoraLog(dhRecbto_), protocolo_, protNFe_.digVal});
+      {cabecalho_.versao, nfeChave_, pcn::TipoAmbienteParaTexto(cabecalho_.tpAmb), cabecalho_.verAplic,
+       std::to_string(cabecalho_.cStat), cabecalho_.xMotivo, pcn::SiglaDoCodigoUF(cabecalho_.cUF), nfeChave_,
+       DataHoraLog(dhRecbto_), protocolo_, protNFe_.digVal});
 }

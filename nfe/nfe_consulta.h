@@ -5,6 +5,7 @@
 #include <string>
 
 #include "nfe/model/proc_nfe.h"
+#include "nfe/answer_header.h"
 #include "nfe/nfe_web_service.h"
 #include "nfe/ret_cons_sit_nfe.h"
 #include "util/strings.h"
@@ -28,12 +29,12 @@ class TNFeConsulta : public TNFeWebService {
   // The authorisation, cancellation or cancellation event found.
   const std::string& Protocolo() const { return protocolo_; }
   util::DateTime DhRecbto() const { return dhRecbto_; }
-  const std::string& XMotivo() const { return xMotivo_; }
-  const std::string& versao() const { return versao_; }
-  pcn::TpcnTipoAmbiente TpAmb() const { return tpAmb_; }
-  const std::string& verAplic() const { return verAplic_; }
-  int cStat() const { return cStat_; }
-  int cUF() const { return cUF_; }
+  const std::string& XMotivo() const { return cabecalho_.xMotivo; }
+  const std::string& versao() const { return cabecalho_.versao; }
+  pcn::TpcnTipoAmbiente TpAmb() const { return cabecalho_.tpAmb; }
+  const std::string& verAplic() const { return cabecalho_.verAplic; }
+  int cStat() const { return cabecalho_.cStat; }
+  int cUF() const { return cabecalho_.cUF; }
   // The document with its events (NFeDFe) when the answer carries events.
   const std::string& RetNFeDFe() const { return retNFeDFe_; }
   const pcn::TProcNFe& protNFe() const { return protNFe_; }
@@ -63,14 +64,9 @@ class TNFeConsulta : public TNFeWebService {
 
   TNotasFiscais& notasFiscais_;
   std::string nfeChave_;
+  nfe::AnswerHeader cabecalho_;
   std::string protocolo_;
   util::DateTime dhRecbto_;
-  std::string xMotivo_;
-  std::string versao_;
-  pcn::TpcnTipoAmbiente tpAmb_{};
-  std::string verAplic_;
-  int cStat_ = 0;
-  int cUF_ = 0;
   std::string retNFeDFe_;
   pcn::TProcNFe protNFe_;
   nfe::TRetCancNFe retCancNFe_;

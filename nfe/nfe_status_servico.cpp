@@ -23,12 +23,9 @@ TNFeStatusServico::TNFeStatusServico(TZOViNFe& AOwner) : TNFeWebService(AOwner) 
 void TNFeStatusServico::Clear() {
   TNFeWebService::Clear();
   Identificar(pcn::TStatusZOViNFe::stNFeStatusServico, pcn::TLayOut::LayNfeStatusServico, "ped-sta", "sta");
-  versao_.clear();
-  tpAmb_ = ConfiguracoesNFe().WebServices().Ambiente;
-  verAplic_.clear();
-  cStat_ = 0;
-  xMotivo_.clear();
-  cUF_ = ConfiguracoesNFe().WebServices().UFCodigo();
+  cabecalho_ = nfe::AnswerHeader();
+  cabecalho_.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+  cabecalho_.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
   dhRecbto_ = {};
   tMed_ = 0;
   dhRetorno_ = {};
@@ -63,21 +60,16 @@ bool TNFeStatusServico::TratarResposta() {
   retorno.Leitor.SetArquivo(
       ExtrairRetorno({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"}));
   retorno.LerXml();
-  versao_ = retorno.versao;
-  tpAmb_ = retorno.tpAmb;
-  verAplic_ = retorno.verAplic;
-  cStat_ = retorno.cStat;
-  xMotivo_ = retorno.xMotivo;
-  cUF_ = retorno.cUF;
+  cabecalho_.Take(retorno);
   dhRecbto_ = AjustarRecebimento(retorno.dhRecbto, retorno.cUF);
   tMed_ = retorno.tMed;
   dhRetorno_ = retorno.dhRetorno;
   xObs_ = retorno.xObs;
-  SetMsg(xMotivo_ + "\r\n" + xObs_);
+  SetMsg(cabecalho_.xMotivo + "\r\n" + xObs_);
   TWebServicesConf& webServices = ConfiguracoesNFe().WebServices();
   if (webServices.AjustaAguardaConsultaRet)
     webServices.AguardarConsultaRet = static_cast<std::uint32_t>(std::clamp(tMed_, 0, kTMedMaximo)) * 1000;
-  return cStat_ == kEmOperacao;
+  return cabecalho_.cStat == kEmOperacao;
 }
 
 util::DateTime TNFeStatusServico::AjustarRecebimento(util::DateTime recebimento, int codigoUF) const {
@@ -92,8 +84,9 @@ std::string TNFeStatusServico::ObterMsgLog() {
   return FormatarLog(
       "Versão Layout: %s \r\nAmbiente: %s\r\nVersão Aplicativo: %s \r\nStatus Código: %s\r\nStatus Descrição: %s\r\n"
       "UF: %s\r\nRecebimento: %s\r\nTempo Médio: %s\r\nRetorno: %s\r\nObservação: %s\r\n",
-      {versao_, pcn::TipoAmbienteParaTexto(tpAmb_), verAplic_, std::to_string(cStat_), xMotivo_,
-       pcn::SiglaDoCodigoUF(cUF_), DataHoraLog(dhRecbto_), std::to_string(tMed_), DataHoraLog(dhRetorno_), xObs_});
+      {cabecalho_.versao, pcn::TipoAmbienteParaTexto(cabecalho_.tpAmb), cabecalho_.verAplic,
+       std::to_string(cabecalho_.cStat), cabecalho_.xMotivo, pcn::SiglaDoCodigoUF(cabecalho_.cUF),
+       DataHoraLog(dhRecbto_), std::to_string(tMed_), DataHoraLog(dhRetorno_), xObs_});
 }
 
 std::string TNFeStatusServico::ObterMsgErro(const std::exception&) {

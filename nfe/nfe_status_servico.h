@@ -2,6 +2,7 @@
 // TNFeStatusServico: asks whether the state's authorisation service is up (consStatServ).
 #include <string>
 
+#include "nfe/answer_header.h"
 #include "nfe/nfe_web_service.h"
 #include "util/datetime.h"
 
@@ -11,12 +12,12 @@ class TNFeStatusServico : public TNFeWebService {
 
   void Clear() override;
 
-  const std::string& versao() const { return versao_; }
-  pcn::TpcnTipoAmbiente tpAmb() const { return tpAmb_; }
-  const std::string& verAplic() const { return verAplic_; }
-  int cStat() const { return cStat_; }
-  const std::string& xMotivo() const { return xMotivo_; }
-  int cUF() const { return cUF_; }
+  const std::string& versao() const { return cabecalho_.versao; }
+  pcn::TpcnTipoAmbiente tpAmb() const { return cabecalho_.tpAmb; }
+  const std::string& verAplic() const { return cabecalho_.verAplic; }
+  int cStat() const { return cabecalho_.cStat; }
+  const std::string& xMotivo() const { return cabecalho_.xMotivo; }
+  int cUF() const { return cabecalho_.cUF; }
   util::DateTime dhRecbto() const { return dhRecbto_; }
   int TMed() const { return tMed_; }  // seconds
   util::DateTime dhRetorno() const { return dhRetorno_; }
@@ -39,12 +40,7 @@ class TNFeStatusServico : public TNFeWebService {
   // The RS virtual SEFAZ answers some receipt times one hour ahead outside daylight saving.
   util::DateTime AjustarRecebimento(util::DateTime recebimento, int codigoUF) const;
 
-  std::string versao_;
-  pcn::TpcnTipoAmbiente tpAmb_{};
-  std::string verAplic_;
-  int cStat_ = 0;
-  std::string xMotivo_;
-  int cUF_ = 0;
+  nfe::AnswerHeader cabecalho_;
   util::DateTime dhRecbto_;
   int tMed_ = 0;
   util::DateTime dhRetorno_;
