@@ -3,6 +3,7 @@
 #include "dfe/base/dfe_exception.h"
 #include "dfe/dfe_ssl.h"
 #include "dfe/base/byte_encoding.h"
+#include "dfe/xml_append_point.h"
 #include "dfe/xml_libxml2.h"
 #include "dfe/xml_schemas.h"
 #include "dfe/xml_sign_skeleton.h"
@@ -15,6 +16,8 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -44,23 +47,43 @@ xmlBuffer* NovoBuffer(size_t tamanho) {
   return buffer;
 }
 
-// The document as one text, empty elements with an end tag, the UTF-8 declaration only
-// when asked; the serialiser's own newlines (after the declaration, at the end) dropped.
-std::string GravarDocumento(xmlDoc* doc, bool comDeclaracao, size_t tamanho) {
+// What libxml2 writes for a document, or for one node when `no` is given: UTF-8, no
+// formatting, empty elements with an end tag.
+std::string GravarComLibXml2(xmlDoc* doc, xmlNode* no, int opcoes, size_t tamanho) {
   std::unique_ptr<xmlBuffer, LiberaBuffer> buffer(NovoBuffer(tamanho));
-  int opcoes = XML_SAVE_NO_EMPTY | (comDeclaracao ? 0 : XML_SAVE_NO_DECL);
-  xmlSaveCtxt* save = xmlSaveToBuffer(buffer.get(), "UTF-8", opcoes);
-  if (save == nullptr || xmlSaveDoc(save, doc) < 0) {
-    if (save) xmlSaveClose(save);
-    throw EZOViDFeException("Erro ao gravar o XML assinado");
-  }
-  xmlSaveClose(save);
-  std::string texto(Texto(xmlBufferContent(buffer.get())), static_cast<size_t>(xmlBufferLength(buffer.get())));
+  xmlSaveCtxt* save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_EMPTY | opcoes);
+  const long status = save == nullptr ? -1 : no != nullptr ? xmlSaveTree(save, no) : xmlSaveDoc(save, doc);
+  if (save != nullptr) xmlSaveClose(save);
+  if (status < 0) throw EZOViDFeException("Erro ao gravar o XML assinado");
+  return std::string(Texto(xmlBufferContent(buffer.get())), static_cast<size_t>(xmlBufferLength(buffer.get())));
+}
+
+// The document as one text, the UTF-8 declaration only when asked; the serialiser's own
+// newlines (after the declaration, at the end) dropped.
+std::string GravarDocumento(xmlDoc* doc, bool comDeclaracao, size_t tamanho) {
+  std::string texto = GravarComLibXml2(doc, nullptr, comDeclaracao ? 0 : XML_SAVE_NO_DECL, tamanho);
   if (comDeclaracao) {
     size_t fim = texto.find("?>");
     if (fim != std::string::npos && texto.compare(fim + 2, 1, "\n") == 0) texto.erase(fim + 2, 1);
   }
   while (!texto.empty() && texto.back() == '\n') texto.pop_back();
+  return texto;
+}
+
+// The signed document: when the text read is exactly what libxml2 writes back and the
+// signature went in alone after an element, the text with the signature written in at
+// its place; otherwise the whole document written out.
+std::string TextoAssinado(xmlDoc* doc, const std::string& xml, bool comDeclaracao, const std::string& docElement,
+                          xmlNode* assinatura, const xmlNode* anterior) {
+  const bool sozinha = assinatura->next == nullptr && assinatura->prev == anterior &&
+                       (anterior == nullptr || anterior->type == XML_ELEMENT_NODE);
+  const std::optional<size_t> ponto = sozinha ? dfe::AppendPoint(xml, docElement) : std::nullopt;
+  if (!ponto) return GravarDocumento(doc, comDeclaracao, xml.size());
+  const std::string textoAssinatura = GravarComLibXml2(doc, assinatura, XML_SAVE_NO_DECL, 0);
+  std::string texto;
+  texto.reserve(xml.size() + textoAssinatura.size() + util::kDeclaracaoUTF8.size());
+  if (comDeclaracao) texto.append(util::kDeclaracaoUTF8);
+  texto.append(xml, 0, *ponto).append(textoAssinatura).append(xml, *ponto);
   return texto;
 }
 
@@ -71,6 +94,58 @@ std::string C14NDocumento(xmlDoc* doc) {
   std::string texto = (tamanho > 0 && saida != nullptr) ? std::string(Texto(saida), static_cast<size_t>(tamanho)) : "";
   xmlFree(saida);
   if (texto.empty()) throw EZOViDFeException("Erro ao aplicar transformação C14N");
+  return texto;
+}
+
+// The node set of C14N: the element, its attributes, the namespaces in scope on it and
+// everything under it (a namespace node comes with the element that holds it).
+int NaSubarvore(void* elemento, xmlNode* no, xmlNode* pai) {
+  for (xmlNode* n = (no != nullptr && no->type != XML_NAMESPACE_DECL) ? no : pai; n != nullptr; n = n->parent) {
+    if (n == elemento) return 1;
+  }
+  return 0;
+}
+
+int AcrescentarAoTexto(void* texto, const char* bytes, int tamanho) {
+  static_cast<std::string*>(texto)->append(bytes, static_cast<size_t>(tamanho));
+  return tamanho;
+}
+
+// A document shell whose only child is an element of another document, the element's own
+// links untouched; the shell gives the element back when it goes.
+class DocumentoDoElemento {
+ public:
+  explicit DocumentoDoElemento(xmlNode* elemento) : doc_(xmlNewDoc(BAD_CAST "1.0")) {
+    if (doc_ != nullptr) doc_->children = doc_->last = elemento;
+  }
+  ~DocumentoDoElemento() {
+    if (doc_ == nullptr) return;
+    doc_->children = doc_->last = nullptr;
+    xmlFreeDoc(doc_);
+  }
+  DocumentoDoElemento(const DocumentoDoElemento&) = delete;
+  DocumentoDoElemento& operator=(const DocumentoDoElemento&) = delete;
+  xmlDoc* get() const { return doc_; }
+
+ private:
+  xmlDoc* doc_;
+};
+
+// C14N 1.0 without comments of an element where it stands, without copying it. libxml2's
+// C14N walks a document from its first child and writes the nodes of the node set; the
+// walk starts at the element (through a shell document), so it covers the element and
+// the siblings after it instead of the whole document. The namespaces and xml:
+// attributes in scope are read through the element's parent links, so the text is the
+// same as that of a walk over the whole document.
+std::string C14NElemento(xmlNode* elemento) {
+  std::string texto;
+  DocumentoDoElemento shell(elemento);
+  xmlOutputBuffer* saida = xmlOutputBufferCreateIO(AcrescentarAoTexto, nullptr, &texto, nullptr);
+  const int status = (shell.get() != nullptr && saida != nullptr)
+                         ? xmlC14NExecute(shell.get(), NaSubarvore, elemento, XML_C14N_1_0, nullptr, 0, saida)
+                         : -1;
+  if (saida != nullptr) xmlOutputBufferClose(saida);
+  if (status < 0 || texto.empty()) throw EZOViDFeException("Erro ao aplicar transformação C14N");
   return texto;
 }
 
@@ -145,16 +220,7 @@ std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* Doc, xmlNode* No) {
   xmlNode* raiz = xmlDocGetRootElement(Doc);
   if (raiz == nullptr) throw EZOViDFeException("Erro: Falha ao localizar o nó Raiz");
   if (No == nullptr || No == raiz) return C14NDocumento(Doc);
-  // The element alone in a document of its own, declaring every namespace in scope where
-  // it stands, canonicalises as the element does in its document.
-  dfe::DocumentoXml copia(xmlNewDoc(BAD_CAST "1.0"));
-  xmlNode* no = copia ? xmlDocCopyNode(No, copia.get(), 1) : nullptr;
-  if (no == nullptr) throw EZOViDFeException("Erro ao selecionar os elementos do XML.");
-  xmlNs** emEscopo = xmlGetNsList(Doc, No);
-  for (xmlNs** ns = emEscopo; ns != nullptr && *ns != nullptr; ++ns) xmlNewNs(no, (*ns)->href, (*ns)->prefix);
-  xmlFree(emEscopo);
-  xmlDocSetRootElement(copia.get(), no);
-  return C14NDocumento(copia.get());
+  return C14NElemento(No);
 }
 
 std::string TDFeSSLXmlSignLibXml2::CanonizarElemento(xmlDoc* Doc, const std::string& Nome) {
@@ -200,12 +266,16 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
   if (!doc || xmlDocGetRootElement(doc.get()) == nullptr) {
     throw EZOViDFeException(dfe::AdicionarErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + erro));
   }
-  if (xmlNode* antiga = LocalizarAssinatura(doc.get(), args.infElement)) {
+  xmlNode* antiga = LocalizarAssinatura(doc.get(), args.infElement);
+  const bool jaAssinado = antiga != nullptr;
+  if (jaAssinado) {
     xmlUnlinkNode(antiga);
     xmlFreeNode(antiga);
   }
   const std::string canonico = uri.empty() ? CanonizarNo(doc.get(), nullptr) : CanonizarElemento(doc.get(), args.infElement);
 
+  const xmlNode* alvo = LocalizarNo(xmlDocGetRootElement(doc.get()), docElement);
+  const xmlNode* anterior = alvo != nullptr ? alvo->last : nullptr;
   xmlNode* assinatura = InserirAssinatura(
       doc.get(), dfe::MontarElementoAssinatura(uri, true, args.IdSignature, FpDFeSSL.SSLDgst), docElement);
   auto elementoAssinatura = [&](const char* nome) {
@@ -223,7 +293,8 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
                     BAD_CAST FpDFeSSL.CalcHash(signedInfoCanonico, FpDFeSSL.SSLDgst, outBase64, true).c_str());
   xmlNode* certificado = elementoAssinatura("X509Certificate");
   xmlNodeSetContent(certificado, BAD_CAST FpDFeSSL.DadosCertificado().DERBase64.c_str());
-  return GravarDocumento(doc.get(), comDeclaracao, xml.size());
+  if (jaAssinado) return GravarDocumento(doc.get(), comDeclaracao, xml.size());
+  return TextoAssinado(doc.get(), xml, comDeclaracao, docElement, assinatura, anterior);
 }
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,

@@ -69,6 +69,18 @@ TEST_F(XmlSignTest, NamespacesDeclaredOnTheDocumentElementAreCanonicalisedOnTheS
   EXPECT_TRUE(ssl_->VerificarAssinatura(assinado, msg, "infNFe")) << msg;
 }
 
+// C14N 1.0 of a document subset carries the xml: attributes of the element's ancestors.
+TEST_F(XmlSignTest, XmlAttributesOfTheDocumentElementAreCanonicalisedOnTheSignedOne) {
+  const std::string xml = Trocar(testsupport::AmostraNFCe(),
+                                 "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">",
+                                 "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" xml:lang=\"pt-BR\">");
+  const std::string assinado = AssinarNFCe(xml);
+  std::string saida;
+  EXPECT_TRUE(XmlsecAceita(assinado, "infNFe", saida)) << saida;
+  std::string msg;
+  EXPECT_TRUE(ssl_->VerificarAssinatura(assinado, msg, "infNFe")) << msg;
+}
+
 TEST_F(XmlSignTest, WholeDocumentSignedWhenTheElementHasNoId) {
   const std::string xml = "<lote xmlns=\"http://www.portalfiscal.inf.br/nfe\"><dado>1</dado></lote>";
   const std::string assinado = ssl_->Assinar(xml, "lote", "");
