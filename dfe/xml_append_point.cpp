@@ -17,10 +17,9 @@ bool StartsWithAny(std::string_view text, const std::string_view (&prefixes)[N])
 // Character data that libxml2 writes back as it reads it: it escapes ">", reads a
 // carriage return as a line feed and turns every other reference into the character itself.
 bool TextKept(std::string_view text) {
-  constexpr std::string_view kSpecial = "&>\r";
-  for (std::size_t i = text.find_first_of(kSpecial); i != std::string_view::npos;
-       i = text.find_first_of(kSpecial, i + 1)) {
-    if (text[i] != '&' || !StartsWithAny(text.substr(i), kEscapesInText)) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '>' || c == '\r' || (c == '&' && !StartsWithAny(text.substr(i), kEscapesInText))) return false;
   }
   return true;
 }
@@ -35,6 +34,16 @@ bool AttributeKept(std::string_view value, bool namespaceDeclaration) {
     if (c == '&' && (namespaceDeclaration || !StartsWithAny(value.substr(i), kEscapesInAttributes))) return false;
   }
   return true;
+}
+
+// The first of `xml` from `from` on that is a blank, a tab, "/", ">" or, when asked, "=";
+// the size of `xml` when none.
+std::size_t NameEnd(std::string_view xml, std::size_t from, bool equalsEnds) {
+  for (; from < xml.size(); ++from) {
+    const char c = xml[from];
+    if (c == ' ' || c == '\t' || c == '/' || c == '>' || (equalsEnds && c == '=')) return from;
+  }
+  return from;
 }
 
 std::string_view LocalName(std::string_view name) {
@@ -67,10 +76,8 @@ class Scanner {
   }
 
   bool EndTag() {
-    const std::size_t end = xml_.find('>', pos_);
-    if (depth_ == 0 || end == std::string_view::npos ||
-        xml_.substr(pos_, end - pos_).find_first_of(" \t") != std::string_view::npos)
-      return false;
+    const std::size_t end = NameEnd(xml_, pos_ + 2, false);
+    if (depth_ == 0 || At(end) != '>') return false;
     if (depth_ == targetDepth_ && !found_) found_ = pos_;
     rootClosed_ = --depth_ == 0;
     pos_ = end + 1;
@@ -79,12 +86,11 @@ class Scanner {
 
   bool StartTag() {
     if (rootClosed_ || At(pos_ + 1) == '!' || At(pos_ + 1) == '?') return false;
-    std::size_t p = xml_.find_first_of(" \t/>", pos_ + 1);
-    if (p == std::string_view::npos) return false;
+    std::size_t p = NameEnd(xml_, pos_ + 1, false);
     const std::string_view name = xml_.substr(pos_ + 1, p - pos_ - 1);
     bool ordinaryAttributeSeen = false;
     while (At(p) == ' ') {
-      const std::size_t equals = xml_.find_first_of("= \t/>", p + 1);
+      const std::size_t equals = NameEnd(xml_, p + 1, true);
       if (At(equals) != '=' || At(equals + 1) != '"') return false;
       const std::size_t close = xml_.find('"', equals + 2);
       if (close == std::string_view::npos) return false;
