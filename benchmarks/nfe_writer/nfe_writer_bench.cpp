@@ -29,6 +29,6 @@ void GerarXmlNFCe(benchmark::State& estado) {
   estado.SetItemsProcessed(estado.iterations() * estado.range(0));
 }
 
-BENCHMARK(GerarXmlNFCe)->Arg(50)->Arg(500)->Arg(990);
+BENCHMARK(GerarXmlNFCe)->Arg(50)->Arg(100)->Arg(500)->Arg(990);
 
 }  // namespace
