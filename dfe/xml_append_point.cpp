@@ -1,50 +1,41 @@
 #include "dfe/xml_append_point.h"
 
+#include <array>
+
 namespace dfe {
 namespace {
 
 constexpr std::string_view kEscapesInText[] = {"&lt;", "&gt;", "&amp;"};
 constexpr std::string_view kEscapesInAttributes[] = {"&lt;", "&gt;", "&amp;", "&quot;"};
 
+// The length of the escape at the start of `text` from `escapes`; 0 when none starts there.
 template <std::size_t N>
-bool StartsWithAny(std::string_view text, const std::string_view (&prefixes)[N]) {
-  for (std::string_view prefix : prefixes) {
-    if (text.starts_with(prefix)) return true;
+std::size_t EscapeAt(std::string_view text, const std::string_view (&escapes)[N]) {
+  for (std::string_view escape : escapes) {
+    if (text.starts_with(escape)) return escape.size();
   }
-  return false;
+  return 0;
 }
 
-// Character data that libxml2 writes back as it reads it: it escapes ">", reads a
-// carriage return as a line feed and turns every other reference into the character itself.
-bool TextKept(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '>' || c == '\r' || (c == '&' && !StartsWithAny(text.substr(i), kEscapesInText))) return false;
-  }
-  return true;
+// Marks the bytes of `stops` in a table of all bytes.
+constexpr std::array<bool, 256> Table(std::string_view stops, bool controlAndNonAscii) {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = controlAndNonAscii && (c < 0x20 || c > 0x7e);
+  for (const char c : stops) table[static_cast<unsigned char>(c)] = true;
+  return table;
 }
 
-// An attribute value that libxml2 writes back as it reads it: it escapes ">", writes
-// tabs (read as blanks) and non-ASCII characters in its own way, and writes namespace
-// names without escaping anything.
-bool AttributeKept(std::string_view value, bool namespaceDeclaration) {
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const auto c = static_cast<unsigned char>(value[i]);
-    if (c < 0x20 || c > 0x7e || c == '>' || c == '<') return false;
-    if (c == '&' && (namespaceDeclaration || !StartsWithAny(value.substr(i), kEscapesInAttributes))) return false;
-  }
-  return true;
-}
+// Where character data stops being what libxml2 writes back as it reads it: at the next tag,
+// at ">" (which it escapes), at a carriage return (which it reads as a line feed) and at any
+// reference (it writes the character itself for all but its own escapes).
+constexpr std::array<bool, 256> kTextStops = Table("<>&\r", false);
+// Where an attribute value stops being what libxml2 writes back: it escapes ">", reads tabs
+// as blanks and writes control and non-ASCII characters in its own way.
+constexpr std::array<bool, 256> kAttributeStops = Table("\"<>&", true);
+// Where a name ends inside a tag.
+constexpr std::array<bool, 256> kNameStops = Table(" \t/>=", false);
 
-// The first of `xml` from `from` on that is a blank, a tab, "/", ">" or, when asked, "=";
-// the size of `xml` when none.
-std::size_t NameEnd(std::string_view xml, std::size_t from, bool equalsEnds) {
-  for (; from < xml.size(); ++from) {
-    const char c = xml[from];
-    if (c == ' ' || c == '\t' || c == '/' || c == '>' || (equalsEnds && c == '=')) return from;
-  }
-  return from;
-}
+bool Stop(const std::array<bool, 256>& table, char c) { return table[static_cast<unsigned char>(c)]; }
 
 std::string_view LocalName(std::string_view name) {
   const std::size_t colon = name.find(':');
@@ -69,14 +60,38 @@ class Scanner {
   char At(std::size_t i) const { return i < xml_.size() ? xml_[i] : '\0'; }
 
   bool Text() {
-    const std::size_t next = xml_.find('<', pos_);
-    if (depth_ == 0 || next == std::string_view::npos || !TextKept(xml_.substr(pos_, next - pos_))) return false;
-    pos_ = next;
-    return true;
+    if (depth_ == 0) return false;
+    for (;; ++pos_) {
+      while (pos_ < xml_.size() && !Stop(kTextStops, xml_[pos_])) ++pos_;
+      if (pos_ == xml_.size()) return false;
+      if (xml_[pos_] == '<') return true;
+      const std::size_t escape = xml_[pos_] == '&' ? EscapeAt(xml_.substr(pos_), kEscapesInText) : 0;
+      if (escape == 0) return false;
+      pos_ += escape - 1;
+    }
+  }
+
+  // The end of an attribute value starting at `from` (its closing quote), when libxml2
+  // writes the value back as it is; npos otherwise.
+  std::size_t AttributeEnd(std::size_t from, bool namespaceDeclaration) const {
+    for (std::size_t i = from;; ++i) {
+      while (i < xml_.size() && !Stop(kAttributeStops, xml_[i])) ++i;
+      if (i == xml_.size()) return std::string_view::npos;
+      if (xml_[i] == '"') return i;
+      const std::size_t escape =
+          xml_[i] == '&' && !namespaceDeclaration ? EscapeAt(xml_.substr(i), kEscapesInAttributes) : 0;
+      if (escape == 0) return std::string_view::npos;
+      i += escape - 1;
+    }
+  }
+
+  std::size_t NameEnd(std::size_t from) const {
+    while (from < xml_.size() && !Stop(kNameStops, xml_[from])) ++from;
+    return from;
   }
 
   bool EndTag() {
-    const std::size_t end = NameEnd(xml_, pos_ + 2, false);
+    const std::size_t end = NameEnd(pos_ + 2);
     if (depth_ == 0 || At(end) != '>') return false;
     if (depth_ == targetDepth_ && !found_) found_ = pos_;
     rootClosed_ = --depth_ == 0;
@@ -86,19 +101,18 @@ class Scanner {
 
   bool StartTag() {
     if (rootClosed_ || At(pos_ + 1) == '!' || At(pos_ + 1) == '?') return false;
-    std::size_t p = NameEnd(xml_, pos_ + 1, false);
+    std::size_t p = NameEnd(pos_ + 1);
     const std::string_view name = xml_.substr(pos_ + 1, p - pos_ - 1);
     bool ordinaryAttributeSeen = false;
     while (At(p) == ' ') {
-      const std::size_t equals = NameEnd(xml_, p + 1, true);
+      const std::size_t equals = NameEnd(p + 1);
       if (At(equals) != '=' || At(equals + 1) != '"') return false;
-      const std::size_t close = xml_.find('"', equals + 2);
-      if (close == std::string_view::npos) return false;
       const std::string_view attribute = xml_.substr(p + 1, equals - p - 1);
       const bool namespaceDeclaration = attribute == "xmlns" || attribute.starts_with("xmlns:");
       if (namespaceDeclaration && ordinaryAttributeSeen) return false;
       if (!namespaceDeclaration) ordinaryAttributeSeen = true;
-      if (!AttributeKept(xml_.substr(equals + 2, close - equals - 2), namespaceDeclaration)) return false;
+      const std::size_t close = AttributeEnd(equals + 2, namespaceDeclaration);
+      if (close == std::string_view::npos) return false;
       p = close + 1;
     }
     if (At(p) != '>') return false;

@@ -47,6 +47,16 @@ xmlBuffer* NovoBuffer(size_t tamanho) {
   return buffer;
 }
 
+// The text that is parsed and signed: without its declaration, and without line breaks so that
+// the signed content is the emitted one. A text with neither, as written texts are, is used as
+// it is; otherwise `preparado` receives the text made from it.
+const std::string& TextoParaAssinar(const std::string& conteudo, std::string& preparado) {
+  const bool comQuebra = conteudo.find('\r') != std::string::npos || conteudo.find('\n') != std::string::npos;
+  if (!comQuebra && util::LocalizarDeclaracaoXML(conteudo).empty()) return conteudo;
+  preparado = util::TrocarQuebraDeLinha(util::RetirarDeclaracaoXML(conteudo, false), "");
+  return preparado;
+}
+
 // What libxml2 writes for a document, or for one node when `no` is given: UTF-8, no
 // formatting, empty elements with an end tag.
 std::string GravarComLibXml2(xmlDoc* doc, xmlNode* no, int opcoes, size_t tamanho) {
@@ -256,8 +266,8 @@ xmlNode* TDFeSSLXmlSignLibXml2::InserirAssinatura(xmlDoc* Doc, const std::string
 std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const TDFeSSLAssinaturaArgs& args) {
   dfe::InicializarLibXml2();
   const bool comDeclaracao = util::DeclaracaoIndicaUTF8(ConteudoXML);
-  // Line breaks go before the digest is taken, so the signed content is the emitted one.
-  const std::string xml = util::TrocarQuebraDeLinha(util::RetirarDeclaracaoXML(ConteudoXML, false), "");
+  std::string preparado;
+  const std::string& xml = TextoParaAssinar(ConteudoXML, preparado);
   const std::string docElement = SemPrefixo(args.docElement);
   const std::string uri = dfe::ExtrairURI(xml, docElement, args.IdAttr);
 
