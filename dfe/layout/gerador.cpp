@@ -23,7 +23,7 @@ constexpr std::string_view kTamanhoMenor = "Tamanho menor que o mínimo permitid
 constexpr std::string_view kTamanhoMaior = "Tamanho maior que o máximo permitido";
 
 // The text without the bytes up to the blank at either end, as util::Trim, without a copy.
-std::string_view Aparado(std::string_view texto) {
+std::string_view Trimmed(std::string_view texto) {
   const auto branco = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
   while (!texto.empty() && branco(texto.front())) texto.remove_prefix(1);
   while (!texto.empty() && branco(texto.back())) texto.remove_suffix(1);
@@ -34,7 +34,7 @@ std::string_view Aparado(std::string_view texto) {
 bool SemConteudo(const ValorCampo& valor) {
   if (std::holds_alternative<std::monostate>(valor)) return true;
   const std::string* texto = std::get_if<std::string>(&valor);
-  return texto != nullptr && Aparado(*texto).empty();
+  return texto != nullptr && Trimmed(*texto).empty();
 }
 
 
@@ -150,16 +150,16 @@ std::string ConteudoSemTratamento(std::string_view texto) {
 }  // namespace
 
 // The text of a field: a view of the value's own text where it is written as it is, or of
-// `proprio`, which keeps a text made for it. It is filled where it lives and never moved, so
+// `own`, which keeps a text made for it. It is filled where it lives and never moved, so
 // the view always points at live text.
 struct TGerador::Formatado {
-  std::string proprio;
+  std::string own;
   std::string_view texto;
   bool vazio = false;
 
-  void Definir(std::string feito) {
-    proprio = std::move(feito);
-    texto = proprio;
+  void Set(std::string made) {
+    own = std::move(made);
+    texto = own;
   }
 };
 
@@ -172,25 +172,25 @@ void TGerador::Formatar(Formatado& f, TpcnTipoCampo Tipo, std::string_view ID, s
     if (!SemConteudo(valor))
       wAlerta(ID, tag, Descricao, std::string(kConteudoInvalido) + " [" + ValorComoTexto(valor) + "]");
   };
-  const std::string* textoDoValor = std::get_if<std::string>(&valor);
-  const auto textoAparado = [&] {
-    if (textoDoValor != nullptr) f.texto = Aparado(*textoDoValor);
-    else f.Definir(std::string(Aparado(ValorComoTexto(valor))));
+  const std::string* textValue = std::get_if<std::string>(&valor);
+  const auto trimmedText = [&] {
+    if (textValue != nullptr) f.texto = Trimmed(*textValue);
+    else f.Set(std::string(Trimmed(ValorComoTexto(valor))));
     f.vazio = f.texto.empty();
   };
   switch (Tipo) {
     case TpcnTipoCampo::tcStr:
-      textoAparado();
+      trimmedText();
       break;
     case TpcnTipoCampo::tcStrOrig:
-      if (textoDoValor != nullptr) f.texto = *textoDoValor;
-      else f.Definir(ValorComoTexto(valor));
+      if (textValue != nullptr) f.texto = *textValue;
+      else f.Set(ValorComoTexto(valor));
       f.vazio = f.texto.empty();
       break;
     case TpcnTipoCampo::tcNumStr:
-      textoAparado();
+      trimmedText();
       if (!f.vazio && static_cast<int>(util::Utf8Length(f.texto)) < min)
-        f.Definir(util::PreencherAEsquerda(f.texto, min, '0'));
+        f.Set(util::PreencherAEsquerda(f.texto, min, '0'));
       break;
     case TpcnTipoCampo::tcInt:
     case TpcnTipoCampo::tcInt64: {
@@ -199,13 +199,13 @@ void TGerador::Formatar(Formatado& f, TpcnTipoCampo Tipo, std::string_view ID, s
           LerInteiro(valor, de64 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int32_t>::min(),
                      de64 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int32_t>::max());
       if (!lido) recusar();
-      f.Definir(std::to_string(lido.value_or(0)));
+      f.Set(std::to_string(lido.value_or(0)));
       f.vazio = f.texto == "0" && ocorrencias == 0;
-      if (static_cast<int>(f.texto.size()) < min) f.Definir(util::PreencherAEsquerda(f.texto, min, '0'));
+      if (static_cast<int>(f.texto.size()) < min) f.Set(util::PreencherAEsquerda(f.texto, min, '0'));
       break;
     }
     case TpcnTipoCampo::tcEsp:
-      textoAparado();
+      trimmedText();
       if (!TextoNumerico(f.texto)) wAlerta(ID, tag, Descricao, kConteudoInvalido);
       break;
     case TpcnTipoCampo::tcDat:
@@ -217,21 +217,21 @@ void TGerador::Formatar(Formatado& f, TpcnTipoCampo Tipo, std::string_view ID, s
       const util::DateTime dataHora = LerDataHora(valor);
       const util::DateParts p = dataHora.Decode();
       f.vazio = std::trunc(dataHora.Value()) == 0;
-      if (Tipo == TpcnTipoCampo::tcDat) f.Definir(Data(p));
-      else if (Tipo == TpcnTipoCampo::tcDatCFe) f.Definir(util::SomenteDigitos(Data(p)));
+      if (Tipo == TpcnTipoCampo::tcDat) f.Set(Data(p));
+      else if (Tipo == TpcnTipoCampo::tcDatCFe) f.Set(util::SomenteDigitos(Data(p)));
       else if (Tipo == TpcnTipoCampo::tcDatVcto)
-        f.Definir(InteiroComZeros(p.day, 2) + "/" + InteiroComZeros(p.month, 2) + "/" + InteiroComZeros(p.year, 4));
+        f.Set(InteiroComZeros(p.day, 2) + "/" + InteiroComZeros(p.month, 2) + "/" + InteiroComZeros(p.year, 4));
       else if (Tipo == TpcnTipoCampo::tcDatBol)
-        f.Definir(InteiroComZeros(p.day, 2) + InteiroComZeros(p.month, 2) + InteiroComZeros(p.year, 4));
-      else if (Tipo == TpcnTipoCampo::tcDatHor) f.Definir(Data(p) + "T" + Hora(p));
-      else f.Definir(util::SomenteDigitos(Data(p) + Hora(p)));
+        f.Set(InteiroComZeros(p.day, 2) + InteiroComZeros(p.month, 2) + InteiroComZeros(p.year, 4));
+      else if (Tipo == TpcnTipoCampo::tcDatHor) f.Set(Data(p) + "T" + Hora(p));
+      else f.Set(util::SomenteDigitos(Data(p) + Hora(p)));
       break;
     }
     case TpcnTipoCampo::tcHor:
     case TpcnTipoCampo::tcHorCFe: {
       const util::DateParts p = LerDataHora(valor).Decode();
       f.vazio = p.hour == 0 && p.minute == 0 && p.second == 0;
-      f.Definir(Tipo == TpcnTipoCampo::tcHor ? Hora(p) : util::SomenteDigitos(Hora(p)));
+      f.Set(Tipo == TpcnTipoCampo::tcHor ? Hora(p) : util::SomenteDigitos(Hora(p)));
       break;
     }
     case TpcnTipoCampo::tcBoolStr: {
@@ -251,18 +251,18 @@ void TGerador::Formatar(Formatado& f, TpcnTipoCampo Tipo, std::string_view ID, s
       if (const auto* moeda = std::get_if<util::Currency>(&valor)) {
         numero = moeda->ToDouble();
         inteiro = moeda->Raw() % util::Currency::kScale == 0;
-        f.Definir(FormatarMoeda(*moeda, casas, Opcoes.DecimalChar));
+        f.Set(FormatarMoeda(*moeda, casas, Opcoes.DecimalChar));
       } else {
         const auto lido = LerNumero(valor);
         if (!lido) recusar();
         numero = lido.value_or(0);
         inteiro = std::trunc(numero) == numero;
-        f.Definir(util::FormatarDecimal(numero, Opcoes.DecimalChar,
+        f.Set(util::FormatarDecimal(numero, Opcoes.DecimalChar,
                                         util::MascaraCasasDecimais(static_cast<std::int16_t>(casas), false)));
       }
       f.vazio = numero == 0 && ocorrencias == 0;
-      if (Opcoes.SuprimirDecimais && inteiro) f.Definir(util::FormatarDecimal(numero, Opcoes.DecimalChar, "0"));
-      if (static_cast<int>(f.texto.size()) < min) f.Definir(util::PreencherAEsquerda(f.texto, min, '0'));
+      if (Opcoes.SuprimirDecimais && inteiro) f.Set(util::FormatarDecimal(numero, Opcoes.DecimalChar, "0"));
+      if (static_cast<int>(f.texto.size()) < min) f.Set(util::PreencherAEsquerda(f.texto, min, '0'));
       break;
     }
   }
@@ -272,10 +272,10 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view 
                       std::int16_t ocorrencias, const ValorCampo& valor, std::string_view Descricao, bool ParseTextoXML,
                       std::string_view Atributo) {
   if (ocorrencias < 0) return;
-  const std::string_view id = Aparado(ID);
-  const std::string_view atributoAparado = Aparado(Atributo);
-  const std::string tagComPrefixo = Prefixo.empty() ? std::string() : Prefixo + std::string(Aparado(TAG));
-  const std::string_view tag = Prefixo.empty() ? Aparado(TAG) : tagComPrefixo;
+  const std::string_view id = Trimmed(ID);
+  const std::string_view trimmedAttribute = Trimmed(Atributo);
+  const std::string prefixedTag = Prefixo.empty() ? std::string() : Prefixo + std::string(Trimmed(TAG));
+  const std::string_view tag = Prefixo.empty() ? Trimmed(TAG) : prefixedTag;
   Formatado f;
   Formatar(f, Tipo, id, tag, min, max, ocorrencias, valor, Descricao);
 
@@ -291,7 +291,7 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view 
 
   if (Opcoes.SomenteValidar) return;
   if (!LayoutArquivoTXT.empty()) gtCampo(tag, f.vazio ? std::string_view() : f.texto);
-  const std::string atributo = atributoAparado.empty() ? std::string() : std::string(" ").append(atributoAparado);
+  const std::string atributo = trimmedAttribute.empty() ? std::string() : std::string(" ").append(trimmedAttribute);
 
   if (ocorrencias == 1 && f.vazio) {
     std::string elemento = std::string("<").append(tag).append(atributo);
@@ -318,19 +318,19 @@ void TGerador::EscreverElemento(std::string_view tag, std::string_view atributo,
     return;
   }
   // The element is written in place at the end of the text, which grows once for it.
-  const std::size_t inicio = xml.size();
-  xml.resize(inicio + 2 * tag.size() + atributo.size() + conteudo.size() + 5);
-  char* saida = xml.data() + inicio;
-  const auto copiar = [&saida](std::string_view parte) { saida = std::copy(parte.begin(), parte.end(), saida); };
-  *saida++ = '<';
-  copiar(tag);
-  copiar(atributo);
-  *saida++ = '>';
-  copiar(conteudo);
-  *saida++ = '<';
-  *saida++ = '/';
-  copiar(tag);
-  *saida = '>';
+  const std::size_t start = xml.size();
+  xml.resize(start + 2 * tag.size() + atributo.size() + conteudo.size() + 5);
+  char* out = xml.data() + start;
+  const auto copy = [&out](std::string_view part) { out = std::copy(part.begin(), part.end(), out); };
+  *out++ = '<';
+  copy(tag);
+  copy(atributo);
+  *out++ = '>';
+  copy(conteudo);
+  *out++ = '<';
+  *out++ = '/';
+  copy(tag);
+  *out = '>';
 }
 
 void TGerador::Escrever(std::string_view elemento) {
@@ -345,9 +345,9 @@ void TGerador::Escrever(std::string_view elemento) {
 
 void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   const bool fecha = TAG.starts_with('/');
-  const std::string comPrefixo =
+  const std::string prefixed =
       Prefixo.empty() ? std::string() : fecha ? "/" + Prefixo + std::string(TAG.substr(1)) : Prefixo + std::string(TAG);
-  const std::string_view texto = Prefixo.empty() ? TAG : comPrefixo;
+  const std::string_view texto = Prefixo.empty() ? TAG : prefixed;
 
   gtNivel(ID);
   if (!LayoutArquivoTXT.empty() &&
@@ -430,7 +430,7 @@ void TGerador::wCampoCPF(std::string_view ID, std::string_view CPF, int cPais, b
 }
 
 void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao, std::string_view Alerta) {
-  if (Aparado(Alerta).empty()) return;
+  if (Trimmed(Alerta).empty()) return;
   std::string linha = util::ReplaceAll(Opcoes.FormatoAlerta, "%TAGNIVEL%", TagNivel);
   linha = util::ReplaceAll(linha, "%TAG%", TAG);
   linha = util::ReplaceAll(linha, "%ID%", ID);

@@ -107,11 +107,11 @@ namespace {
 
 // The bytes that PrepararTextoXML keeps as they are wherever they stand: printable ASCII
 // without the markup characters.
-constexpr std::array<bool, 256> kMantidos = [] {
-  std::array<bool, 256> tabela{};
-  for (int c = ' '; c <= '~'; ++c) tabela[static_cast<std::size_t>(c)] = true;
-  for (const char c : std::string_view("&<>\"'")) tabela[static_cast<unsigned char>(c)] = false;
-  return tabela;
+constexpr std::array<bool, 256> kKeptAsIs = [] {
+  std::array<bool, 256> table{};
+  for (int c = ' '; c <= '~'; ++c) table[static_cast<std::size_t>(c)] = true;
+  for (const char c : std::string_view("&<>\"'")) table[static_cast<unsigned char>(c)] = false;
+  return table;
 }();
 
 }  // namespace
@@ -120,7 +120,7 @@ bool ReadyForXml(std::string_view text, bool collapseBlanks) {
   if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (!kMantidos[static_cast<unsigned char>(c)] || (c == ' ' && collapseBlanks && text[i - 1] == ' ')) return false;
+    if (!kKeptAsIs[static_cast<unsigned char>(c)] || (c == ' ' && collapseBlanks && text[i - 1] == ' ')) return false;
   }
   return true;
 }
@@ -163,16 +163,16 @@ std::string RestaurarTextoXML(std::string_view Texto) {
 bool TagNaLista(std::string_view Tag, std::string_view Lista) {
   // Item by item, each after the character that ends the one before ("|"); compared by hand,
   // as the lists are short and the writer asks for every group it writes.
-  std::size_t inicio = 1;
-  while (inicio <= Lista.size()) {
-    std::size_t fim = inicio;
-    while (fim < Lista.size() && Lista[fim] != '|') ++fim;
-    if (fim == Lista.size()) return false;  // a last item without its "|" is never tested
-    const std::size_t tamanho = fim - inicio;
-    if (tamanho > 0 && tamanho <= Tag.size() && Tag[0] == Lista[inicio] &&
-        Tag.compare(0, tamanho, Lista.substr(inicio, tamanho)) == 0)
+  std::size_t start = 1;
+  while (start <= Lista.size()) {
+    std::size_t end = start;
+    while (end < Lista.size() && Lista[end] != '|') ++end;
+    if (end == Lista.size()) return false;  // a last item without its "|" is never tested
+    const std::size_t size = end - start;
+    if (size > 0 && size <= Tag.size() && Tag[0] == Lista[start] &&
+        Tag.compare(0, size, Lista.substr(start, size)) == 0)
       return true;
-    inicio = fim + 1;
+    start = end + 1;
   }
   return false;
 }
