@@ -29,20 +29,8 @@ std::string SchemaFile() {
   return std::string(folder ? folder : "schemas") + "/PL_009_V4/nfe_v4.00.xsd";
 }
 
-pcn::TNFe NFCe() {
-  pcn::TNFe nfe = pcn::testes::NFCeComCPF();
-  const pcn::TDetCollectionItem model = nfe.Det[1];
-  nfe.Det.Clear();
-  for (int i = 1; i <= kItems; ++i) {
-    pcn::TDetCollectionItem& item = nfe.Det.New();
-    item = model;
-    item.Prod.nItem = i;
-  }
-  return nfe;
-}
-
 std::string WrittenNFCe() {
-  pcn::TNFe nfe = NFCe();
+  pcn::TNFe nfe = pcn::testes::NFCeComCPFEItens(kItems);
   pcn::TNFeW writer(nfe);
   writer.GerarXml();
   return writer.Gerador.ArquivoFormatoXML;
@@ -67,7 +55,7 @@ void SignAndValidate(TDFeSSL& ssl, const std::string& xml, const std::string& sc
 
 void BM_WriteSignValidateNFCe100(benchmark::State& state) {
   auto ssl = Facade();
-  pcn::TNFe nfe = NFCe();
+  pcn::TNFe nfe = pcn::testes::NFCeComCPFEItens(kItems);
   pcn::TNFeW writer(nfe);
   const std::string schema = SchemaFile();
   for (auto _ : state) {
@@ -114,11 +102,6 @@ int InSubtree(void* element, xmlNode* node, xmlNode* parent) {
   return 0;
 }
 
-int Append(void* text, const char* bytes, int size) {
-  static_cast<std::string*>(text)->append(bytes, static_cast<size_t>(size));
-  return size;
-}
-
 class Floor {
  public:
   Floor()
@@ -141,14 +124,14 @@ class Floor {
   std::string Sign(const std::string& xml) const {
     Doc doc = Parse(xml);
     xmlNode* infNFe = xmlFirstElementChild(xmlDocGetRootElement(doc.get()));
-    std::string canonical;
-    xmlOutputBuffer* output = xmlOutputBufferCreateIO(Append, nullptr, &canonical, nullptr);
-    Check(xmlC14NExecute(doc.get(), InSubtree, infNFe, XML_C14N_1_0, nullptr, 0, output) >= 0, "c14n");
-    xmlOutputBufferClose(output);
-
+    xmlOutputBuffer* canonical = xmlAllocOutputBuffer(nullptr);
+    Check(xmlC14NExecute(doc.get(), InSubtree, infNFe, XML_C14N_1_0, nullptr, 0, canonical) >= 0, "c14n");
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestSize = 0;
-    Check(EVP_Digest(canonical.data(), canonical.size(), digest, &digestSize, EVP_sha1(), nullptr) == 1, "sha1");
+    const bool digested = EVP_Digest(xmlOutputBufferGetContent(canonical), xmlOutputBufferGetSize(canonical), digest,
+                                     &digestSize, EVP_sha1(), nullptr) == 1;
+    xmlOutputBufferClose(canonical);
+    Check(digested, "sha1");
     xmlChar* id = xmlGetProp(infNFe, BAD_CAST "Id");
     const std::string uri(reinterpret_cast<const char*>(id));
     xmlFree(id);
