@@ -22,12 +22,13 @@ constexpr std::string_view kNenhumValor = "Nenhum valor informado";
 constexpr std::string_view kTamanhoMenor = "Tamanho menor que o mínimo permitido";
 constexpr std::string_view kTamanhoMaior = "Tamanho maior que o máximo permitido";
 
-// The text without the bytes up to the blank at either end, as util::Trim, without a copy.
-std::string_view Trimmed(std::string_view texto) {
-  const auto branco = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!texto.empty() && branco(texto.front())) texto.remove_prefix(1);
-  while (!texto.empty() && branco(texto.back())) texto.remove_suffix(1);
-  return texto;
+// The text without the bytes up to the blank (control characters and blanks) at either end,
+// as util::Trim gives it, without a copy.
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 // A value with nothing to read: no value at all, or a text that is blank.
@@ -36,7 +37,6 @@ bool SemConteudo(const ValorCampo& valor) {
   const std::string* texto = std::get_if<std::string>(&valor);
   return texto != nullptr && Trimmed(*texto).empty();
 }
-
 
 // Optional sign and digits, blanks around allowed.
 std::optional<std::int64_t> InteiroDoTexto(std::string_view texto) {
@@ -258,7 +258,7 @@ void TGerador::Formatar(Formatado& f, TpcnTipoCampo Tipo, std::string_view ID, s
         numero = lido.value_or(0);
         inteiro = std::trunc(numero) == numero;
         f.Set(util::FormatarDecimal(numero, Opcoes.DecimalChar,
-                                        util::MascaraCasasDecimais(static_cast<std::int16_t>(casas), false)));
+                                    util::MascaraCasasDecimais(static_cast<std::int16_t>(casas), false)));
       }
       f.vazio = numero == 0 && ocorrencias == 0;
       if (Opcoes.SuprimirDecimais && inteiro) f.Set(util::FormatarDecimal(numero, Opcoes.DecimalChar, "0"));
