@@ -279,7 +279,9 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view 
   Formatado f;
   Formatar(f, Tipo, id, tag, min, max, ocorrencias, valor, Descricao);
 
-  const auto tamanho = static_cast<long long>(util::Utf8Length(f.texto));
+  // A text ready for XML is printable ASCII: its length in characters is its size.
+  const bool ready = ReadyForXml(f.texto, Opcoes.RetirarEspacos);
+  const auto tamanho = static_cast<long long>(ready ? f.texto.size() : util::Utf8Length(f.texto));
   std::string_view alerta;
   if (ocorrencias == 1 && f.vazio && min > 0) alerta = kNenhumValor;
   else if (!f.texto.empty() && tamanho < min) alerta = kTamanhoMenor;
@@ -299,7 +301,7 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view 
     else elemento.append("></").append(tag).append(">");
     Escrever(elemento);
   } else if (!f.vazio) {
-    if (ParseTextoXML && ReadyForXml(f.texto, Opcoes.RetirarEspacos))
+    if (ParseTextoXML && ready)
       EscreverElemento(tag, atributo, f.texto);
     else
       EscreverElemento(tag, atributo,

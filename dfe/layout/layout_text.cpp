@@ -161,16 +161,14 @@ std::string RestaurarTextoXML(std::string_view Texto) {
 }
 
 bool TagNaLista(std::string_view Tag, std::string_view Lista) {
-  // Item by item, each after the character that ends the one before ("|"); compared by hand,
-  // as the lists are short and the writer asks for every group it writes.
+  // Item by item, each after the character that ends the one before ("|"); an item is only
+  // compared whole when its first character is the tag's, as the writer asks for every group.
   std::size_t start = 1;
   while (start <= Lista.size()) {
-    std::size_t end = start;
-    while (end < Lista.size() && Lista[end] != '|') ++end;
-    if (end == Lista.size()) return false;  // a last item without its "|" is never tested
+    const std::size_t end = Lista.find('|', start);
+    if (end == std::string_view::npos) return false;  // a last item without its "|" is never tested
     const std::size_t size = end - start;
-    if (size > 0 && size <= Tag.size() && Tag[0] == Lista[start] &&
-        Tag.compare(0, size, Lista.substr(start, size)) == 0)
+    if (size > 0 && size <= Tag.size() && Tag[0] == Lista[start] && Tag.substr(0, size) == Lista.substr(start, size))
       return true;
     start = end + 1;
   }
