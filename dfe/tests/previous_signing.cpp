@@ -36,7 +36,8 @@ std::string WrittenByLibxml2(xmlDoc* doc, bool withDeclaration) {
   xmlSaveCtxt* save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_EMPTY | (withDeclaration ? 0 : XML_SAVE_NO_DECL));
   xmlSaveDoc(save, doc);
   xmlSaveClose(save);
-  std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<size_t>(xmlBufferLength(buffer)));
+  std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                   static_cast<size_t>(xmlBufferLength(buffer)));
   xmlBufferFree(buffer);
   if (withDeclaration) {
     const size_t end = text.find("?>");
@@ -70,8 +71,8 @@ std::string SignedAsBefore(TDFeSSL& ssl, const std::string& xml, const std::stri
     xmlFreeNode(old);
   }
   xmlNode* root = xmlDocGetRootElement(doc.get());
-  const std::string canonical =
-      uri.empty() ? Canonical(doc.get()) : CanonicalOfCopy(doc.get(), TDFeSSLXmlSignLibXml2::LocalizarNo(root, infElement));
+  const std::string canonical = uri.empty() ? Canonical(doc.get())
+                                            : CanonicalOfCopy(doc.get(), TDFeSSLXmlSignLibXml2::LocalizarNo(root, infElement));
   xmlNode* signature = TDFeSSLXmlSignLibXml2::InserirAssinatura(
       doc.get(), dfe::MontarElementoAssinatura(uri, true, idSignature, ssl.SSLDgst), docElement);
   SetContent(signature, "DigestValue", ssl.CalcHash(canonical, ssl.SSLDgst, outBase64, false));
