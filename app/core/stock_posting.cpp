@@ -2,17 +2,13 @@
 
 #include <stdexcept>
 
+#include "app/core/conflict_retry.h"
 #include "app/core/sale_settings.h"
-#include "app/db/db_error.h"
 #include "util/datetime.h"
 
 namespace app {
 
 namespace {
-
-// Firebird's answer to an update of a row that a concurrent transaction changed.
-constexpr long kUpdateConflict = -913;
-constexpr int kTentativas = 5;
 
 // Marks the item posted, unless another run got there first; false then.
 bool MarcarBaixado(db::Transaction& transaction, int icuId) {
@@ -26,17 +22,11 @@ bool MarcarBaixado(db::Transaction& transaction, int icuId) {
 // The item moved and marked in one transaction; true when this run posted it.
 bool BaixarItem(db::Connection& connection, const StockItem& item, int cupId, const std::string& aOperacao,
                 bool gravarHistorico) {
-  for (int tentativa = 1;; ++tentativa) {
-    try {
-      db::Transaction transaction(connection);
-      if (!MarcarBaixado(transaction, item.icuId)) return false;
-      MoveStock(transaction, item, cupId, aOperacao, gravarHistorico);
-      transaction.Commit();
-      return true;
-    } catch (const db::DbError& e) {
-      if (e.SqlCode() != kUpdateConflict || tentativa == kTentativas) throw;
-    }
-  }
+  return EmTransacaoRepetida(connection, [&](db::Transaction& transaction) {
+    if (!MarcarBaixado(transaction, item.icuId)) return false;
+    MoveStock(transaction, item, cupId, aOperacao, gravarHistorico);
+    return true;
+  });
 }
 
 }  // namespace
