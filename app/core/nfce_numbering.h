@@ -2,9 +2,9 @@
 // The NFC-e numbers of the shop, shared by every checkout on the database: the
 // configuration row's NFCE_NOTA is the next new number, and numbers given back (their
 // document never reached SEFAZ) wait in NFCE_NUMERO_LIVRE. Both run inside the caller's
-// transaction, which records the number on the sale row too; a concurrent checkout's
-// claim of the same number makes the transaction fail with an update conflict, so no
-// number is ever handed out twice.
+// transaction, which records the number on the sale row too. A reservation takes the
+// configuration row first, so a concurrent checkout's reservation fails with an update
+// conflict (to be run again) and no number is ever handed out twice.
 #include "app/db/db_connection.h"
 
 namespace app {
