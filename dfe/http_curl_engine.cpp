@@ -43,6 +43,12 @@ bool IsRedirection(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// Whether a redirection target is served by the same origin as the request.
+bool SameOrigin(const THttpUrlParts& origin, const THttpUrlParts& target) {
+  return origin.Prot == target.Prot && util::SameText(origin.Host, target.Host) &&
+         origin.PortNumber() == target.PortNumber();
+}
+
 // The TLS handshake runs as the request is sent, so its failures belong to that step.
 bool IsTlsFailure(CURLcode code) {
   switch (code) {
@@ -434,11 +440,21 @@ void TZOViCurlReqResp::Execute(std::string& Resp) {
 }
 
 void TZOViCurlReqResp::AdjustForRedirection(const std::string& LocationValue) {
+  const std::string location = util::Trim(LocationValue.substr(0, LocationValue.find(';')));
+  const THttpUrlParts target = SplitUrl(ResolveRedirection(url_, location));
+  if (!SameOrigin(parts_, target)) {
+    Log("AdjustForRedirection - recusado, Location: " + UrlWithoutCredentials(location));
+    internalErrorCode_ = dfe::ToCode(dfe::HttpTransportError::kRedirectOutsideOrigin);
+    throw EZOViCurlReqResp("Falha ao Receber Resposta. " + GetErrorText(internalErrorCode_));
+  }
   ++redirections_;
   Log("AdjustForRedirection - " + std::to_string(redirections_));
-  const std::string location = util::Trim(LocationValue.substr(0, LocationValue.find(';')));
   Log("  Location: " + UrlWithoutCredentials(location));
-  SetURL(ResolveRedirection(url_, location));
+  // The origin's own address with the target's path: nothing of the Location value can
+  // name another server to libcurl.
+  THttpUrlParts next = parts_;
+  next.URI = target.URI;
+  SetURL(next.ToUrl());
   headerResp_.clear();
   // 307 and 308 repeat the request as it was; the others become a GET without body.
   const bool becomesGet = (method_ != "GET" && httpResultCode_ == 303) ||

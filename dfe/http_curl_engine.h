@@ -3,6 +3,8 @@
 // request (following redirections) with the client certificate, proxy, time-out and TLS
 // version it is given, and records the HTTP status and an internal error code. Every
 // failing step raises EZOViCurlReqResp with its own message and the error text.
+// A redirection is followed only within the origin of the request (same protocol, host and
+// port), so the request and its credentials never reach another server.
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
@@ -106,7 +108,8 @@ class TZOViCurlReqResp {
   // Records the status, the codes and the answer's headers; a failure raises the message
   // of the step that failed.
   void RecordOutcome(Attempt& attempt, int result);
-  // Follows the value of the answer's Location header.
+  // Follows the value of the answer's Location header; a target outside the request's
+  // origin raises instead.
   void AdjustForRedirection(const std::string& LocationValue);
   void Log(const std::string& Text) const;
   void CheckAborted() const;

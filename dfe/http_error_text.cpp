@@ -28,6 +28,9 @@ std::string_view Description(HttpTransportError error) {
       return "O contexto para o certificado de cliente SSL não tem uma chave privada associada a ele. O certificado "
              "de cliente pode ter sido importado para o computador sem a chave privada";
     case kClientKeyUnavailable: return "Falha ao obter a Chave Privada do Certificado para comunicação segura";
+    case kRedirectOutsideOrigin:
+      return "O servidor redirecionou a requisição para outro protocolo, servidor ou porta; o redirecionamento "
+             "foi recusado";
   }
   return {};
 }

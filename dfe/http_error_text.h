@@ -20,6 +20,7 @@ enum class HttpTransportError : int {
   kInvalidServerCertificate = 12175,
   kClientCertificateWithoutKey = 12185,
   kClientKeyUnavailable = 12186,
+  kRedirectOutsideOrigin = 12156,
 };
 
 constexpr int ToCode(HttpTransportError error) { return static_cast<int>(error); }
