@@ -31,6 +31,7 @@ std::string_view Description(HttpTransportError error) {
     case kRedirectOutsideOrigin:
       return "O servidor redirecionou a requisição para outro protocolo, servidor ou porta; o redirecionamento "
              "foi recusado";
+    case kAnswerTooLarge: return "A resposta do servidor excede o tamanho máximo permitido";
   }
   return {};
 }
@@ -52,6 +53,7 @@ int HttpInternalErrorCode(int curlCode) {
     case CURLE_SSL_CONNECT_ERROR: return ToCode(kSecureChannel);
     case CURLE_PEER_FAILED_VERIFICATION: return ToCode(kInvalidServerCertificate);
     case CURLE_SSL_CERTPROBLEM: return ToCode(kClientCertificateWithoutKey);
+    case CURLE_FILESIZE_EXCEEDED: return ToCode(kAnswerTooLarge);
     default: return curlCode;
   }
 }

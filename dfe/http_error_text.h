@@ -21,6 +21,8 @@ enum class HttpTransportError : int {
   kClientCertificateWithoutKey = 12185,
   kClientKeyUnavailable = 12186,
   kRedirectOutsideOrigin = 12156,
+  // libcurl's own code for an answer over its size limit, kept with a text of ours.
+  kAnswerTooLarge = 63,
 };
 
 constexpr int ToCode(HttpTransportError error) { return static_cast<int>(error); }

@@ -182,6 +182,52 @@ TEST_F(CurlEngineTest, AnAbsoluteRedirectionToTheSameOriginIsFollowed) {
   EXPECT_EQ(server->Requests().back().body, dfe_test::kStatusEnvelope);
 }
 
+TEST_F(CurlEngineTest, AnAnswerPastItsSizeLimitFailsTheSend) {
+  constexpr std::size_t kMiB = 1024 * 1024;
+  struct Case { const char* name; Reply reply; std::size_t limit; };
+  const Case cases[] = {
+      {"length over the default limit", Flood(TZOViCurlReqResp::kDefaultMaxAnswerBytes + 1),
+       TZOViCurlReqResp::kDefaultMaxAnswerBytes},
+      {"length over a limit of 1 MiB", Flood(64 * kMiB), kMiB},
+      {"chunks without end in sight", Chunked(Flood(64 * kMiB)), kMiB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->Handle("/ws", Always(c.reply));
+    engine.Settings().MaxAnswerBytes = c.limit;
+    const auto start = std::chrono::steady_clock::now();
+    std::string resp;
+    engine.SetURL(server->Url("/ws"));
+    try {
+      engine.Execute(dfe_test::kStatusEnvelope, resp);
+      ADD_FAILURE() << "the whole flood was taken";
+    } catch (const EZOViCurlReqResp& error) {
+      EXPECT_STREQ(error.what(),
+                   "Falha ao Ler Dados da Resposta. Erro: 63 - A resposta do servidor excede o tamanho máximo permitido");
+    }
+    EXPECT_EQ(engine.InternalErrorCode(), 63);
+    EXPECT_LE(resp.size(), c.limit);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    server->Stop();  // ends the flood at once
+    server->Start();
+  }
+}
+
+TEST_F(CurlEngineTest, ATricklingServerCannotHoldTheSendPastTwiceTheTimeOut) {
+  // A byte every 50 ms never leaves the connection silent for the 400 ms time-out; the whole
+  // answer would take well over ten seconds.
+  server->Handle("/ws", Always(Trickled(50ms, Envelope("<r>" + std::string(200, 'x') + "</r>"))));
+  engine.Settings().TimeOut = 400;
+  const auto start = std::chrono::steady_clock::now();
+  const std::string failure = FailureOf("/ws");
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(failure, "Falha ao Ler Dados da Resposta. Erro: 12002 - TimeOut de Requisição");
+  EXPECT_EQ(engine.InternalErrorCode(), 12002);
+  EXPECT_GE(elapsed, 750ms);
+  EXPECT_LT(elapsed, 3s);
+  server->Stop();
+}
+
 TEST_F(CurlEngineTest, AnEleventhRedirectionIsNotFollowed) {
   server->Handle("/loop", Always(Redirect(302, "loop")));
   Post("/loop");

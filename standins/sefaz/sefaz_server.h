@@ -16,6 +16,7 @@
 #include "standins/sefaz/replies.h"
 
 typedef struct ssl_ctx_st SSL_CTX;
+typedef struct ssl_st SSL;
 
 namespace sefaz_standin {
 
@@ -47,6 +48,11 @@ class SefazServer {
   void Serve();
   void ServeConnection(int fd);
   Reply Answer(const Request& request);
+  // The head of the answer at once, then its body one byte at a time, `interval` apart,
+  // until done, stopped or refused.
+  void Trickle(SSL* ssl, const std::string& bytes, std::chrono::milliseconds interval);
+  // The head of `reply`, then its filler body, until done, stopped or refused.
+  void Flood(SSL* ssl, const Reply& reply);
   void Wait(std::chrono::milliseconds delay);
 
   std::unique_ptr<SSL_CTX, void (*)(SSL_CTX*)> context_;
