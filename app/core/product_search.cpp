@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "util/cp1252.h"
 #include "util/number_format.h"
 #include "util/strings.h"
 
@@ -15,13 +16,29 @@ const char* const kBase =
     "FROM produto LEFT JOIN fornecedor ON produto.for_id = fornecedor.for_id "
     "LEFT JOIN colaborador ON fornecedor.col_id = colaborador.col_id WHERE produto.pro_id > 0";
 
+// A text parameter typed by its own length rather than the column's, so a text longer
+// than the column is compared (and found nowhere) instead of failing the statement.
+const std::string kTextParam = "CAST(? AS VARCHAR(" + std::to_string(kMaxSearchText) + ") CHARACTER SET UTF8)";
+
+// The comparison `column op` with `text`; a text longer than any parameter can match no
+// column of the shop, so it asks for nothing.
+std::string Compared(const std::string& column, const char* op, const std::string& text, db::Params& params) {
+  if (util::Utf8Length(text) > kMaxSearchText) return "1 = 0";
+  params.emplace_back(text);
+  return column + " " + op + " " + kTextParam;
+}
+
 // "text%" as a LIKE pattern. Without wildcards of its own the same set is asked with
 // STARTING WITH, which the engine answers from the column's index.
 std::string Prefixed(const std::string& column, const std::string& text, db::Params& params) {
-  params.emplace_back(text);
-  if (text.find_first_of("%_") == std::string::npos) return column + " STARTING WITH ?";
-  params.back() = db::Value(text + "%");
-  return column + " LIKE ?";
+  if (text.find_first_of("%_") == std::string::npos) return Compared(column, "STARTING WITH", text, params);
+  return Compared(column, "LIKE", text + "%", params);
+}
+
+// The trimmed text of a search; invalid UTF-8 is refused before it reaches the engine.
+std::string SearchText(std::string_view text) {
+  if (!util::IsValidUtf8(text)) throw std::runtime_error(kInvalidSearchText);
+  return util::Trim(text);
 }
 
 // The ordering of a search by `column`. A LIKE pattern is checked on every row, so the
@@ -50,7 +67,7 @@ db::ResultSet ProductSearch::All() const { return Run("", {}, "produto.pro_id");
 
 db::ResultSet ProductSearch::Search(std::string_view indexText, std::string_view textIn) const {
   const std::string index = util::UpperCase(util::Trim(indexText));
-  const std::string text = util::Trim(textIn);
+  const std::string text = SearchText(textIn);
   if (index.empty() || text.empty()) return All();
   db::Params params;
   if (index == "DESCRICAO") {
@@ -62,9 +79,9 @@ db::ResultSet ProductSearch::Search(std::string_view indexText, std::string_view
     return Run(condition, params, OrderFor(condition, "pro_nome_curto"));
   }
   if (index == "FORNECEDOR") return Run(Prefixed("col_nome", text, params), params, kOrdemChave);
-  if (index == "INTERNO") return Run("pro_cod_interno = ?", {text}, "pro_cod_interno");
-  if (index == "CODIGO") return Run("pro_cod_interno = ?", {text}, kOrdemChave);
-  if (index == "REFERENCIA") return Run("pro_referencia = ?", {text}, "pro_referencia");
+  if (index == "INTERNO") return Run(Compared("pro_cod_interno", "=", text, params), params, "pro_cod_interno");
+  if (index == "CODIGO") return Run(Compared("pro_cod_interno", "=", text, params), params, kOrdemChave);
+  if (index == "REFERENCIA") return Run(Compared("pro_referencia", "=", text, params), params, "pro_referencia");
   if (index == "BARRAS") {
     double barcode = 0;
     if (!util::TryParseDouble(text, barcode)) return Run("1 = 0", {}, kOrdemChave);
@@ -75,7 +92,7 @@ db::ResultSet ProductSearch::Search(std::string_view indexText, std::string_view
 
 db::ResultSet ProductSearch::LiveSearch(std::string_view indexText, std::string_view textIn) const {
   const std::string index = util::UpperCase(util::Trim(indexText));
-  const std::string text = util::Trim(textIn);
+  const std::string text = SearchText(textIn);
   const char* column = index == "DESCRICAO" ? "produto.pro_descricao" : index == "FORNECEDOR" ? "colaborador.col_nome" : nullptr;
   if (!column) return All();
   db::Params params;

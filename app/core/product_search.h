@@ -4,7 +4,10 @@
 // (a column and a comparison) and ordered by it. Every text travels as a bound
 // parameter, so quotes and "%" in a description are searched as typed ("%" stays the
 // wildcard the operator means), and an internal code is compared as text: "12" never
-// finds "012".
+// finds "012". A text longer than the column it is compared with finds nothing (it is
+// bound as a text of its own length, up to kMaxSearchText characters, never cut to
+// the column's); a text that is not valid UTF-8 is refused with kInvalidSearchText.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +16,9 @@
 
 // The indices offered by the quick-search form, in its order; "CODIGO" is set by the
 // sale screen only (it compares the internal code like "INTERNO", ordered by key).
+inline constexpr std::size_t kMaxSearchText = 255;
+inline constexpr const char* kInvalidSearchText = "Texto de pesquisa com caracteres inválidos";
+
 inline constexpr const char* kIndicesBusca[] = {"BARRAS", "DESCRICAO", "INTERNO", "NOME CURTO", "REFERENCIA",
                                                 "FORNECEDOR"};
 
