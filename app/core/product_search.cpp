@@ -35,6 +35,27 @@ std::string Prefixed(const std::string& column, const std::string& text, db::Par
   return Compared(column, "LIKE", text + "%", params);
 }
 
+// The accent fold of the schema's description trigger, with the same table: each letter of
+// kAccented (all of them two bytes in UTF-8) becomes the letter at its place in kPlain.
+constexpr std::string_view kAccented = "ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝàáâãäåçèéêëìíîïñòóôõöùúûüýÿ";
+constexpr std::string_view kPlain = "AAAAAACEEEEIIIINOOOOOUUUUYaaaaaaceeeeiiiinooooouuuuyy";
+static_assert(kAccented.size() == 2 * kPlain.size());
+
+std::string FoldAccents(std::string_view text) {
+  std::string folded;
+  folded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t at = i + 1 < text.size() ? kAccented.find(text.substr(i, 2)) : std::string_view::npos;
+    if (at != std::string_view::npos && at % 2 == 0) {
+      folded += kPlain[at / 2];
+      ++i;
+    } else {
+      folded += text[i];
+    }
+  }
+  return folded;
+}
+
 // The trimmed text of a search; invalid UTF-8 is refused before it reaches the engine.
 std::string SearchText(std::string_view text) {
   if (!util::IsValidUtf8(text)) throw std::runtime_error(kInvalidSearchText);
@@ -65,15 +86,33 @@ db::ResultSet ProductSearch::Run(const std::string& condition, const db::Params&
 
 db::ResultSet ProductSearch::All() const { return Run("", {}, "produto.pro_id"); }
 
+bool ProductSearch::HasFoldedDescription() const {
+  if (!foldedDescription_) {
+    foldedDescription_ = !connection_
+                              .Execute("SELECT 1 AS found FROM rdb$relation_fields WHERE rdb$relation_name = 'PRODUTO' "
+                                       "AND rdb$field_name = 'PRO_DESCRICAO_BUSCA'")
+                              .Empty();
+  }
+  return *foldedDescription_;
+}
+
+db::ResultSet ProductSearch::ByDescription(const std::string& text) const {
+  db::Params params;
+  if (!HasFoldedDescription()) {
+    const std::string condition = Prefixed("produto.pro_descricao", text, params);
+    return Run(condition, params, OrderFor(condition, "produto.pro_descricao"));
+  }
+  // Found through the folded copy's index, the few rows are then sorted by description.
+  return Run(Prefixed("produto.pro_descricao_busca", FoldAccents(text), params), params,
+             "produto.pro_descricao || ''");
+}
+
 db::ResultSet ProductSearch::Search(std::string_view indexText, std::string_view textIn) const {
   const std::string index = util::UpperCase(util::Trim(indexText));
   const std::string text = SearchText(textIn);
   if (index.empty() || text.empty()) return All();
   db::Params params;
-  if (index == "DESCRICAO") {
-    const std::string condition = Prefixed("pro_descricao", text, params);
-    return Run(condition, params, OrderFor(condition, "pro_descricao"));
-  }
+  if (index == "DESCRICAO") return ByDescription(text);
   if (index == "NOME CURTO") {
     const std::string condition = Prefixed("pro_nome_curto", text, params);
     return Run(condition, params, OrderFor(condition, "pro_nome_curto"));
@@ -93,9 +132,9 @@ db::ResultSet ProductSearch::Search(std::string_view indexText, std::string_view
 db::ResultSet ProductSearch::LiveSearch(std::string_view indexText, std::string_view textIn) const {
   const std::string index = util::UpperCase(util::Trim(indexText));
   const std::string text = SearchText(textIn);
-  const char* column = index == "DESCRICAO" ? "produto.pro_descricao" : index == "FORNECEDOR" ? "colaborador.col_nome" : nullptr;
-  if (!column) return All();
+  if (index == "DESCRICAO") return ByDescription(text);
+  if (index != "FORNECEDOR") return All();
   db::Params params;
-  const std::string condition = Prefixed(column, text, params);
-  return Run(condition, params, OrderFor(condition, column));
+  const std::string condition = Prefixed("colaborador.col_nome", text, params);
+  return Run(condition, params, OrderFor(condition, "colaborador.col_nome"));
 }

@@ -7,7 +7,12 @@
 // finds "012". A text longer than the column it is compared with finds nothing (it is
 // bound as a text of its own length, up to kMaxSearchText characters, never cut to
 // the column's); a text that is not valid UTF-8 is refused with kInvalidSearchText.
+// Where the shop's database keeps the accent-free copy of each description
+// (PRO_DESCRICAO_BUSCA, made by the project's schema scripts), the description searches
+// compare it with the typed text folded the same way, so accents never keep a product
+// from being found; elsewhere they compare the description as stored.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +46,11 @@ class ProductSearch {
 
  private:
   db::ResultSet Run(const std::string& condition, const db::Params& params, const std::string& orderBy) const;
+  // The description search for `text` (a prefix or a pattern) and its ordering.
+  db::ResultSet ByDescription(const std::string& text) const;
+  bool HasFoldedDescription() const;
 
   db::Connection& connection_;
   bool onlyForSale_;
+  mutable std::optional<bool> foldedDescription_;  // asked of the database once
 };

@@ -232,6 +232,14 @@ TEST_F(SaleScreenTest, ATextLongerThanItsColumnIsNotFound) {
   EXPECT_EQ(Items().RowCount(), 0u);
 }
 
+TEST_F(SaleScreenTest, ADescriptionTypedWithoutItsAccentsIsFound) {
+  EnterDescription("CAFE TORRADO E MOIDO SOLAR 250G");
+  EXPECT_EQ(screen.entrada.produto, "CAFÉ TORRADO E MOÍDO SOLAR 250G");
+  EXPECT_EQ(screen.entrada.codigo, "50");
+  EXPECT_EQ(screen.TakeFocusRequest(), EntryField::Quantidade);
+  EXPECT_TRUE(prompter.warnings.empty());
+}
+
 TEST_F(SaleScreenTest, BytesThatAreNoTextAreRefusedWithAClearMessage) {
   EnterCode("789\xFF");
   EXPECT_NE(ErrorLogText().find("Erro Usuario [Falha Consulta ID Produto]"), std::string::npos);
