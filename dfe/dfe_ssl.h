@@ -113,10 +113,10 @@ class TDFeSSL : public IDFeSSL {
   std::string Assinar(const std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
                       const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
                       const std::string& IdSignature = "", const std::string& IdAttr = "") override;
-  bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
+  bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) override;
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement = "",
                            const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
-                           const std::string& IdSignature = "", const std::string& IdAttr = "");
+                           const std::string& IdSignature = "", const std::string& IdAttr = "") override;
 
   // Sending.
   std::string Enviar(std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
@@ -150,7 +150,7 @@ class TDFeSSL : public IDFeSSL {
   void LerCertificadosStore();
   std::string SelecionarCertificado();
   bool CarregarCertificadoPublico(const std::string& DadosX509Base64);
-  void ValidarCNPJCertificado(const std::string& CNPJDocumento);
+  void ValidarCNPJCertificado(const std::string& CNPJDocumento) override;
 
   // Held by every HTTP send of this facade.
   std::mutex& SecaoEnvio() { return secaoEnvio_; }

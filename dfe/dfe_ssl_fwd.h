@@ -59,6 +59,16 @@ class IDFeSSL {
                               const std::string& SelectionNamespaces, const std::string& IdSignature,
                               const std::string& IdAttr) = 0;
 
+  // Checks a document against an XSD file; false with the reasons in MsgErro.
+  virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) = 0;
+  // Checks the enveloped signature of infElement; false with the reason in MsgErro.
+  virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
+                                   const std::string& infElement, const std::string& SignatureNode,
+                                   const std::string& SelectionNamespaces, const std::string& IdSignature,
+                                   const std::string& IdAttr) = 0;
+  // Raises EZOViDFeException when a document's CNPJ is invalid or is not the certificate's.
+  virtual void ValidarCNPJCertificado(const std::string& CNPJDocumento) = 0;
+
   // Sends ConteudoXML to AURL; HTTPResultCode and InternalErrorCode tell about the last send.
   virtual std::string Enviar(std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                              const std::string& AMimeType, const std::string& AAuthorizationHeader,

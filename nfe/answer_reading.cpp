@@ -13,17 +13,29 @@ std::string ExtractItem(pcn::TLeitor& leitor, int nivel, std::string_view tag, i
   return fechado ? elemento : std::string();
 }
 
-bool SefazAnswer::ReadRoot(std::string_view root) {
+void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature) {
   using namespace pcn::leitura;
+  signature.URI = leitor.rAtributo("URI", "Reference");
+  signature.DigestValue = Texto(leitor, "DigestValue");
+  signature.SignatureValue = Texto(leitor, "SignatureValue");
+  signature.X509Certificate = Texto(leitor, "X509Certificate");
+}
+
+bool SefazAnswer::ReadRoot(std::string_view root) {
   Leitor.SetGrupo(Leitor.Arquivo());
   if (Leitor.rExtrai(1, root).empty()) return false;
+  ReadRootFields();
+  return true;
+}
+
+void SefazAnswer::ReadRootFields() {
+  using namespace pcn::leitura;
   versao = Leitor.rAtributo("versao");
   tpAmb = Codigo(Leitor, pcn::TextoParaTipoAmbiente, "tpAmb");
   verAplic = Texto(Leitor, "verAplic");
   cStat = Inteiro(Leitor, "cStat");
   xMotivo = Texto(Leitor, "xMotivo");
   cUF = Inteiro(Leitor, "cUF");
-  return true;
 }
 
 }  // namespace nfe

@@ -1,13 +1,14 @@
 #pragma once
 // What the readers of the tax service's answers share: a read never raises to its caller,
-// a walk over repeated groups stays linear in the text, and the answers of the
-// authorisation road open with the same fields.
+// a walk over repeated groups stays linear in the text, most answers open with the same
+// fields, and a signature is read the same way wherever it stands.
 #include <exception>
 #include <string>
 #include <string_view>
 
 #include "dfe/layout/codes_identification.h"
 #include "dfe/layout/leitor.h"
+#include "dfe/layout/signature.h"
 
 namespace nfe {
 
@@ -28,7 +29,10 @@ bool ReadWithoutRaising(Read&& read) {
 // the text again for every item.
 std::string ExtractItem(pcn::TLeitor& leitor, int nivel, std::string_view tag, int item);
 
-// The reader and the root fields of an answer of the authorisation road.
+// The values of the Signature element that is the reader's current group.
+void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature);
+
+// The reader and the root fields shared by the answers of the tax service.
 class SefazAnswer {
  public:
   pcn::TLeitor Leitor;
@@ -43,6 +47,9 @@ class SefazAnswer {
   // Extracts the root at level 1 and reads its fields; false, with every field untouched,
   // when the text has no such root.
   bool ReadRoot(std::string_view root);
+  // Reads the root fields from the current group, for answers that find their root
+  // another way.
+  void ReadRootFields();
 };
 
 }  // namespace nfe

@@ -1,14 +1,12 @@
 #include "nfe/evento_nfe.h"
 
-#include <cstdio>
-
 #include "dfe/layout/access_key_parts.h"
 #include "dfe/layout/field_checks.h"
 #include "dfe/layout/layout_state_codes.h"
 #include "dfe/layout/layout_text.h"
 #include "dfe/layout/time_zone.h"
 #include "nfe/evento_exception.h"
-#include "nfe/model/nfe_writer.h"
+#include "nfe/request_writing.h"
 #include "util/plain_text.h"
 
 namespace nfe {
@@ -25,20 +23,11 @@ bool Manifestacao(TpcnTpEvento tipo) {
          tipo == TpcnTpEvento::teManifDestDesconhecimento || tipo == TpcnTpEvento::teManifDestOperNaoRealizada;
 }
 
-// The sequence number with at least two digits, zero-filled.
-std::string Sequencia(int nSeqEvento) {
-  char texto[16];
-  std::snprintf(texto, sizeof texto, "%.2d", nSeqEvento);
-  return texto;
-}
-
-std::string Atributo(const char* nome, const std::string& valor) { return std::string(nome) + "=\"" + valor + "\""; }
-
 }  // namespace
 
 bool TEventoNFe::GerarXML() {
   Gerador.ArquivoFormatoXML.clear();
-  Gerador.wGrupo("envEvento " + Atributo("xmlns", std::string(pcn::kNamespaceNFe)) + " " + Atributo("versao", Versao));
+  Gerador.wGrupo(RootWithNamespace("envEvento", Versao));
   Gerador.wCampo(TpcnTipoCampo::tcInt64, "HP03", "idLote", 1, 15, 1, idLote, "Numero do Lote");
   for (int i = 0; i < Evento.Count(); ++i) GerarEvento(Evento[i]);
   Gerador.wGrupo("/envEvento");
@@ -47,10 +36,10 @@ bool TEventoNFe::GerarXML() {
 
 void TEventoNFe::GerarEvento(TInfEventoCollectionItem& item) {
   TInfEvento& evento = item.InfEvento;
-  evento.id = "ID" + evento.TipoEvento() + util::SomenteDigitos(evento.chNFe) + Sequencia(evento.nSeqEvento);
+  evento.id = "ID" + evento.TipoEvento() + util::SomenteDigitos(evento.chNFe) + AtLeastDigits(evento.nSeqEvento, 2);
 
-  Gerador.wGrupo("evento " + Atributo("xmlns", std::string(pcn::kNamespaceNFe)) + " " + Atributo("versao", Versao));
-  Gerador.wGrupo("infEvento " + Atributo("Id", evento.id));
+  Gerador.wGrupo(RootWithNamespace("evento", Versao));
+  Gerador.wGrupo("infEvento " + XmlAttribute("Id", evento.id));
   if (evento.id.size() < kTamanhoId) Gerador.wAlerta("HP07", "ID", "", "ID de Evento inválido");
 
   const int cOrgao = evento.cOrgao();
@@ -65,7 +54,7 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem& item) {
   Gerador.wCampo(TpcnTipoCampo::tcInt, "HP15", "nSeqEvento", 1, 2, 1, evento.nSeqEvento);
   Gerador.wCampo(TpcnTipoCampo::tcStr, "HP16", "verEvento", 1, 4, 1, Versao);
 
-  Gerador.wGrupo("detEvento " + Atributo("versao", Versao));
+  Gerador.wGrupo("detEvento " + XmlAttribute("versao", Versao));
   Gerador.wCampo(TpcnTipoCampo::tcStr, "HP19", "descEvento", 4, 60, 1, evento.DescEvento());
   GerarDetalhes(evento);
   Gerador.wGrupo("/detEvento");

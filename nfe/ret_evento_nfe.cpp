@@ -50,7 +50,7 @@ bool TRetEventoNFe::LerEvento() {
     InfEvento.versaoEvento = cabecalho.rCampoStr(TpcnTipoCampo::tcDe2, "verEvento");
     if (!Leitor.rExtrai(3, "detEvento").empty()) LerDetalhes();
   }
-  if (!Leitor.rExtrai(2, "Signature").empty()) LerAssinatura();
+  if (!Leitor.rExtrai(2, "Signature").empty()) ReadSignature(Leitor, signature);
   return true;
 }
 
@@ -87,13 +87,6 @@ void TRetEventoNFe::LerDetalhes() {
     det.vST = Valor(Leitor, "vST");
   }
   for (int i = 1; !ExtractItem(Leitor, 4, "autXML", i).empty(); ++i) det.autXML.New().CNPJCPF = Leitor.rCampoCNPJCPF();
-}
-
-void TRetEventoNFe::LerAssinatura() {
-  signature.URI = Leitor.rAtributo("URI", "Reference");
-  signature.DigestValue = Texto(Leitor, "DigestValue");
-  signature.SignatureValue = Texto(Leitor, "SignatureValue");
-  signature.X509Certificate = Texto(Leitor, "X509Certificate");
 }
 
 // The root (retEnvEvento or retEvento) is the current group; its header fields are the first

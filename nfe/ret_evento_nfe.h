@@ -37,7 +37,6 @@ class TRetEventoNFe {
  private:
   bool LerEvento();
   void LerDetalhes();
-  void LerAssinatura();
   bool LerResposta();
   void LerRespostaDoEvento(TRetInfEvento& resposta);
 };

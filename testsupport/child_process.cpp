@@ -35,6 +35,22 @@ ChildProcess::~ChildProcess() {
   if (out_ >= 0) ::close(out_);
 }
 
+int ChildProcess::Stop(int signal, int timeoutMs) {
+  if (pid_ <= 0) return -1;
+  ::kill(pid_, signal);
+  int status = 0;
+  pid_t ended = 0;
+  for (int waited = 0; (ended = ::waitpid(pid_, &status, WNOHANG)) == 0 && waited < timeoutMs; waited += 10)
+    ::usleep(10 * 1000);
+  const bool exited = ended == pid_ && WIFEXITED(status);
+  if (ended != pid_) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  pid_ = -1;
+  return exited ? WEXITSTATUS(status) : -1;
+}
+
 std::string ChildProcess::ReadLine(int timeoutMs) {
   while (pending_.find('\n') == std::string::npos) {
     pollfd p{out_, POLLIN, 0};

@@ -18,6 +18,10 @@ class ChildProcess {
   // `timeoutMs` without one or when the child closed its output.
   std::string ReadLine(int timeoutMs = 5000);
 
+  // Sends `signal` and waits up to `timeoutMs` for the child to end: its exit status, or
+  // -1 when a signal ended it or it did not end in time (it is then killed).
+  int Stop(int signal, int timeoutMs = 5000);
+
  private:
   pid_t pid_ = -1;
   int out_ = -1;

@@ -16,10 +16,18 @@ util::Currency SomarTotalItens(const db::ResultSet& items, util::Currency totalD
   const std::size_t qtd = items.ColumnIndex("ICU_QTD_PRODUTO");
   const std::size_t vlr = items.ColumnIndex("ICU_VLR_PRODUTO");
   for (std::size_t row = 0; row < items.RowCount(); ++row) {
-    total += items.At(row, qtd).AsCurrency() * items.At(row, vlr).AsCurrency();
+    total += app::LineTotal(items.At(row, qtd).AsCurrency(), items.At(row, vlr).AsCurrency());
   }
   return total - totalDesconto;
 }
+
+namespace app {
+
+util::Currency LineTotal(util::Currency quantidade, util::Currency valorUnitario) {
+  return (quantidade * valorUnitario).Round(2);
+}
+
+}  // namespace app
 
 bool TemItemDevolucao(db::Connection& connection, int cupId) {
   return !connection.Execute("SELECT cup_id FROM item_nfce WHERE cup_id = ? AND icu_qtd_produto < 0", {cupId}).Empty();

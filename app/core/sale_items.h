@@ -8,9 +8,16 @@
 // The item grid query (qItem_Grid) of sale `cupId`, ordered by item key.
 db::ResultSet CarregarItensVenda(db::Connection& connection, int cupId);
 
-// Sum of quantity x unit value over the rows (each taken as money with four decimals)
-// minus the sale's total discount.
+// The one amount due of a sale: the sum of its lines, each quantity x unit value (as
+// money) rounded to cents, minus the sale's total discount. The sale screen's total, the
+// payments screen, the sale row's CUP_TOT_CUPOM and the invoice's vNF all use it, so the
+// payments always cover the invoice.
 util::Currency SomarTotalItens(const db::ResultSet& items, util::Currency totalDesconto);
+
+namespace app {
+// One line's total: quantity x unit value rounded to cents (arredondar_valor).
+util::Currency LineTotal(util::Currency quantidade, util::Currency valorUnitario);
+}  // namespace app
 
 // Whether sale `cupId` holds an item with negative quantity.
 bool TemItemDevolucao(db::Connection& connection, int cupId);

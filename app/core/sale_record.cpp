@@ -2,12 +2,26 @@
 
 #include "util/datetime.h"
 
+namespace {
+
+db::Value DateOrNull(util::DateTime value) { return value.IsEmpty() ? db::Value(nullptr) : db::Value(value); }
+
+}  // namespace
+
+void SaleRecord::Post(db::Transaction& transaction) const {
+  transaction.Execute(
+      "UPDATE nfce SET cup_pedido = ?, ven_id = ?, usu_id = ?, cli_id = ?, pag_id = ?, cup_dta_registro = ?, "
+      "cup_dta_cadastro = ?, cup_dta_emissao = ?, cup_status = ?, cup_tot_mercadoria = ?, cup_tot_desconto = ?, "
+      "cup_tot_cupom = ?, cup_tot_recebido = ?, cup_tot_troco = ? WHERE cup_id = ?",
+      {cupPedido, venId, usuId, cliId ? db::Value(*cliId) : db::Value(nullptr), pagId, dtaRegistro,
+       DateOrNull(dtaCadastro), DateOrNull(dtaEmissao), status.empty() ? db::Value(nullptr) : db::Value(status),
+       totMercadoria, totDesconto, totCupom, totRecebido, totTroco, cupId});
+}
+
 void SaleRecord::Post(db::Connection& connection) const {
-  connection.Execute(
-      "UPDATE nfce SET cup_pedido = ?, ven_id = ?, usu_id = ?, cli_id = ?, cup_dta_registro = ?, cup_status = ? "
-      "WHERE cup_id = ?",
-      {cupPedido, venId, usuId, cliId ? db::Value(*cliId) : db::Value(nullptr), dtaRegistro,
-       status.empty() ? db::Value(nullptr) : db::Value(status), cupId});
+  db::Transaction transaction(connection);
+  Post(transaction);
+  transaction.Commit();
 }
 
 std::optional<ConsumerClient> ClienteConsumidor(db::Connection& connection) {

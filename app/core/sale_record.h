@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/db/db_connection.h"
+#include "util/currency.h"
 #include "util/datetime.h"
 
 struct SaleRecord {
@@ -15,12 +16,21 @@ struct SaleRecord {
   int venId = 0;
   int usuId = 0;
   std::optional<int> cliId;  // empty without a "CONSUMIDOR" client
+  int pagId = 0;             // the payment method written last
   util::DateTime dtaRegistro;
-  std::string status;        // empty while open; "Cancelado" after F12
+  util::DateTime dtaCadastro;  // the day F2 finished it (time part zero); empty while open
+  util::DateTime dtaEmissao;   // the moment F2 finished it
+  std::string status;          // empty while open; "Emitido" after F2; "Cancelado" after F12
+  util::Currency totMercadoria;
+  util::Currency totDesconto;
+  util::Currency totCupom;
+  util::Currency totRecebido;
+  util::Currency totTroco;
 
   bool IsOpen() const { return cupId != 0; }
 
-  // CUP_PEDIDO, VEN_ID, USU_ID, CLI_ID, CUP_DTA_REGISTRO and CUP_STATUS of the row.
+  // Every buffered column of the row, in the caller's transaction or in one of its own.
+  void Post(db::Transaction& transaction) const;
   void Post(db::Connection& connection) const;
 };
 

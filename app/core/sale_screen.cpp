@@ -46,6 +46,7 @@ void SaleScreen::iniciar_venda() {
   totalDesconto = util::Currency();
   lblDocumento.clear();
   lblNFCe = "NAO";
+  approvedCards.clear();
   pnlClienteVisivel = false;
   pnlDescontoVisivel = false;
   pnlMsgUsuarioVisivel = false;

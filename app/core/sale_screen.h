@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/core/current_operator.h"
 #include "app/core/entry_fields.h"
 #include "app/core/error_log.h"
+#include "app/core/payment_entry.h"
 #include "app/core/product_chooser.h"
 #include "app/core/product_row.h"
 #include "app/core/prompter.h"
@@ -74,6 +76,7 @@ class SaleScreen {
   bool TemItens() const { return !itens.Empty(); }
   // The field the last command wants focused; cleared by the call.
   EntryField TakeFocusRequest();
+  void RequestFocus(EntryField field) { foco_ = field; }
   // Whether the last command asks the screen to close; cleared by the call.
   bool TakeCloseRequest();
 
@@ -104,6 +107,9 @@ class SaleScreen {
   bool pnlPromoVisivel = false;
   db::ResultSet promocoes;        // dbgPromocao
   bool produtoDestacado = false;  // description in red and bold after a product on promotion
+  // The card payments approved for the open sale: charged, so a later F2 of the same
+  // sale keeps them as paid.
+  std::vector<app::PaymentEntry> approvedCards;
 
  private:
   void Report(const char* userText, const std::exception& e);

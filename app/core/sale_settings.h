@@ -1,6 +1,9 @@
 #pragma once
-// The checkout settings of CONFIGURACAO_2 that the sale screen reads for a lookup and an
-// insertion: the scale-label layout and the two stock settings.
+// The checkout settings of CONFIGURACAO_2 that a sale reads: the scale-label layout, the
+// stock settings of an insertion, and at its end whether only the NFC-e is printed,
+// whether cards (and the buyer's CPF) go through the TEF and whether stock movements
+// leave no history row. Read afresh at each use: the back office may change them while
+// the checkout runs.
 #include <initializer_list>
 #include <string_view>
 
@@ -11,6 +14,9 @@ struct SaleSettings {
   int vlrEtiqueta = 0;     // NFCE_VLR_ETIQUETA: digits of the price; 0 = no labels
   bool avisoEstoque = false;       // NFCE_AVISO_ESTOQUE
   bool bloqueiaSemEstoque = false;  // NFCE_BLOQ_SEMESTOQUE
+  bool imprimirSoNFCe = false;      // PDV_IMPRIMIR_SO_NFCE
+  bool ativarTEF = false;           // NFCE_ATIVAR_TEF
+  bool bloqHistEstoque = false;     // NFCE_BLOQ_HIST_ESTOQUE
 };
 
 // The first configuration row; every setting off when the table is empty.

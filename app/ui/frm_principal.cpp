@@ -12,6 +12,7 @@
 
 #include "app/core/item_query.h"
 #include "app/ui/frm_consultar_item.h"
+#include "app/ui/memory_trim.h"
 #include "app/ui/select_on_enter.h"
 #include "app/ui/upper_case_edit.h"
 #include "util/files.h"
@@ -84,7 +85,12 @@ TFrm_Principal::TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog
       vendas_(vendas ? *vendas : semConexao_),
       chooser_(vendas_, prompter, errorLog, this),
       venda_(vendas_, errorLog, prompter, chooser_, operador_),
+      tef_(prompter),
+      nfce_(errorLog),
+      pagamentos_(errorLog, this),
+      fechamento_(venda_, vendas_, errorLog, prompter, shopFolder, {pagamentos_, ticket_, nfce_, tef_}),
       binding_(this, errorLog) {
+  fechamento_.limpar_memoria = limpar_memoria;
   setObjectName("Frm_Principal");
   setWindowTitle("Vorn PDV");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -288,7 +294,7 @@ void TFrm_Principal::BuildMenu() {
   };
   const MenuItem items[] = {
       {"Help", QKeySequence(Qt::Key_F1), {}},
-      {"Fechar Venda", QKeySequence(Qt::Key_F2), {}},
+      {"Fechar Venda", QKeySequence(Qt::Key_F2), [this] { fechamento_.btnF2Click(); }, "Falha F2 Fechar Venda"},
       {"Retirar Item", QKeySequence(Qt::Key_F4), {}},
       {"Consultar Item", QKeySequence(Qt::Key_F5), [this] { btnF5Click(); }, "Falha F5 Consultar Item"},
       {"Sangria", QKeySequence(Qt::Key_F6), {}},

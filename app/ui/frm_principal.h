@@ -2,7 +2,8 @@
 // The sale screen: the program's main window, borderless and maximised, driven from the
 // keyboard. It shows the open sale (items, totals, client, panels) and the product
 // entry fields, and forwards its keys and field events to SaleScreen, which holds the
-// sale's rules; the closing rules and the grid widths from CONFIGRID.INI live here.
+// sale's rules, and F2 to SaleFinisher, which ends the sale through the payments screen,
+// the ticket or the NFC-e; the closing rules and the grid widths from CONFIGRID.INI live here.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,13 +17,18 @@
 
 #include "app/core/current_operator.h"
 #include "app/core/error_log.h"
+#include "app/core/nfce_issuer.h"
 #include "app/core/prompter.h"
+#include "app/core/sale_finisher.h"
 #include "app/core/sale_screen.h"
+#include "app/core/tef_terminal.h"
 #include "app/db/db_connection.h"
 #include "app/ui/db_result_model.h"
 #include "app/ui/form_binding.h"
 #include "app/ui/frm_busca_rapida_produto.h"
+#include "app/ui/frm_cad_pagamentos_pdv.h"
 #include "app/ui/frm_login.h"
+#include "app/ui/ticket_printer.h"
 
 class TFrm_Principal : public QMainWindow {
  public:
@@ -48,6 +54,8 @@ class TFrm_Principal : public QMainWindow {
   CurrentOperator& Operador() { return operador_; }
   db::ResultModel& ItemModel() { return itemModel_; }
   SaleScreen& Venda() { return venda_; }
+  app::SaleFinisher& Fechamento() { return fechamento_; }
+  app::QtTicketPrinter& Ticket() { return ticket_; }
 
   QLabel* lblUsuario;
   QLabel* lblIDVenda;
@@ -97,5 +105,10 @@ class TFrm_Principal : public QMainWindow {
   db::Connection& vendas_;
   QuickSearchChooser chooser_;
   SaleScreen venda_;
+  app::NoTefTerminal tef_;
+  app::NoNfceIssuer nfce_;
+  app::QtPaymentDialog pagamentos_;
+  app::QtTicketPrinter ticket_;
+  app::SaleFinisher fechamento_;
   app::FormBinding binding_;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Prompter over Qt's standard message boxes, modal to the given window.
+// Prompter over Qt's standard message boxes and input dialog, modal to the given window.
 #include <QWidget>
 
 #include "app/core/prompter.h"
@@ -11,7 +11,10 @@ class MessageBoxPrompter : public Prompter {
 
   void ShowError(const std::string& text) override;
   void ShowWarning(const std::string& text) override;
+  void ShowInfo(const std::string& text) override;
   bool Ask(const std::string& question) override;
+  std::optional<std::string> Input(const std::string& title, const std::string& prompt,
+                                   const std::string& initial) override;
 
  private:
   QWidget* parent_;

@@ -1,5 +1,6 @@
 #include "dfe/tests/sefaz_test_server.h"
 
+#include <regex>
 #include <thread>
 
 #include "util/files.h"
@@ -58,6 +59,22 @@ int RefusedHandshakesReaching(const sefaz_standin::SefazServer& server, int coun
 std::string WriteCaBundle(const testsupport::TempDir& folder) {
   const std::string path = folder.File("ca-bundle.pem");
   util::WriteFileAtomic(path, Certs().ca.Certificate().CertPem());
+  return path;
+}
+
+std::unique_ptr<sefaz_standin::Sefaz> MakeSefaz(sefaz_standin::SefazOptions options) {
+  options.trustedCaPem = Certs().ca.Certificate().CertPem();
+  auto sefaz = std::make_unique<sefaz_standin::Sefaz>(options);
+  sefaz->RegisterCsc(std::string(testsupport::TestCertificates::kCnpj).substr(0, 8), kIdCsc, kCsc);
+  return sefaz;
+}
+
+std::string WriteServicesTable(const testsupport::TempDir& folder, const sefaz_standin::SefazServer& server) {
+  // Every host but the portal's, whose addresses name the WSDL namespaces and actions.
+  static const std::regex kHost("https?://(?!www\\.portalfiscal\\.inf\\.br)[^/\\s]+");
+  const std::string table = util::ReadTextFile(sefaz_standin::SefazOptions::ServicesTable());
+  const std::string path = folder.File("ZOViNFeServicos.ini");
+  util::WriteFileAtomic(path, std::regex_replace(table, kHost, server.Url("")));
   return path;
 }
 

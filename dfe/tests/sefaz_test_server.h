@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "standins/sefaz/sefaz.h"
 #include "standins/sefaz/sefaz_server.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/test_certificates.h"
@@ -38,5 +39,19 @@ int RefusedHandshakesReaching(const sefaz_standin::SefazServer& server, int coun
 
 // The test CA certificate written as a PEM bundle in `folder`; returns its path.
 std::string WriteCaBundle(const testsupport::TempDir& folder);
+
+// The CSC the stand-in knows for the test CNPJ's base, under identifier 1.
+inline constexpr const char* kCsc = "ABCDEF0123456789ABCDEF0123456789ABCD";
+inline constexpr int kIdCsc = 1;
+
+// The stand-in's services as the tax service, with `options` (its data folder, deadlines
+// and the rest): documents and events signed by certificates of the test CA are
+// accepted, and the CSC above is registered. Mount it on a server that it outlives
+// (declare it before the server).
+std::unique_ptr<sefaz_standin::Sefaz> MakeSefaz(sefaz_standin::SefazOptions options = {});
+
+// The checkout's address table with every address moved onto `server`, written in
+// `folder`; returns its path.
+std::string WriteServicesTable(const testsupport::TempDir& folder, const sefaz_standin::SefazServer& server);
 
 }  // namespace dfe_test

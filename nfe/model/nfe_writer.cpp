@@ -67,6 +67,15 @@ bool TNFeW::GerarXml() {
   return Gerador.ListaDeAlertas.empty();
 }
 
+bool TNFeW::GerarXmlInfNFeSupl() {
+  Gerador.ListaDeAlertas.clear();
+  Gerador.TagNivel.clear();
+  Gerador.Opcoes.NivelIdentacao = 1;  // inside NFe, as in the whole document
+  Gerador.ArquivoFormatoXML.clear();
+  if (!NFe.infNFeSupl.qrCode.empty()) GerarInfNFeSupl();
+  return Gerador.ListaDeAlertas.empty();
+}
+
 void TNFeW::GerarChaveAcesso() {
   dfe::DadosChaveAcesso dados;
   dados.cUF = NFe.Ide.cUF;

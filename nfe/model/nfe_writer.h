@@ -48,6 +48,12 @@ class TNFeW {
   // group writers' changes (Dest.indIEDest before 3.10, empty GTINs from 4.00).
   bool GerarXml();
 
+  // Writes the supplementary NFC-e group alone (infNFeSupl, nothing when qrCode is empty)
+  // into Gerador.ArquivoFormatoXML, replacing what was there, with its alerts in
+  // Gerador.ListaDeAlertas: what GerarXml puts after infNFe, for a document signed before
+  // its QR data were known. True when no alert was raised.
+  bool GerarXmlInfNFeSupl();
+
   // The access key followed by "-nfe.xml".
   std::string ObterNomeArquivo() const;
 

@@ -21,11 +21,7 @@ constexpr const char* kJustificativa = "Venda cancelada a pedido do cliente";
 
 bool Contem(const std::string& texto, const std::string& trecho) { return texto.find(trecho) != std::string::npos; }
 
-std::string Alertas(const TEventoNFe& evento) {
-  std::string todos;
-  for (const std::string& alerta : evento.Gerador.ListaDeAlertas) todos += alerta + "\n";
-  return todos;
-}
+std::string Alertas(const TEventoNFe& evento) { return teste::Alertas(evento.Gerador); }
 
 TDestinatario Destinatario(const std::string& UF, const std::string& CNPJCPF, const std::string& idEstrangeiro,
                            const std::string& IE) {

@@ -1,6 +1,7 @@
 #include "mensagens_teste.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "dfe/base/chave_acesso.h"
 #include "testsupport/test_certificates.h"
@@ -28,6 +29,10 @@ FusoDoProcesso::FusoDoProcesso(pcn::TTimeZoneModoDeteccao modo, const std::strin
 
 FusoDoProcesso::~FusoDoProcesso() { pcn::ConfiguracaoFusoHorario().Assign(anterior_); }
 
+RelogioFixo::RelogioFixo(util::DateTime agora) { util::SetClock(std::make_shared<util::FixedClock>(agora)); }
+
+RelogioFixo::~RelogioFixo() { util::SetClock(nullptr); }
+
 std::string Schema(const std::string& nome) {
   const char* pasta = std::getenv("PDV_SCHEMAS_DIR");
   return std::string(pasta ? pasta : "schemas/PL_009_V4") + "/" + nome;
@@ -51,6 +56,12 @@ std::string ErroDeSchema(const std::string& xml, const std::string& schema) {
   std::string erro;
   if (Seguranca().Validar(xml, Schema(schema), erro)) return "";
   return erro.empty() ? "(inválido)" : erro;
+}
+
+std::string Alertas(const pcn::TGerador& gerador) {
+  std::string todos;
+  for (const std::string& alerta : gerador.ListaDeAlertas) todos += alerta + "\n";
+  return todos;
 }
 
 std::string DetalheIsolado(const std::string& envEvento) {

@@ -6,6 +6,7 @@
 #include "dfe/dfe_ssl.h"
 #include "dfe/layout/time_zone.h"
 #include "nfe/evento_nfe.h"
+#include "util/datetime.h"
 
 namespace nfe::teste {
 
@@ -29,6 +30,15 @@ class FusoDoProcesso {
   pcn::TTimeZoneConf anterior_;
 };
 
+// Sets the wall clock to that instant for the object's life.
+class RelogioFixo {
+ public:
+  explicit RelogioFixo(util::DateTime agora);
+  ~RelogioFixo();
+  RelogioFixo(const RelogioFixo&) = delete;
+  RelogioFixo& operator=(const RelogioFixo&) = delete;
+};
+
 // The path of an official schema file of the project.
 std::string Schema(const std::string& nome);
 
@@ -37,6 +47,9 @@ TDFeSSL& Seguranca();
 
 // Empty when the XML is valid against the schema, else the validator's message.
 std::string ErroDeSchema(const std::string& xml, const std::string& schema);
+
+// The alerts of a writer, one per line.
+std::string Alertas(const pcn::TGerador& gerador);
 
 // The detEvento of the (single) event of an envEvento, standing alone with its namespace,
 // as the event schemas validate it.

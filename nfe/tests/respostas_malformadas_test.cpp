@@ -6,10 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "compactacao_teste.h"
+#include "nfe/inut_nfe.h"
+#include "nfe/ret_adm_csc_nfce.h"
+#include "nfe/ret_cons_cad.h"
 #include "nfe/ret_cons_reci_dfe.h"
 #include "nfe/ret_cons_sit_nfe.h"
+#include "nfe/ret_cons_stat_serv.h"
+#include "nfe/ret_dist_dfe_int.h"
 #include "nfe/ret_env_nfe.h"
 #include "nfe/ret_evento_nfe.h"
+#include "nfe/ret_inut_nfe.h"
+#include "mensagens_teste.h"
 #include "respostas_teste.h"
 
 namespace nfe {
@@ -57,6 +65,30 @@ std::vector<Leitura> Leituras() {
        Leitor(TRetConsSitNFe(), &TRetConsSitNFe::LerXml),
        teste::RetConsSit(101, teste::ProtNFe(kChaveA, 101, "135240000000101", "AAAA") +
                                   teste::ProcEventoNFe(kChaveA, 1, 135, "135240000000011"))},
+
+      {"retConsStatServ",
+       Leitor(TRetConsStatServ(""), &TRetConsStatServ::LerXml),
+       teste::RetConsStatServ("<dhRetorno>2024-05-10T18:30:00-03:00</dhRetorno><xObs>Manutencao</xObs>")},
+      {"retInutNFe",
+       Leitor(TRetInutNFe(), &TRetInutNFe::LerXml),
+       teste::RetInutNFe(102, 51, "<CPF>52998224725</CPF>")},
+      {"inutNFe guardada",
+       [](const std::string& xml) { return TinutNFe().LerXMLFromString(xml); },
+       "<ProcInutNFe versao=\"4.00\"><inutNFe versao=\"4.00\"><infInut Id=\"ID35231122233300018165001000000010000000012\">"
+       "<tpAmb>2</tpAmb><cUF>35</cUF><xJust>Falha no sistema</xJust></infInut><Signature><SignedInfo><Reference URI=\"#ID\">"
+       "<DigestValue>AAAA</DigestValue></Reference></SignedInfo></Signature></inutNFe>" +
+           teste::RetInutNFe(102, 35, "<CNPJ>11222333000181</CNPJ>") + "</ProcInutNFe>"},
+      {"retConsCad",
+       Leitor(TRetConsCad(), &TRetConsCad::LerXML),
+       teste::RetConsCad("1222333000181", teste::InfCad(teste::kCNPJ, "MERCADO") + teste::InfCad(teste::kCNPJ, "FILIAL"))},
+      {"retAdmCscNFCe",
+       Leitor(TRetAdmCSCNFCe(), &TRetAdmCSCNFCe::LerXml),
+       teste::RetAdmCscNFCe(150, "1", "<dadosCsc><idCsc>000001</idCsc><codigoCsc>0123456789ABCDEF</codigoCsc></dadosCsc>")},
+      // A prefix holds only whole docZip entries, so this reader does not raise on them either.
+      {"retDistDFeInt",
+       Leitor(TRetDistDFeInt("NFe"), &TRetDistDFeInt::LerXml),
+       teste::RetDistDFeInt(138, teste::DocZip("1", "resNFe_v1.01.xsd", teste::Gzip(teste::ResNFe(kChaveA))) +
+                                     teste::DocZip("2", "resEvento_v1.01.xsd", teste::Zlib(teste::ResEvento(kChaveA))))},
   };
 }
 

@@ -38,4 +38,28 @@ std::string RetConsReci(int cStat, const std::string& protocolos);
 // The answer to a status query of kChaveA holding the given groups.
 std::string RetConsSit(int cStat, const std::string& grupos);
 
+// The answer to a service-status query, 107, holding `opcionais` after tMed.
+std::string RetConsStatServ(const std::string& opcionais);
+// The answer to a voiding of numbers 10 to 12 of series 1, model 65, in that state with
+// that issuer's document element (CNPJ or CPF).
+std::string RetInutNFe(int cStat, int cUF, const std::string& documento);
+// The answer to a register query by CNPJ holding the given registrations (infCad).
+std::string RetConsCad(const std::string& cnpj, const std::string& cadastros);
+// One registration (infCad) of that CNPJ, active, with its address.
+std::string InfCad(const std::string& cnpj, const std::string& xNome);
+// The answer to a CSC administration request of that operation code holding the given
+// dadosCsc groups.
+std::string RetAdmCscNFCe(int cStat, const std::string& indOp, const std::string& codigos);
+
+// The summary of an authorised document of that key (resNFe), situation 1.
+std::string ResNFe(const std::string& chave);
+// The summary of a cancellation of that key (resEvento) by an author with a CPF.
+std::string ResEvento(const std::string& chave);
+// An authorised NFC-e (nfeProc): the signed sample document with its protocol.
+std::string NFeProc(int cStat);
+// A docZip entry holding the bytes in Base64.
+std::string DocZip(const std::string& nsu, const std::string& schema, const std::string& bytes);
+// The answer of the distribution service holding the given docZip entries.
+std::string RetDistDFeInt(int cStat, const std::string& docZips);
+
 }  // namespace nfe::teste

@@ -18,7 +18,13 @@ struct Request {
   HeaderList headers;        // in the order received, names as sent
   std::string body;
   std::string clientSubject; // subject of the client certificate, one line
+  std::string clientCnpj;    // CNPJ the client certificate names; empty when none
   std::string tlsVersion;    // protocol negotiated, e.g. "TLSv1.2"
+  // Filled once answered: what the handler noted of its answer (service and statuses)
+  // and the time it took, from the request read whole to the answer ready (a scripted
+  // delay not counted).
+  std::string outcome;
+  std::chrono::microseconds handlingTime{0};
 
   // Value of the first header of that name (case-insensitive); empty when absent.
   std::string Header(std::string_view name) const;
@@ -35,6 +41,7 @@ struct Reply {
   bool chunked = false;                  // body sent with Transfer-Encoding: chunked
   std::chrono::milliseconds trickle{0};  // the body sent one byte at a time, this apart
   std::size_t flood = 0;                 // a body of this many filler bytes, sent as fast as taken
+  std::string note;                      // what the handler tells the request log
 };
 
 // Parses the head ("request line + headers", without the blank line); nullopt when malformed.

@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "standins/sefaz/certificate_identity.h"
+#include "standins/sefaz/sefaz_time.h"
 #include "standins/sefaz/soap.h"
 
 namespace sefaz_standin {
@@ -67,13 +69,13 @@ void LoadClientCa(SSL_CTX* context, const std::string& pem) {
   SSL_CTX_set_verify(context, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT, nullptr);
 }
 
-std::string PeerSubject(SSL* ssl) {
-  X509* peer = SSL_get1_peer_certificate(ssl);
-  if (!peer) return {};
+void ReadPeer(SSL* ssl, Request& request) {
+  const X509Ptr peer(SSL_get1_peer_certificate(ssl));
+  if (!peer) return;
   char line[512] = "";
-  X509_NAME_oneline(X509_get_subject_name(peer), line, sizeof line);
-  X509_free(peer);
-  return line;
+  X509_NAME_oneline(X509_get_subject_name(peer.get()), line, sizeof line);
+  request.clientSubject = line;
+  request.clientCnpj = CertificateCnpj(peer.get());
 }
 
 // Appends what one read gives; false on a closed or failed connection.
@@ -118,7 +120,8 @@ std::string PathOf(const std::string& target) { return target.substr(0, target.f
 
 }  // namespace
 
-SefazServer::SefazServer(const ServerOptions& options) : context_(SSL_CTX_new(TLS_server_method()), SSL_CTX_free) {
+SefazServer::SefazServer(const ServerOptions& options)
+    : context_(SSL_CTX_new(TLS_server_method()), SSL_CTX_free), log_(options.log) {
   if (!context_) Fail("TLS context");
   SSL_CTX_set_min_proto_version(context_.get(), TLS1_2_VERSION);
   LoadIdentity(context_.get(), options);
@@ -229,13 +232,18 @@ void SefazServer::ServeConnection(int fd) {
     ERR_clear_error();
     return;
   }
-  request->clientSubject = PeerSubject(ssl.get());
+  ReadPeer(ssl.get(), *request);
   request->tlsVersion = SSL_get_version(ssl.get());
+  std::size_t index = 0;
   {
     std::lock_guard lock(mutex_);
+    index = requests_.size();
     requests_.push_back(*request);
   }
+  const auto started = std::chrono::steady_clock::now();
   const Reply reply = Answer(*request);
+  Record(index, reply,
+         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
   if (reply.delay.count() > 0) Wait(reply.delay);
   if (reply.drop || stopping_) return;
   if (reply.flood > 0) {
@@ -290,6 +298,21 @@ void SefazServer::Flood(SSL* ssl, const Reply& reply) {
     sent += piece.size();
   }
   if (reply.chunked) WriteAll(ssl, kLastChunk);
+}
+
+void SefazServer::Record(std::size_t index, const Reply& reply, std::chrono::microseconds handlingTime) {
+  std::string line;
+  {
+    std::lock_guard lock(mutex_);
+    Request& request = requests_[index];
+    request.outcome = reply.note;
+    request.handlingTime = handlingTime;
+    if (!log_) return;
+    line = FormatDateTime(NowSeconds(), 0) + " " + request.method + " " + request.target + " " +
+           std::to_string(reply.status) + " " + (reply.note.empty() ? "-" : reply.note) + " " +
+           std::to_string(handlingTime.count()) + " us";
+  }
+  log_(line);
 }
 
 void SefazServer::Wait(std::chrono::milliseconds delay) {

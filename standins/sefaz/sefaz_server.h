@@ -5,6 +5,7 @@
 // handler per service). One thread serves one connection at a time.
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,9 @@ struct ServerOptions {
   std::string privateKeyPem;   // its key
   std::string clientCaPem;     // CA certificates that sign acceptable client certificates
   int port = 0;                // 0: any free port, read back through Port()
+  // Receives one line per request answered: moment, method, path, HTTP status, the
+  // handler's note and the handling time. Called on the server's thread.
+  std::function<void(const std::string&)> log;
 };
 
 class SefazServer {
@@ -41,7 +45,8 @@ class SefazServer {
   int Port() const { return port_; }
   std::string Url(const std::string& path) const;  // "https://127.0.0.1:PORT" + path
   int RequestCount() const;                        // requests read whole, whatever their answer
-  std::vector<Request> Requests() const;           // those requests, oldest first
+  // Those requests, oldest first, each with its outcome and handling time once answered.
+  std::vector<Request> Requests() const;
   int RefusedHandshakes() const;                   // TLS handshakes that failed (e.g. no client certificate)
 
  private:
@@ -55,7 +60,10 @@ class SefazServer {
   void Flood(SSL* ssl, const Reply& reply);
   void Wait(std::chrono::milliseconds delay);
 
+  void Record(std::size_t index, const Reply& reply, std::chrono::microseconds handlingTime);
+
   std::unique_ptr<SSL_CTX, void (*)(SSL_CTX*)> context_;
+  std::function<void(const std::string&)> log_;
   int listenFd_ = -1;
   int wakePipe_[2] = {-1, -1};
   int port_ = 0;

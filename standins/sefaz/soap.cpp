@@ -1,30 +1,16 @@
 #include "standins/sefaz/soap.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
-#include <memory>
-
+#include "standins/sefaz/xml_tree.h"
 #include "util/strings.h"
 
 namespace sefaz_standin {
 namespace {
 
-struct DocFree {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
-
-DocPtr ParseXml(std::string_view text) {
-  return DocPtr(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-}
-
 bool IsSoapElement(const xmlNode* node, std::string_view name) {
-  return node && node->type == XML_ELEMENT_NODE && node->ns && node->ns->href &&
-         std::string_view(reinterpret_cast<const char*>(node->name)) == name &&
-         std::string_view(reinterpret_cast<const char*>(node->ns->href)) == kSoap12Namespace;
+  return xml::IsElement(node, name) && xml::NamespaceOf(node) == kSoap12Namespace;
 }
+
+}  // namespace
 
 const xmlNode* FindBody(const xmlDoc* doc) {
   const xmlNode* root = xmlDocGetRootElement(doc);
@@ -34,35 +20,23 @@ const xmlNode* FindBody(const xmlDoc* doc) {
   return nullptr;
 }
 
-std::string EscapeText(std::string_view text) {
-  return util::ReplaceAll(util::ReplaceAll(util::ReplaceAll(text, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
-}
-
-}  // namespace
-
 std::optional<std::string> CheckSoapRequest(const Request& request) {
   const std::string contentType = request.Header("Content-Type");
   const std::string mediaType = util::LowerCase(util::Trim(contentType.substr(0, contentType.find(';'))));
   if (mediaType != kSoapMediaType) return "Content-Type is not " + std::string(kSoapMediaType) + ": " + contentType;
-  const DocPtr doc = ParseXml(request.body);
+  const xml::DocPtr doc = xml::Parse(request.body);
   if (!doc) return std::string("body is not well-formed XML");
   if (!FindBody(doc.get())) return std::string("body is not a SOAP 1.2 envelope with a Body");
   return std::nullopt;
 }
 
 std::string BodyContent(std::string_view envelope) {
-  const DocPtr doc = ParseXml(envelope);
+  const xml::DocPtr doc = xml::Parse(envelope);
   if (!doc) return {};
   const xmlNode* body = FindBody(doc.get());
   if (!body) return {};
   std::string out;
-  xmlBuffer* buffer = xmlBufferCreate();
-  for (xmlNode* child = body->children; child; child = child->next) {
-    xmlBufferEmpty(buffer);
-    xmlNodeDump(buffer, doc.get(), child, 0, 0);
-    out.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-  }
-  xmlBufferFree(buffer);
+  for (const xmlNode* child = body->children; child; child = child->next) out += xml::Dump(child);
   return out;
 }
 
@@ -73,7 +47,7 @@ std::string MakeEnvelope(std::string_view bodyXml) {
 
 std::string MakeFault(std::string_view code, std::string_view reason) {
   return MakeEnvelope("<soap:Fault><soap:Code><soap:Value>" + std::string(code) +
-                      "</soap:Value></soap:Code><soap:Reason><soap:Text xml:lang=\"pt-BR\">" + EscapeText(reason) +
+                      "</soap:Value></soap:Code><soap:Reason><soap:Text xml:lang=\"pt-BR\">" + xml::Escape(reason) +
                       "</soap:Text></soap:Reason></soap:Fault>");
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "standins/sefaz/http_message.h"
+#include "standins/sefaz/xml_tree.h"
 
 namespace sefaz_standin {
 
@@ -16,6 +17,9 @@ inline constexpr std::string_view kSoapMediaType = "application/soap+xml";
 // Content-Type and that the body is well-formed XML whose root is a SOAP 1.2 Envelope
 // holding a Body.
 std::optional<std::string> CheckSoapRequest(const Request& request);
+
+// The Body of a SOAP 1.2 envelope; nullptr when absent.
+const xmlNode* FindBody(const xmlDoc* doc);
 
 // The content of the Body element of an envelope (its children, serialised); empty when
 // the text is no envelope.

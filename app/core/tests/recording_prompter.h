@@ -1,5 +1,9 @@
 #pragma once
-// A Prompter that records every message and answers questions from a preset reply.
+// A Prompter that records every message, question and input box, and answers from
+// scripted replies: questions from `answers` while it has any, then from `answer`;
+// input boxes from `inputs` (nothing there, or a std::nullopt, is Cancel).
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,15 +11,37 @@
 
 class RecordingPrompter : public Prompter {
  public:
+  struct InputBox {
+    std::string title;
+    std::string prompt;
+    std::string initial;
+  };
+
   void ShowError(const std::string& text) override { errors.push_back(text); }
   void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+  void ShowInfo(const std::string& text) override { infos.push_back(text); }
   bool Ask(const std::string& question) override {
     questions.push_back(question);
-    return answer;
+    if (answers.empty()) return answer;
+    const bool next = answers.front();
+    answers.pop_front();
+    return next;
+  }
+  std::optional<std::string> Input(const std::string& title, const std::string& prompt,
+                                   const std::string& initial) override {
+    inputBoxes.push_back({title, prompt, initial});
+    if (inputs.empty()) return std::nullopt;
+    std::optional<std::string> next = inputs.front();
+    inputs.pop_front();
+    return next;
   }
 
   std::vector<std::string> errors;
   std::vector<std::string> warnings;
+  std::vector<std::string> infos;
   std::vector<std::string> questions;
+  std::vector<InputBox> inputBoxes;
+  std::deque<bool> answers;
   bool answer = true;
+  std::deque<std::optional<std::string>> inputs;
 };

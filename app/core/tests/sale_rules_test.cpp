@@ -131,14 +131,23 @@ TEST(StockDecision, EntryChecksAfterTheStock) {
   }
 }
 
-TEST(SaleTotal, SumsQuantityTimesPriceAsMoneyLessTheDiscount) {
+TEST(SaleTotal, SumsEachLineRoundedToCentsLessTheDiscount) {
   db::ResultSet items({"ICU_QTD_PRODUTO", "ICU_VLR_PRODUTO"});
   items.AddRow({2.0, 10.0});
   EXPECT_EQ(SomarTotalItens(items, Money("5")), Money("15"));
   items.AddRow({1.23456, 1.0});
-  EXPECT_EQ(SomarTotalItens(items, {}), Money("21.2346"));
+  EXPECT_EQ(SomarTotalItens(items, {}), Money("21.23"));
   items.AddRow({-2.0, 10.0});
-  EXPECT_EQ(SomarTotalItens(items, {}), Money("1.2346"));
+  EXPECT_EQ(SomarTotalItens(items, {}), Money("1.23"));
+}
+
+TEST(SaleTotal, WeighedLinesRoundUpEachOnItsOwn) {
+  // 0.335 kg x 3.00 is 1.005 a line: 1.01 each, as the invoice's lines give, so three of
+  // them are due as 3.03 and not as the 3.015 of the unrounded sum.
+  db::ResultSet items({"ICU_QTD_PRODUTO", "ICU_VLR_PRODUTO"});
+  for (int i = 0; i < 3; ++i) items.AddRow({0.335, 3.0});
+  EXPECT_EQ(SomarTotalItens(items, {}), Money("3.03"));
+  EXPECT_EQ(app::LineTotal(Money("-0.335"), Money("3")), Money("-1.01"));
 }
 
 TEST(LookupTexts, ZeroRuleAndNumbers) {

@@ -4,8 +4,14 @@
 #include <QApplication>
 #include <QTest>
 
+#include <QListWidget>
+#include <QTimer>
+
 #include "app/core/tests/recording_prompter.h"
+#include "app/ui/frm_cad_pagamentos_pdv.h"
 #include "app/ui/frm_principal.h"
+#include "pdf_text.h"
+#include "testsupport/fake_timing.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/temp_dir.h"
 
@@ -141,8 +147,8 @@ TEST_F(FrmPrincipalSaleTest, KeysOfTheMenu) {
   QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
   EXPECT_FALSE(form.pnlMsgUsuario->isVisible());
 
-  QTest::keyClick(&form, Qt::Key_F2);
-  EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Fechar Venda: comando ainda não disponível nesta versão."});
+  QTest::keyClick(&form, Qt::Key_F4);
+  EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Retirar Item: comando ainda não disponível nesta versão."});
 
   QTest::keyClick(&form, Qt::Key_F12);  // no items: nothing
   EXPECT_TRUE(prompter.questions.empty());
@@ -157,6 +163,81 @@ TEST_F(FrmPrincipalSaleTest, KeysOfTheMenu) {
   EXPECT_EQ(connection.Execute("SELECT cup_status FROM nfce WHERE cup_id = ?", {sale.toStdString()})(0, "CUP_STATUS")
                 .AsString(),
             "Cancelado");
+}
+
+// The payments screen the sale screen opened, made the active window.
+TFrm_Cad_Pagamentos_PDV* PaymentsScreen() {
+  auto* screen = dynamic_cast<TFrm_Cad_Pagamentos_PDV*>(QApplication::activeModalWidget());
+  if (screen) QApplication::setActiveWindow(screen);
+  return screen;
+}
+
+TEST_F(FrmPrincipalSaleTest, F2EndsTheSaleThroughThePaymentsScreenAndOpensTheNext) {
+  testsupport::ScopedFakeTiming timing;  // the ticket's wait before printing
+  form.Ticket().SetPdfOutput(shop.File("ticket.pdf"));
+  const QString sale = form.lblIDVenda->text();
+  Type(form.edtCod_Produto, "7891007000017");
+  Type(form.edtCod_Produto, "7891007000017");
+  ASSERT_EQ(form.edtTotal->text(), "R$ 32,40");
+
+  // Esc first: back to the open sale, nothing written.
+  QTimer::singleShot(0, [] {
+    TFrm_Cad_Pagamentos_PDV* payments = PaymentsScreen();
+    ASSERT_NE(payments, nullptr);
+    QTest::keyClick(payments, Qt::Key_Escape);
+  });
+  QTest::keyClick(&form, Qt::Key_F2);
+  QApplication::setActiveWindow(&form);
+  EXPECT_EQ(form.lblIDVenda->text(), sale);
+  EXPECT_EQ(form.focusWidget(), form.edtCod_Produto);
+  EXPECT_TRUE(connection.Execute("SELECT cup_status FROM nfce WHERE cup_id = ?", {sale.toStdString()})(0, "CUP_STATUS")
+                  .IsNull());
+
+  QStringList methods;
+  QString change;
+  prompter.inputs = {"50,00"};
+  prompter.answers = {true};  // "Imprimir Cupom?"
+  QTimer::singleShot(0, [&] {
+    TFrm_Cad_Pagamentos_PDV* payments = PaymentsScreen();
+    ASSERT_NE(payments, nullptr);
+    for (int i = 0; i < payments->clbPagamentos->count(); ++i) methods << payments->clbPagamentos->item(i)->text();
+    EXPECT_EQ(payments->edtTotal->text(), "32,40");
+    payments->clbPagamentos->item(0)->setCheckState(Qt::Checked);
+    change = payments->edtTroco->text();
+    QTest::keyClick(payments, Qt::Key_F2);
+  });
+  QTest::keyClick(&form, Qt::Key_F2);
+  QApplication::setActiveWindow(&form);
+
+  EXPECT_EQ(methods, (QStringList{"DINHEIRO", "CREDITO", "DEBITO", "PIX", "CREDIARIO"}));
+  EXPECT_EQ(change, "17,60");
+  EXPECT_EQ(prompter.inputBoxes.size(), 1u);
+  EXPECT_EQ(prompter.questions, std::vector<std::string>{"Imprimir Cupom?"});
+  EXPECT_TRUE(prompter.errors.empty()) << prompter.errors[0];
+  const db::ResultSet row = connection.Execute(
+      "SELECT cup_status, cup_tot_cupom, cup_tot_recebido, cup_tot_troco FROM nfce WHERE cup_id = ?",
+      {sale.toStdString()});
+  EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Emitido");
+  EXPECT_EQ(row(0, "CUP_TOT_CUPOM").AsCurrency(), util::Currency::Parse("32.4"));
+  EXPECT_EQ(row(0, "CUP_TOT_RECEBIDO").AsCurrency(), util::Currency::Parse("50"));
+  EXPECT_EQ(row(0, "CUP_TOT_TROCO").AsCurrency(), util::Currency::Parse("17.6"));
+  const db::ResultSet receivables = connection.Execute(
+      "SELECT cre_pagamento, cre_vlr_receber FROM receber WHERE cup_pedido = ?", {sale.toStdString()});
+  ASSERT_EQ(receivables.RowCount(), 1u);
+  EXPECT_EQ(receivables(0, "CRE_PAGAMENTO").AsString(), "DINHEIRO");
+  EXPECT_EQ(receivables(0, "CRE_VLR_RECEBER").AsCurrency(), util::Currency::Parse("32.4"));
+  EXPECT_EQ(connection.Execute("SELECT pro_qtd_estoque FROM produto WHERE pro_id = 1")(0, "PRO_QTD_ESTOQUE").AsDouble(),
+            238);
+
+  EXPECT_GT(form.lblIDVenda->text().toInt(), sale.toInt());
+  EXPECT_EQ(form.ItemModel().rowCount(), 0);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 0,00");
+  EXPECT_EQ(form.focusWidget(), form.edtCod_Produto);
+  const std::string ticket = pdftest::Text(shop.File("ticket.pdf"));
+  for (const char* expected : {"MERCADINHO BOA VISTA", "CONSUMIDOR", "ARROZ BRANCO TIPO 1 BOA VISTA 1KG",
+                               "PGTO: DINHEIRO - R$: 32,40", "50,00", "17,60"}) {
+    EXPECT_NE(ticket.find(expected), std::string::npos) << expected << "\n" << ticket;
+  }
 }
 
 }  // namespace

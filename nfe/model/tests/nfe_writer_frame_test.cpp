@@ -157,6 +157,13 @@ TEST_P(GrupoInfNFeSupl, QRCodeEmCDATASalvoNoFormatoComP) {
                                               kConsulta + "</urlChave></infNFeSupl>");
   EXPECT_EQ(alertas_, GetParam().alertas);
   EXPECT_EQ(ErrosDeLeitura(xml_), Alertas());
+
+  // The group written alone, for a document signed before its QR data, is the same text.
+  TNFeW escritor(nfe);
+  escritor.Gerador.Opcoes.FormatoAlerta = "%ID%/%TAG% - %MSG%";
+  EXPECT_EQ(escritor.GerarXmlInfNFeSupl(), GetParam().alertas.empty());
+  EXPECT_EQ(escritor.Gerador.ArquivoFormatoXML, Elemento(xml_, "infNFeSupl"));
+  EXPECT_EQ(escritor.Gerador.ListaDeAlertas, GetParam().alertas);
 }
 
 // The 12 characters of the CDATA wrapper count towards the 100-character minimum.

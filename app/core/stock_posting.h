@@ -1,0 +1,36 @@
+#pragma once
+// Stock posting of a finished sale (processar_estoque): each item still "Pendente" moves
+// its product's stock ("S" takes the quantity out, "E" puts it back; a negative quantity
+// moves the other way), writes a history row unless the configuration forbids them, and
+// becomes "Baixado", all in one transaction per item. The stock changes in one statement
+// (never read, then written back), and a transaction that meets another checkout's change
+// of the same product is run again, so no movement is lost. Running it again posts exactly
+// what is still pending.
+#include <string>
+
+#include "app/db/db_connection.h"
+
+namespace app {
+
+// One item to move, with its product's columns that the history row copies.
+struct StockItem {
+  int icuId = 0;
+  int proId = 0;
+  double quantidade = 0;
+  double valor = 0;             // unit price
+  bool naoControlaEstoque = false;
+  db::Value gruId, ncmId, embId, marId, forId;
+};
+
+// Posts the pending items of sale `cupId` and answers how many this run posted. A failure
+// stops the walk at the failing item and is thrown, after the items before it were
+// posted; that item and the rest stay "Pendente", and the sale is not counted as posted.
+int processar_estoque(db::Connection& connection, int cupId, const std::string& aOperacao);
+
+// One item's movement inside the caller's transaction: the stock change and the history
+// row for sale `cupId` (not the item's status). The return of a cancelled sale's stock
+// moves its items with it too.
+void MoveStock(db::Transaction& transaction, const StockItem& item, int cupId, const std::string& aOperacao,
+                       bool gravarHistorico);
+
+}  // namespace app

@@ -1,0 +1,129 @@
+#pragma once
+// The end of a sale on a real shop database (demo data plus the sale fixture): the sale
+// screen with its F2, a payments screen answered by a script, a ticket printer that keeps
+// what it was given, an NFC-e issuer that answers a chosen outcome and a TEF that answers
+// chosen results. The clock is pinned.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/nfce_issuer.h"
+#include "app/core/payment_dialog.h"
+#include "app/core/payment_screen.h"
+#include "app/core/sale_finisher.h"
+#include "app/core/sale_items.h"
+#include "app/core/tef_terminal.h"
+#include "app/core/ticket.h"
+#include "sale_screen_fixture.h"
+#include "testsupport/fake_timing.h"
+#include "util/datetime.h"
+
+class ScriptedPayments : public app::PaymentDialog {
+ public:
+  void Executar(app::PaymentScreen& tela) override {
+    ++runs;
+    shown = tela.clbPagamentos;
+    if (script) script(tela);
+  }
+  std::function<void(app::PaymentScreen&)> script;
+  std::vector<std::string> shown;
+  int runs = 0;
+};
+
+class KeptTickets : public app::TicketPrinter {
+ public:
+  void Imprimir(const app::TicketData& ticket) override { printed.push_back(ticket); }
+  std::vector<app::TicketData> printed;
+};
+
+class ChosenNfce : public app::NfceIssuer {
+ public:
+  void LerConfiguracaoNFCe() override { ++settingsReads; }
+  app::NfceOutcome emitir_NFCe(bool imprimir) override {
+    prints.push_back(imprimir);
+    return result;
+  }
+  app::NfceOutcome result = app::NfceOutcome::Authorised;
+  std::vector<bool> prints;
+  int settingsReads = 0;
+};
+
+class ChosenTef : public app::TefTerminal {
+ public:
+  app::TefOutcome AdicionarPagamento(const app::TefPaymentRequest& pagamento) override {
+    payments.push_back(pagamento);
+    if (results.empty()) return app::TefOutcome::Approved;
+    const app::TefOutcome next = results.front();
+    results.pop_front();
+    return next;
+  }
+  std::string ObterCPF() override { return cpf; }
+  std::deque<app::TefOutcome> results;
+  std::vector<app::TefPaymentRequest> payments;
+  std::string cpf;
+};
+
+class SaleEndFixture : public SaleScreenFixture {
+ protected:
+  SaleEndFixture() {
+    util::SetClock(std::make_shared<util::FixedClock>(util::DateTime::Encode(2026, 1, 31, 10, 30)));
+    screen.iniciar_venda();
+  }
+  ~SaleEndFixture() override { util::SetClock(nullptr); }
+
+  // Item rows straight into the open sale (the insertion has tests of its own).
+  void AddItem(int proId, const char* price, double quantity) {
+    InserirItem(connection,
+                {screen.venda.cupId, screen.venda.cupPedido, proId, util::Currency::Parse(price), quantity});
+    screen.calcular_total();
+  }
+  void SetConfig(const std::string& column, const std::string& value) {
+    connection.Execute("UPDATE configuracao_2 SET " + column + " = ?", {value});
+  }
+
+  // The payments screen's line of `method`.
+  static std::size_t Line(const app::PaymentScreen& tela, const std::string& method) {
+    for (std::size_t i = 0; i < tela.clbPagamentos.size(); ++i) {
+      if (tela.clbPagamentos[i] == method) return i;
+    }
+    ADD_FAILURE() << "no line " << method;
+    return 0;
+  }
+  // Ticks `method` answering the value box with `value` (and the installments box with
+  // `installments` when the method asks it).
+  void Tick(app::PaymentScreen& tela, const std::string& method, const std::string& value,
+            std::optional<std::string> installments = std::nullopt) {
+    prompter.inputs.push_back(value);
+    if (installments) prompter.inputs.push_back(*installments);
+    tela.clbPagamentosClickCheck(Line(tela, method), true);
+  }
+
+  db::ResultSet Receivables(int cupPedido) {
+    return connection.Execute(
+        "SELECT cre_id, cre_pagamento, cre_parcela, cre_vlr_receber, cre_vlr_titulo, cre_status, cre_dta_vencimento, "
+        "cre_titulo, cli_id, ven_id, ban_id, bct_id, bct_agencia FROM receber WHERE cup_pedido = ? ORDER BY cre_id",
+        {cupPedido});
+  }
+  db::ResultSet SaleRow(int cupId) {
+    return connection.Execute(
+        "SELECT cup_status, cli_id, pag_id, cup_dta_cadastro, cup_dta_emissao, cup_tot_mercadoria, cup_tot_desconto, "
+        "cup_tot_cupom, cup_tot_recebido, cup_tot_troco FROM nfce WHERE cup_id = ?",
+        {cupId});
+  }
+  double Stock(int proId) {
+    return connection.Execute("SELECT pro_qtd_estoque FROM produto WHERE pro_id = ?", {proId})(0, "PRO_QTD_ESTOQUE")
+        .AsDouble();
+  }
+
+  testsupport::ScopedFakeTiming timing;
+  ScriptedPayments payments;
+  KeptTickets tickets;
+  ChosenNfce nfce;
+  ChosenTef tef;
+  app::SaleFinisher finisher{screen, connection, errorLog, prompter, shop.Path(), {payments, tickets, nfce, tef}};
+};
+
+inline util::Currency Money(const char* text) { return util::Currency::Parse(text); }

@@ -1,0 +1,115 @@
+// F2 to the next sale on the embedded demo shop: a cash sale of 20 items paid with change,
+// its receivable, the sale row, the non-fiscal ticket written as a PDF, the stock posting
+// of every item with its history row and the next sale opened. The ticket's fixed wait of
+// 1.5 s before printing runs on a fake clock, so the figure is the checkout's own work.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <memory>
+#include <string>
+
+#include "app/core/error_log.h"
+#include "app/core/nfce_issuer.h"
+#include "app/core/payment_screen.h"
+#include "app/core/sale_finisher.h"
+#include "app/core/sale_items.h"
+#include "app/core/sale_screen.h"
+#include "app/core/tef_terminal.h"
+#include "app/core/tests/recording_prompter.h"
+#include "app/ui/ticket_printer.h"
+#include "testsupport/fake_timing.h"
+#include "testsupport/firebird_db.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+constexpr int kItems = 20;
+
+class NoChooser : public ProductChooser {
+ public:
+  std::optional<ProductRow> Choose(const db::ResultSet&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+};
+
+// The operator pays in cash, rounding the total up to the next ten, and presses F2.
+class CashPayment : public app::PaymentDialog {
+ public:
+  explicit CashPayment(RecordingPrompter& prompter) : prompter_(prompter) {}
+  void Executar(app::PaymentScreen& tela) override {
+    const util::Currency ten = util::Currency::FromInt(10);
+    const util::Currency given = (tela.edtTotal / ten).Round(0) * ten + ten;
+    prompter_.inputs.push_back(given.ToString(2, ','));
+    tela.clbPagamentosClickCheck(0, true);
+    tela.Finalizar1Click();
+  }
+
+ private:
+  RecordingPrompter& prompter_;
+};
+
+struct Checkout {
+  testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
+  testsupport::TempDir shop;
+  db::Connection connection;
+  RecordingPrompter prompter;
+  ErrorLog errorLog{shop.Path(), prompter};
+  NoChooser chooser;
+  CurrentOperator operador{1, "CAIXA1"};
+  SaleScreen screen{connection, errorLog, prompter, chooser, operador};
+  CashPayment payments{prompter};
+  app::QtTicketPrinter ticket;
+  app::NoNfceIssuer nfce{errorLog};
+  app::NoTefTerminal tef{prompter};
+  std::unique_ptr<app::SaleFinisher> finisher;
+
+  Checkout() {
+    connection.Open(database.Params());
+    ticket.SetPdfOutput(shop.File("ticket.pdf"));
+    finisher = std::make_unique<app::SaleFinisher>(screen, connection, errorLog, prompter, shop.Path(),
+                                                   app::SaleEnd{payments, ticket, nfce, tef});
+    screen.iniciar_venda();
+  }
+
+  void RingUp(int first) {
+    for (int i = 0; i < kItems; ++i) {
+      const int proId = 1 + (first + i) % 400;
+      InserirItem(connection, {screen.venda.cupId, screen.venda.cupPedido, proId,
+                               util::Currency::Parse("7.49") + util::Currency::FromInt(i % 5), static_cast<double>(1 + i % 3)});
+    }
+    screen.calcular_total();
+  }
+};
+
+void BM_F2CashSaleWithTicketToPdf(benchmark::State& state) {
+  testsupport::ScopedFakeTiming timing;
+  Checkout checkout;
+  int sale = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    checkout.RingUp(sale * kItems);
+    const int open = checkout.screen.venda.cupId;
+    state.ResumeTiming();
+    checkout.finisher->btnF2Click();
+    state.PauseTiming();
+    if (checkout.screen.venda.cupId == open || !checkout.prompter.errors.empty()) {
+      state.SkipWithError("the sale did not end");
+    }
+    ++sale;
+    state.ResumeTiming();
+  }
+  state.counters["items"] = kItems;
+}
+BENCHMARK(BM_F2CashSaleWithTicketToPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

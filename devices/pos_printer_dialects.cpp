@@ -1,0 +1,13 @@
+// The dialect of each printer model. A model whose dialect is not built in prints as plain
+// text, as does any value outside the list.
+#include "devices/pos_printer.h"
+
+namespace devices {
+
+std::unique_ptr<TZOViPosPrinterClass> TZOViPosPrinter::CriarDialeto(TZOViPosPrinterModelo) {
+  auto texto = std::make_unique<TZOViPosPrinterClass>(*this);
+  texto->RazaoColunaFonte() = {1.0, 1.0};
+  return texto;
+}
+
+}  // namespace devices

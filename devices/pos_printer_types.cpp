@@ -1,0 +1,15 @@
+#include "devices/pos_printer_types.h"
+
+#include <array>
+
+namespace devices {
+
+std::string ModeloName(TZOViPosPrinterModelo modelo) {
+  static constexpr std::array<const char*, kUltimoModelo + 1> kNames = {
+      "ppTexto",     "ppEscPosEpson", "ppEscBematech", "ppEscDaruma",   "ppEscVox",
+      "ppEscDiebold", "ppEscEpsonP2", "ppCustomPos",   "ppEscPosStar",  "ppEscZJiang",
+      "ppEscGPrinter", "ppEscDatecs", "ppEscSunmi",    "ppExterno"};
+  return kNames.at(static_cast<std::size_t>(modelo));
+}
+
+}  // namespace devices

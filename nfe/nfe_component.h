@@ -1,0 +1,113 @@
+#pragma once
+// TZOViNFe: the NF-e/NFC-e component. It owns the NF-e settings tree and the document
+// list, links to a DANFE report, and answers what its base, its documents and its reports
+// ask of it: model name and namespace, schema and service lookups with the contingency
+// servers, the status-code classes, the contingency key of the DANFE and the NFC-e QR code
+// and consult URL. The SEFAZ operations and their service clients and event objects are
+// members of their own, added beside these.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dfe/zovidfe.h"
+#include "nfe/configuracoes_nfe.h"
+#include "nfe/model/nfe_codes.h"
+#include "nfe/model/nfe_services.h"
+#include "nfe/model/nfe_tree.h"
+#include "nfe/notas_fiscais.h"
+#include "util/currency.h"
+
+class TZOViDFeDANFeReport;
+
+class TZOViNFe : public TZOViDFe {
+ public:
+  // Made through TZOViDFe::Criar<TZOViNFe>(facade), which builds the settings afterwards.
+  explicit TZOViNFe(std::unique_ptr<IDFeSSL> ssl);
+  // Unlinks the report, so neither side keeps a dangling link.
+  ~TZOViNFe() override;
+
+  TConfiguracoesNFe& Configuracoes() const { return static_cast<TConfiguracoesNFe&>(TZOViDFe::Configuracoes()); }
+  TNotasFiscais& NotasFiscais() { return notasFiscais_; }
+  const TNotasFiscais& NotasFiscais() const { return notasFiscais_; }
+
+  // The linked report (not owned); linking one unlinks the previous one and links the
+  // report back to this component.
+  TZOViDFeDANFeReport* DANFE() const { return danfe_; }
+  void SetDANFE(TZOViDFeDANFeReport* value);
+
+  pcn::TStatusZOViNFe Status() const { return status_; }
+  // A new value is stored and announced through OnStatusChange.
+  void SetStatus(pcn::TStatusZOViNFe stNewStatus);
+
+  // Status-code classes of SEFAZ answers.
+  static bool CstatConfirmada(int AValue);
+  static bool CstatProcessado(int AValue);
+  static bool CstatCancelada(int AValue);
+  // Whether a document goes through the authorisation layout (else the old reception one).
+  static bool EhAutorizacao(pcn::TpcnVersaoDF AVersao, pcn::TpcnModeloDF AModelo, int AUFCodigo);
+
+  // The schema of a message text, by its markers.
+  static pcn::TSchemaNFe IdentificaSchema(const std::string& AXML);
+  // The schema file of a service's request (best version not above VersaoServico); empty
+  // when the service has no schema or none is found.
+  std::string GerarNomeArqSchema(pcn::TLayOut ALayOut, double VersaoServico);
+  // The schema file of an event's details, e.g. <schemas>/e110111_v1.00.xsd; empty for
+  // version 0.
+  std::string GerarNomeArqSchemaEvento(pcn::TSchemaNFe ASchemaEventoNFe, double VersaoServico);
+
+  // Address, version, WSDL name and SOAP action of a service for the configured state,
+  // environment and layout version; the virtual SEFAZ of the emission type (SVC-AN,
+  // SVC-RS) takes the state's place.
+  using TZOViDFe::LerServicoDeParams;
+  void LerServicoDeParams(pcn::TLayOut LayOutServico, double& Versao, std::string& URL, std::string& Servico,
+                          std::string& SoapAction);
+  // The version of a service for the configured state (never the virtual SEFAZ), "4.00".
+  using TZOViDFe::LerVersaoDeParams;
+  std::string LerVersaoDeParams(pcn::TLayOut LayOutServico);
+
+  // The 36-digit contingency key printed on the DANFE; raises EZOViNFeException when the
+  // document's data do not make 35 digits.
+  std::string GerarChaveContingencia(const pcn::TNFe& FNFe);
+
+  // NFC-e QR code and consult URL. The QR code needs the CSC and its identifier from the
+  // settings: without them it raises EZOViNFeException "CSC/IdCSC não configurado".
+  // Raises EZOViNFeException "CSC/IdCSC não configurado" when the settings lack the CSC or
+  // a non-zero identifier.
+  void VerificarCSC() const;
+  static pcn::TpcnVersaoQrCode AjustarVersaoQRCode(pcn::TpcnVersaoQrCode AVersaoQRCode, pcn::TpcnVersaoDF AVersaoXML);
+  std::string GetURLConsultaNFCe(int CUF, pcn::TpcnTipoAmbiente TipoAmbiente, double Versao);
+  std::string GetURLQRCode(int CUF, pcn::TpcnTipoAmbiente TipoAmbiente, const std::string& AChaveNFe,
+                           const std::string& Destinatario, util::DateTime DataHoraEmissao,
+                           util::Currency ValorTotalNF, util::Currency ValorTotalICMS, const std::string& DigestValue,
+                           double Versao);
+
+  // Event and voiding prints of the linked report, with no document.
+  void ImprimirEvento();
+  void ImprimirEventoPDF();
+  void ImprimirInutilizacao();
+  void ImprimirInutilizacaoPDF();
+
+  // Status stNFeEmail while the base sends, stIdle afterwards (also on failure).
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto,
+                   const std::vector<std::string>* sMensagem = nullptr, const std::vector<std::string>* sCC = nullptr,
+                   const std::vector<std::string>* Anexos = nullptr, const std::string* StreamNFe = nullptr,
+                   const std::string& NomeArq = {}, const std::vector<std::string>* sReplyTo = nullptr,
+                   const std::vector<std::string>* sBCC = nullptr) override;
+
+  std::string ObterNomeSchemaServico(const std::string& NomeServico) override;
+  // "NFCe" for an NFC-e component, "NFe" otherwise.
+  std::string GetNomeModeloDFe() override;
+  std::string GetNameSpaceURI() override;
+
+ protected:
+  std::unique_ptr<TConfiguracoes> CriarConfiguracoes() override;
+
+ private:
+  // The report; without one GerarException("Componente DANFE não associado.") and null
+  // when the host handled it.
+  TZOViDFeDANFeReport* ReportLigado();
+
+  TNotasFiscais notasFiscais_;
+  TZOViDFeDANFeReport* danfe_ = nullptr;
+  pcn::TStatusZOViNFe status_ = pcn::TStatusZOViNFe::stIdle;
+};

@@ -1,0 +1,414 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "dfe/tests/ssl_test_support.h"
+#include "dfe/layout/pcn_error.h"
+#include "nfe/model/tests/fixtures/nfe_writer_documents.h"
+#include "nfe/nfe_exception.h"
+#include "nfe/tests/nfe_test_support.h"
+#include "testsupport/sample_nfce.h"
+#include "testsupport/test_certificates.h"
+#include "testsupport/thrown_message.h"
+#include "util/files.h"
+#include "util/xml_text.h"
+#include "util/strings.h"
+
+namespace {
+
+std::string Erro(const std::function<void()>& acao) {
+  return testsupport::ThrownMessage<EZOViDFeException>(acao, "(nenhum erro)");
+}
+
+std::string Autorizada() { return util::ReadTextFile(std::string(NFE_MODEL_DATA) + "/nfce_autorizada.xml"); }
+
+class NotasFiscaisTest : public ::testing::Test {
+ protected:
+  // A document filled in code the way the checkout fills a sale: SP, buyer's CPF, two items.
+  NotaFiscal& NovaNFCe() {
+    NotaFiscal& nota = notas.Add();
+    nota.NFe = pcn::testes::NFCeComCPF();
+    return nota;
+  }
+
+  // Exit status of a command line, with its output in `saida`.
+  static int Rodar(const std::string& comando, std::string& saida) { return dfe_test::Executar(comando, saida); }
+
+  testsupport::TempDir pasta;
+  std::unique_ptr<TZOViNFe> componente = nfe_test::ComponenteNFCe(pasta);
+  TConfiguracoesNFe& conf = componente->Configuracoes();
+  TNotasFiscais& notas = componente->NotasFiscais();
+};
+
+TEST_F(NotasFiscaisTest, NewDocumentTakesTheDefaultsOfTheSettings) {
+  nfe_test::RelatorioGravador relatorio;
+  relatorio.SetTipoDANFE(pcn::TpcnTipoImpressao::tiNFCe);
+  componente->SetDANFE(&relatorio);
+  conf.Geral().FormaEmissao = pcn::TpcnTipoEmissao::teOffLine;
+  const pcn::TNFe& nfe = notas.Add().NFe;
+  EXPECT_EQ(nfe.Ide.modelo, 65);
+  EXPECT_DOUBLE_EQ(nfe.infNFe.GetVersao(), 4.0);
+  EXPECT_EQ(nfe.Ide.verProc, "ZOViNFe");
+  EXPECT_EQ(nfe.Ide.tpNF, pcn::TpcnTipoNFe::tnSaida);
+  EXPECT_EQ(nfe.Ide.indPag, pcn::TpcnIndicadorPagamento::ipVista);
+  EXPECT_EQ(nfe.Ide.tpAmb, pcn::TpcnTipoAmbiente::taHomologacao);
+  EXPECT_EQ(nfe.Ide.tpEmis, pcn::TpcnTipoEmissao::teOffLine);
+  EXPECT_EQ(nfe.Ide.tpImp, pcn::TpcnTipoImpressao::tiNFCe);
+  EXPECT_EQ(nfe.Emit.EnderEmit.xPais + "/" + std::to_string(nfe.Emit.EnderEmit.cPais), "BRASIL/1058");
+  EXPECT_EQ(nfe.Dest.EnderDest.xPais + "/" + std::to_string(nfe.Dest.EnderDest.cPais), "BRASIL/1058");
+  EXPECT_EQ(nfe.Emit.EnderEmit.nro, "SEM NUMERO");
+  const NotaFiscal& inserida = notas.Insert(0);
+  EXPECT_EQ(&inserida, &notas.Items(0));
+  EXPECT_EQ(notas.Count(), 2);
+}
+
+TEST_F(NotasFiscaisTest, SignedNFCeIsVerifiedValidatedAndCarriesAnIndependentlyCheckedQRCode) {
+  NotaFiscal& nota = NovaNFCe();
+  notas.Assinar();
+  notas.Validar();
+  const pcn::TNFe& nfe = nota.NFe;
+  const std::string chave = nota.NumID();
+  ASSERT_EQ(chave.size(), 44u);
+  EXPECT_EQ(nfe.infNFeSupl.urlChave, "https://consulta.teste.sp/v2");
+  EXPECT_FALSE(nfe.signature.DigestValue.empty());
+  EXPECT_EQ(nfe.signature.URI, "#NFe" + chave);
+  EXPECT_EQ(nota.XMLAssinado(), nota.XMLOriginal());
+  EXPECT_TRUE(nota.XMLAssinado().starts_with(std::string(util::kDeclaracaoUTF8)));
+  EXPECT_NE(nota.XMLAssinado().find("<qrCode>" + nfe.infNFeSupl.qrCode + "</qrCode>"), std::string::npos);
+
+  // Saved by the signing, in the documents' folder.
+  const std::string arquivo = pasta.File("nfce/" + chave + "-nfe.xml");
+  ASSERT_TRUE(util::FileExists(arquivo));
+  EXPECT_EQ(util::ReadFileBytes(arquivo), nota.XMLAssinado());
+
+  std::string saida;
+  testsupport::TestCertificates::Shared().eCnpj.WriteCertPem(pasta.File("cert.pem"));
+  EXPECT_EQ(Rodar("xmlsec1 --verify --id-attr:Id infNFe --pubkey-cert-pem " + pasta.File("cert.pem") + " " + arquivo,
+                  saida),
+            0)
+      << saida;
+  EXPECT_EQ(Rodar("xmllint --noout --nonet --schema " + nfe_test::PastaSchemas() + "/nfe_v4.00.xsd " + arquivo, saida),
+            0)
+      << saida;
+
+  // Version 2 online: base?p=key|2|tpAmb|idCSC|SHA1(key|2|tpAmb|idCSC + CSC).
+  const std::string prefixo = "https://qrcode.teste.sp/qrcode?p=" + chave + "|2|2|1|";
+  const std::string& qrCode = nfe.infNFeSupl.qrCode;
+  ASSERT_TRUE(qrCode.starts_with(prefixo)) << qrCode;
+  util::WriteFileAtomic(pasta.File("hash.txt"), chave + "|2|2|1" + nfe_test::kCSC);
+  ASSERT_EQ(Rodar("sha1sum " + pasta.File("hash.txt"), saida), 0) << saida;
+  EXPECT_EQ(qrCode.substr(prefixo.size()), util::UpperCase(saida.substr(0, 40)));
+
+  std::string erros;
+  EXPECT_TRUE(notas.VerificarAssinatura(erros)) << erros;
+
+  // Signed again after a change, it holds one QR group and one signature, the new one.
+  const std::string primeiroDigest = nfe.signature.DigestValue;
+  nota.NFe.Det[1].Prod.xProd = "REFRIGERANTE 3L";
+  notas.Assinar();
+  notas.Validar();
+  EXPECT_TRUE(notas.VerificarAssinatura(erros)) << erros;
+  EXPECT_NE(nfe.signature.DigestValue, primeiroDigest);
+  for (const char* elemento : {"<infNFeSupl>", "<Signature xmlns"}) {
+    const std::string& xml = nota.XMLAssinado();
+    EXPECT_EQ(xml.find(elemento), xml.rfind(elemento)) << elemento;
+  }
+}
+
+TEST_F(NotasFiscaisTest, TamperedDocumentFailsTheSignatureCheck) {
+  NotaFiscal& nota = NovaNFCe();
+  nota.Assinar();
+  const std::string adulterado = util::ReplaceAll(nota.XMLAssinado(), "REFRIGERANTE 2L", "REFRIGERANTE 3L");
+  ASSERT_NE(adulterado, nota.XMLAssinado());
+  nota.SetXMLOriginal(adulterado);
+  std::string erros;
+  EXPECT_FALSE(notas.VerificarAssinatura(erros));
+  EXPECT_TRUE(nota.ErroValidacao().starts_with("Falha na validação da assinatura da nota: 1234\r\n"))
+      << nota.ErroValidacao();
+  EXPECT_EQ(erros, nota.ErroValidacao() + "\r\n");
+
+  nota.SetXMLOriginal("<nada/>");
+  EXPECT_FALSE(nota.VerificarAssinatura());
+  EXPECT_EQ(nota.ErroValidacao(), "Falha na validação da assinatura da nota: 1234\r\nNFe não encontrada no XML");
+
+  componente->NotasFiscais().Clear();
+  EXPECT_FALSE(notas.VerificarAssinatura(erros));
+  EXPECT_EQ(erros, "Nenhuma NFCe carregada");
+}
+
+TEST_F(NotasFiscaisTest, NFCeWithoutCSCIsRefusedBeforeSigning) {
+  for (const char* idCSC : {"000000", "000001"}) {
+    SCOPED_TRACE(idCSC);
+    conf.Geral().SetIdCSC(idCSC);
+    conf.Geral().SetCSC(std::string(idCSC) == "000000" ? nfe_test::kCSC : "");
+    NotaFiscal& nota = NovaNFCe();
+    EXPECT_EQ(Erro([&] { notas.Assinar(); }), "CSC/IdCSC não configurado");
+    EXPECT_EQ(nota.XMLOriginal(), "");
+    EXPECT_FALSE(util::DirectoryExists(pasta.File("nfce")));
+    notas.Clear();
+  }
+}
+
+TEST_F(NotasFiscaisTest, CertificateMustBelongToTheIssuerUnlessTheHostSigns) {
+  conf.Arquivos().Salvar = false;
+  NotaFiscal& nota = NovaNFCe();
+  nota.NFe.Emit.CNPJCPF = "11444777000161";
+  EXPECT_EQ(Erro([&] { nota.Assinar(); }), "O CNPJ do Documento é diferente do CNPJ do Certificado Digital");
+  int chamadas = 0;
+  componente->SetOnAntesDeAssinar([&](std::string&, const std::string&, const std::string&, const std::string&,
+                                      const std::string&, const std::string&) { ++chamadas; });
+  nota.Assinar();
+  EXPECT_EQ(chamadas, 1);
+  EXPECT_NE(nota.XMLAssinado().find("<Signature xmlns"), std::string::npos);
+}
+
+TEST_F(NotasFiscaisTest, ADocumentWhoseQRCodeFailsStaysUnsigned) {
+  conf.WebServices().DefinirParamsDeTexto("[NFCe_RS_H]\nURL-QRCode=https://qrcode.teste.rs/qrcode\n");
+  NotaFiscal& nota = NovaNFCe();
+  EXPECT_EQ(Erro([&] { nota.Assinar(); }), "Sessão \"NFCe_SP_H\", não encontrada no arquivo \"ZOViNFeServicos\"");
+  EXPECT_EQ(nota.XMLOriginal().find("<Signature xmlns"), std::string::npos);
+  EXPECT_FALSE(util::DirectoryExists(pasta.File("nfce")));
+}
+
+TEST_F(NotasFiscaisTest, ModelAndVersionDecideTheQRData) {
+  conf.Geral().SetModeloDF(pcn::TpcnModeloDF::moNFe);
+  conf.Geral().SetCSC("");  // a model-55 document needs none
+  conf.Arquivos().Salvar = false;
+  NotaFiscal& nfe55 = NovaNFCe();
+  nfe55.NFe.Ide.modelo = 55;
+  ASSERT_NE(nfe55.XMLAssinado(), "");  // reading the signed XML signs the document
+  EXPECT_EQ(nfe55.NFe.infNFeSupl.qrCode, "");
+  EXPECT_EQ(nfe55.XMLAssinado().find("infNFeSupl"), std::string::npos);
+  EXPECT_NE(nfe55.XMLAssinado().find("<Signature"), std::string::npos);
+
+  conf.Geral().SetCSC(nfe_test::kCSC);
+  NotaFiscal& versao310 = NovaNFCe();
+  versao310.NFe.infNFe.SetVersao(3.10);
+  versao310.Assinar();
+  EXPECT_TRUE(versao310.NFe.infNFeSupl.qrCode.starts_with("https://qrcode.teste.sp/qrcode?chNFe="));
+  EXPECT_EQ(versao310.NFe.infNFeSupl.urlChave, "");
+  EXPECT_FALSE(util::DirectoryExists(pasta.File("nfce")));  // saving switched off
+}
+
+TEST_F(NotasFiscaisTest, FullFileNames) {
+  NotaFiscal& nota = NovaNFCe();
+  EXPECT_EQ(Erro([&] { nota.CalcularNomeArquivoCompleto(); }), "ID Inválido. Impossível Salvar XML");
+  nota.GerarXML();
+  const std::string chave = nota.NumID();
+  struct Caso {
+    std::string nome, pasta, esperado;
+  };
+  const Caso casos[] = {
+      {"", pasta.File("saida"), pasta.File("saida/" + chave + "-nfe.xml")},
+      {"", pasta.File("saida/"), pasta.File("saida/" + chave + "-nfe.xml")},
+      {"/outra/pasta/venda.xml", "/ignorada", "/outra/pasta/venda.xml"},
+      {"venda.xml", "", pasta.File("nfce/venda.xml")},
+      {"", "", pasta.File("nfce/" + chave + "-nfe.xml")},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome + " | " + caso.pasta);
+    EXPECT_EQ(nota.CalcularNomeArquivoCompleto(caso.nome, caso.pasta), caso.esperado);
+  }
+  conf.Arquivos().AdicionarLiteral = true;
+  conf.Arquivos().SetSepararPorMes(true);
+  conf.Arquivos().EmissaoPathNFe = true;  // the issue date's folder, not today's
+  EXPECT_EQ(nota.CalcularNomeArquivoCompleto(), pasta.File("nfce/202603/NFCe/" + chave + "-nfe.xml"));
+}
+
+TEST_F(NotasFiscaisTest, ValidationMessages) {
+  NotaFiscal& nota = NovaNFCe();
+  nota.GerarXML();
+  nota.SetXMLOriginal("<outro/>");
+  conf.Geral().ExibirErroSchema = false;
+  EXPECT_EQ(Erro([&] { nota.Validar(); }), "Falha na validação dos dados da nota: 1234\r\n");
+  conf.Geral().ExibirErroSchema = true;
+  EXPECT_EQ(Erro([&] { nota.Validar(); }), "Falha na validação dos dados da nota: 1234\r\n\r\nNFe não encontrada no XML");
+  EXPECT_EQ(nota.ErroValidacaoCompleto(), "Falha na validação dos dados da nota: 1234\r\n\r\nNFe não encontrada no XML");
+
+  // A document the writer already warned about is refused by the schema, with both texts.
+  nota.NFe.Emit.xNome.clear();
+  nota.GerarXML();
+  ASSERT_FALSE(nota.Alertas().empty());
+  const std::string mensagem = Erro([&] { nota.Validar(); });
+  EXPECT_TRUE(mensagem.starts_with("Falha na validação dos dados da nota: 1234\r\n" + nota.Alertas() + "\r\n"))
+      << mensagem;
+  EXPECT_NE(mensagem.find("xNome"), std::string::npos) << mensagem;
+}
+
+TEST_F(NotasFiscaisTest, StoredAuthorisedDocumentLoadsBack) {
+  NotaFiscal& nota = NovaNFCe();
+  nota.Assinar();
+  pcn::TProcNFe& protocolo = nota.NFe.procNFe;
+  protocolo.tpAmb = pcn::TpcnTipoAmbiente::taHomologacao;
+  protocolo.verAplic = "SP_NFCE_PL_009_V400";
+  protocolo.chNFe = nota.NumID();
+  protocolo.dhRecbto = util::DateTime::Encode(2026, 3, 10, 14, 30, 20);
+  protocolo.nProt = "135260000000001";
+  protocolo.digVal = nota.NFe.signature.DigestValue;
+  protocolo.cStat = 100;
+  protocolo.xMotivo = "Autorizado o uso da NF-e";
+  protocolo.Versao = "4.00";
+  nota.GerarXML();
+  ASSERT_TRUE(nota.XMLOriginal().find("<nfeProc") != std::string::npos);
+  ASSERT_TRUE(nota.GravarXML());
+  const std::string arquivo = nota.NomeArq();
+  const std::string chave = nota.NumID();
+
+  notas.Clear();
+  ASSERT_TRUE(notas.LoadFromFile(arquivo));
+  ASSERT_EQ(notas.Count(), 1);
+  NotaFiscal& lida = notas.Items(0);
+  EXPECT_EQ(lida.NomeArq(), arquivo);
+  EXPECT_EQ(lida.NumID(), chave);
+  EXPECT_TRUE(lida.Confirmada());
+  EXPECT_EQ(lida.cStat(), 100);
+  EXPECT_EQ(lida.Msg(), "Autorizado o uso da NF-e");
+  EXPECT_EQ(lida.NFe.procNFe.nProt, "135260000000001");
+  EXPECT_EQ(lida.NFe.Dest.CNPJCPF, pcn::testes::kCPFComprador);
+  EXPECT_TRUE(lida.VerificarAssinatura()) << lida.ErroValidacao();
+  lida.Validar();
+
+  // Generated again from the tree read back, the document is the same text.
+  notas.Clear();
+  ASSERT_TRUE(notas.LoadFromFile(arquivo, true));
+  EXPECT_EQ(notas.Items(0).XMLOriginal(), util::ReadTextFile(arquivo));
+}
+
+TEST_F(NotasFiscaisTest, TextsAreCutIntoTheirDocuments) {
+  const std::string autorizada = Autorizada();
+  const std::string semDeclaracao = util::RetirarDeclaracaoXML(autorizada, false);
+  struct Caso {
+    const char* nome;
+    std::string texto;
+    std::vector<std::string> chaves;
+  };
+  const Caso casos[] = {
+      {"two nfeProc", autorizada + "\r\n" + semDeclaracao,
+       {"35231012345678000195650010000001231012345671", "35231012345678000195650010000001231012345671"}},
+      {"a bare NFe before an nfeProc", testsupport::AmostraNFCe() + "\n" + semDeclaracao,
+       {testsupport::kChaveAmostraNFCe, "35231012345678000195650010000001231012345671"}},
+      {"an nfeProc before a bare NFe", semDeclaracao + testsupport::AmostraNFCe(),
+       {"35231012345678000195650010000001231012345671", testsupport::kChaveAmostraNFCe}},
+      {"no document", "<consStatServ versao=\"4.00\"/>", {}},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    notas.Clear();
+    EXPECT_EQ(notas.LoadFromString(caso.texto), !caso.chaves.empty());
+    ASSERT_EQ(notas.Count(), static_cast<int>(caso.chaves.size()));
+    for (int i = 0; i < notas.Count(); ++i) {
+      EXPECT_EQ(notas.Items(i).NumID(), caso.chaves[i]);
+      const bool autorizadaLida = notas.Items(i).NumID() != testsupport::kChaveAmostraNFCe;
+      EXPECT_EQ(notas.Items(i).Confirmada(), autorizadaLida);
+      EXPECT_TRUE(notas.Items(i).XML().ends_with(autorizadaLida ? "</nfeProc>" : "</NFe>"));
+    }
+  }
+}
+
+TEST_F(NotasFiscaisTest, ADocumentThatCannotBeReadIsNotKept) {
+  ASSERT_TRUE(notas.LoadFromString(testsupport::AmostraNFCe()));
+  const std::string semId = "<NFe><infNFe versao=\"4.00\"><ide/></infNFe></NFe>";
+  EXPECT_EQ(testsupport::ThrownMessage<pcn::Error>(
+                [&] { notas.LoadFromString(semId + testsupport::AmostraNFCe()); }, "(nenhum erro)"),
+            "Não encontrei o atributo: Id");
+  EXPECT_EQ(notas.Count(), 1);
+}
+
+TEST_F(NotasFiscaisTest, FilesWithoutDeclarationAreReadAsUtf8OrWindows1252) {
+  const std::string utf8 = util::ReplaceAll(testsupport::AmostraNFCe(), "PRODUTO 1", "PÃO");
+  struct Caso {
+    const char* nome;
+    std::string bytes;
+  };
+  const Caso casos[] = {{"UTF-8", utf8}, {"Windows-1252", util::ReplaceAll(utf8, "PÃO", "P\xC3O")}};
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    notas.Clear();
+    util::WriteFileAtomic(pasta.File("nota.xml"), caso.bytes);
+    ASSERT_TRUE(notas.LoadFromFile(pasta.File("nota.xml")));
+    EXPECT_EQ(notas.Items(0).NFe.Det[0].Prod.xProd, "PÃO");
+    std::istringstream stream(caso.bytes);
+    ASSERT_TRUE(notas.LoadFromStream(stream));
+    EXPECT_EQ(notas.Items(1).NFe.Det[0].Prod.xProd, "PÃO");
+  }
+}
+
+TEST_F(NotasFiscaisTest, EscapedMarkupInATextReadsBackAsText) {
+  NotaFiscal& nota = NovaNFCe();
+  nota.NFe.InfAdic.infCpl = "VER &lt;det&gt; A & B";
+  nota.GerarXML();
+  const std::string xml = nota.XMLOriginal();
+  notas.Clear();
+  ASSERT_TRUE(notas.LoadFromString(xml));
+  EXPECT_EQ(notas.Items(0).NFe.InfAdic.infCpl, "VER &lt;det&gt; A & B");
+  EXPECT_EQ(notas.Items(0).NFe.Det.Count(), 2);
+}
+
+TEST_F(NotasFiscaisTest, ItemsAreReplacedByCopyAndDeleted) {
+  NotaFiscal& primeira = NovaNFCe();
+  primeira.GerarXML();
+  notas.Add();
+  notas.SetItems(1, primeira);
+  EXPECT_EQ(notas.Items(1).NumID(), primeira.NumID());
+  EXPECT_EQ(notas.Items(1).XML(), primeira.XML());
+  primeira.NFe.Ide.nNF = 99;  // a copy: the documents share nothing
+  EXPECT_EQ(notas.Items(1).NFe.Ide.nNF, 1234);
+  notas.Delete(0);
+  EXPECT_EQ(notas.Count(), 1);
+  EXPECT_EQ(notas.Items(0).NFe.Ide.nNF, 1234);
+  EXPECT_THROW(notas.Items(1), pcn::EListaIndiceInvalido);
+  EXPECT_THROW(notas.Insert(3), pcn::EListaIndiceInvalido);
+}
+
+TEST_F(NotasFiscaisTest, SavingTheListAndTheStream) {
+  NotaFiscal& nota = NovaNFCe();
+  std::string stream = "lixo";
+  ASSERT_TRUE(nota.GravarStream(stream));  // generates first
+  EXPECT_EQ(stream, nota.XMLOriginal());
+  ASSERT_TRUE(notas.GravarXML(pasta.File("lote/venda.xml")));
+  EXPECT_EQ(nota.NomeArq(), pasta.File("lote/venda.xml"));
+  EXPECT_EQ(util::ReadFileBytes(pasta.File("lote/venda.xml")), nota.XMLOriginal());
+}
+
+TEST_F(NotasFiscaisTest, PrintsGoThroughTheLinkedReport) {
+  NotaFiscal& nota = NovaNFCe();
+  EXPECT_EQ(Erro([&] { notas.Imprimir(); }), "Componente DANFE não associado.");
+  EXPECT_EQ(Erro([&] { nota.Imprimir(); }), "Componente DANFCe não associado.");
+
+  nfe_test::RelatorioGravador relatorio;
+  componente->SetDANFE(&relatorio);
+  notas.Imprimir();
+  notas.ImprimirCancelado();
+  EXPECT_TRUE(relatorio.canceladaDuranteImpressao);
+  EXPECT_FALSE(relatorio.Cancelada);
+  notas.ImprimirResumido();
+  nota.Imprimir();
+  std::string pdf;
+  ASSERT_TRUE(nota.ImprimirPDF(pdf));
+  EXPECT_EQ(pdf, "%PDF");
+  EXPECT_EQ(relatorio.chamadas,
+            (std::vector<std::string>{"ImprimirDANFE:lista", "ImprimirDANFE:lista", "ImprimirDANFEResumido:lista",
+                                      "ImprimirDANFE:1234", "ImprimirDANFEPDF(stream):1234"}));
+  EXPECT_EQ(Erro([&] { notas.ImprimirResumidoPDF(); }),
+            "ImprimirDANFEResumidoPDF não implementado em: RelatorioGravador");
+}
+
+TEST_F(NotasFiscaisTest, MailCarriesTheXmlAndTheDanfe) {
+  NotaFiscal& nota = NovaNFCe();
+  EXPECT_EQ(Erro([&] { nota.EnviarEmail("cliente@exemplo.com", "Sua NFC-e"); }), "Componente ZOViMail não associado");
+  nfe_test::CorreioGravador correio;
+  nfe_test::RelatorioGravador relatorio;
+  componente->SetMAIL(&correio);
+  componente->SetDANFE(&relatorio);
+  const std::vector<std::string> anexos{"/tmp/extra.txt"};
+  nota.EnviarEmail("cliente@exemplo.com", "Sua NFC-e", nullptr, true, nullptr, &anexos);
+  EXPECT_EQ(correio.enviados, 1);
+  ASSERT_EQ(correio.anexos.size(), 3u);
+  EXPECT_EQ(correio.anexos[0], nota.NumID() + "-nfe.xml=" + nota.XMLOriginal());
+  EXPECT_EQ(correio.anexos[1], "/tmp/extra.txt");
+  EXPECT_EQ(correio.anexos[2], "/tmp/danfe.pdf");
+  EXPECT_EQ(relatorio.chamadas, std::vector<std::string>{"ImprimirDANFEPDF:1234"});
+}
+
+}  // namespace
