@@ -102,9 +102,11 @@ db::ResultSet ProductSearch::ByDescription(const std::string& text) const {
     const std::string condition = Prefixed("produto.pro_descricao", text, params);
     return Run(condition, params, OrderFor(condition, "produto.pro_descricao"));
   }
-  // Found through the folded copy's index, the few rows are then sorted by description.
-  return Run(Prefixed("produto.pro_descricao_busca", FoldAccents(text), params), params,
-             "produto.pro_descricao || ''");
+  // The folded description, as the schema's index on it is written (the copy is kept only
+  // where folding changes the description). Found through that index, the few rows are
+  // then sorted by description.
+  return Run(Prefixed("COALESCE(produto.pro_descricao_busca, produto.pro_descricao)", FoldAccents(text), params),
+             params, "produto.pro_descricao || ''");
 }
 
 db::ResultSet ProductSearch::Search(std::string_view indexText, std::string_view textIn) const {

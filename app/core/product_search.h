@@ -7,10 +7,10 @@
 // finds "012". A text longer than the column it is compared with finds nothing (it is
 // bound as a text of its own length, up to kMaxSearchText characters, never cut to
 // the column's); a text that is not valid UTF-8 is refused with kInvalidSearchText.
-// Where the shop's database keeps the accent-free copy of each description
+// Where the shop's database keeps the accent-free copy of the descriptions
 // (PRO_DESCRICAO_BUSCA, made by the project's schema scripts), the description searches
-// compare it with the typed text folded the same way, so accents never keep a product
-// from being found; elsewhere they compare the description as stored.
+// compare the folded description with the typed text folded the same way, so accents
+// never keep a product from being found; elsewhere they compare the description as stored.
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -109,7 +109,7 @@ TEST_F(ProductSearchTest, TheSchemaFoldsEveryAccentedLetterAsTheSearchFoldsTheTe
       "INSERT INTO PRODUTO (PRO_ID, NCM_ID, EMB_ID, PRO_COD_INTERNO, PRO_DESCRICAO) VALUES (9001, 1, 1, '9001', ?)",
       {"X " + accented + " ºª€ Æ"});
   const auto folded = [&] {
-    return connection.Execute("SELECT pro_descricao_busca FROM produto WHERE pro_id = 9001")(0, "PRO_DESCRICAO_BUSCA")
+    return connection.Execute("SELECT pro_descricao_busca AS folded FROM produto WHERE pro_id = 9001")(0, "FOLDED")
         .AsString();
   };
   EXPECT_EQ(folded(), "X " + plain + " ºª€ Æ");  // only the accented letters change
@@ -120,6 +120,9 @@ TEST_F(ProductSearchTest, TheSchemaFoldsEveryAccentedLetterAsTheSearchFoldsTheTe
   connection.Execute("UPDATE produto SET pro_descricao = 'MAÇÃ ÚNICA DO POMAR' WHERE pro_id = 9001");
   EXPECT_EQ(folded(), "MACA UNICA DO POMAR");
   EXPECT_EQ(search.Search("DESCRICAO", "MACA UNICA").RowCount(), 1u);
+  connection.Execute("UPDATE produto SET pro_descricao = 'MACA NACIONAL' WHERE pro_id = 9001");
+  EXPECT_EQ(folded(), "") << "no copy where folding changes nothing";
+  EXPECT_EQ(search.Search("DESCRICAO", "MACA NAC").RowCount(), 1u);
 }
 
 TEST_F(ProductSearchTest, AShopDatabaseWithoutTheFoldedCopySearchesTheDescriptionAsStored) {
