@@ -10,6 +10,8 @@
 
 #include "devices/device_class.h"
 #include "devices/device_error.h"
+#include "devices/usb_device_api.h"
+#include "fake_usb.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/thrown_message.h"
 #include "util/datetime.h"
@@ -89,11 +91,11 @@ TEST(Device, TheNullPortTakesWritesAndReadsNothing) {
   EXPECT_TRUE(device.PedirPermissoes());
 }
 
-TEST(Device, PortsWithoutTheirDriverFailActivationClearly) {
+TEST(Device, PortsWhoseDeviceIsAbsentFailActivationNamingThePort) {
   TZOViDevice device;
+  device.WinUSB().SetPlatform(std::make_shared<testsupport::FakeUsb>());
   device.SetPorta("USB:TM-T20");
-  EXPECT_EQ(ErrorOf([&] { device.Ativar(); }),
-            "Porta USB:TM-T20: acesso direto a dispositivos USB não disponível; use /dev/usb/lp0");
+  EXPECT_EQ(ErrorOf([&] { device.Ativar(); }), "Erro, dispositivo [USB:TM-T20] não encontrado");
   device.SetPorta("BTH:Leopardo");
   EXPECT_EQ(ErrorOf([&] { device.Ativar(); }),
             "Porta BTH:Leopardo: dispositivos Bluetooth não disponíveis nesta versão");
