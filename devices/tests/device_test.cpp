@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "devices/device_bluetooth.h"
 #include "devices/device_class.h"
 #include "devices/device_error.h"
 #include "devices/usb_device_api.h"
+#include "fake_bluetooth.h"
 #include "fake_usb.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/thrown_message.h"
@@ -96,9 +98,9 @@ TEST(Device, PortsWhoseDeviceIsAbsentFailActivationNamingThePort) {
   device.WinUSB().SetPlatform(std::make_shared<testsupport::FakeUsb>());
   device.SetPorta("USB:TM-T20");
   EXPECT_EQ(ErrorOf([&] { device.Ativar(); }), "Erro, dispositivo [USB:TM-T20] não encontrado");
+  device.DeviceBlueTooth().SetBlueTooth(std::make_shared<testsupport::FakeBluetooth>());
   device.SetPorta("BTH:Leopardo");
-  EXPECT_EQ(ErrorOf([&] { device.Ativar(); }),
-            "Porta BTH:Leopardo: dispositivos Bluetooth não disponíveis nesta versão");
+  EXPECT_EQ(ErrorOf([&] { device.Ativar(); }), "Dispositivo [BTH:Leopardo] não encontrado ou não pareado");
   EXPECT_FALSE(device.Ativo());
 }
 
