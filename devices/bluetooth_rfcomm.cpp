@@ -67,9 +67,10 @@ struct SdpSession {
   sdp_session_t* session = nullptr;
 };
 
-struct SdpList {
-  ~SdpList() {
-    if (list) sdp_list_free(list, free);
+// Service records, freed with the list.
+struct SdpRecords {
+  ~SdpRecords() {
+    if (list) sdp_list_free(list, [](void* record) { sdp_record_free(static_cast<sdp_record_t*>(record)); });
   }
   sdp_list_t* list = nullptr;
 };
@@ -91,7 +92,7 @@ int LookUpChannel(const bdaddr_t& address, std::string_view serviceUuid, const D
   sdp_list_t* search = sdp_list_append(nullptr, &uuid);
   std::uint32_t range = 0x0000ffff;
   sdp_list_t* attributes = sdp_list_append(nullptr, &range);
-  SdpList records;
+  SdpRecords records;
   const int result = sdp_service_search_attr_req(sdp.session, search, SDP_ATTR_REQ_RANGE, attributes, &records.list);
   sdp_list_free(search, nullptr);
   sdp_list_free(attributes, nullptr);
@@ -105,8 +106,6 @@ int LookUpChannel(const bdaddr_t& address, std::string_view serviceUuid, const D
       for (sdp_list_t* p = protocols; p; p = p->next) sdp_list_free(static_cast<sdp_list_t*>(p->data), nullptr);
       sdp_list_free(protocols, nullptr);
     }
-    sdp_record_free(record);
-    item->data = nullptr;
     if (channel > 0) return channel;
   }
   throw DeviceError("o dispositivo não oferece o serviço " + std::string(serviceUuid));

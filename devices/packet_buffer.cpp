@@ -4,9 +4,16 @@
 
 namespace devices {
 
+bool PacketBuffer::Gather(const NextPacket& next) {
+  const std::string packet = next();
+  buffer_ += packet;
+  return !packet.empty();
+}
+
 std::string PacketBuffer::ReadCount(std::size_t count, int timeoutMs, const NextPacket& next) {
   const util::wait::Deadline deadline{util::wait::Millis(timeoutMs)};
-  while (buffer_.size() < count && !deadline.Expired()) buffer_ += next();
+  while (buffer_.size() < count && !deadline.Expired() && Gather(next)) {
+  }
   std::string result = buffer_.substr(0, count);
   buffer_.erase(0, result.size());
   return result;
@@ -14,8 +21,9 @@ std::string PacketBuffer::ReadCount(std::size_t count, int timeoutMs, const Next
 
 std::string PacketBuffer::ReadTerminated(std::string_view terminator, int timeoutMs, const NextPacket& next) {
   const util::wait::Deadline deadline{util::wait::Millis(timeoutMs)};
-  while (buffer_.find(terminator) == std::string::npos && !deadline.Expired() && buffer_.size() < kCap)
-    buffer_ += next();
+  while (buffer_.find(terminator) == std::string::npos && !deadline.Expired() && buffer_.size() < kCap &&
+         Gather(next)) {
+  }
   const std::size_t position = buffer_.find(terminator);
   if (position == std::string::npos) return {};
   std::string result = buffer_.substr(0, position);

@@ -14,7 +14,8 @@ class PacketBuffer {
  public:
   // Most the buffer gathers while waiting for a terminator.
   static constexpr std::size_t kCap = 64 * 1024;
-  // One packet: waits for it up to the port's time-out; empty when none came.
+  // One packet: waits for it up to the port's time-out; empty when none came (the read then
+  // ends: the wait for it used up the time).
   using NextPacket = std::function<std::string()>;
 
   // The first `count` bytes, gathering packets until they are there or `timeoutMs` passed;
@@ -27,6 +28,9 @@ class PacketBuffer {
   const std::string& Pending() const { return buffer_; }
 
  private:
+  // Appends the next packet; false when none came.
+  bool Gather(const NextPacket& next);
+
   std::string buffer_;
 };
 

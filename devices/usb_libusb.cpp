@@ -2,6 +2,7 @@
 
 #include <libusb.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 

@@ -175,6 +175,8 @@ TEST_F(BluetoothPort, ATimeOutOfZeroWaitsFiveSeconds) {
   EXPECT_EQ(timing_->Elapsed(), Millis(5000));
   device_.Desativar();
   EXPECT_EQ(device_.DeviceBlueTooth().LeString(0, 0, ""), "") << "no socket: nothing, at once";
+  EXPECT_EQ(device_.DeviceBlueTooth().LeString(0, 4, ""), "");
+  EXPECT_EQ(device_.DeviceBlueTooth().LeString(0, 0, "\r"), "");
   EXPECT_EQ(timing_->Elapsed(), Millis(5000));
 }
 

@@ -28,30 +28,30 @@ void AppendText(DBusMessageIter* dict, const char* key, const std::string& text)
   AppendVariantEntry(dict, key, DBUS_TYPE_STRING, "s", value);
 }
 
-// Opens "interface name -> a{sv}" in the object's dictionary; `fill` adds the properties.
+// Adds "key -> array" to a dictionary: `keyType` and `key` name the entry, `signature` is
+// the array's element type, and `fill` adds the elements.
 template <class Fill>
-void AppendInterface(DBusMessageIter* interfaces, const char* name, Fill&& fill) {
+void AppendArrayEntry(DBusMessageIter* dict, int keyType, const char* key, const char* signature, Fill&& fill) {
   DBusMessageIter entry;
-  DBusMessageIter properties;
-  dbus_message_iter_open_container(interfaces, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
-  dbus_message_iter_append_basic(&entry, DBUS_TYPE_STRING, &name);
-  dbus_message_iter_open_container(&entry, DBUS_TYPE_ARRAY, "{sv}", &properties);
-  fill(&properties);
-  dbus_message_iter_close_container(&entry, &properties);
-  dbus_message_iter_close_container(interfaces, &entry);
+  DBusMessageIter array;
+  dbus_message_iter_open_container(dict, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
+  dbus_message_iter_append_basic(&entry, keyType, &key);
+  dbus_message_iter_open_container(&entry, DBUS_TYPE_ARRAY, signature, &array);
+  fill(&array);
+  dbus_message_iter_close_container(&entry, &array);
+  dbus_message_iter_close_container(dict, &entry);
 }
 
+// An interface with its properties, in an object's dictionary.
+template <class Fill>
+void AppendInterface(DBusMessageIter* interfaces, const char* name, Fill&& fill) {
+  AppendArrayEntry(interfaces, DBUS_TYPE_STRING, name, "{sv}", fill);
+}
+
+// An object with its interfaces, in the managed objects.
 template <class Fill>
 void AppendObject(DBusMessageIter* objects, const std::string& path, Fill&& fill) {
-  DBusMessageIter entry;
-  DBusMessageIter interfaces;
-  const char* objectPath = path.c_str();
-  dbus_message_iter_open_container(objects, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
-  dbus_message_iter_append_basic(&entry, DBUS_TYPE_OBJECT_PATH, &objectPath);
-  dbus_message_iter_open_container(&entry, DBUS_TYPE_ARRAY, "{sa{sv}}", &interfaces);
-  fill(&interfaces);
-  dbus_message_iter_close_container(&entry, &interfaces);
-  dbus_message_iter_close_container(objects, &entry);
+  AppendArrayEntry(objects, DBUS_TYPE_OBJECT_PATH, path.c_str(), "{sa{sv}}", fill);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class FakeConnection : public devices::UsbConnection {
   }
 
   std::string Read(std::size_t maxBytes, int timeoutMs) override {
+    if (state_->packets.empty() && !state_->readError.empty()) throw devices::UsbIoError(state_->readError);
     if (state_->packets.empty()) {
       util::wait::Sleep(util::wait::Millis(timeoutMs));
       return {};

@@ -21,6 +21,7 @@ struct FakeUsbState {
   std::vector<std::size_t> writes;
   bool writeTimesOut = false;
   std::deque<std::string> packets;
+  std::string readError;  // non-empty: reads fail with it once the packets are taken
   int purges = 0;
 };
 

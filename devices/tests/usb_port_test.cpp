@@ -184,6 +184,14 @@ TEST_F(UsbTransfer, APacketReadReturnsOnePacketOrNothingAfterTheTimeOut) {
   EXPECT_EQ(timing_->Elapsed(), Millis(900));
 }
 
+TEST_F(UsbTransfer, AFailingDeviceEndsTheReadWithWhatCameAtOnce) {
+  Device().packets = {"AB"};
+  Device().readError = "No such device (it may have been disconnected)";
+  EXPECT_EQ(usb_.ReceiveNumBytes(4, 1000), "AB");
+  EXPECT_EQ(usb_.ReceiveTerminated("\r", 1000), "");
+  EXPECT_EQ(timing_->Elapsed(), Millis(0));
+}
+
 TEST_F(UsbTransfer, WritesReportTheirCountOrTheirFailure) {
   EXPECT_EQ(usb_.SendData("hello"), 5);
   EXPECT_EQ(Device().written, "hello");
