@@ -5,8 +5,10 @@
 // device port, preceded by the dialect's initialisation after each activation. Every step
 // can be traced to a log file or to the OnGravarLog handler. One thread at a time.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "devices/device.h"
@@ -22,6 +24,8 @@ class TZOViPosPrinter {
  public:
   // Time-out of the printer's port, in place of the device's own default.
   static constexpr int kTimeOutPorta = 300;
+  // Least time-out of a status or information read over the network.
+  static constexpr int kTimeOutMinimoTCP = 1500;
 
   TZOViPosPrinter();
   ~TZOViPosPrinter() = default;
@@ -100,11 +104,12 @@ class TZOViPosPrinter {
   TZOViPosTipoAlinhamento Alinhamento() const { return alinhamento_; }
   bool Inicializada() const { return inicializada_; }
   bool ModoPagina() const { return modoPaginaLigado_; }
-  // -2 until read from the printer.
-  int TemGuilhotina() const { return temGuilhotina_; }
-  int TemCheque() const { return temCheque_; }
-  int TemAutenticacao() const { return temAutenticacao_; }
-  int TemMICR() const { return temMICR_; }
+  // What the printer reports it has (1 yes, 0 no), read from it on first use after each
+  // activation; -1 on a port that cannot be read.
+  int TemGuilhotina();
+  int TemCheque();
+  int TemAutenticacao();
+  int TemMICR();
 
   void Ativar();
   void Desativar();
@@ -126,12 +131,64 @@ class TZOViPosPrinter {
   // Raises "Não está Ativo" when the printer is neither active nor managing its port.
   void Imprimir(const std::string& aString, bool pulaLinha = true, bool decodificarTags = true,
                 bool codificarPagina = true, int copias = 1);
+  void ImprimirLinha(const std::string& aString) { Imprimir(aString, true, true, true, 1); }
   // Flushes the buffer, then sends the bytes as they are.
   void ImprimirCmd(const std::string& aString);
+  // Prints the tag vocabulary with its help, condensed and with the tags as text, then cuts.
+  void ImprimirTags();
   // Prints a text from outside (a card receipt) as written, between the tagged `tagsBefore`
   // and `tagsAfter`, in one send: the text's own tags print as text and its control bytes as
   // blanks, so that it can neither drive the printer nor name a file to print.
   void PrintLiteral(const std::string& tagsBefore, const std::string& text, const std::string& tagsAfter);
+
+  // Sends the dialect's initialisation (line spacing, code page).
+  void Inicializar();
+  // Resets the printer and its font record, then initialises it again.
+  void Zerar();
+  // Resets the printer and its font record (font B kept); the next send initialises it.
+  void Reset();
+  // 0 feeds LinhasEntreCupons lines.
+  void PularLinhas(int numLinhas);
+  // Cuts without feeding, then waits for the cutter.
+  void CortarPapel(bool parcial);
+  // Pulses drawer 1, or 2 for 2 and above, then waits for the solenoid.
+  void AbrirGaveta(int numGaveta);
+
+  // Sends `aCmd` straight to the open port (no initialisation, no handler) and reads the
+  // answer: up to the byte `bytesToRead` with `waitForTerminator`, else exactly that many
+  // bytes (0 = one packet). A time-out of 0 is the port's, at least kTimeOutMinimoTCP on TCP.
+  // A read that runs out of time raises as the port does.
+  std::string TxRx(const std::string& aCmd, std::uint8_t bytesToRead = 0, int aTimeOut = 0,
+                   bool waitForTerminator = false);
+  // Whether the port answers: not so for files, parallel ports and spooler queues.
+  bool PodeLerDaPorta() const;
+  // The printer's status, trying up to `tentativas` times while the read fails; a port that
+  // cannot be read gives {stApenasEscrita}. Leaves Ativo as it found it.
+  TZOViPosPrinterStatus LerStatusImpressora(int tentativas = 1);
+  // Name=Value lines of what the printer tells about itself; raises on a port that cannot be
+  // read. Leaves Ativo as it found it.
+  std::string LerInfoImpressora();
+
+  // Pictures printed at once: a monochrome BMP file's bytes, a BMP file, raster data.
+  void ImprimirImagemStream(std::string_view aBMPStream);
+  void ImprimirImagemArquivo(const std::string& arquivoBMP);
+  void ImprimirImagemRasterStr(const std::string& aRasterStr, int aWidth, int aHeight);
+  // The logo stored in the printer; a negative argument keeps the ConfigLogo setting.
+  void ImprimirLogo(int aKC1 = -1, int aKC2 = -1, int aFatorX = -1, int aFatorY = -1);
+  void GravarLogoStream(std::string_view aBMPStream, int aKC1 = -1, int aKC2 = -1);
+  void GravarLogoArquivo(const std::string& arquivoBMP, int aKC1 = -1, int aKC2 = -1);
+  void ApagarLogo(int aKC1 = -1, int aKC2 = -1);
+
+  // Dots taken by `aLinhas` lines of text (a spacing of 0 counted as 60).
+  int CalcularAlturaTexto(int aLinhas) const;
+  // Lines of text in `aAltura` dots.
+  int CalcularLinhasAltura(int aAltura) const;
+  // Dots of a model-2 QR code, level M, of an alphanumeric text; 600 characters or more
+  // raise "QRCode muito grande".
+  static int CalcularAlturaQRCodeAlfaNumM(const std::string& qrCodeData);
+  // The tags that set the page-mode region and send it when printed.
+  std::string ConfigurarRegiaoModoPagina(int aEsquerda, int aTopo, int aAltura, int aLargura,
+                                         TZOViPosDirecao aDirecao) const;
 
  private:
   void TratarTag(const std::string& aTag, std::string& tagTraduzida);
@@ -152,6 +209,18 @@ class TZOViPosPrinter {
   // The text in the code page and with the dialect's line feed.
   std::string PrepararTexto(const std::string& texto, bool codificarPagina) const;
   void ResetCapabilities();
+  // The kind and protocol of a USB printer behind the port: a label or fiscal printer is
+  // refused, a known protocol chooses the model.
+  void IdentificarDispositivoUSB();
+  // Raises when the printer reports a state it cannot print in.
+  void VerificarStatusParaImprimir();
+  void ExigirLeituraPorta() const;
+  // Runs `read` with the printer active and its port open, then leaves both as they were.
+  void ComPortaAberta(const std::function<void()>& read);
+  void LerRecursosImpressora();
+  // A capability, read from the printer first while it is -2.
+  int Recurso(int& value);
+  void AjustarKeyCodesLogo(int aKC1, int aKC2);
   std::unique_ptr<TZOViPosPrinterClass> CriarDialeto(TZOViPosPrinterModelo modelo);
 
   TZOViDevice device_;
@@ -188,6 +257,7 @@ class TZOViPosPrinter {
   bool modoPaginaLigado_ = false;
   bool inicializada_ = false;
   bool verificarImpressora_ = false;
+  int leiturasEmCurso_ = 0;  // status and information reads under way, one inside another
 };
 
 }  // namespace devices

@@ -30,6 +30,7 @@ std::string TZOViPosPrinter::TomarBuffer() {
       if (!controlePorta_) throw EPosPrinterException("Não está Ativo");
       Ativar();
     }
+    if (verificarImpressora_) VerificarStatusParaImprimir();
   } catch (...) {
     buffer_.Clear();
     throw;

@@ -12,4 +12,12 @@ std::string ModeloName(TZOViPosPrinterModelo modelo) {
   return kNames.at(static_cast<std::size_t>(modelo));
 }
 
+std::string StatusName(TZOViPosTipoStatus status) {
+  static constexpr std::array<const char*, kUltimoStatus + 1> kNames = {
+      "stErro",         "stApenasEscrita", "stPoucoPapel", "stSemPapel", "stGavetaAberta",
+      "stImprimindo",   "stOffLine",       "stTampaAberta", "stErroLeitura", "stSlip",
+      "stMICR",         "stAguardandoSlip", "stTOF",       "stBOF"};
+  return kNames.at(static_cast<std::size_t>(status));
+}
+
 }  // namespace devices

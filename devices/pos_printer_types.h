@@ -27,9 +27,12 @@ enum TZOViPosTipoCorte { ctTotal, ctParcial };
 
 constexpr TZOViPosPrinterModelo kUltimoModelo = ppExterno;
 constexpr TZOViPosPaginaCodigo kUltimaPaginaCodigo = pc1252;
+constexpr TZOViPosTipoStatus kUltimoStatus = stBOF;
 
 // "ppEscPosEpson" and so on.
 std::string ModeloName(TZOViPosPrinterModelo modelo);
+// "stSemPapel" and so on.
+std::string StatusName(TZOViPosTipoStatus status);
 
 // A set of an enumeration's values held in 16 bits, bit n for ordinal n.
 template <class Enum>

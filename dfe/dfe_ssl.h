@@ -40,7 +40,7 @@ class TDFeSSL : public IDFeSSL {
   TSSLXmlSignLib SSLXmlSignLib() const { return sslXmlSignLib_; }
   void SetSSLXmlSignLib(TSSLXmlSignLib value) override;
 
-  TSSLType SSLType() const { return sslType_; }
+  TSSLType SSLType() const override { return sslType_; }
   void SetSSLType(TSSLType value) override { sslType_ = value; }
   TSSLDgst SSLDgst = dgstSHA1;
   TSSLStoreLocation StoreLocation = slCurrentUser;
@@ -71,7 +71,7 @@ class TDFeSSL : public IDFeSSL {
   void SetCABundle(const std::string& value) { caBundle_ = value; }
 
   bool UseCertificateHTTP() const { return useCertificateHTTP_; }
-  void SetUseCertificateHTTP(bool value) { useCertificateHTTP_ = value; }
+  void SetUseCertificateHTTP(bool value) override { useCertificateHTTP_ = value; }
 
   // Certificate source: setting one clears the others it excludes and unloads a read certificate.
   const std::string& ArquivoPFX() const { return arquivoPFX_; }

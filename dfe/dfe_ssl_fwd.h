@@ -39,7 +39,10 @@ class IDFeSSL {
   virtual void SetProxyPass(const std::string& value) = 0;
   virtual void SetTimeOut(int milliseconds) = 0;
   virtual void SetTimeOutPorThread(bool value) = 0;
+  virtual TSSLType SSLType() const = 0;
   virtual void SetSSLType(TSSLType value) = 0;
+  // Whether the HTTPS sends present the client certificate.
+  virtual void SetUseCertificateHTTP(bool value) = 0;
 
   // Each creates the strategy object of that library; a library the facade refuses
   // raises EZOViDFeException and leaves the facade as it was.

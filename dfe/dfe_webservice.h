@@ -15,8 +15,8 @@
 //     SetHeaderElement("") in its Clear or constructor.
 // The texts of the call are kept here and read through the public accessors; only the
 // template writes the envelope's answer (RetornoWS). SoapVersion, SoapEnvelopeAtributtes,
-// BodyElement, MimeType, AuthorizationHeader and ValidateReturnCode keep the template's
-// defaults, which every NF-e service sends with.
+// MimeType, AuthorizationHeader and ValidateReturnCode keep the template's defaults, which
+// every NF-e service sends with; BodyElement changes only for a compressed batch.
 #include <exception>
 #include <functional>
 #include <string>
@@ -141,6 +141,8 @@ class TDFeWebService {
   void SetMsg(const std::string& Value) { msg_ = Value; }
   // The element inside the SOAP header; empty sends no header.
   void SetHeaderElement(const std::string& Value) { headerElement_ = Value; }
+  // The element inside the SOAP body (a compressed batch travels in another one).
+  void SetBodyElement(const std::string& Value) { bodyElement_ = Value; }
   // File-name parts of the saved request and answer; empty saves none.
   void SetArqEnv(const std::string& Value) { arqEnv_ = Value; }
   void SetArqResp(const std::string& Value) { arqResp_ = Value; }

@@ -3,6 +3,7 @@
 #include "dfe/base/dfe_exception.h"
 #include "dfe/dfe_ssl.h"
 #include "dfe/base/byte_encoding.h"
+#include "dfe/xml_append_point.h"
 #include "dfe/xml_libxml2.h"
 #include "dfe/xml_schemas.h"
 #include "dfe/xml_sign_skeleton.h"
@@ -15,6 +16,8 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -44,24 +47,54 @@ xmlBuffer* NovoBuffer(size_t tamanho) {
   return buffer;
 }
 
-// The document as one text, empty elements with an end tag, the UTF-8 declaration only
-// when asked; the serialiser's own newlines (after the declaration, at the end) dropped.
+// The text that is parsed and signed: without its declaration, and without line breaks so that
+// the signed content is the emitted one. A text with neither, as written texts are, is used as
+// it is; otherwise `prepared` receives the text made from it.
+const std::string& TextToSign(const std::string& content, std::string& prepared) {
+  const bool lineBreak = content.find('\r') != std::string::npos || content.find('\n') != std::string::npos;
+  if (!lineBreak && util::LocalizarDeclaracaoXML(content).empty()) return content;
+  prepared = util::TrocarQuebraDeLinha(util::RetirarDeclaracaoXML(content, false), "");
+  return prepared;
+}
+
+// What libxml2 writes for a document, or for one node when `node` is given: UTF-8, no
+// formatting, empty elements with an end tag.
+std::string SaveWithLibxml2(xmlDoc* doc, xmlNode* node, int options, size_t size) {
+  std::unique_ptr<xmlBuffer, LiberaBuffer> buffer(NovoBuffer(size));
+  xmlSaveCtxt* save = xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_EMPTY | options);
+  const long status = save == nullptr ? -1 : node != nullptr ? xmlSaveTree(save, node) : xmlSaveDoc(save, doc);
+  if (save != nullptr) xmlSaveClose(save);
+  if (status < 0) throw EZOViDFeException("Erro ao gravar o XML assinado");
+  return std::string(Texto(xmlBufferContent(buffer.get())), static_cast<size_t>(xmlBufferLength(buffer.get())));
+}
+
+// The document as one text, the UTF-8 declaration only when asked; the serialiser's own
+// newlines (after the declaration, at the end) dropped.
 std::string GravarDocumento(xmlDoc* doc, bool comDeclaracao, size_t tamanho) {
-  std::unique_ptr<xmlBuffer, LiberaBuffer> buffer(NovoBuffer(tamanho));
-  int opcoes = XML_SAVE_NO_EMPTY | (comDeclaracao ? 0 : XML_SAVE_NO_DECL);
-  xmlSaveCtxt* save = xmlSaveToBuffer(buffer.get(), "UTF-8", opcoes);
-  if (save == nullptr || xmlSaveDoc(save, doc) < 0) {
-    if (save) xmlSaveClose(save);
-    throw EZOViDFeException("Erro ao gravar o XML assinado");
-  }
-  xmlSaveClose(save);
-  std::string texto(Texto(xmlBufferContent(buffer.get())), static_cast<size_t>(xmlBufferLength(buffer.get())));
+  std::string texto = SaveWithLibxml2(doc, nullptr, comDeclaracao ? 0 : XML_SAVE_NO_DECL, tamanho);
   if (comDeclaracao) {
     size_t fim = texto.find("?>");
     if (fim != std::string::npos && texto.compare(fim + 2, 1, "\n") == 0) texto.erase(fim + 2, 1);
   }
   while (!texto.empty() && texto.back() == '\n') texto.pop_back();
   return texto;
+}
+
+// The signed document: when the text read is exactly what libxml2 writes back and the
+// signature went in alone after an element (`previous`, the element's last child before),
+// the text with the signature written in at its place; otherwise the whole document written out.
+std::string SignedText(xmlDoc* doc, const std::string& xml, bool withDeclaration, const std::string& docElement,
+                       xmlNode* signature, const xmlNode* previous) {
+  const bool alone = signature->next == nullptr && signature->prev == previous &&
+                     (previous == nullptr || previous->type == XML_ELEMENT_NODE);
+  const std::optional<size_t> at = alone ? dfe::AppendPoint(xml, docElement) : std::nullopt;
+  if (!at) return GravarDocumento(doc, withDeclaration, xml.size());
+  const std::string signatureText = SaveWithLibxml2(doc, signature, XML_SAVE_NO_DECL, 0);
+  std::string text;
+  text.reserve(xml.size() + signatureText.size() + util::kDeclaracaoUTF8.size());
+  if (withDeclaration) text.append(util::kDeclaracaoUTF8);
+  text.append(xml, 0, *at).append(signatureText).append(xml, *at);
+  return text;
 }
 
 // C14N 1.0 without comments of a whole document.
@@ -72,6 +105,59 @@ std::string C14NDocumento(xmlDoc* doc) {
   xmlFree(saida);
   if (texto.empty()) throw EZOViDFeException("Erro ao aplicar transformação C14N");
   return texto;
+}
+
+// The node set of C14N: the element, its attributes, the namespaces in scope on it and
+// everything under it (a namespace node comes with the element that holds it).
+int InSubtree(void* element, xmlNode* node, xmlNode* parent) {
+  for (xmlNode* n = (node != nullptr && node->type != XML_NAMESPACE_DECL) ? node : parent; n != nullptr;
+       n = n->parent) {
+    if (n == element) return 1;
+  }
+  return 0;
+}
+
+int AppendToText(void* text, const char* bytes, int size) {
+  static_cast<std::string*>(text)->append(bytes, static_cast<size_t>(size));
+  return size;
+}
+
+// A document shell whose only child is an element of another document, the element's own
+// links untouched; the shell gives the element back when it goes.
+class ElementShell {
+ public:
+  explicit ElementShell(xmlNode* element) : doc_(xmlNewDoc(BAD_CAST "1.0")) {
+    if (doc_ != nullptr) doc_->children = doc_->last = element;
+  }
+  ~ElementShell() {
+    if (doc_ == nullptr) return;
+    doc_->children = doc_->last = nullptr;
+    xmlFreeDoc(doc_);
+  }
+  ElementShell(const ElementShell&) = delete;
+  ElementShell& operator=(const ElementShell&) = delete;
+  xmlDoc* get() const { return doc_; }
+
+ private:
+  xmlDoc* doc_;
+};
+
+// C14N 1.0 without comments of an element where it stands, without copying it. libxml2's
+// C14N walks a document from its first child and writes the nodes of the node set; the
+// walk starts at the element (through a shell document), so it covers the element and
+// the siblings after it instead of the whole document. The namespaces and xml:
+// attributes in scope are read through the element's parent links, so the text is the
+// same as that of a walk over the whole document.
+std::string C14NOfElement(xmlNode* element) {
+  std::string text;
+  ElementShell shell(element);
+  xmlOutputBuffer* output = xmlOutputBufferCreateIO(AppendToText, nullptr, &text, nullptr);
+  const int status = (shell.get() != nullptr && output != nullptr)
+                         ? xmlC14NExecute(shell.get(), InSubtree, element, XML_C14N_1_0, nullptr, 0, output)
+                         : -1;
+  if (output != nullptr) xmlOutputBufferClose(output);
+  if (status < 0 || text.empty()) throw EZOViDFeException("Erro ao aplicar transformação C14N");
+  return text;
 }
 
 struct LiberaSchemaValid { void operator()(xmlSchemaValidCtxt* p) const { xmlSchemaFreeValidCtxt(p); } };
@@ -145,16 +231,7 @@ std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* Doc, xmlNode* No) {
   xmlNode* raiz = xmlDocGetRootElement(Doc);
   if (raiz == nullptr) throw EZOViDFeException("Erro: Falha ao localizar o nó Raiz");
   if (No == nullptr || No == raiz) return C14NDocumento(Doc);
-  // The element alone in a document of its own, declaring every namespace in scope where
-  // it stands, canonicalises as the element does in its document.
-  dfe::DocumentoXml copia(xmlNewDoc(BAD_CAST "1.0"));
-  xmlNode* no = copia ? xmlDocCopyNode(No, copia.get(), 1) : nullptr;
-  if (no == nullptr) throw EZOViDFeException("Erro ao selecionar os elementos do XML.");
-  xmlNs** emEscopo = xmlGetNsList(Doc, No);
-  for (xmlNs** ns = emEscopo; ns != nullptr && *ns != nullptr; ++ns) xmlNewNs(no, (*ns)->href, (*ns)->prefix);
-  xmlFree(emEscopo);
-  xmlDocSetRootElement(copia.get(), no);
-  return C14NDocumento(copia.get());
+  return C14NOfElement(No);
 }
 
 std::string TDFeSSLXmlSignLibXml2::CanonizarElemento(xmlDoc* Doc, const std::string& Nome) {
@@ -190,8 +267,8 @@ xmlNode* TDFeSSLXmlSignLibXml2::InserirAssinatura(xmlDoc* Doc, const std::string
 std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const TDFeSSLAssinaturaArgs& args) {
   dfe::InicializarLibXml2();
   const bool comDeclaracao = util::DeclaracaoIndicaUTF8(ConteudoXML);
-  // Line breaks go before the digest is taken, so the signed content is the emitted one.
-  const std::string xml = util::TrocarQuebraDeLinha(util::RetirarDeclaracaoXML(ConteudoXML, false), "");
+  std::string prepared;
+  const std::string& xml = TextToSign(ConteudoXML, prepared);
   const std::string docElement = SemPrefixo(args.docElement);
   const std::string uri = dfe::ExtrairURI(xml, docElement, args.IdAttr);
 
@@ -200,12 +277,16 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
   if (!doc || xmlDocGetRootElement(doc.get()) == nullptr) {
     throw EZOViDFeException(dfe::AdicionarErroLibXml2("Erro: Falha ao interpretar o XML \"xmlParseDoc\"" + erro));
   }
-  if (xmlNode* antiga = LocalizarAssinatura(doc.get(), args.infElement)) {
+  xmlNode* antiga = LocalizarAssinatura(doc.get(), args.infElement);
+  const bool wasSigned = antiga != nullptr;
+  if (wasSigned) {
     xmlUnlinkNode(antiga);
     xmlFreeNode(antiga);
   }
   const std::string canonico = uri.empty() ? CanonizarNo(doc.get(), nullptr) : CanonizarElemento(doc.get(), args.infElement);
 
+  const xmlNode* target = LocalizarNo(xmlDocGetRootElement(doc.get()), docElement);
+  const xmlNode* previous = target != nullptr ? target->last : nullptr;
   xmlNode* assinatura = InserirAssinatura(
       doc.get(), dfe::MontarElementoAssinatura(uri, true, args.IdSignature, FpDFeSSL.SSLDgst), docElement);
   auto elementoAssinatura = [&](const char* nome) {
@@ -223,7 +304,8 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
                     BAD_CAST FpDFeSSL.CalcHash(signedInfoCanonico, FpDFeSSL.SSLDgst, outBase64, true).c_str());
   xmlNode* certificado = elementoAssinatura("X509Certificate");
   xmlNodeSetContent(certificado, BAD_CAST FpDFeSSL.DadosCertificado().DERBase64.c_str());
-  return GravarDocumento(doc.get(), comDeclaracao, xml.size());
+  if (wasSigned) return GravarDocumento(doc.get(), comDeclaracao, xml.size());
+  return SignedText(doc.get(), xml, comDeclaracao, docElement, assinatura, previous);
 }
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,

@@ -5,6 +5,7 @@
 
 #include "nfe/dfe_report.h"
 #include "nfe/model/nfe_writer.h"
+#include "nfe/nfe_web_services.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ bool Contem(const Lista& lista, int valor) {
 TZOViNFe::TZOViNFe(std::unique_ptr<IDFeSSL> ssl) : TZOViDFe(std::move(ssl)), notasFiscais_(*this) {}
 
 TZOViNFe::~TZOViNFe() { SetDANFE(nullptr); }
+
+TWebServices& TZOViNFe::WebServices() {
+  if (!webServices_) webServices_ = std::make_unique<TWebServices>(*this);
+  return *webServices_;
+}
 
 std::unique_ptr<TConfiguracoes> TZOViNFe::CriarConfiguracoes() { return TConfiguracoesNFe::Criar(this); }
 

@@ -1,22 +1,25 @@
 #pragma once
-// TZOViNFe: the NF-e/NFC-e component. It owns the NF-e settings tree and the document
-// list, links to a DANFE report, and answers what its base, its documents and its reports
-// ask of it: model name and namespace, schema and service lookups with the contingency
-// servers, the status-code classes, the contingency key of the DANFE and the NFC-e QR code
-// and consult URL. The SEFAZ operations and their service clients and event objects are
-// members of their own, added beside these.
+// TZOViNFe: the NF-e/NFC-e component. It owns the NF-e settings tree, the document list,
+// the event batch and the SEFAZ clients, links to a DANFE report, and answers what its
+// base, its documents and its reports ask of it: model name and namespace, schema and
+// service lookups with the contingency servers, the status-code classes, the contingency
+// key of the DANFE and the NFC-e QR code and consult URL. Its SEFAZ operations send a
+// batch of documents, send events (a cancellation among them) and query a key.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dfe/zovidfe.h"
 #include "nfe/configuracoes_nfe.h"
+#include "nfe/evento_nfe.h"
 #include "nfe/model/nfe_codes.h"
 #include "nfe/model/nfe_services.h"
 #include "nfe/model/nfe_tree.h"
 #include "nfe/notas_fiscais.h"
 #include "util/currency.h"
 
+class TWebServices;
 class TZOViDFeDANFeReport;
 
 class TZOViNFe : public TZOViDFe {
@@ -34,6 +37,36 @@ class TZOViNFe : public TZOViDFe {
   // report back to this component.
   TZOViDFeDANFeReport* DANFE() const { return danfe_; }
   void SetDANFE(TZOViDFeDANFeReport* value);
+
+  // The SEFAZ clients, made on first use (their settings exist by then).
+  TWebServices& WebServices();
+  // The batch of events EnviarEvento sends.
+  nfe::TEventoNFe& EventoNFe() { return eventoNFe_; }
+
+  // Signs, validates and sends the documents as batch ALote (at most 50), synchronously
+  // or not, compressed or not. True when SEFAZ authorised them; a refusal goes through
+  // GerarException, and whatever the host's log handler marks handled ends the send with
+  // false. With Imprimir and a linked report, each document authorised (100, 150) is
+  // printed afterwards; a print failure does not change the result: it is logged and
+  // kept in UltimoErroImpressao, and the authorised XML was saved before printing.
+  bool Enviar(const std::string& ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+  bool Enviar(std::int64_t ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+  // What the last Enviar's printing failed with, one line per document; empty when it
+  // printed everything it had to.
+  const std::string& UltimoErroImpressao() const { return ultimoErroImpressao_; }
+
+  // Sends the event batch (at most 20 events) as batch idLote. Each event gets sequence 1
+  // when it has none and the configured environment; with documents loaded, its key, its
+  // author's CNPJ and, for a cancellation, the authorisation protocol come from the
+  // document of its key (a protocol query runs when that document has none). True when
+  // SEFAZ processed the batch; each event's own answer is in its RetInfEvento.
+  bool EnviarEvento(std::int64_t idLote);
+  // Cancels every loaded document: its protocol is queried, then its cancellation event
+  // is sent. True when every cancellation was registered (135, 155).
+  bool Cancelamento(const std::string& AJustificativa, std::int64_t ALote = 0);
+  // Queries AChave (the document list is emptied first), or else each loaded document's
+  // key; true when every query found the document processed or cancelled.
+  bool Consultar(const std::string& AChave = {}, bool AExtrairEventos = false);
 
   pcn::TStatusZOViNFe Status() const { return status_; }
   // A new value is stored and announced through OnStatusChange.
@@ -106,8 +139,16 @@ class TZOViNFe : public TZOViDFe {
   // The report; without one GerarException("Componente DANFE não associado.") and null
   // when the host handled it.
   TZOViDFeDANFeReport* ReportLigado();
+  // False, after GerarException with `nenhum` or with `excedido` followed by the count,
+  // for an empty batch or one of more than `maximo` items.
+  bool QuantidadeAceita(int quantidade, int maximo, const std::string& nenhum, const std::string& excedido);
+  // Prints the documents authorised by the last send, keeping what fails.
+  void ImprimirAutorizadas();
 
   TNotasFiscais notasFiscais_;
+  nfe::TEventoNFe eventoNFe_;
+  std::unique_ptr<TWebServices> webServices_;
+  std::string ultimoErroImpressao_;
   TZOViDFeDANFeReport* danfe_ = nullptr;
   pcn::TStatusZOViNFe status_ = pcn::TStatusZOViNFe::stIdle;
 };

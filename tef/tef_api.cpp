@@ -2,12 +2,17 @@
 
 #include <memory>
 
+#include "tef/pgweb_driver.h"
+
 namespace {
 
-// The driver of a TEF model. Until a model's own driver exists, it gets the plain driver, which
+// The driver of a TEF model. A model without a driver of its own gets the plain driver, which
 // answers every operation as not available.
-std::unique_ptr<TZOViTEFAPIClass> CreateDriver(TZOViTEFAPITipo, TZOViTEFAPI& api) {
-  return std::make_unique<TZOViTEFAPIClass>(api);
+std::unique_ptr<TZOViTEFAPIClass> CreateDriver(TZOViTEFAPITipo modelo, TZOViTEFAPI& api) {
+  switch (modelo) {
+    case TZOViTEFAPITipo::tefApiPayGoWeb: return std::make_unique<TZOViTEFAPIClassPayGoWeb>(api);
+    default: return std::make_unique<TZOViTEFAPIClass>(api);
+  }
 }
 
 }  // namespace
@@ -46,7 +51,7 @@ void TZOViTEFAPI::ExibirMensagemPinPad(const std::string& MsgPinPad) {
   TEF().ExibirMensagemPinPad(MsgPinPad);
 }
 
-std::string TZOViTEFAPI::ObterDadoPinPad(TZOViTEFAPIDadoPinPad TipoDado, std::int16_t TimeOut) {
+std::string TZOViTEFAPI::ObterDadoPinPad(TZOViTEFAPIDadoPinPad TipoDado, std::int32_t TimeOut) {
   GravarLog("ObterDadoPinPad( " + std::string(tef::EnumName(TipoDado)) + ", " + std::to_string(TimeOut) + " )");
   const std::string answer = TEF().ObterDadoPinPad(TipoDado, TimeOut);
   GravarLog("   " + answer);

@@ -34,7 +34,7 @@ class TZOViTEFAPI : public TZOViTEFAPIComum {
   void Inicializar() override;
   void ExibirMensagemPinPad(const std::string& MsgPinPad);
   // The datum the customer typed on the PIN pad; empty when none came within TimeOut ms.
-  std::string ObterDadoPinPad(TZOViTEFAPIDadoPinPad TipoDado, std::int16_t TimeOut);
+  std::string ObterDadoPinPad(TZOViTEFAPIDadoPinPad TipoDado, std::int32_t TimeOut);
 
  protected:
   void CheckRequiredEvents() override;

@@ -12,7 +12,7 @@ void TZOViTEFAPIClass::MarcarFimOperacao() {
 
 void TZOViTEFAPIClass::ExibirMensagemPinPad(const std::string&) { ReportNotImplemented("ExibirMensagemPinPad"); }
 
-std::string TZOViTEFAPIClass::ObterDadoPinPad(TZOViTEFAPIDadoPinPad, std::int16_t) {
+std::string TZOViTEFAPIClass::ObterDadoPinPad(TZOViTEFAPIDadoPinPad, std::int32_t) {
   ReportNotImplemented("ObterDadoPinPad");
   return {};
 }

@@ -16,5 +16,5 @@ class TZOViTEFAPIClass : public TZOViTEFAPIComumClass {
   // ProcessarFimDeOperacao, then the operation ends even when the processing fails.
   void MarcarFimOperacao() override;
   virtual void ExibirMensagemPinPad(const std::string& MsgPinPad);
-  virtual std::string ObterDadoPinPad(TZOViTEFAPIDadoPinPad TipoDado, std::int16_t TimeOut);
+  virtual std::string ObterDadoPinPad(TZOViTEFAPIDadoPinPad TipoDado, std::int32_t TimeOut);
 };

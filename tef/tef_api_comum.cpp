@@ -168,13 +168,17 @@ void TZOViTEFAPIComum::FinalizarTransacao(const std::string& Rede, const std::st
   GravarLog("    FinalizarTransacao( " + Rede + ", " + NSU + ", " + CodigoFinalizacao + ", " +
             std::string(tef::EnumName(AStatus)) + " )");
   driver_->FinalizarTransacao(Rede, NSU, CodigoFinalizacao, AStatus);
-  const int index = store_->AcharTransacao(Rede, NSU, CodigoFinalizacao);
+  MarkFinalised(TransactionKey{Rede, NSU, CodigoFinalizacao}, AStatus);
+}
+
+void TZOViTEFAPIComum::MarkFinalised(const TransactionKey& key, TZOViTEFStatusTransacao status) {
+  const int index = store_->AcharTransacao(key.rede, key.nsu, key.finalizacao);
   if (index < 0) return;
   TZOViTEFResp& stored = store_->Items(index);
   store_->AtualizarTransacaoComTerceiraPerna(stored);
   if (QuandoFinalizarTransacao) {
     GravarLog("      QuandoFinalizarTransacao");
-    QuandoFinalizarTransacao(stored, AStatus);
+    QuandoFinalizarTransacao(stored, status);
   }
 }
 
@@ -209,10 +213,12 @@ void TZOViTEFAPIComum::ResolverTransacaoPendente(TZOViTEFStatusTransacao Status)
   GravarLog("ResolverOperacaoPendente( " + std::string(tef::EnumName(Status)) + " )");
   driver_->ResolverTransacaoPendente(Status);
   // Only the stored transaction under review is marked: a pending transaction the host reports
-  // during another operation is not the last response, nor necessarily any stored one.
+  // during another operation is not the last response, nor necessarily any stored one. The
+  // stored response itself is marked, with its file, and the application hears how it was
+  // settled, as for any other finalisation: an undone payment is not one to record.
   if (!underReview_) return;
-  store_->AtualizarTransacaoComTerceiraPerna(underReview_->rede, underReview_->nsu, underReview_->finalizacao);
   lastResponse_->SetCNFEnviado(true);
+  MarkFinalised(*underReview_, Status);
 }
 
 void TZOViTEFAPIComum::GravarLog(const std::string& AString) {

@@ -96,7 +96,7 @@ class TZOViTEFAPIComum {
   // Applies the pending-transaction policy to the transaction MsgErro describes.
   virtual void ProcessarTransacaoPendente(const std::string& MsgErro);
   // Asks the driver to settle the pending transaction; the stored response under review, if
-  // any, is marked settled.
+  // any, is marked settled and handed to QuandoFinalizarTransacao.
   virtual void ResolverTransacaoPendente(TZOViTEFStatusTransacao Status);
   virtual void GravarLog(const std::string& AString);
 
@@ -148,6 +148,9 @@ class TZOViTEFAPIComum {
   // and driver slot 1 whatever happens.
   bool RunOperation(TZOViTEFAPIMetodo kind, const std::string& logLine, const std::string* saleIdentifier,
                     const std::function<bool()>& operation);
+  // Marks the stored transaction finalised, with its file, and hands it to
+  // QuandoFinalizarTransacao; nothing when it is not stored.
+  void MarkFinalised(const TransactionKey& key, TZOViTEFStatusTransacao status);
   // Settles one response of the working folder; false when its record must stay (a declined
   // cancellation).
   bool SettleFolderResponse(const TZOViTEFResp& response);

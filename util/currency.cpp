@@ -1,6 +1,7 @@
 #include "util/currency.h"
 
 #include <charconv>
+#include <cstdint>
 #include <stdexcept>
 
 #include "util/errors.h"
@@ -16,13 +17,21 @@ std::int64_t Checked(__int128 v) {
   return static_cast<std::int64_t>(v);
 }
 
-// Quotient of num/den rounded half away from zero.
+// Quotient of num/den rounded half away from zero; in 64 bits when both fit, as they mostly do.
 __int128 DivRound(__int128 num, __int128 den) {
   const bool negative = (num < 0) != (den < 0);
   if (num < 0) num = -num;
   if (den < 0) den = -den;
-  __int128 q = num / den;
-  if ((num % den) * 2 >= den) ++q;
+  __int128 q;
+  if (num <= UINT64_MAX && den <= UINT64_MAX) {
+    const auto n = static_cast<std::uint64_t>(num);
+    const auto d = static_cast<std::uint64_t>(den);
+    q = n / d;
+    if (n % d >= d - n % d) ++q;
+  } else {
+    q = num / den;
+    if ((num % den) * 2 >= den) ++q;
+  }
   return negative ? -q : q;
 }
 
@@ -87,15 +96,16 @@ std::string Currency::ToString(int decimals, char decimalChar) const {
   const __int128 scaled = DivRound(raw_, Pow10(4 - decimals));
   const bool negative = scaled < 0;
   unsigned long long magnitude = static_cast<unsigned long long>(negative ? -scaled : scaled);
-  std::string digits = std::to_string(magnitude);
-  if (static_cast<int>(digits.size()) <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
-  std::string out = negative ? "-" : "";
-  out += digits.substr(0, digits.size() - decimals);
-  if (decimals > 0) {
-    out += decimalChar;
-    out += digits.substr(digits.size() - decimals);
+  // Written from the last digit, with at least one digit before the decimal separator.
+  char text[32];
+  char* start = text + sizeof text;
+  for (int written = 0; magnitude > 0 || written <= decimals; ++written) {
+    if (written == decimals && decimals > 0) *--start = decimalChar;
+    *--start = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
   }
-  return out;
+  if (negative) *--start = '-';
+  return std::string(start, text + sizeof text);
 }
 
 Currency Currency::Round(int decimals) const {

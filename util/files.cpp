@@ -114,6 +114,27 @@ std::string ExtractFileName(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+namespace {
+
+// Where the extension of the path's last part begins; npos when it has none.
+std::size_t ExtensionStart(std::string_view path) {
+  const auto dot = path.rfind('.');
+  const auto slash = path.rfind('/');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return std::string_view::npos;
+  return dot;
+}
+
+}  // namespace
+
+std::string ExtractFileExt(std::string_view path) {
+  const auto start = ExtensionStart(path);
+  return start == std::string_view::npos ? std::string() : std::string(path.substr(start));
+}
+
+std::string ChangeFileExt(std::string_view path, std::string_view extension) {
+  return std::string(path.substr(0, ExtensionStart(path))) + std::string(extension);
+}
+
 std::string IncludeTrailingSlash(std::string_view path) {
   std::string out(path);
   if (!out.empty() && out.back() != '/') out += '/';

@@ -18,6 +18,11 @@ void AppendToFile(const std::string& path, std::string_view bytes);
 
 std::string ExtractFilePath(std::string_view path);       // with the trailing "/"
 std::string ExtractFileName(std::string_view path);
+// The extension of the path's last part, with its ".": "a/b.tar.gz" gives ".gz"; empty
+// when the last part has no "." ("a.d/b" gives "").
+std::string ExtractFileExt(std::string_view path);
+// The path with its extension replaced by `extension` (added when it has none).
+std::string ChangeFileExt(std::string_view path, std::string_view extension);
 std::string IncludeTrailingSlash(std::string_view path);
 std::string JoinPath(std::string_view folder, std::string_view name);
 std::string ExecutableFolder();                           // folder of the running program, with "/"

@@ -44,8 +44,8 @@ std::string FormatFixed(double value, int decimals, char decimalChar, char thous
   if (wanted < 0) {
     digits = "0";
   } else {
-    digits = mantissa.substr(0, std::min<std::size_t>(mantissa.size(), static_cast<std::size_t>(wanted)));
-    if (static_cast<int>(digits.size()) < wanted) digits.append(static_cast<std::size_t>(wanted) - digits.size(), '0');
+    digits.assign(mantissa, 0, static_cast<std::size_t>(wanted));
+    digits.resize(static_cast<std::size_t>(wanted), '0');
     const bool roundUp = wanted < static_cast<int>(mantissa.size()) && mantissa[static_cast<std::size_t>(wanted)] >= '5';
     if (roundUp) {
       int i = static_cast<int>(digits.size()) - 1;
@@ -55,13 +55,17 @@ std::string FormatFixed(double value, int decimals, char decimalChar, char thous
     }
   }
   if (static_cast<int>(digits.size()) <= decimals) digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-  std::string whole = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
-  const std::size_t firstNonZero = whole.find_first_not_of('0');
+  const std::size_t wholeSize = digits.size() - static_cast<std::size_t>(decimals);
+  const std::size_t firstNonZero = std::min(digits.find_first_not_of('0'), wholeSize - 1);
   const bool zero = digits.find_first_not_of('0') == std::string::npos;
-  std::string plain = value < 0 && !zero ? "-" : "";
-  plain += firstNonZero == std::string::npos ? "0" : whole.substr(firstNonZero);
-  if (decimals > 0) plain += "." + digits.substr(digits.size() - static_cast<std::size_t>(decimals));
-  return Localize(plain, decimalChar, thousands);
+  // The whole part without leading zeros and with `thousands` every three digits, then the fraction.
+  std::string out = value < 0 && !zero ? "-" : "";
+  for (std::size_t i = firstNonZero; i < wholeSize; ++i) {
+    if (thousands != '\0' && i > firstNonZero && (wholeSize - i) % 3 == 0) out += thousands;
+    out += digits[i];
+  }
+  if (decimals > 0) out.append(1, decimalChar).append(digits, wholeSize);
+  return out;
 }
 
 std::string FormatNumberBR(double value, int decimals) { return FormatFixed(value, decimals, ',', '.'); }

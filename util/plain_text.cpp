@@ -55,7 +55,8 @@ std::string RemoverAcentos(std::string_view Texto) {
 }
 
 std::string TrocarQuebraDeLinha(std::string_view Texto, std::string_view NovaQuebra) {
-  if (Trim(Texto).empty()) return std::string(Texto);
+  const bool noLineBreak = Texto.find('\r') == std::string_view::npos && Texto.find('\n') == std::string_view::npos;
+  if (noLineBreak || Trim(Texto).empty()) return std::string(Texto);
   std::string out;
   out.reserve(Texto.size());
   for (std::size_t i = 0; i < Texto.size(); ++i) {

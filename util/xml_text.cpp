@@ -97,7 +97,14 @@ std::string ConverterParaUTF8ComDeclaracao(std::string_view Texto) {
 }
 
 std::string LocalizarDeclaracaoXML(std::string_view Texto) {
-  const std::size_t start = Pos("<?", Texto);
+  // "<?" is looked for by its "?": an XML text holds far fewer of those than of "<".
+  std::size_t start = 0;
+  for (std::size_t q = Texto.find('?', 1); q != std::string_view::npos; q = Texto.find('?', q + 1)) {
+    if (Texto[q - 1] == '<') {
+      start = q;  // the 1-based position of its "<"
+      break;
+    }
+  }
   if (start == 0) return {};
   const std::size_t end = Pos("?>", Texto, start + 2);
   if (end == 0) return {};

@@ -1,5 +1,6 @@
 #include "app/core/sale_screen.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -11,15 +12,13 @@
 #include "app/core/scale_label.h"
 #include "app/core/stock_decision.h"
 #include "app/core/stock_server_client.h"
-#include "util/errors.h"
+#include "app/core/typed_amount.h"
 #include "util/number_format.h"
 #include "util/strings.h"
 
 SaleScreen::SaleScreen(db::Connection& vendas, ErrorLog& errorLog, Prompter& prompter, ProductChooser& chooser,
                        const CurrentOperator& operador)
-    : vendas_(vendas), errorLog_(errorLog), prompter_(prompter), chooser_(chooser), operador_(operador) {
-  liberar_cancelar_venda = [this] { return PermissaoPropriaCancelarVenda(vendas_, operador_.ven_id, prompter_); };
-}
+    : vendas_(vendas), errorLog_(errorLog), prompter_(prompter), chooser_(chooser), operador_(operador) {}
 
 void SaleScreen::Report(const char* userText, const std::exception& e) {
   errorLog_.registrar_erro("PDV", userText, e.what());
@@ -35,6 +34,11 @@ void SaleScreen::popFecharClick() { fechar_ = !TemItens(); }
 
 bool SaleScreen::FormClose() { return !TemItens() && prompter_.Ask("Fechar Tela do PDV?"); }
 
+std::optional<std::size_t> SaleScreen::ItemSelecionado() const {
+  if (itens.Empty()) return std::nullopt;
+  return std::min(linhaItem, itens.RowCount() - 1);
+}
+
 bool SaleScreen::ModoDevolucao() const {
   return pnlMsgUsuarioVisivel && lblmsgUsuario.rfind("MODO", 0) == 0;
 }
@@ -42,6 +46,7 @@ bool SaleScreen::ModoDevolucao() const {
 void SaleScreen::iniciar_venda() {
   venda = SaleRecord();
   itens = db::ResultSet();
+  linhaItem = 0;
   total = util::Currency();
   totalDesconto = util::Currency();
   lblDocumento.clear();
@@ -194,6 +199,7 @@ void SaleScreen::incluir_item() {
     InserirItem(vendas_, {venda.cupId, venda.cupPedido, escolhido_->proId, entrada.valor, quantidade});
     limpar_campos_produto();
     filtrar_itens();
+    if (!itens.Empty()) linhaItem = itens.RowCount() - 1;
     perguntar_CPFCNPJ();
     calcular_total();
     foco_ = EntryField::Codigo;
@@ -310,20 +316,14 @@ void SaleScreen::edtProdutoExit() {
 }
 
 bool SaleScreen::SetTypedPrice(std::string_view text) {
-  double value = 0;
-  try {
-    value = util::ParseNumberBR(util::Trim(text));
-  } catch (const util::ConvertError&) {
-    value = 0;
-  }
-  try {
-    entrada.valor = util::Currency::FromDouble(value);
-    return true;
-  } catch (const std::overflow_error&) {
+  const std::optional<util::Currency> valor = app::LerValorDigitado(text);
+  if (!valor) {
     prompter_.ShowWarning(kValorForaDoLimite);
     foco_ = EntryField::Valor;
     return false;
   }
+  entrada.valor = *valor;
+  return true;
 }
 
 void SaleScreen::edtQtd_ProdutoExit() {
@@ -341,14 +341,4 @@ void SaleScreen::edtVlr_ProdutoEnter() {
 
 void SaleScreen::edtVlr_ProdutoExit() {
   if (ProntoParaIncluir() && Diversos()) incluir_item();
-}
-
-bool PermissaoPropriaCancelarVenda(db::Connection& connection, int venId, Prompter& prompter) {
-  const bool allowed = !connection
-                            .Execute("SELECT per_op_id FROM permissao_operacao WHERE ven_id = ? AND tel_modulo = ? "
-                                     "AND per_op_excluir = ?",
-                                     {venId, "Caixa", "T"})
-                            .Empty();
-  if (!allowed) prompter.ShowWarning("Seu Usuário não Possui Permissão para Cancelar Venda!");
-  return allowed;
 }

@@ -4,6 +4,7 @@
 // its keys and field events here, so every rule runs (and is tested) without a window.
 // Failures are reported through the error routine with the operation's own user text;
 // messages and questions go through the Prompter.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,9 +81,15 @@ class SaleScreen {
   // Whether the last command asks the screen to close; cleared by the call.
   bool TakeCloseRequest();
 
-  // Later commands plug in here: the cancel authorisation, the cash-register check,
-  // the buyer-document question and the scale switch-off.
-  std::function<bool()> liberar_cancelar_venda;
+  // The selected item: the item grid's current row (dbgItem), the last row after an
+  // insertion, kept within the rows; nothing while the sale has no items.
+  std::optional<std::size_t> ItemSelecionado() const;
+  std::size_t linhaItem = 0;
+
+  // Later commands plug in here: the cancel authorisation (refused until the permission
+  // checks are wired in), the cash-register check, the buyer-document question and the
+  // scale switch-off.
+  std::function<bool()> liberar_cancelar_venda = [] { return false; };
   std::function<bool()> verificar_caixa_aberto = [] { return true; };
   std::function<void()> perguntar_CPFCNPJ = [] {};
   std::function<void()> desativar_balanca = [] {};
@@ -128,7 +135,3 @@ class SaleScreen {
   EntryField foco_ = EntryField::None;
   bool fechar_ = false;
 };
-
-// The cancel authorisation until the supervisor dialog exists: the operator's own
-// permission row ("Caixa", PER_OP_EXCLUIR = "T") passes; otherwise the refusal message.
-bool PermissaoPropriaCancelarVenda(db::Connection& connection, int venId, Prompter& prompter);

@@ -167,12 +167,3 @@ void TFrm_Cad_Pagamentos_PDV::closeEvent(QCloseEvent* event) {
     event->ignore();
   }
 }
-
-namespace app {
-
-void QtPaymentDialog::Executar(PaymentScreen& tela) {
-  TFrm_Cad_Pagamentos_PDV form(tela, errorLog_, parent_);
-  form.exec();
-}
-
-}  // namespace app

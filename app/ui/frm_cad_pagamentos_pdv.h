@@ -13,6 +13,7 @@
 #include "app/core/payment_dialog.h"
 #include "app/core/payment_screen.h"
 #include "app/ui/form_binding.h"
+#include "app/ui/modal_dialog.h"
 
 class TFrm_Cad_Pagamentos_PDV : public QDialog {
  public:
@@ -46,14 +47,6 @@ class TFrm_Cad_Pagamentos_PDV : public QDialog {
 namespace app {
 
 // The payments screen shown modally over the sale screen.
-class QtPaymentDialog : public PaymentDialog {
- public:
-  QtPaymentDialog(ErrorLog& errorLog, QWidget* parent) : errorLog_(errorLog), parent_(parent) {}
-  void Executar(PaymentScreen& tela) override;
-
- private:
-  ErrorLog& errorLog_;
-  QWidget* parent_;
-};
+using QtPaymentDialog = QtModalDialog<PaymentDialog, TFrm_Cad_Pagamentos_PDV, PaymentScreen>;
 
 }  // namespace app

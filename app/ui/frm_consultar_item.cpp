@@ -25,7 +25,8 @@ TFrm_Consultar_Item::TFrm_Consultar_Item(ItemQuery& query, ErrorLog& errorLog, Q
   setWindowTitle("Consultar Item");
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setStyleSheet(kStyle);
-  resize(640, 260);
+  // Naming the item to remove needs only the two fields.
+  resize(640, query_.modoRetirar ? 140 : 260);
 
   edtCod_Produto = new QLineEdit(this);
   edtCod_Produto->setObjectName("edtCod_Produto");

@@ -7,7 +7,9 @@
 
 #include "app/core/error_log.h"
 #include "app/core/item_query.h"
+#include "app/core/item_query_dialog.h"
 #include "app/ui/form_binding.h"
+#include "app/ui/modal_dialog.h"
 
 class TFrm_Consultar_Item : public QDialog {
  public:
@@ -24,3 +26,9 @@ class TFrm_Consultar_Item : public QDialog {
   ItemQuery& query_;
   app::FormBinding binding_;
 };
+
+namespace app {
+
+using QtItemQueryDialog = QtModalDialog<ItemQueryDialog, TFrm_Consultar_Item, ItemQuery>;
+
+}  // namespace app

@@ -11,7 +11,6 @@
 #include <exception>
 
 #include "app/core/item_query.h"
-#include "app/ui/frm_consultar_item.h"
 #include "app/ui/memory_trim.h"
 #include "app/ui/select_on_enter.h"
 #include "app/ui/upper_case_edit.h"
@@ -89,6 +88,10 @@ TFrm_Principal::TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog
       nfce_(errorLog),
       pagamentos_(errorLog, this),
       fechamento_(venda_, vendas_, errorLog, prompter, shopFolder, {pagamentos_, ticket_, nfce_, tef_}),
+      liberacao_(errorLog, this),
+      permissoes_(vendas_, operador_, prompter, errorLog, liberacao_),
+      consultaItem_(errorLog, this),
+      comandos_(venda_, vendas_, errorLog, prompter, permissoes_, consultaItem_, chooser_, operador_),
       binding_(this, errorLog) {
   fechamento_.limpar_memoria = limpar_memoria;
   setObjectName("Frm_Principal");
@@ -295,16 +298,18 @@ void TFrm_Principal::BuildMenu() {
   const MenuItem items[] = {
       {"Help", QKeySequence(Qt::Key_F1), {}},
       {"Fechar Venda", QKeySequence(Qt::Key_F2), [this] { fechamento_.btnF2Click(); }, "Falha F2 Fechar Venda"},
-      {"Retirar Item", QKeySequence(Qt::Key_F4), {}},
+      {"Retirar Item", QKeySequence(Qt::Key_F4), [this] { comandos_.btnF4Click(); }, "Falha F4 Retirar Item"},
       {"Consultar Item", QKeySequence(Qt::Key_F5), [this] { btnF5Click(); }, "Falha F5 Consultar Item"},
       {"Sangria", QKeySequence(Qt::Key_F6), {}},
       {"Suprimento", QKeySequence(Qt::Key_F7), {}},
       {"Abrir Caixa", QKeySequence(Qt::Key_F8), {}},
       {"Fechar Caixa", QKeySequence(Qt::Key_F9), {}},
-      {"Desconto no Item", QKeySequence(Qt::Key_F10), {}},
+      {"Desconto no Item", QKeySequence(Qt::Key_F10), [this] { comandos_.DescontonoItem1Click(); },
+       "Falha Adicionar Desconto no Item"},
       {"Balança", QKeySequence(Qt::Key_F11), {}},
       {"Cancelar Venda", QKeySequence(Qt::Key_F12), [this] { venda_.btnF12Click(); }},
-      {"Desconto no Total", QKeySequence(Qt::CTRL | Qt::Key_F10), {}},
+      {"Desconto no Total", QKeySequence(Qt::CTRL | Qt::Key_F10), [this] { comandos_.DescontonoTotal1Click(); },
+       "Falha Adicionar Desconto no Total"},
       {"Listar Vendas", QKeySequence(Qt::CTRL | Qt::Key_L), {}},
       {"Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), {}},
       {"Devolução", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { venda_.Devoluo1Click(); }},
@@ -374,6 +379,9 @@ bool TFrm_Principal::LerCampos() {
   entrada.codigo = edtCod_Produto->text().toStdString();
   entrada.produto = edtProduto->text().toStdString();
   entrada.quantidade = ReadNumber(edtQtd_Produto);
+  if (const QModelIndex atual = dbgItem->currentIndex(); atual.isValid()) {
+    venda_.linhaItem = static_cast<std::size_t>(atual.row());
+  }
   return !entrada.valorEditavel || venda_.SetTypedPrice(edtVlr_Produto->text().toStdString());
 }
 
@@ -408,7 +416,11 @@ void TFrm_Principal::MostrarVenda() {
   itemModel_.SetResult(GridRows(venda.itens));
   for (int i = 0; i < 5; ++i) dbgItem->setColumnWidth(i, widths[static_cast<std::size_t>(i)]);
   for (int column : kColunasDesconto) dbgItem->setColumnHidden(column, !venda.colunasDescontoVisiveis);
-  if (itemModel_.rowCount() > 0) dbgItem->scrollToBottom();
+  if (const std::optional<std::size_t> linha = venda.ItemSelecionado()) {
+    const QModelIndex atual = itemModel_.index(static_cast<int>(*linha), 0);
+    dbgItem->setCurrentIndex(atual);
+    dbgItem->scrollTo(atual);
+  }
 
   switch (venda_.TakeFocusRequest()) {
     case EntryField::Codigo: FocarSelecionado(edtCod_Produto); break;

@@ -2,8 +2,10 @@
 // The sale screen: the program's main window, borderless and maximised, driven from the
 // keyboard. It shows the open sale (items, totals, client, panels) and the product
 // entry fields, and forwards its keys and field events to SaleScreen, which holds the
-// sale's rules, and F2 to SaleFinisher, which ends the sale through the payments screen,
-// the ticket or the NFC-e; the closing rules and the grid widths from CONFIGRID.INI live here.
+// sale's rules, F2 to SaleFinisher, which ends the sale through the payments screen,
+// the ticket or the NFC-e, and F4, F10 and Ctrl+F10 to GuardedSaleCommands, which ask the
+// permissions through the supervisor release dialog; the closing rules and the grid widths
+// from CONFIGRID.INI live here.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +19,9 @@
 
 #include "app/core/current_operator.h"
 #include "app/core/error_log.h"
+#include "app/core/guarded_sale_commands.h"
 #include "app/core/nfce_issuer.h"
+#include "app/core/operation_permissions.h"
 #include "app/core/prompter.h"
 #include "app/core/sale_finisher.h"
 #include "app/core/sale_screen.h"
@@ -27,6 +31,8 @@
 #include "app/ui/form_binding.h"
 #include "app/ui/frm_busca_rapida_produto.h"
 #include "app/ui/frm_cad_pagamentos_pdv.h"
+#include "app/ui/frm_consultar_item.h"
+#include "app/ui/frm_liberar.h"
 #include "app/ui/frm_login.h"
 #include "app/ui/ticket_printer.h"
 
@@ -110,5 +116,9 @@ class TFrm_Principal : public QMainWindow {
   app::QtPaymentDialog pagamentos_;
   app::QtTicketPrinter ticket_;
   app::SaleFinisher fechamento_;
+  app::QtReleaseDialog liberacao_;
+  app::OperationPermissions permissoes_;
+  app::QtItemQueryDialog consultaItem_;
+  app::GuardedSaleCommands comandos_;
   app::FormBinding binding_;
 };

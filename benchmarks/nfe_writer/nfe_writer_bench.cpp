@@ -7,20 +7,8 @@
 
 namespace {
 
-pcn::TNFe NFCeComItens(int itens) {
-  pcn::TNFe nfe = pcn::testes::NFCeComCPF();
-  const pcn::TDetCollectionItem modelo = nfe.Det[1];
-  nfe.Det.Clear();
-  for (int i = 1; i <= itens; ++i) {
-    pcn::TDetCollectionItem& item = nfe.Det.New();
-    item = modelo;
-    item.Prod.nItem = i;
-  }
-  return nfe;
-}
-
 void GerarXmlNFCe(benchmark::State& estado) {
-  pcn::TNFe nfe = NFCeComItens(static_cast<int>(estado.range(0)));
+  pcn::TNFe nfe = pcn::testes::NFCeComCPFEItens(static_cast<int>(estado.range(0)));
   pcn::TNFeW escritor(nfe);
   for (auto _ : estado) {
     escritor.GerarXml();
@@ -29,6 +17,6 @@ void GerarXmlNFCe(benchmark::State& estado) {
   estado.SetItemsProcessed(estado.iterations() * estado.range(0));
 }
 
-BENCHMARK(GerarXmlNFCe)->Arg(50)->Arg(500)->Arg(990);
+BENCHMARK(GerarXmlNFCe)->Arg(50)->Arg(100)->Arg(500)->Arg(990);
 
 }  // namespace

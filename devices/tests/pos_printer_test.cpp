@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "devices/tests/probe_dialect.h"
 #include "testsupport/pty_pair.h"
 #include "testsupport/tcp_listener.h"
+#include "testsupport/thrown_message.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/thrown_message.h"
 #include "util/datetime.h"
@@ -65,7 +67,9 @@ TEST(PosPrinterSettings, ANewPrinterHasItsDefaults) {
   EXPECT_TRUE(printer.FonteStatus() == TZOViPosFonte{ftNormal});
   EXPECT_EQ(printer.Alinhamento(), alEsquerda);
   EXPECT_FALSE(printer.Inicializada());
-  EXPECT_EQ(printer.TemGuilhotina(), -2);
+  // The capabilities are asked of the printer itself: a new printer has no port to ask.
+  EXPECT_EQ(testsupport::ThrownMessage<std::runtime_error>([&] { printer.TemGuilhotina(); }, "nada"),
+            "Porta não definida");
   EXPECT_TRUE(printer.TraduzirTags());
   EXPECT_FALSE(printer.IgnorarTags());
   EXPECT_EQ(printer.PosPrinter().Cmd().PuloDeLinha, "\n");

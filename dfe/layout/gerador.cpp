@@ -22,11 +22,20 @@ constexpr std::string_view kNenhumValor = "Nenhum valor informado";
 constexpr std::string_view kTamanhoMenor = "Tamanho menor que o mínimo permitido";
 constexpr std::string_view kTamanhoMaior = "Tamanho maior que o máximo permitido";
 
+// The text without the bytes up to the blank (control characters and blanks) at either end,
+// as util::Trim gives it, without a copy.
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 // A value with nothing to read: no value at all, or a text that is blank.
 bool SemConteudo(const ValorCampo& valor) {
   if (std::holds_alternative<std::monostate>(valor)) return true;
   const std::string* texto = std::get_if<std::string>(&valor);
-  return texto != nullptr && util::Trim(*texto).empty();
+  return texto != nullptr && Trimmed(*texto).empty();
 }
 
 // Optional sign and digits, blanks around allowed.
@@ -140,35 +149,48 @@ std::string ConteudoSemTratamento(std::string_view texto) {
 
 }  // namespace
 
+// The text of a field: a view of the value's own text where it is written as it is, or of
+// `own`, which keeps a text made for it. It is filled where it lives and never moved, so
+// the view always points at live text.
 struct TGerador::Formatado {
-  std::string texto;
+  std::string own;
+  std::string_view texto;
   bool vazio = false;
+
+  void Set(std::string made) {
+    own = std::move(made);
+    texto = own;
+  }
 };
 
-TGerador::Formatado TGerador::Formatar(TpcnTipoCampo Tipo, std::string_view ID, std::string_view tag, std::int16_t& min,
-                                       std::int16_t& max, std::int16_t ocorrencias, const ValorCampo& valor,
-                                       std::string_view Descricao) {
-  Formatado f;
+void TGerador::Formatar(Formatado& f, TpcnTipoCampo Tipo, std::string_view ID, std::string_view tag, std::int16_t& min,
+                        std::int16_t& max, std::int16_t ocorrencias, const ValorCampo& valor,
+                        std::string_view Descricao) {
   // A value that cannot be read as the field's type is written as the type's zero, as the
   // layout expects, but never silently: the alert tells which value was refused.
   const auto recusar = [&] {
     if (!SemConteudo(valor))
       wAlerta(ID, tag, Descricao, std::string(kConteudoInvalido) + " [" + ValorComoTexto(valor) + "]");
   };
+  const std::string* textValue = std::get_if<std::string>(&valor);
+  const auto trimmedText = [&] {
+    if (textValue != nullptr) f.texto = Trimmed(*textValue);
+    else f.Set(std::string(Trimmed(ValorComoTexto(valor))));
+    f.vazio = f.texto.empty();
+  };
   switch (Tipo) {
     case TpcnTipoCampo::tcStr:
-      f.texto = util::Trim(ValorComoTexto(valor));
-      f.vazio = f.texto.empty();
+      trimmedText();
       break;
     case TpcnTipoCampo::tcStrOrig:
-      f.texto = ValorComoTexto(valor);
+      if (textValue != nullptr) f.texto = *textValue;
+      else f.Set(ValorComoTexto(valor));
       f.vazio = f.texto.empty();
       break;
     case TpcnTipoCampo::tcNumStr:
-      f.texto = util::Trim(ValorComoTexto(valor));
-      f.vazio = f.texto.empty();
+      trimmedText();
       if (!f.vazio && static_cast<int>(util::Utf8Length(f.texto)) < min)
-        f.texto = util::PreencherAEsquerda(f.texto, min, '0');
+        f.Set(util::PreencherAEsquerda(f.texto, min, '0'));
       break;
     case TpcnTipoCampo::tcInt:
     case TpcnTipoCampo::tcInt64: {
@@ -177,14 +199,13 @@ TGerador::Formatado TGerador::Formatar(TpcnTipoCampo Tipo, std::string_view ID, 
           LerInteiro(valor, de64 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int32_t>::min(),
                      de64 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int32_t>::max());
       if (!lido) recusar();
-      f.texto = std::to_string(lido.value_or(0));
+      f.Set(std::to_string(lido.value_or(0)));
       f.vazio = f.texto == "0" && ocorrencias == 0;
-      if (static_cast<int>(f.texto.size()) < min) f.texto = util::PreencherAEsquerda(f.texto, min, '0');
+      if (static_cast<int>(f.texto.size()) < min) f.Set(util::PreencherAEsquerda(f.texto, min, '0'));
       break;
     }
     case TpcnTipoCampo::tcEsp:
-      f.texto = util::Trim(ValorComoTexto(valor));
-      f.vazio = f.texto.empty();
+      trimmedText();
       if (!TextoNumerico(f.texto)) wAlerta(ID, tag, Descricao, kConteudoInvalido);
       break;
     case TpcnTipoCampo::tcDat:
@@ -196,21 +217,21 @@ TGerador::Formatado TGerador::Formatar(TpcnTipoCampo Tipo, std::string_view ID, 
       const util::DateTime dataHora = LerDataHora(valor);
       const util::DateParts p = dataHora.Decode();
       f.vazio = std::trunc(dataHora.Value()) == 0;
-      if (Tipo == TpcnTipoCampo::tcDat) f.texto = Data(p);
-      else if (Tipo == TpcnTipoCampo::tcDatCFe) f.texto = util::SomenteDigitos(Data(p));
+      if (Tipo == TpcnTipoCampo::tcDat) f.Set(Data(p));
+      else if (Tipo == TpcnTipoCampo::tcDatCFe) f.Set(util::SomenteDigitos(Data(p)));
       else if (Tipo == TpcnTipoCampo::tcDatVcto)
-        f.texto = InteiroComZeros(p.day, 2) + "/" + InteiroComZeros(p.month, 2) + "/" + InteiroComZeros(p.year, 4);
+        f.Set(InteiroComZeros(p.day, 2) + "/" + InteiroComZeros(p.month, 2) + "/" + InteiroComZeros(p.year, 4));
       else if (Tipo == TpcnTipoCampo::tcDatBol)
-        f.texto = InteiroComZeros(p.day, 2) + InteiroComZeros(p.month, 2) + InteiroComZeros(p.year, 4);
-      else if (Tipo == TpcnTipoCampo::tcDatHor) f.texto = Data(p) + "T" + Hora(p);
-      else f.texto = util::SomenteDigitos(Data(p) + Hora(p));
+        f.Set(InteiroComZeros(p.day, 2) + InteiroComZeros(p.month, 2) + InteiroComZeros(p.year, 4));
+      else if (Tipo == TpcnTipoCampo::tcDatHor) f.Set(Data(p) + "T" + Hora(p));
+      else f.Set(util::SomenteDigitos(Data(p) + Hora(p)));
       break;
     }
     case TpcnTipoCampo::tcHor:
     case TpcnTipoCampo::tcHorCFe: {
       const util::DateParts p = LerDataHora(valor).Decode();
       f.vazio = p.hour == 0 && p.minute == 0 && p.second == 0;
-      f.texto = Tipo == TpcnTipoCampo::tcHor ? Hora(p) : util::SomenteDigitos(Hora(p));
+      f.Set(Tipo == TpcnTipoCampo::tcHor ? Hora(p) : util::SomenteDigitos(Hora(p)));
       break;
     }
     case TpcnTipoCampo::tcBoolStr: {
@@ -230,63 +251,88 @@ TGerador::Formatado TGerador::Formatar(TpcnTipoCampo Tipo, std::string_view ID, 
       if (const auto* moeda = std::get_if<util::Currency>(&valor)) {
         numero = moeda->ToDouble();
         inteiro = moeda->Raw() % util::Currency::kScale == 0;
-        f.texto = FormatarMoeda(*moeda, casas, Opcoes.DecimalChar);
+        f.Set(FormatarMoeda(*moeda, casas, Opcoes.DecimalChar));
       } else {
         const auto lido = LerNumero(valor);
         if (!lido) recusar();
         numero = lido.value_or(0);
         inteiro = std::trunc(numero) == numero;
-        f.texto = util::FormatarDecimal(numero, Opcoes.DecimalChar,
-                                        util::MascaraCasasDecimais(static_cast<std::int16_t>(casas), false));
+        f.Set(util::FormatarDecimal(numero, Opcoes.DecimalChar,
+                                    util::MascaraCasasDecimais(static_cast<std::int16_t>(casas), false)));
       }
       f.vazio = numero == 0 && ocorrencias == 0;
-      if (Opcoes.SuprimirDecimais && inteiro) f.texto = util::FormatarDecimal(numero, Opcoes.DecimalChar, "0");
-      if (static_cast<int>(f.texto.size()) < min) f.texto = util::PreencherAEsquerda(f.texto, min, '0');
+      if (Opcoes.SuprimirDecimais && inteiro) f.Set(util::FormatarDecimal(numero, Opcoes.DecimalChar, "0"));
+      if (static_cast<int>(f.texto.size()) < min) f.Set(util::PreencherAEsquerda(f.texto, min, '0'));
       break;
     }
   }
-  return f;
 }
 
 void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view TAG, std::int16_t min, std::int16_t max,
                       std::int16_t ocorrencias, const ValorCampo& valor, std::string_view Descricao, bool ParseTextoXML,
                       std::string_view Atributo) {
   if (ocorrencias < 0) return;
-  const std::string id = util::Trim(ID);
-  std::string atributo = util::Trim(Atributo);
-  const std::string tag = Prefixo + util::Trim(TAG);
-  const Formatado f = Formatar(Tipo, id, tag, min, max, ocorrencias, valor, Descricao);
+  const std::string_view id = Trimmed(ID);
+  const std::string_view trimmedAttribute = Trimmed(Atributo);
+  const std::string prefixedTag = Prefixo.empty() ? std::string() : Prefixo + std::string(Trimmed(TAG));
+  const std::string_view tag = Prefixo.empty() ? Trimmed(TAG) : prefixedTag;
+  Formatado f;
+  Formatar(f, Tipo, id, tag, min, max, ocorrencias, valor, Descricao);
 
-  const auto tamanho = static_cast<long long>(util::Utf8Length(f.texto));
-  std::string alerta;
+  // A text ready for XML is printable ASCII: its length in characters is its size.
+  const bool ready = ReadyForXml(f.texto, Opcoes.RetirarEspacos);
+  const auto tamanho = static_cast<long long>(ready ? f.texto.size() : util::Utf8Length(f.texto));
+  std::string_view alerta;
   if (ocorrencias == 1 && f.vazio && min > 0) alerta = kNenhumValor;
   else if (!f.texto.empty() && tamanho < min) alerta = kTamanhoMenor;
   if (tamanho > max) alerta = kTamanhoMaior;
-  if (!alerta.empty() && alerta != kNenhumValor && !f.vazio) alerta += " [" + ValorComoTexto(valor) + "]";
-  wAlerta(id, tag, Descricao, alerta);
+  if (!alerta.empty() && alerta != kNenhumValor && !f.vazio)
+    wAlerta(id, tag, Descricao, std::string(alerta) + " [" + ValorComoTexto(valor) + "]");
+  else if (!alerta.empty())
+    wAlerta(id, tag, Descricao, alerta);
 
   if (Opcoes.SomenteValidar) return;
-  gtCampo(tag, f.vazio ? "" : f.texto);
-  if (!atributo.empty()) atributo = std::string(" ").append(atributo);
+  if (!LayoutArquivoTXT.empty()) gtCampo(tag, f.vazio ? std::string_view() : f.texto);
+  const std::string atributo = trimmedAttribute.empty() ? std::string() : std::string(" ").append(trimmedAttribute);
 
   if (ocorrencias == 1 && f.vazio) {
-    if (Opcoes.TagVaziaNoFormatoResumido) Escrever("<" + tag + atributo + "/>");
-    else Escrever("<" + tag + atributo + "></" + tag + ">");
+    std::string elemento = std::string("<").append(tag).append(atributo);
+    if (Opcoes.TagVaziaNoFormatoResumido) elemento.append("/>");
+    else elemento.append("></").append(tag).append(">");
+    Escrever(elemento);
   } else if (!f.vazio) {
-    const std::string conteudo = ParseTextoXML ? PrepararTextoXML(Opcoes.RetirarEspacos, f.texto, Opcoes.RetirarAcentos,
-                                                                  true, Opcoes.QuebraLinha)
-                                               : ConteudoSemTratamento(f.texto);
-    EscreverElemento(tag, atributo, conteudo);
+    if (ParseTextoXML && ready)
+      EscreverElemento(tag, atributo, f.texto);
+    else
+      EscreverElemento(tag, atributo,
+                       ParseTextoXML ? PrepararTextoXML(Opcoes.RetirarEspacos, f.texto, Opcoes.RetirarAcentos, true,
+                                                        Opcoes.QuebraLinha)
+                                     : ConteudoSemTratamento(f.texto));
   }
 }
 
 void TGerador::EscreverElemento(std::string_view tag, std::string_view atributo, std::string_view conteudo) {
-  const std::size_t recuo =
-      Opcoes.IdentarXML ? static_cast<std::size_t>(std::max(0, Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao)) : 0;
-  ArquivoFormatoXML.append(recuo, ' ');
-  ArquivoFormatoXML.append("<").append(tag).append(atributo).append(">").append(conteudo);
-  ArquivoFormatoXML.append("</").append(tag).append(">");
-  if (Opcoes.IdentarXML) ArquivoFormatoXML.append("\r\n");
+  std::string& xml = ArquivoFormatoXML;
+  if (Opcoes.IdentarXML) {
+    xml.append(static_cast<std::size_t>(std::max(0, Opcoes.TamanhoIdentacao * Opcoes.NivelIdentacao)), ' ');
+    xml.append("<").append(tag).append(atributo).append(">").append(conteudo);
+    xml.append("</").append(tag).append(">\r\n");
+    return;
+  }
+  // The element is written in place at the end of the text, which grows once for it.
+  const std::size_t start = xml.size();
+  xml.resize(start + 2 * tag.size() + atributo.size() + conteudo.size() + 5);
+  char* out = xml.data() + start;
+  const auto copy = [&out](std::string_view part) { out = std::copy(part.begin(), part.end(), out); };
+  *out++ = '<';
+  copy(tag);
+  copy(atributo);
+  *out++ = '>';
+  copy(conteudo);
+  *out++ = '<';
+  *out++ = '/';
+  copy(tag);
+  *out = '>';
 }
 
 void TGerador::Escrever(std::string_view elemento) {
@@ -301,7 +347,9 @@ void TGerador::Escrever(std::string_view elemento) {
 
 void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   const bool fecha = TAG.starts_with('/');
-  const std::string texto = fecha ? "/" + Prefixo + std::string(TAG.substr(1)) : Prefixo + std::string(TAG);
+  const std::string prefixed =
+      Prefixo.empty() ? std::string() : fecha ? "/" + Prefixo + std::string(TAG.substr(1)) : Prefixo + std::string(TAG);
+  const std::string_view texto = Prefixo.empty() ? TAG : prefixed;
 
   gtNivel(ID);
   if (!LayoutArquivoTXT.empty() &&
@@ -317,7 +365,7 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   if (!TagNaLista(texto, IgnorarTagNivel)) {
     if (!fecha) {
       TagNivel.append("<").append(texto).append(">");
-    } else if (texto.compare(1, 3, "det") == 0) {
+    } else if (texto.substr(1, 3) == "det") {
       const std::size_t det = TagNivel.find("<det");
       if (det != std::string::npos) TagNivel.erase(det);
     } else {
@@ -330,7 +378,12 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
 
   if (Identar && fecha) --Opcoes.NivelIdentacao;
   if (TagNaLista(texto, IgnorarTagIdentacao)) --Opcoes.NivelIdentacao;
-  Escrever("<" + texto + ">");
+  if (Opcoes.IdentarXML) {
+    Escrever(std::string("<").append(texto).append(">"));
+  } else {
+    ArquivoFormatoXML.push_back('<');
+    ArquivoFormatoXML.append(texto).push_back('>');
+  }
   if (Identar && !fecha) ++Opcoes.NivelIdentacao;
 }
 
@@ -379,7 +432,7 @@ void TGerador::wCampoCPF(std::string_view ID, std::string_view CPF, int cPais, b
 }
 
 void TGerador::wAlerta(std::string_view ID, std::string_view TAG, std::string_view Descricao, std::string_view Alerta) {
-  if (util::Trim(Alerta).empty()) return;
+  if (Trimmed(Alerta).empty()) return;
   std::string linha = util::ReplaceAll(Opcoes.FormatoAlerta, "%TAGNIVEL%", TagNivel);
   linha = util::ReplaceAll(linha, "%TAG%", TAG);
   linha = util::ReplaceAll(linha, "%ID%", ID);

@@ -92,8 +92,8 @@ class TGerador {
                               bool (*valido)(std::string_view));
   void EscreverElemento(std::string_view tag, std::string_view atributo, std::string_view conteudo);
   struct Formatado;
-  Formatado Formatar(TpcnTipoCampo Tipo, std::string_view ID, std::string_view tag, std::int16_t& min,
-                     std::int16_t& max, std::int16_t ocorrencias, const ValorCampo& valor, std::string_view Descricao);
+  void Formatar(Formatado& f, TpcnTipoCampo Tipo, std::string_view ID, std::string_view tag, std::int16_t& min,
+                std::int16_t& max, std::int16_t ocorrencias, const ValorCampo& valor, std::string_view Descricao);
 };
 
 }  // namespace pcn

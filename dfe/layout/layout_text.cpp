@@ -1,5 +1,7 @@
 #include "dfe/layout/layout_text.h"
 
+#include <array>
+
 #include "util/cp1252.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
@@ -101,8 +103,31 @@ bool TextoNumerico(std::string_view Texto) {
   return true;
 }
 
+namespace {
+
+// The bytes that PrepararTextoXML keeps as they are wherever they stand: printable ASCII
+// without the markup characters.
+constexpr std::array<bool, 256> kKeptAsIs = [] {
+  std::array<bool, 256> table{};
+  for (int c = ' '; c <= '~'; ++c) table[static_cast<std::size_t>(c)] = true;
+  for (const char c : std::string_view("&<>\"'")) table[static_cast<unsigned char>(c)] = false;
+  return table;
+}();
+
+}  // namespace
+
+bool ReadyForXml(std::string_view text, bool collapseBlanks) {
+  if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!kKeptAsIs[static_cast<unsigned char>(c)] || (c == ' ' && collapseBlanks && text[i - 1] == ' ')) return false;
+  }
+  return true;
+}
+
 std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos,
                              bool TrocarQuebras, std::string_view QuebraLinha) {
+  if (ReadyForXml(Texto, RetirarEspacos)) return std::string(Texto);
   std::string texto = RetirarAcentos ? util::RemoverAcentos(Texto) : std::string(Texto);
   texto = util::ConverterEntidadesXML(texto, false, true);
   if (RetirarEspacos) {
@@ -136,13 +161,16 @@ std::string RestaurarTextoXML(std::string_view Texto) {
 }
 
 bool TagNaLista(std::string_view Tag, std::string_view Lista) {
-  while (!Lista.empty()) {
-    Lista.remove_prefix(1);
-    const std::size_t barra = Lista.find('|');
-    if (barra == std::string_view::npos) return false;  // a last item without its "|" is never tested
-    const std::string_view item = Lista.substr(0, barra);
-    if (!item.empty() && Tag.starts_with(item)) return true;
-    Lista.remove_prefix(barra);
+  // Item by item, each after the character that ends the one before ("|"); an item is only
+  // compared whole when its first character is the tag's, as the writer asks for every group.
+  std::size_t start = 1;
+  while (start <= Lista.size()) {
+    const std::size_t end = Lista.find('|', start);
+    if (end == std::string_view::npos) return false;  // a last item without its "|" is never tested
+    const std::size_t size = end - start;
+    if (size > 0 && size <= Tag.size() && Tag[0] == Lista[start] && Tag.substr(0, size) == Lista.substr(start, size))
+      return true;
+    start = end + 1;
   }
   return false;
 }

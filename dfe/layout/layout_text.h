@@ -23,6 +23,10 @@ bool TextoNumerico(std::string_view Texto);
 // replaced by QuebraLinha (TrocarQuebras), then trimmed. The text stays UTF-8.
 std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos,
                              bool TrocarQuebras, std::string_view QuebraLinha);
+// True for a text that PrepararTextoXML gives back as it is, as most field texts are:
+// printable ASCII without markup characters, not starting or ending with a blank and, when
+// runs of blanks are collapsed (collapseBlanks, its RetirarEspacos), without two blanks in a row.
+bool ReadyForXml(std::string_view text, bool collapseBlanks);
 
 // The element <Tag>Conteudo</Tag>; the content is placed as given (already escaped).
 std::string ElementoXML(std::string_view Tag, std::string_view Conteudo);

@@ -57,16 +57,27 @@ TEST_F(XmlSignTest, SignedNFCeIsAcceptedByXmlsec) {
   }
 }
 
-TEST_F(XmlSignTest, NamespacesDeclaredOnTheDocumentElementAreCanonicalisedOnTheSignedOne) {
-  const std::string xml = Trocar(testsupport::AmostraNFCe(),
-                                 "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">",
-                                 "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
-                                 "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">");
-  const std::string assinado = AssinarNFCe(xml);
-  std::string saida;
-  EXPECT_TRUE(XmlsecAceita(assinado, "infNFe", saida)) << saida;
-  std::string msg;
-  EXPECT_TRUE(ssl_->VerificarAssinatura(assinado, msg, "infNFe")) << msg;
+// What the document element declares reaches the canonical form of the signed element:
+// its namespaces, and in C14N 1.0 of a document subset its xml: attributes.
+TEST_F(XmlSignTest, DeclarationsOfTheDocumentElementAreCanonicalisedOnTheSignedOne) {
+  const struct {
+    const char* name;
+    const char* declaration;
+  } casos[] = {
+      {"namespace", " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""},
+      {"xml: attribute", " xml:lang=\"pt-BR\""},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.name);
+    const std::string xml = Trocar(testsupport::AmostraNFCe(), "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">",
+                                   std::string("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"") +
+                                       caso.declaration + ">");
+    const std::string assinado = AssinarNFCe(xml);
+    std::string saida;
+    EXPECT_TRUE(XmlsecAceita(assinado, "infNFe", saida)) << saida;
+    std::string msg;
+    EXPECT_TRUE(ssl_->VerificarAssinatura(assinado, msg, "infNFe")) << msg;
+  }
 }
 
 TEST_F(XmlSignTest, WholeDocumentSignedWhenTheElementHasNoId) {

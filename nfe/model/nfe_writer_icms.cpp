@@ -2,7 +2,7 @@
 // Simples Nacional code (CSOSN) and the issuer's tax regime (CRT), with its fields in the
 // layout's order. Values are written as stored; the field writer raises the alerts.
 #include <initializer_list>
-#include <map>
+#include <unordered_map>
 
 #include "nfe/model/nfe_writer.h"
 
@@ -16,7 +16,7 @@ constexpr double kTolerancia = 1e-9;
 
 // Description of each field of the ICMS groups, by tag.
 std::string_view Descricao(std::string_view tag) {
-  static const std::map<std::string_view, std::string_view> kDescricoes = {
+  static const std::unordered_map<std::string_view, std::string_view> kDescricoes = {
       {"orig", "Origem da mercadoria"},
       {"CST", "Código da situação tributária"},
       {"CSOSN", "Código de Situação da Operação – Simples Nacional"},

@@ -1,5 +1,6 @@
 #include "standins/pgweb/scenario.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <optional>
@@ -38,7 +39,7 @@ constexpr NamedCode<PWDAT> kRequestTypes[] = {
 constexpr NamedCode<Outcome> kOutcomes[] = {
     {"approve", Outcome::kApprove}, {"decline", Outcome::kDecline},
     {"timeout", Outcome::kTimeout}, {"cancel", Outcome::kCancel},
-    {"connectionLost", Outcome::kConnectionLost},
+    {"connectionLost", Outcome::kConnectionLost}, {"cancelAfterApproval", Outcome::kCancelAfterApproval},
 };
 
 constexpr NamedCode<PWRET> kPinPadEnds[] = {
@@ -131,6 +132,25 @@ void SetMenu(PW_GetData& record, const Section& section) {
   }
 }
 
+template <std::size_t N>
+void Fill(char (&field)[N]) {
+  std::fill(std::begin(field), std::end(field), 'X');
+}
+
+// A library that leaves its texts without their NUL.
+void FillTexts(PW_GetData& record) {
+  Fill(record.szPrompt);
+  for (auto& text : record.vszTextoMenu) Fill(text);
+  for (auto& value : record.vszValorMenu) Fill(value);
+  Fill(record.szMascaraDeCaptura);
+  Fill(record.szValorInicial);
+  Fill(record.szMsgValidacao);
+  Fill(record.szMsgConfirmacao);
+  Fill(record.szMsgDadoMaior);
+  Fill(record.szMsgDadoMenor);
+  Fill(record.szMsgPrevia);
+}
+
 PW_GetData RecordFromSection(const Section& section) {
   PW_GetData record{};
   const std::string type = util::Trim(section.Text("type"));
@@ -164,6 +184,8 @@ PW_GetData RecordFromSection(const Section& section) {
   record.bIniciaPelaEsquerda = static_cast<uint8_t>(section.Number("startLeft", 0, 1));
   record.bNotificarCancelamento = static_cast<uint8_t>(section.Number("notifyCancel", 0, 1));
   record.bAlinhaPelaDireita = static_cast<uint8_t>(section.Number("alignRight", 0, 1));
+  if (section.Has("menuCount")) record.bNumOpcoesMenu = static_cast<uint8_t>(section.Number("menuCount", 0, UINT8_MAX));
+  if (section.Number("unterminated", 0, 1) != 0) FillTexts(record);
   return record;
 }
 

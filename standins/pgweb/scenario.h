@@ -25,7 +25,10 @@
 //                                  confirmation, the transaction ends at once with
 //                                  PWRET_FROMHOSTPENDTRN naming it (items 32517-32521)
 //   outcome=approve                approve, decline, timeout, cancel, connectionLost
-//                                  (the host approved, then the answer was lost)
+//                                  (the host approved, then the answer was lost),
+//                                  cancelAfterApproval (the host approved, then the
+//                                  customer cancelled on the PIN pad: PWRET_CANCEL with
+//                                  the approval awaiting its undo)
 //   declineCode=PWRET_FROMHOST     the code of a decline
 //   resultMessage=...              item PWINFO_RESULTMSG
 //   cancelMessage=...              item PWINFO_CNCDSPMSG; cancelPinPadMessage: PWINFO_CNCPPMSG
@@ -50,6 +53,9 @@
 //   initialValue, validationMessage, confirmationMessage, tooBigMessage, tooSmallMessage,
 //   askExpiry, cardEntry, captures, previousMessage, barcodeEntry, omitAlert, startLeft,
 //   notifyCancel, alignRight       the fields of the record
+//   menuCount=255                  bNumOpcoesMenu as given, whatever the options
+//   unterminated=1                 every text of the record filled to its full width,
+//                                  without a terminating NUL
 //   events=DISPLAY:INSIRA O CARTAO; NOTHING*2; OK
 //                                  what the PIN pad does once its operation starts: texts
 //                                  ("|" separates lines), busy answers, then OK, CANCEL,
@@ -97,7 +103,7 @@ struct Request {
   std::string qrCode;
 };
 
-enum class Outcome { kApprove, kDecline, kTimeout, kCancel, kConnectionLost };
+enum class Outcome { kApprove, kDecline, kTimeout, kCancel, kConnectionLost, kCancelAfterApproval };
 
 struct OperationScript {
   int busy = 0;

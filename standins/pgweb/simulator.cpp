@@ -1,6 +1,7 @@
 #include "standins/pgweb/simulator.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "standins/pgweb/ledger.h"
@@ -117,9 +118,12 @@ PWRET Simulator::AddParam(PWINFO info, const std::string& value) {
     const PW_GetData& record = request->record;
     if (record.bTipoDeDado != PWDAT_MENU || record.wIdentificador != info) continue;
     const std::string bytes = util::Utf8ToCp1252(value);
-    const auto last = record.vszValorMenu + record.bNumOpcoesMenu;
-    if (std::find_if(record.vszValorMenu, last, [&](const char* option) { return bytes == option; }) == last)
-      return PWRET_INVPARAM;
+    // A scenario may give more options, or longer values, than the record holds.
+    const auto last = record.vszValorMenu + std::min<std::size_t>(record.bNumOpcoesMenu, PGWEB_MENU_OPTIONS);
+    const auto offered = [&](const char (&option)[PGWEB_MENU_VALUE_SIZE]) {
+      return bytes == std::string_view(option, strnlen(option, PGWEB_MENU_VALUE_SIZE));
+    };
+    if (std::find_if(record.vszValorMenu, last, offered) == last) return PWRET_INVPARAM;
   }
   transaction_->params[info] = value;
   return PWRET_OK;
@@ -273,6 +277,14 @@ PWRET Simulator::Conclude() {
       items[PWINFO_CNFREQ] = "1";
       items[PWINFO_RESULTMSG] = message.empty() ? "FALHA DE COMUNICACAO COM O HOST" : message;
       return Finish(PWRET_HOSTCONNLOST, std::move(items));
+    }
+    case Outcome::kCancelAfterApproval: {
+      Items items = ReferenceItems(Record(LedgerEntry::Status::kAwaiting));
+      items[PWINFO_CNFREQ] = "1";
+      items[PWINFO_RESULTMSG] = message.empty() ? "OPERACAO CANCELADA" : message;
+      items[PWINFO_CNCDSPMSG] = script.cancelMessage;
+      items[PWINFO_CNCPPMSG] = script.cancelPinPadMessage;
+      return Finish(PWRET_CANCEL, std::move(items));
     }
   }
   return PWRET_INTERNALERR;

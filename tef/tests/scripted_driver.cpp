@@ -56,7 +56,7 @@ void TScriptedDriver::ResolverTransacaoPendente(TZOViTEFStatusTransacao AStatus)
   calls.push_back("ResolverTransacaoPendente " + std::string(tef::EnumName(AStatus)));
 }
 
-std::string TScriptedDriver::ObterDadoPinPad(TZOViTEFAPIDadoPinPad TipoDado, std::int16_t) {
+std::string TScriptedDriver::ObterDadoPinPad(TZOViTEFAPIDadoPinPad TipoDado, std::int32_t) {
   calls.push_back("ObterDadoPinPad " + std::string(tef::EnumName(TipoDado)));
   return pinPadAnswer;
 }

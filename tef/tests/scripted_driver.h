@@ -29,7 +29,7 @@ class TScriptedDriver : public TZOViTEFAPIClass {
   void FinalizarTransacao(const std::string& Rede, const std::string& NSU, const std::string& CodigoFinalizacao,
                           TZOViTEFStatusTransacao AStatus) override;
   void ResolverTransacaoPendente(TZOViTEFStatusTransacao AStatus) override;
-  std::string ObterDadoPinPad(TZOViTEFAPIDadoPinPad TipoDado, std::int16_t TimeOut) override;
+  std::string ObterDadoPinPad(TZOViTEFAPIDadoPinPad TipoDado, std::int32_t TimeOut) override;
 
   // The content lines each following operation ends with, in order.
   std::deque<std::vector<std::string>> responses;

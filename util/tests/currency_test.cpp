@@ -41,6 +41,18 @@ TEST(Currency, FormatsWithFixedDecimalsAndRounds) {
   EXPECT_EQ(Currency::Parse("9.99995").ToString(0), "10");
   EXPECT_EQ(Currency::Parse("-0.004").ToString(2), "0.00");
   EXPECT_EQ(Currency::Parse("2.345").Round(2), Currency::Parse("2.35"));
+  EXPECT_EQ(Currency::Parse("-2.345").Round(2), Currency::Parse("-2.35"));
+  EXPECT_EQ(Currency::Parse("7.25").ToString(1), "7.3");
+  EXPECT_EQ(Currency::Parse("7.2504").ToString(3), "7.250");
+  EXPECT_EQ(Currency::Parse("7").ToString(7), "7.0000") << "more than four decimals write four";
+  EXPECT_EQ(Currency::Parse("7.5").ToString(-1), "8") << "fewer than none write none";
+  EXPECT_EQ(Currency::FromRaw(INT64_MIN).ToString(4), "-922337203685477.5808");
+  EXPECT_EQ(Currency::FromRaw(INT64_MAX).ToString(0), "922337203685478");
+}
+
+TEST(Currency, ProductsBeyondSixtyFourBitsRoundHalfAwayFromZero) {
+  EXPECT_EQ((Currency::FromRaw(4000000000000001) * Currency::Parse("1.5")).Raw(), 6000000000000002);
+  EXPECT_EQ((Currency::FromRaw(-4000000000000001) * Currency::Parse("1.5")).Raw(), -6000000000000002);
 }
 
 TEST(Currency, ArithmeticIsExactAndOverflowThrows) {

@@ -440,13 +440,6 @@ TEST_F(SaleScreenTest, ATypedPriceBeyondMoneyIsRefusedAndKeepsThePriceBefore) {
   EXPECT_TRUE(prompter.errors.empty());
 }
 
-TEST_F(SaleScreenTest, OwnPermissionAuthorisesTheCancellation) {
-  EXPECT_FALSE(PermissaoPropriaCancelarVenda(connection, 1, prompter));
-  EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Seu Usuário não Possui Permissão para Cancelar Venda!"});
-  EXPECT_TRUE(PermissaoPropriaCancelarVenda(connection, 3, prompter));
-  EXPECT_EQ(prompter.warnings.size(), 1u);
-}
-
 TEST_F(SaleScreenTest, AFailureInsideTheInsertionLeavesNoRow) {
   connection.Execute("CREATE EXCEPTION E_TESTE 'falha no meio da inclusao'");
   connection.Execute(

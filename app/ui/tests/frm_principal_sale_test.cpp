@@ -6,9 +6,12 @@
 
 #include <QListWidget>
 #include <QTimer>
+#include <functional>
 
 #include "app/core/tests/recording_prompter.h"
 #include "app/ui/frm_cad_pagamentos_pdv.h"
+#include "app/ui/frm_consultar_item.h"
+#include "app/ui/frm_liberar.h"
 #include "app/ui/frm_principal.h"
 #include "pdf_text.h"
 #include "testsupport/fake_timing.h"
@@ -147,8 +150,9 @@ TEST_F(FrmPrincipalSaleTest, KeysOfTheMenu) {
   QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
   EXPECT_FALSE(form.pnlMsgUsuario->isVisible());
 
-  QTest::keyClick(&form, Qt::Key_F4);
-  EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Retirar Item: comando ainda não disponível nesta versão."});
+  QTest::keyClick(&form, Qt::Key_F4);  // no items: nothing to remove, nothing asked
+  EXPECT_TRUE(prompter.warnings.empty());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
   QTest::keyClick(&form, Qt::Key_F12);  // no items: nothing
   EXPECT_TRUE(prompter.questions.empty());
@@ -163,6 +167,91 @@ TEST_F(FrmPrincipalSaleTest, KeysOfTheMenu) {
   EXPECT_EQ(connection.Execute("SELECT cup_status FROM nfce WHERE cup_id = ?", {sale.toStdString()})(0, "CUP_STATUS")
                 .AsString(),
             "Cancelado");
+}
+
+// Answers the modal dialog of type T once it is the active modal window: polled from the
+// event loops that run while the sale screen's command waits, given up after a few seconds.
+template <typename T>
+void WhenModal(std::function<void(T*)> answer, bool& answered, int attemptsLeft = 300) {
+  QTimer::singleShot(10, [answer = std::move(answer), &answered, attemptsLeft]() mutable {
+    auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      if (attemptsLeft > 0) WhenModal<T>(std::move(answer), answered, attemptsLeft - 1);
+      return;
+    }
+    QApplication::setActiveWindow(dialog);
+    answered = true;
+    answer(dialog);
+  });
+}
+
+void TypeInto(QLineEdit* field, const char* text) {
+  field->setFocus();
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
+void AnswerAsSupervisor(TFrm_Liberar* release) {
+  TypeInto(release->edtUsuario, "SUPERVISOR");
+  TypeInto(release->edtSenha, "9999");
+}
+
+TEST_F(FrmPrincipalSaleTest, F4AsksTheSupervisorThenTheItemAndRemovesItsLatestRow) {
+  form.Operador() = {1, "CAIXA1"};
+  for (const char* code : {"1", "2", "1"}) Type(form.edtCod_Produto, code);
+  ASSERT_EQ(form.ItemModel().rowCount(), 3);
+  bool released = false;
+  bool named = false;
+  QString title;
+  bool priceShown = true;
+  WhenModal<TFrm_Liberar>(
+      [&](TFrm_Liberar* release) {
+        title = release->pnlSuperior->text();
+        AnswerAsSupervisor(release);
+      },
+      released);
+  WhenModal<TFrm_Consultar_Item>(
+      [&](TFrm_Consultar_Item* query) {
+        priceShown = query->lblValor->isVisible();
+        TypeInto(query->edtCod_Produto, "1");
+      },
+      named);
+  QTest::keyClick(&form, Qt::Key_F4);
+  QApplication::setActiveWindow(&form);
+
+  EXPECT_TRUE(released);
+  EXPECT_TRUE(named);
+  EXPECT_EQ(title, "Liberar Excluir");
+  EXPECT_FALSE(priceShown);
+  ASSERT_EQ(form.ItemModel().rowCount(), 2);
+  EXPECT_EQ(form.ItemModel().index(0, 0).data().toString(), "1");
+  EXPECT_EQ(form.ItemModel().index(1, 0).data().toString(), "2");
+  EXPECT_EQ(form.edtTotal->text(), "R$ 27,14");
+  EXPECT_EQ(ItemsInDatabase(), 2);
+  EXPECT_EQ(form.focusWidget(), form.edtCod_Produto);
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalSaleTest, F10DiscountsTheGridsCurrentRow) {
+  Type(form.edtCod_Produto, "1");  // 16,20
+  Type(form.edtCod_Produto, "2");  // 10,94, the current row after its insertion
+  EXPECT_EQ(form.dbgItem->currentIndex().row(), 1);
+  form.dbgItem->setCurrentIndex(form.ItemModel().index(0, 0));
+  bool released = false;
+  WhenModal<TFrm_Liberar>(AnswerAsSupervisor, released);
+  prompter.inputs = {"1", "10"};
+  QTest::keyClick(&form, Qt::Key_F10);
+  QApplication::setActiveWindow(&form);
+
+  EXPECT_TRUE(released);
+  EXPECT_EQ(form.ItemModel().index(0, 3).data().toString(), "14,58");
+  EXPECT_EQ(form.ItemModel().index(1, 3).data().toString(), "10,94");
+  EXPECT_FALSE(form.dbgItem->isColumnHidden(5));
+  EXPECT_EQ(form.ItemModel().index(0, 5).data().toString(), "10,00");
+  EXPECT_EQ(form.ItemModel().index(0, 6).data().toString(), "1,62");
+  EXPECT_EQ(form.dbgItem->currentIndex().row(), 0);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 25,52");
+  EXPECT_TRUE(prompter.errors.empty());
 }
 
 // The payments screen the sale screen opened, made the active window.

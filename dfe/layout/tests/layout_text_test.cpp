@@ -56,6 +56,42 @@ TEST(LayoutText, PrepararTextoXMLRunsItsStepsInOrder) {
         << c.texto << (c.espacos ? " espacos" : "") << (c.acentos ? " acentos" : "") << (c.quebras ? " quebras" : "");
 }
 
+// The writer skips the preparation of texts it would give back as they are; every text found
+// ready must come back unchanged from each combination of the preparation's options.
+TEST(LayoutText, ReadyForXmlOnlyForTextsThePreparationKeeps) {
+  const struct {
+    const char* texto;
+    bool semJuntarBrancos;  // ready when runs of blanks are kept
+    bool juntandoBrancos;   // ready when runs of blanks are collapsed
+  } casos[] = {
+      {"", true, true},
+      {"REFRIGERANTE 2L", true, true},
+      {"8.5000000000", true, true},
+      {"A  B", true, false},
+      {" A", false, false},
+      {"A ", false, false},
+      {"A\tB", false, false},
+      {"A\nB", false, false},
+      {"A & B", false, false},
+      {"<A>", false, false},
+      {"TV 32\"", false, false},
+      {"D'AGUA", false, false},
+      {"PÃO", false, false},
+      {"A\x7f", false, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    EXPECT_EQ(ReadyForXml(c.texto, false), c.semJuntarBrancos);
+    EXPECT_EQ(ReadyForXml(c.texto, true), c.juntandoBrancos);
+    for (const bool espacos : {false, true}) {
+      if (!ReadyForXml(c.texto, espacos)) continue;
+      for (const bool acentos : {false, true})
+        for (const bool quebras : {false, true})
+          EXPECT_EQ(PrepararTextoXML(espacos, c.texto, acentos, quebras, ";"), c.texto);
+    }
+  }
+}
+
 TEST(LayoutText, RestaurarTextoXMLDecodesEachEntityOnce) {
   const struct {
     const char* texto;

@@ -170,6 +170,8 @@ TEST_F(StandinTest, EachOutcomeEndsTheTransactionAsAHostWould) {
        "OPERACAO CANCELADA", "CANCELADA PELO CLIENTE", "PWRET_NODATA"},
       {"connection lost after the approval", "outcome=connectionLost\n", "PWRET_HOSTCONNLOST",
        "FALHA DE COMUNICACAO COM O HOST", "PWRET_NODATA", "awaiting"},
+      {"cancelled on the PIN pad after the approval", "outcome=cancelAfterApproval\n", "PWRET_CANCEL",
+       "OPERACAO CANCELADA", "OPERACAO CANCELADA", "awaiting"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,106 @@
+#include "nfe/document_list_service.h"
+
+#include "dfe/layout/layout_state_codes.h"
+#include "nfe/nfe_component.h"
+#include "nfe/nfe_exception.h"
+#include "nfe/notas_fiscais.h"
+#include "util/files.h"
+#include "util/plain_text.h"
+#include "util/xml_text.h"
+
+namespace nfe {
+
+bool Authorised(int cStat) { return cStat == 100 || cStat == 150; }
+
+DocumentListService::DocumentListService(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
+    : TNFeWebService(AOwner), notasFiscais_(ANotasFiscais) {}
+
+pcn::TpcnVersaoDF DocumentListService::VersaoDoLote() const {
+  if (notasFiscais_.Count() == 0) return ConfiguracoesNFe().Geral().VersaoDF;
+  bool ok = false;
+  return pcn::NumeroParaVersaoDF(ok, notasFiscais_.Items(0).NFe.infNFe.GetVersao());
+}
+
+bool DocumentListService::SemCabecalhoSoap() const { return VersaoDoLote() == pcn::TpcnVersaoDF::ve400; }
+
+void DocumentListService::DefinirURLDoLote(pcn::TLayOut autorizacao, pcn::TLayOut recepcao) {
+  const TConfiguracoesNFe& conf = ConfiguracoesNFe();
+  pcn::TpcnModeloDF modelo = conf.Geral().ModeloDF();
+  int codigoUF = conf.WebServices().UFCodigo();
+  if (notasFiscais_.Count() > 0) {
+    const pcn::TIde& ide = notasFiscais_.Items(0).NFe.Ide;
+    modelo = ide.modelo == 65 ? pcn::TpcnModeloDF::moNFCe : pcn::TpcnModeloDF::moNFe;
+    codigoUF = ide.cUF;
+    if (ide.tpAmb != conf.WebServices().Ambiente)
+      throw EZOViNFeException(
+          "Ambiente do XML (tpAmb) é diferente do configurado no Componente (Configuracoes.WebServices.Ambiente)");
+  }
+  tpAmb_ = conf.WebServices().Ambiente;
+  const pcn::TpcnVersaoDF versao = VersaoDoLote();
+  autorizacao_ = TZOViNFe::EhAutorizacao(versao, modelo, codigoUF);
+  SetLayout(autorizacao_ ? autorizacao : recepcao);
+  LerServico(modelo, SecaoDoEstado(pcn::SiglaDoCodigoUF(codigoUF)), tpAmb_, pcn::VersaoDFParaNumero(versao));
+}
+
+void CopyProtocolFields(const pcn::TProcNFe& protocolo, pcn::TProcNFe& procNFe) {
+  procNFe.tpAmb = protocolo.tpAmb;
+  procNFe.verAplic = protocolo.verAplic;
+  procNFe.chNFe = protocolo.chNFe;
+  procNFe.dhRecbto = protocolo.dhRecbto;
+  procNFe.nProt = protocolo.nProt;
+  procNFe.digVal = protocolo.digVal;
+  procNFe.cStat = protocolo.cStat;
+  procNFe.xMotivo = protocolo.xMotivo;
+  procNFe.cMsg = protocolo.cMsg;
+  procNFe.xMsg = protocolo.xMsg;
+}
+
+NotaFiscal* FindDocument(TNotasFiscais& notas, const std::string& chave) {
+  const std::string digitos = util::SomenteDigitos(chave);
+  for (int i = 0; i < notas.Count(); ++i)
+    if (notas.Items(i).NumID() == digitos) return &notas.Items(i);
+  return nullptr;
+}
+
+std::string BuildNfeProc(const std::string& documento, const std::string& protocolo, const std::string& versao,
+                         const TDFeWebService& servico) {
+  pcn::TProcNFe nfeProc;
+  nfeProc.XML_NFe = util::RetirarDeclaracaoXML(documento, false);
+  nfeProc.XML_prot = protocolo;
+  nfeProc.Versao = versao;
+  servico.CopiarOpcoesGerador(nfeProc.Gerador.Opcoes);
+  if (nfeProc.GerarXML()) return nfeProc.Gerador.ArquivoFormatoXML;
+  std::string alertas;
+  for (const std::string& alerta : nfeProc.Gerador.ListaDeAlertas) alertas += "\r\n" + alerta;
+  throw EZOViNFeException("Falha ao montar o documento autorizado (nfeProc)" + alertas);
+}
+
+void SaveUpdatedDocument(NotaFiscal& nota, TZOViNFe& componente) {
+  const TArquivosConfNFe& arquivos = componente.Configuracoes().Arquivos();
+  if (!arquivos.Salvar || (arquivos.SalvarApenasNFeProcessadas && !nota.Processada())) return;
+  std::string gravado;
+  if (!nota.NomeArq().empty() && util::FileExists(nota.NomeArq())) {
+    componente.Gravar(nota.NomeArq(), nota.XMLOriginal(), {}, true);
+    gravado = nota.NomeArq();
+  }
+  if (gravado != nota.CalcularNomeArquivoCompleto()) nota.GravarXML();
+}
+
+NotaFiscal* DocumentListService::NotaDaChave(const std::string& chave) const {
+  return FindDocument(notasFiscais_, chave);
+}
+
+void DocumentListService::AtualizarNota(NotaFiscal& nota, const pcn::TProcNFe& protocolo,
+                                        const std::string& xmlProtocolo) {
+  if (ConfiguracoesNFe().Geral().ValidarDigest && !protocolo.digVal.empty() &&
+      protocolo.digVal != nota.NFe.signature.DigestValue)
+    throw EZOViNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
+
+  CopyProtocolFields(protocolo, nota.NFe.procNFe);
+  if (!TZOViNFe::CstatConfirmada(protocolo.cStat)) return;
+
+  nota.SetXMLOriginal(BuildNfeProc(nota.XMLAssinado(), xmlProtocolo, VersaoServico(), *this));
+  SaveUpdatedDocument(nota, ZOViNFe());
+}
+
+}  // namespace nfe

@@ -1,0 +1,243 @@
+#include "nfe/nfe_consulta.h"
+
+#include "dfe/layout/access_key_parts.h"
+#include "dfe/layout/layout_state_codes.h"
+#include "nfe/cons_sit_nfe.h"
+#include "nfe/document_list_service.h"
+#include "nfe/model/nfe_event_codes.h"
+#include "nfe/nfe_component.h"
+#include "nfe/nfe_exception.h"
+#include "nfe/notas_fiscais.h"
+#include "util/files.h"
+#include "util/plain_text.h"
+#include "util/xml_tag.h"
+#include "util/xml_text.h"
+
+namespace {
+
+constexpr std::string_view kInicioEvento = "<procEventoNFe";
+constexpr std::string_view kFimEvento = "</procEventoNFe>";
+// The digits of an event Id after its "ID": type, key and sequence.
+constexpr std::size_t kDigitosIdEvento = 52;
+
+// The text between the first "<tag>" and the "</tag>" after it; empty when absent.
+std::string Campo(const std::string& xml, const std::string& tag) {
+  return util::ExtrairConteudoTag(xml, tag, false, false, false);
+}
+
+// The name a registered event is saved under: the 52 digits of its Id, or, when the
+// text has no such Id, the moment and its position in the answer. Nothing of the remote
+// text but digits reaches the file name.
+std::string NomeDoEvento(const std::string& evento, int posicao) {
+  const std::size_t id = evento.find("Id=\"ID");
+  if (id != std::string::npos) {
+    const std::string digitos = evento.substr(id + 6, kDigitosIdEvento);
+    if (digitos.size() == kDigitosIdEvento && util::SomenteDigitos(digitos) == digitos)
+      return digitos + "-procEventoNFe.xml";
+  }
+  return util::Now().Format("yyyymmddhhnnss") + "-" + std::to_string(posicao) + "-procEventoNFe.xml";
+}
+
+// The event element standing alone: its own namespace and version, the answer's version
+// when it carries none.
+std::string EventoIsolado(const std::string& evento, const std::string& versao, const std::string& nameSpace) {
+  const std::size_t fimInicio = evento.find('>');
+  std::string inicio = evento.substr(0, fimInicio);
+  std::string atributos;
+  if (inicio.find("versao=") == std::string::npos) atributos += " versao=\"" + versao + "\"";
+  if (inicio.find("xmlns=") == std::string::npos) atributos += " xmlns=\"" + nameSpace + "\"";
+  return inicio + atributos + evento.substr(fimInicio);
+}
+
+}  // namespace
+
+TNFeConsulta::TNFeConsulta(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
+    : TNFeWebService(AOwner), notasFiscais_(ANotasFiscais) {
+  TNFeConsulta::Clear();
+}
+
+void TNFeConsulta::Clear() {
+  TNFeWebService::Clear();
+  Identificar(pcn::TStatusZOViNFe::stNFeConsulta, pcn::TLayOut::LayNfeConsulta, "ped-sit", "sit");
+  cabecalho_ = nfe::AnswerHeader();
+  cabecalho_.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+  cabecalho_.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+  protocolo_.clear();
+  dhRecbto_ = {};
+  retNFeDFe_.clear();
+  protNFe_ = pcn::TProcNFe();
+  retCancNFe_ = nfe::TRetCancNFe();
+  procEventoNFe_ = nfe::TRetEventoNFeCollection();
+}
+
+void TNFeConsulta::SetNFeChave(const std::string& value) {
+  if (value == nfeChave_) return;
+  const std::string digitos = util::SomenteDigitos(value);
+  if (digitos.size() != 44 || !pcn::ChaveAcessoValida(digitos))
+    throw EZOViNFeException("Chave \"" + value + "\" inválida.");
+  nfeChave_ = digitos;
+}
+
+void TNFeConsulta::DefinirURL() {
+  cabecalho_.cUF = pcn::CodigoUFDaChave(nfeChave_);
+  cabecalho_.tpAmb =
+      notasFiscais_.Count() > 0 ? notasFiscais_.Items(0).NFe.Ide.tpAmb : ConfiguracoesNFe().WebServices().Ambiente;
+  LerServico(ModeloDaChave(nfeChave_), SecaoDoEstado(pcn::SiglaDoCodigoUF(cabecalho_.cUF)), cabecalho_.tpAmb,
+             pcn::VersaoDFParaNumero(ConfiguracoesNFe().Geral().VersaoDF));
+}
+
+void TNFeConsulta::DefinirServicoEAction() {
+  const TConfiguracoesNFe& conf = ConfiguracoesNFe();
+  if (VersaoDF400())
+    DefinirServicoEActionPadrao("NFeConsultaProtocolo4", "/nfeConsultaNF");
+  else if (conf.WebServices().UFCodigo() == 29 && conf.Geral().ModeloDF() == pcn::TpcnModeloDF::moNFe &&
+           conf.Geral().VersaoDF == pcn::TpcnVersaoDF::ve310 &&
+           conf.Geral().FormaEmissao == pcn::TpcnTipoEmissao::teNormal)
+    DefinirServicoComoAcao("NfeConsulta");
+  else
+    DefinirServicoComoAcao("NfeConsulta2");
+}
+
+std::string TNFeConsulta::GerarCUFSoap() { return "<cUF>" + std::to_string(cabecalho_.cUF) + "</cUF>"; }
+
+void TNFeConsulta::DefinirDadosMsg() {
+  nfe::TConsSitNFe pedido;
+  CopiarOpcoesGerador(pedido.Gerador.Opcoes);
+  pedido.tpAmb = cabecalho_.tpAmb;
+  pedido.chNFe = nfeChave_;
+  pedido.Versao = VersaoServico();
+  pedido.GerarXML();
+  SetDadosMsg(pedido.Gerador.ArquivoFormatoXML);
+}
+
+bool TNFeConsulta::TratarResposta() {
+  nfe::TRetConsSitNFe retorno;
+  retorno.Leitor.SetArquivo(ExtrairRetorno({"NfeConsultaNF2Result", "NfeConsultaNFResult", "nfeResultMsg"}));
+  retorno.LerXml();
+  LerRetorno(retorno);
+  const int cStat = cabecalho_.cStat;
+  if (!TZOViNFe::CstatProcessado(cStat) && !TZOViNFe::CstatCancelada(cStat)) return false;
+
+  const std::string eventos = TextoDosEventos();
+  if (notasFiscais_.Count() > 0) {
+    if (NotaFiscal* nota = nfe::FindDocument(notasFiscais_, nfeChave_)) AtualizarNota(*nota, retorno, eventos);
+  } else if (ExtrairEventos && ConfiguracoesNFe().Arquivos().Salvar && !eventos.empty()) {
+    GravarEventos(eventos);
+  }
+  return true;
+}
+
+void TNFeConsulta::LerRetorno(const nfe::TRetConsSitNFe& retorno) {
+  cabecalho_.Take(retorno);
+  SetMsg(cabecalho_.xMotivo);
+
+  bool cancelamento = false;
+  if (retorno.retCancNFe.cStat > 0) {
+    retCancNFe_ = retorno.retCancNFe;
+    protocolo_ = retCancNFe_.nProt;
+    dhRecbto_ = retCancNFe_.dhRecbto;
+    cancelamento = true;
+  }
+  protNFe_.Assign(retorno.protNFe);
+  if (retorno.procEventoNFe && retorno.procEventoNFe->Count() > 0) {
+    procEventoNFe_ = *retorno.procEventoNFe;
+    for (int i = 0; i < procEventoNFe_.Count(); ++i) {
+      const nfe::TRetInfEventoCollection& respostas = procEventoNFe_[i].RetEventoNFe.retEvento;
+      for (int j = 0; j < respostas.Count(); ++j) {
+        const nfe::TRetInfEvento& resposta = respostas[j].RetInfEvento;
+        if (resposta.tpEvento != pcn::TpcnTpEvento::teCancelamento &&
+            resposta.tpEvento != pcn::TpcnTpEvento::teCancSubst)
+          continue;
+        protocolo_ = resposta.nProt;
+        dhRecbto_ = resposta.dhRegEvento;
+        SetMsg(resposta.xMotivo);
+        cancelamento = true;
+      }
+    }
+  }
+  if (!cancelamento && !protNFe_.nProt.empty()) {
+    protocolo_ = protNFe_.nProt;
+    dhRecbto_ = protNFe_.dhRecbto;
+    SetMsg(protNFe_.xMotivo);
+  }
+}
+
+void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& retorno, const std::string& eventos) {
+  const TConfiguracoesNFe& conf = ConfiguracoesNFe();
+  const bool cancelada = TZOViNFe::CstatCancelada(cabecalho_.cStat);
+  const bool atualizarCancelado = conf.Geral().AtualizarXMLCancelado;
+  const bool atualizar = (!retorno.XMLprotNFe.empty() && (!cancelada || atualizarCancelado)) ||
+                         TZOViNFe::CstatProcessado(protNFe_.cStat);
+  const std::string& digest = nota.NFe.signature.DigestValue;
+  if (conf.Geral().ValidarDigest && !protNFe_.digVal.empty() && !digest.empty() && protNFe_.digVal != digest)
+    throw EZOViNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
+
+  pcn::TProcNFe& procNFe = nota.NFe.procNFe;
+  procNFe.cStat = cabecalho_.cStat;
+  if (atualizar && cancelada && atualizarCancelado) {
+    procNFe.tpAmb = cabecalho_.tpAmb;
+    procNFe.verAplic = cabecalho_.verAplic;
+    procNFe.chNFe = retorno.chNfe;
+    procNFe.dhRecbto = dhRecbto_;
+    procNFe.nProt = protocolo_;
+    procNFe.digVal = protNFe_.digVal;
+    procNFe.xMotivo = cabecalho_.xMotivo;
+    procNFe.Versao = protNFe_.Versao;
+    nota.GerarXML();
+  } else if (atualizar) {
+    nfe::CopyProtocolFields(protNFe_, procNFe);
+    procNFe.Versao = protNFe_.Versao;
+    const std::string protocolo =
+        util::ReplaceAll(util::ExtrairConteudoTag(RetWS(), "protNFe", true, false, false), "'", "\"");
+    nota.SetXMLOriginal(nfe::BuildNfeProc(nota.XMLOriginal(), protocolo,
+                                          protNFe_.Versao.empty() ? VersaoServico() : protNFe_.Versao, *this));
+  }
+
+  retNFeDFe_.clear();
+  if (!eventos.empty())
+    retNFeDFe_ = std::string(util::kDeclaracaoUTF8) + "<NFeDFe><procNFe versao=\"" + cabecalho_.versao + "\">" +
+                 util::ExtrairConteudoTag(nota.XMLOriginal(), "nfeProc", false, false, false) +
+                 "</procNFe><procEventoNFe versao=\"" + cabecalho_.versao + "\">" + eventos + "</procEventoNFe></NFeDFe>";
+
+  if (!atualizar || !conf.Arquivos().Salvar) return;
+  TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
+  const util::DateTime data = arquivos.EmissaoPathNFe ? nota.NFe.Ide.dEmi : util::Now();
+  const std::string pasta = arquivos.GetPathNFe(data, nota.NFe.Emit.CNPJCPF, nota.NFe.Emit.IE, nota.NFe.Ide.modelo);
+  if (!retNFeDFe_.empty()) Owner().Gravar(nfeChave_ + "-NFeDFe.xml", retNFeDFe_, pasta, true);
+  nfe::SaveUpdatedDocument(nota, ZOViNFe());
+  if (ExtrairEventos && !eventos.empty()) GravarEventos(eventos);
+}
+
+std::string TNFeConsulta::TextoDosEventos() const {
+  const std::string& texto = RetWS();
+  const std::size_t inicio = texto.find(kInicioEvento);
+  if (inicio == std::string::npos) return {};
+  const std::size_t fim = texto.rfind("</retConsSitNFe");
+  return texto.substr(inicio, fim == std::string::npos || fim < inicio ? std::string::npos : fim - inicio);
+}
+
+void TNFeConsulta::GravarEventos(const std::string& eventos) {
+  TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
+  std::size_t inicio = eventos.find(kInicioEvento);
+  for (int posicao = 1; inicio != std::string::npos; ++posicao) {
+    const std::size_t fim = eventos.find(kFimEvento, inicio);
+    if (fim == std::string::npos) break;
+    const std::string evento = eventos.substr(inicio, fim + kFimEvento.size() - inicio);
+    bool ok = false;
+    const pcn::TpcnTpEvento tipo = pcn::TextoParaTpEventoNFe(ok, util::Trim(Campo(evento, "tpEvento")));
+    const std::string pasta = arquivos.GetPathEvento(tipo, Campo(evento, "CNPJ"));
+    Owner().Gravar(NomeDoEvento(evento, posicao),
+                   EventoIsolado(evento, cabecalho_.versao, ZOViNFe().GetNameSpaceURI()), pasta, true);
+    inicio = eventos.find(kInicioEvento, fim);
+  }
+}
+
+std::string TNFeConsulta::ObterMsgLog() {
+  return FormatarLog(
+      "Versão Layout: %s \r\nIdentificador: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s "
+      "\r\nStatus Descrição: %s \r\nUF: %s \r\nChave Acesso: %s \r\nRecebimento: %s \r\nProtocolo: %s \r\nDigest "
+      "Value: %s \r\n",
+      {cabecalho_.versao, nfeChave_, pcn::TipoAmbienteParaTexto(cabecalho_.tpAmb), cabecalho_.verAplic,
+       std::to_string(cabecalho_.cStat), cabecalho_.xMotivo, pcn::SiglaDoCodigoUF(cabecalho_.cUF), nfeChave_,
+       DataHoraLog(dhRecbto_), protocolo_, protNFe_.digVal});
+}

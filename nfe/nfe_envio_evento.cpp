@@ -1,0 +1,317 @@
+#include "nfe/nfe_envio_evento.h"
+
+#include "dfe/layout/access_key_parts.h"
+#include "dfe/layout/layout_state_codes.h"
+#include "nfe/configuracoes_nfe.h"
+#include "nfe/nfe_component.h"
+#include "nfe/nfe_exception.h"
+#include "util/files.h"
+#include "util/plain_text.h"
+#include "util/xml_tag.h"
+#include "util/xml_text.h"
+
+namespace {
+
+using pcn::TpcnTpEvento;
+using pcn::TSchemaNFe;
+
+constexpr int kLoteProcessado = 128;
+constexpr const char* kNamespaceAssinatura = "http://www.w3.org/2000/09/xmldsig#";
+
+bool Registrado(int cStat) { return cStat == 135 || cStat == 136 || cStat == 155; }
+
+// The event types the state's own service registers; the others go to the national one.
+bool EventoDoEstado(TpcnTpEvento tipo) {
+  switch (tipo) {
+    case TpcnTpEvento::teCCe:
+    case TpcnTpEvento::teCancelamento:
+    case TpcnTpEvento::tePedProrrog1:
+    case TpcnTpEvento::tePedProrrog2:
+    case TpcnTpEvento::teCanPedProrrog1:
+    case TpcnTpEvento::teCanPedProrrog2:
+    case TpcnTpEvento::teCancSubst: return true;
+    default: return false;
+  }
+}
+
+void CopiarAutor(const nfe::TDetEvento& origem, nfe::TDetEvento& destino) {
+  destino.cOrgaoAutor = origem.cOrgaoAutor;
+  destino.tpAutor = origem.tpAutor;
+  destino.verAplic = origem.verAplic;
+}
+
+// Copies the details the event's type sends and answers the schema of those details
+// (schErro for a type without one).
+TSchemaNFe CopiarDetalhes(TpcnTpEvento tipo, const nfe::TDetEvento& origem, nfe::TDetEvento& destino) {
+  switch (tipo) {
+    case TpcnTpEvento::teCCe:
+      destino.xCorrecao = origem.xCorrecao;
+      destino.SetxCondUso(origem.xCondUso());
+      return TSchemaNFe::schEnvCCe;
+    case TpcnTpEvento::teCancelamento:
+      destino.nProt = origem.nProt;
+      destino.xJust = origem.xJust;
+      return TSchemaNFe::schcancNFe;
+    case TpcnTpEvento::teManifDestConfirmacao: return TSchemaNFe::schManifDestConfirmacao;
+    case TpcnTpEvento::teManifDestCiencia: return TSchemaNFe::schManifDestCiencia;
+    case TpcnTpEvento::teManifDestDesconhecimento: return TSchemaNFe::schManifDestDesconhecimento;
+    case TpcnTpEvento::teManifDestOperNaoRealizada:
+      destino.xJust = origem.xJust;
+      return TSchemaNFe::schManifDestOperNaoRealizada;
+    case TpcnTpEvento::teEPECNFe:
+      CopiarAutor(origem, destino);
+      destino.dhEmi = origem.dhEmi;
+      destino.tpNF = origem.tpNF;
+      destino.IE = origem.IE;
+      destino.dest = origem.dest;
+      destino.vNF = origem.vNF;
+      destino.vICMS = origem.vICMS;
+      destino.vST = origem.vST;
+      return TSchemaNFe::schEnvEPEC;
+    case TpcnTpEvento::tePedProrrog1:
+    case TpcnTpEvento::tePedProrrog2:
+      destino.nProt = origem.nProt;
+      destino.itemPedido = origem.itemPedido;
+      return tipo == TpcnTpEvento::tePedProrrog1 ? TSchemaNFe::schPedProrrog1 : TSchemaNFe::schPedProrrog2;
+    case TpcnTpEvento::teCanPedProrrog1:
+    case TpcnTpEvento::teCanPedProrrog2:
+      destino.idPedidoCancelado = origem.idPedidoCancelado;
+      destino.nProt = origem.nProt;
+      return tipo == TpcnTpEvento::teCanPedProrrog1 ? TSchemaNFe::schCanPedProrrog1 : TSchemaNFe::schCanPedProrrog2;
+    case TpcnTpEvento::teCancSubst:
+      CopiarAutor(origem, destino);
+      destino.nProt = origem.nProt;
+      destino.xJust = origem.xJust;
+      destino.chNFeRef = origem.chNFeRef;
+      return TSchemaNFe::schCancSubst;
+    case TpcnTpEvento::teComprEntregaNFe:
+      CopiarAutor(origem, destino);
+      destino.dhEntrega = origem.dhEntrega;
+      destino.nDoc = origem.nDoc;
+      destino.xNome = origem.xNome;
+      destino.latGPS = origem.latGPS;
+      destino.longGPS = origem.longGPS;
+      destino.hashComprovante = origem.hashComprovante;
+      destino.dhHashComprovante = origem.dhHashComprovante;
+      return TSchemaNFe::schCompEntrega;
+    case TpcnTpEvento::teCancComprEntregaNFe:
+      CopiarAutor(origem, destino);
+      destino.nProtEvento = origem.nProtEvento;
+      return TSchemaNFe::schCancCompEntrega;
+    case TpcnTpEvento::teAtorInteressadoNFe:
+      CopiarAutor(origem, destino);
+      destino.autXML = origem.autXML;
+      destino.tpAutorizacao = origem.tpAutorizacao;
+      destino.SetxCondUso(origem.xCondUso());
+      return TSchemaNFe::schAtorInteressadoNFe;
+    default: return TSchemaNFe::schErro;
+  }
+}
+
+// The whole `tag` element of `texto`; empty when absent.
+std::string Elemento(const std::string& texto, const std::string& tag) {
+  return util::ExtrairConteudoTag(texto, tag, true, false, false);
+}
+
+// The evento elements of an envEvento text, in order.
+std::vector<std::string> Eventos(const std::string& envEvento) {
+  static const std::string kFim = "</evento>";
+  std::vector<std::string> eventos;
+  for (std::size_t inicio = envEvento.find("<evento "); inicio != std::string::npos;) {
+    const std::size_t fim = envEvento.find(kFim, inicio);
+    if (fim == std::string::npos) break;
+    eventos.push_back(envEvento.substr(inicio, fim + kFim.size() - inicio));
+    inicio = envEvento.find("<evento ", fim);
+  }
+  return eventos;
+}
+
+}  // namespace
+
+TNFeEnvEvento::TNFeEnvEvento(TZOViNFe& AOwner, nfe::TEventoNFe& AEvento) : TNFeWebService(AOwner), evento_(AEvento) {
+  TNFeEnvEvento::Clear();
+}
+
+void TNFeEnvEvento::Clear() {
+  TNFeWebService::Clear();
+  Identificar(pcn::TStatusZOViNFe::stNFeEvento, pcn::TLayOut::LayNFeEvento, "ped-eve", "eve");
+  cStat_ = 0;
+  xMotivo_.clear();
+  cnpj_.clear();
+  tpAmb_ = ConfiguracoesNFe().WebServices().Ambiente;
+  eventoRetorno_ = std::make_unique<nfe::TRetEventoNFe>();
+}
+
+void TNFeEnvEvento::DefinirURL() {
+  const TConfiguracoesNFe& conf = ConfiguracoesNFe();
+  const nfe::TInfEvento& primeiro = evento_.Evento[0].InfEvento;
+  SetLayout(pcn::TLayOut::LayNFeEvento);
+  cnpj_ = primeiro.CNPJ;
+  tpAmb_ = primeiro.tpAmb;
+  ie_ = primeiro.detEvento.IE;
+  const pcn::TpcnModeloDF modelo = ModeloDaChave(primeiro.chNFe);
+  const int codigoUF = pcn::CodigoUFDaChave(util::SomenteDigitos(primeiro.chNFe));
+  std::string secaoUF = SecaoDoEstado(pcn::SiglaDoCodigoUF(codigoUF));
+  if (primeiro.tpEvento == TpcnTpEvento::teEPECNFe && conf.WebServices().UFCodigo() == 35 &&
+      conf.Geral().ModeloDF() == pcn::TpcnModeloDF::moNFCe) {
+    SetLayout(pcn::TLayOut::LayNFCeEPEC);
+  } else if (!EventoDoEstado(primeiro.tpEvento)) {
+    SetLayout(pcn::TLayOut::LayNFeEventoAN);
+    secaoUF = "AN";
+  }
+  LerServico(modelo, secaoUF, tpAmb_, pcn::VersaoDFParaNumero(conf.Geral().VersaoDF));
+}
+
+void TNFeEnvEvento::DefinirServicoEAction() {
+  if (VersaoDF400())
+    DefinirServicoEActionPadrao("NFeRecepcaoEvento4", "/nfeRecepcaoEvento");
+  else
+    DefinirServicoComoAcao("RecepcaoEvento");
+}
+
+void TNFeEnvEvento::DefinirDadosMsg() {
+  nfe::TEventoNFe pedido;
+  pedido.idLote = idLote;
+  schemas_.clear();
+  for (int i = 0; i < evento_.Evento.Count(); ++i) {
+    const nfe::TInfEvento& origem = evento_.Evento[i].InfEvento;
+    nfe::TInfEvento& destino = pedido.Evento.New().InfEvento;
+    destino.tpAmb = tpAmb_;
+    destino.CNPJ = origem.CNPJ;
+    destino.SetcOrgao(origem.cOrgao());
+    destino.chNFe = origem.chNFe;
+    destino.dhEvento = origem.dhEvento;
+    destino.tpEvento = origem.tpEvento;
+    destino.nSeqEvento = origem.nSeqEvento;
+    destino.versaoEvento = origem.versaoEvento;
+    schemas_.push_back(CopiarDetalhes(origem.tpEvento, origem.detEvento, destino.detEvento));
+  }
+  pedido.Versao = VersaoServico();
+  CopiarOpcoesGerador(pedido.Gerador.Opcoes);
+  for (const TSchemaNFe schema : schemas_)
+    if (schema == TSchemaNFe::schAtorInteressadoNFe) pedido.Gerador.Opcoes.RetirarAcentos = false;
+  pedido.GerarXML();
+  const std::string& gerado = pedido.Gerador.ArquivoFormatoXML;
+
+  // Each event is signed as a document of its own; the request joins them behind the
+  // head (envEvento's start tag and idLote), without the declarations the signing adds.
+  eventosAssinados_.clear();
+  std::string assinados;
+  for (const std::string& evento : Eventos(gerado)) {
+    SetDadosMsg("");
+    AssinarDadosMsg(evento, "evento", "infEvento", "", "", "", "Falha ao assinar o Envio de Evento ");
+    if (DadosMsg().empty()) Interromper("Falha ao assinar o Envio de Evento ");
+    eventosAssinados_.push_back(util::RetirarDeclaracaoXML(DadosMsg(), true));
+    assinados += eventosAssinados_.back();
+  }
+  const std::string cabecalho = util::RetirarDeclaracaoXML(gerado.substr(0, gerado.find("<evento ")), true);
+  SetDadosMsg(cabecalho + assinados + "</envEvento>");
+
+  bool algumConhecido = false;
+  for (const TSchemaNFe schema : schemas_) algumConhecido = algumConhecido || schema != TSchemaNFe::schErro;
+  std::string erro;
+  const bool valido =
+      algumConhecido &&
+      Owner().SSL().Validar(DadosMsg(), ZOViNFe().GerarNomeArqSchema(Layout(), VersaoServicoNumero()), erro);
+  if (!valido) {
+    if (erro.empty()) erro = "Schema do Evento não foi definido";
+    throw EZOViNFeException("Falha na validação da Mensagem do Evento: " + erro);
+  }
+  ValidarDetalhes(gerado);
+  for (int i = 0; i < evento_.Evento.Count() && i < pedido.Evento.Count(); ++i)
+    evento_.Evento[i].InfEvento.id = pedido.Evento[i].InfEvento.id;
+}
+
+void TNFeEnvEvento::ValidarDetalhes(const std::string& envEvento) const {
+  const double versao = VersaoServicoNumero();
+  const std::vector<std::string> eventos = Eventos(envEvento);
+  for (std::size_t i = 0; i < eventos.size() && i < schemas_.size(); ++i) {
+    if (schemas_[i] == TSchemaNFe::schErro) continue;
+    const std::string detalhes = "<detEvento versao=\"" + VersaoServico() + "\" xmlns=\"" +
+                                 ZOViNFe().GetNameSpaceURI() + "\">" +
+                                 util::ExtrairConteudoTag(eventos[i], "detEvento", false, false, false) +
+                                 "</detEvento>";
+    std::string erro;
+    if (!Owner().SSL().Validar(detalhes, ZOViNFe().GerarNomeArqSchemaEvento(schemas_[i], versao), erro))
+      throw EZOViNFeException("Falha na validação dos dados do Evento: " + erro);
+  }
+}
+
+bool TNFeEnvEvento::TratarResposta() {
+  evento_.idLote = idLote;
+  eventoRetorno_->Leitor.SetArquivo(
+      ExtrairRetorno({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"}));
+  eventoRetorno_->LerXml();
+  cStat_ = eventoRetorno_->cStat;
+  xMotivo_ = eventoRetorno_->xMotivo;
+  tpAmb_ = eventoRetorno_->tpAmb;
+  SetMsg(xMotivo_);
+  if (cStat_ != kLoteProcessado) return false;
+
+  TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
+  for (int i = 0; i < evento_.Evento.Count(); ++i) {
+    nfe::TInfEventoCollectionItem& item = evento_.Evento[i];
+    const int entrada = EntradaDoEvento(item.InfEvento);
+    if (entrada < 0) continue;
+    nfe::TRetInfEvento& resposta = eventoRetorno_->retEvento[entrada].RetInfEvento;
+    nfe::TRetInfEvento& doEvento = item.RetInfEvento;
+    doEvento.tpAmb = resposta.tpAmb;
+    doEvento.nProt = resposta.nProt;
+    doEvento.dhRegEvento = resposta.dhRegEvento;
+    doEvento.cStat = resposta.cStat;
+    doEvento.xMotivo = resposta.xMotivo;
+    if (!Registrado(resposta.cStat)) continue;
+
+    const std::string procEvento = MontarProcEvento(static_cast<std::size_t>(i), entrada);
+    if (arquivos.Salvar) {
+      const std::string pasta =
+          arquivos.GetPathEvento(item.InfEvento.tpEvento, item.InfEvento.CNPJ, item.InfEvento.detEvento.IE);
+      const std::string arquivo =
+          util::IncludeTrailingSlash(pasta) + util::SomenteDigitos(item.InfEvento.id) + "-procEventoNFe.xml";
+      Owner().Gravar(arquivo, procEvento, {}, true);
+      resposta.NomeArquivo = arquivo;
+      doEvento.NomeArquivo = arquivo;
+    }
+    const std::string xml = std::string(util::kDeclaracaoUTF8) + procEvento;
+    resposta.XML = xml;
+    doEvento.XML = xml;
+  }
+  return true;
+}
+
+int TNFeEnvEvento::EntradaDoEvento(const nfe::TInfEvento& evento) const {
+  const nfe::TRetInfEventoCollection& respostas = eventoRetorno_->retEvento;
+  const std::string chave = util::SomenteDigitos(evento.chNFe);
+  for (int j = 0; j < respostas.Count(); ++j) {
+    const nfe::TRetInfEvento& resposta = respostas[j].RetInfEvento;
+    if (resposta.chNFe == chave && resposta.tpEvento == evento.tpEvento && resposta.nSeqEvento == evento.nSeqEvento)
+      return j;
+  }
+  return -1;
+}
+
+std::string TNFeEnvEvento::MontarProcEvento(std::size_t evento, int posicao) const {
+  const std::string versao = ZOViNFe().LerVersaoDeParams(pcn::TLayOut::LayNFeEvento);
+  const std::string& assinado = eventosAssinados_.at(evento);
+  pcn::TLeitor leitor;
+  leitor.SetArquivo(RetWS());
+  leitor.rExtrai(1, "retEvento", "", posicao + 1);
+  const std::string infEventoResposta = leitor.rExtrai(2, "infEvento");
+  return "<procEventoNFe versao=\"" + versao + "\" xmlns=\"" + ZOViNFe().GetNameSpaceURI() + "\"><evento versao=\"" +
+         versao + "\">" + Elemento(assinado, "infEvento") + "<Signature xmlns=\"" + kNamespaceAssinatura + "\">" +
+         Elemento(assinado, "SignedInfo") + Elemento(assinado, "SignatureValue") + Elemento(assinado, "KeyInfo") +
+         "</Signature></evento><retEvento versao=\"" + versao + "\">" + infEventoResposta +
+         "</retEvento></procEventoNFe>";
+}
+
+std::string TNFeEnvEvento::ObterMsgLog() {
+  const nfe::TRetEventoNFe& retorno = *eventoRetorno_;
+  std::string texto = FormatarLog(
+      "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\nStatus Descrição: %s "
+      "\r\n",
+      {retorno.versao, pcn::TipoAmbienteParaTexto(retorno.tpAmb), retorno.verAplic, std::to_string(retorno.cStat),
+       retorno.xMotivo});
+  if (retorno.retEvento.Count() > 0)
+    texto += FormatarLog("Recebimento: %s \r\n", {DataHoraLog(retorno.retEvento[0].RetInfEvento.dhRegEvento)});
+  return texto;
+}

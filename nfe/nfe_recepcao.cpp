@@ -1,0 +1,212 @@
+#include "nfe/nfe_recepcao.h"
+
+#include "dfe/base/byte_encoding.h"
+#include "dfe/layout/layout_state_codes.h"
+#include "nfe/batch_gzip.h"
+#include "nfe/nfe_component.h"
+#include "nfe/notas_fiscais.h"
+#include "nfe/ret_cons_sit_nfe.h"
+#include "nfe/ret_env_nfe.h"
+#include "util/strings.h"
+#include "util/xml_tag.h"
+#include "util/xml_text.h"
+
+namespace {
+
+constexpr int kReciboGerado = 103;
+constexpr int kLoteProcessado = 104;
+
+// Every `de` in `texto`, compared ignoring ASCII case, replaced by `para`.
+std::string TrocarIgnorandoCaixa(const std::string& texto, const std::string& de, const std::string& para) {
+  const std::string minusculas = util::LowerCase(texto);
+  const std::string procurado = util::LowerCase(de);
+  std::string resultado;
+  std::size_t inicio = 0;
+  for (std::size_t achado = minusculas.find(procurado); achado != std::string::npos;
+       achado = minusculas.find(procurado, inicio)) {
+    resultado.append(texto, inicio, achado - inicio).append(para);
+    inicio = achado + procurado.size();
+  }
+  return resultado.append(texto, inicio, std::string::npos);
+}
+
+bool Contem(const std::string& texto, const std::string& trecho) {
+  return util::LowerCase(texto).find(util::LowerCase(trecho)) != std::string::npos;
+}
+
+// The NFe element of a signed document text, whatever stands around it.
+std::string ElementoNFe(const std::string& xml) {
+  const std::size_t inicio = xml.find("<NFe");
+  if (inicio == std::string::npos) return {};
+  const std::size_t fim = xml.find("</NFe>", inicio);
+  if (fim == std::string::npos) return {};
+  return xml.substr(inicio, fim + 6 - inicio);
+}
+
+}  // namespace
+
+TNFeRecepcao::TNFeRecepcao(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
+    : DocumentListService(AOwner, ANotasFiscais) {
+  TNFeRecepcao::Clear();
+}
+
+void TNFeRecepcao::Clear() {
+  DocumentListService::Clear();
+  Identificar(pcn::TStatusZOViNFe::stNFeRecepcao, pcn::TLayOut::LayNfeAutorizacao, "env-lot", "rec");
+  SetTpAmb(ConfiguracoesNFe().WebServices().Ambiente);
+  recibo_.clear();
+  versao_.clear();
+  verAplic_.clear();
+  cStat_ = 0;
+  cUF_ = 0;
+  xMotivo_.clear();
+  dhRecbto_ = {};
+  tMed_ = 0;
+  protocolo_.clear();
+  chNFe_.clear();
+  cStatProtocolo_ = 0;
+  xMotivoProtocolo_.clear();
+}
+
+std::string TNFeRecepcao::Lote() const { return util::Trim(lote_); }
+
+std::string TNFeRecepcao::Recibo() const { return util::Trim(recibo_); }
+
+void TNFeRecepcao::DefinirURL() {
+  DefinirURLDoLote(pcn::TLayOut::LayNfeAutorizacao, pcn::TLayOut::LayNfeRecepcao);
+}
+
+void TNFeRecepcao::DefinirServicoEAction() {
+  const bool versao400 = VersaoDoLote() == pcn::TpcnVersaoDF::ve400;
+  if (!LayoutDeAutorizacao())
+    DefinirServicoComoAcao("NfeRecepcao2");
+  else if (!versao400)
+    DefinirServicoComoAcao("NfeAutorizacao");
+  else
+    DefinirServicoEActionPadrao("NFeAutorizacao4", "/nfeAutorizacaoLote");
+  if (zipado_) {
+    SetSoapAction(SoapAction() + (versao400 ? "ZIP" : "LoteZip"));
+    SetBodyElement("nfeDadosMsgZip");
+  } else {
+    SetBodyElement("nfeDadosMsg");
+  }
+}
+
+void TNFeRecepcao::DefinirDadosMsg() {
+  const pcn::TpcnVersaoDF versao = VersaoDoLote();
+  std::string indSinc;
+  if (LayoutDeAutorizacao() || ConfiguracoesNFe().Geral().ModeloDF() == pcn::TpcnModeloDF::moNFCe ||
+      versao >= pcn::TpcnVersaoDF::ve310)
+    indSinc = std::string("<indSinc>") + (sincrono_ ? "1" : "0") + "</indSinc>";
+
+  std::string documentos;
+  TNotasFiscais& notas = NotasFiscais();
+  for (int i = 0; i < notas.Count(); ++i) documentos += ElementoNFe(notas.Items(i).XMLAssinado());
+
+  std::string dados = "<enviNFe xmlns=\"" + ZOViNFe().GetNameSpaceURI() + "\" versao=\"" + VersaoServico() +
+                      "\"><idLote>" + Lote() + "</idLote>" + indSinc + documentos + "</enviNFe>";
+  if (zipado_) dados = dfe::CodificarBase64(nfe::GzipBatch(std::string(util::kDeclaracaoUTF8) + dados));
+  if (dados.size() > kTamanhoMaximo)
+    Interromper("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
+                std::to_string(dados.size() / 1024) + " Kbytes");
+  SetDadosMsg(dados);
+  recibo_.clear();
+}
+
+bool TNFeRecepcao::RespostaAssincrona() const {
+  return !sincrono_ || (ConfiguracoesNFe().Geral().ModeloDF() == pcn::TpcnModeloDF::moNFe &&
+                        VersaoDoLote() < pcn::TpcnVersaoDF::ve310);
+}
+
+bool TNFeRecepcao::TratarResposta() {
+  const std::string texto =
+      ExtrairRetorno({"nfeAutorizacaoLoteResult", "nfeAutorizacaoResult", "nfeAutorizacaoLoteZipResult",
+                      "nfeResultMsg", "nfeResultMsgZip", "nfeRecepcaoLote2Result"});
+  return RespostaAssincrona() ? TratarRespostaAssincrona(texto) : TratarRespostaSincrona(texto);
+}
+
+void TNFeRecepcao::LerCabecalho(const nfe::SefazAnswer& retorno) {
+  versao_ = retorno.versao;
+  SetTpAmb(retorno.tpAmb);
+  verAplic_ = retorno.verAplic;
+  cUF_ = retorno.cUF;
+}
+
+bool TNFeRecepcao::TratarRespostaAssincrona(const std::string& texto) {
+  nfe::TretEnvNFe retorno;
+  retorno.Leitor.SetArquivo(texto);
+  retorno.LerXml();
+  LerCabecalho(retorno);
+  cStat_ = retorno.cStat;
+  xMotivo_ = retorno.xMotivo;
+  dhRecbto_ = retorno.infRec.dhRecbto;
+  tMed_ = retorno.infRec.tMed;
+  recibo_ = retorno.infRec.nRec;
+  SetMsg(xMotivo_);
+  return cStat_ == kReciboGerado;
+}
+
+bool TNFeRecepcao::TratarRespostaSincrona(const std::string& texto) {
+  const std::string raiz = Contem(texto, "retEnviNFe") ? "retEnviNFe" : "retConsReciNFe";
+  nfe::TRetConsSitNFe retorno;
+  retorno.Leitor.SetArquivo(TrocarIgnorandoCaixa(texto, raiz, "retConsSitNFe"));
+  retorno.LerXml();
+  const pcn::TProcNFe& protocolo = retorno.protNFe;
+  LerCabecalho(retorno);
+  dhRecbto_ = retorno.dhRecbto;
+  chNFe_ = retorno.chNfe;
+  recibo_ = retorno.nRec;
+  cStatProtocolo_ = protocolo.cStat;
+  xMotivoProtocolo_ = protocolo.xMotivo;
+  cStat_ = protocolo.cStat > 0 ? protocolo.cStat : retorno.cStat;
+  xMotivo_ = protocolo.xMotivo.empty() ? retorno.xMotivo : protocolo.xMotivo;
+  SetMsg(xMotivo_);
+  if (retorno.cStat != kLoteProcessado || !TZOViNFe::CstatProcessado(protocolo.cStat)) return false;
+
+  protocolo_ = protocolo.nProt;
+  NotaFiscal* nota = NotaDaChave(protocolo.chNFe);
+  if (nota == nullptr) {
+    SetMsg("O protocolo " + protocolo.nProt + " é da chave " + protocolo.chNFe + ", que não está no lote enviado");
+    return false;
+  }
+  // The document takes the batch answer's environment and application version.
+  pcn::TProcNFe recebido;
+  recebido.Assign(protocolo);
+  recebido.tpAmb = retorno.tpAmb;
+  recebido.verAplic = retorno.verAplic;
+  AtualizarNota(*nota, recebido, util::ExtrairConteudoTag(RetWS(), "protNFe", true, false, false));
+  return nfe::Authorised(protocolo.cStat);
+}
+
+void TNFeRecepcao::TakeReceiptResult(int cStatProtocolo, const std::string& xMotivoProtocolo,
+                                     const std::string& nProt) {
+  cStat_ = cStatProtocolo;
+  xMotivo_ = xMotivoProtocolo;
+  protocolo_ = nProt;
+}
+
+std::string TNFeRecepcao::ObterMsgLog() {
+  const std::string ambiente = pcn::TipoAmbienteParaTexto(TpAmb());
+  const std::string uf = pcn::SiglaDoCodigoUF(cUF_);
+  if (RespostaAssincrona())
+    return FormatarLog(
+        "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\nStatus Descrição: "
+        "%s \r\nUF: %s \r\nRecibo: %s \r\nRecebimento: %s \r\nTempo Médio: %s \r\n",
+        {versao_, ambiente, verAplic_, std::to_string(cStat_), xMotivo_, uf, Recibo(), DataHoraLog(dhRecbto_),
+         std::to_string(tMed_)});
+  return FormatarLog(
+      "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\nStatus Descrição: %s "
+      "\r\nUF: %s \r\ndhRecbto: %s \r\nchNFe: %s \r\n",
+      {versao_, ambiente, verAplic_, std::to_string(cStatProtocolo_), xMotivoProtocolo_, uf, DataHoraLog(dhRecbto_),
+       chNFe_});
+}
+
+std::string TNFeRecepcao::ObterPrefixoArquivo() {
+  if (RespostaAssincrona()) return Lote();
+  if (!Recibo().empty()) {
+    SetArqResp("pro-rec");
+    return Recibo();
+  }
+  SetArqResp("pro-lot");
+  return Lote();
+}

@@ -1,0 +1,126 @@
+#include "nfe/nfe_ret_recepcao.h"
+
+#include <algorithm>
+
+#include "dfe/layout/layout_state_codes.h"
+#include "nfe/nfe_component.h"
+#include "nfe/notas_fiscais.h"
+#include "util/wait.h"
+
+namespace {
+
+constexpr int kEmProcessamento = 105;
+constexpr int kLoteProcessado = 104;
+constexpr std::uint32_t kEsperaMinima = 1000;
+
+// The fields of one protocol of the receipt's answer.
+pcn::TProcNFe Recebido(const nfe::TProtDFeCollectionItem& protocolo) {
+  pcn::TProcNFe recebido;
+  recebido.tpAmb = protocolo.tpAmb;
+  recebido.verAplic = protocolo.verAplic;
+  recebido.chNFe = protocolo.chDFe;
+  recebido.dhRecbto = protocolo.dhRecbto;
+  recebido.nProt = protocolo.nProt;
+  recebido.digVal = protocolo.digVal;
+  recebido.cStat = protocolo.cStat;
+  recebido.xMotivo = protocolo.xMotivo;
+  recebido.cMsg = protocolo.cMSg;
+  recebido.xMsg = protocolo.xMsg;
+  return recebido;
+}
+
+}  // namespace
+
+TNFeRetRecepcao::TNFeRetRecepcao(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
+    : ReceiptQueryService(AOwner, ANotasFiscais, pcn::TStatusZOViNFe::stNFeRetRecepcao) {
+  TNFeRetRecepcao::Clear();
+}
+
+void TNFeRetRecepcao::Clear() {
+  const nfe::TProtDFeCollection& anteriores = NFeRetorno().ProtDFe;
+  for (int i = 0; i < anteriores.Count(); ++i) {
+    NotaFiscal* nota = NotaDaChave(anteriores[i].chDFe);
+    if (nota == nullptr) continue;
+    pcn::TProcNFe& procNFe = nota->NFe.procNFe;
+    procNFe.verAplic.clear();
+    procNFe.chNFe.clear();
+    procNFe.dhRecbto = {};
+    procNFe.nProt.clear();
+    procNFe.digVal.clear();
+    procNFe.cStat = 0;
+    procNFe.xMotivo.clear();
+    procNFe.cMsg = 0;
+    procNFe.xMsg.clear();
+  }
+  ReceiptQueryService::Clear();
+  protocolo_.clear();
+  chaveNFe_.clear();
+}
+
+bool TNFeRetRecepcao::Executar() {
+  using util::wait::Millis;
+  const TWebServicesConf& webServices = ConfiguracoesNFe().WebServices();
+  ZOViNFe().SetStatus(pcn::TStatusZOViNFe::stNFeRetRecepcao);
+  bool resultado = false;
+  try {
+    util::wait::Sleep(Millis(webServices.AguardarConsultaRet));
+    const Millis espera(std::max(kEsperaMinima, webServices.IntervaloTentativas()));
+    bool emProcessamento = ReceiptQueryService::Executar();
+    for (int repeticoes = 0; emProcessamento && repeticoes < webServices.Tentativas(); ++repeticoes) {
+      util::wait::Sleep(espera);
+      emProcessamento = ReceiptQueryService::Executar();
+    }
+    resultado = cStat() == kLoteProcessado && AplicarProtocolos();
+  } catch (...) {
+    ZOViNFe().SetStatus(pcn::TStatusZOViNFe::stIdle);
+    throw;
+  }
+  ZOViNFe().SetStatus(pcn::TStatusZOViNFe::stIdle);
+  return resultado;
+}
+
+bool TNFeRetRecepcao::TratarResposta() {
+  LerResposta();
+  return cStat() == kEmProcessamento;
+}
+
+void TNFeRetRecepcao::EncerrarServico() { RestaurarServico(); }
+
+bool TNFeRetRecepcao::AplicarProtocolos() {
+  const nfe::TProtDFeCollection& protocolos = NFeRetorno().ProtDFe;
+  if (protocolos.Count() > 0) {
+    SetxMotivo(protocolos[0].xMotivo);
+    SetMsg(protocolos[0].xMotivo);
+  }
+  for (int i = 0; i < protocolos.Count(); ++i)
+    if (NotaFiscal* nota = NotaDaChave(protocolos[i].chDFe))
+      AtualizarNota(*nota, Recebido(protocolos[i]), ProtocoloRecebido(i + 1));
+
+  TNotasFiscais& notas = NotasFiscais();
+  bool algumaAutorizada = false;
+  std::string naoAutorizadas;
+  for (int i = 0; i < notas.Count(); ++i) {
+    const NotaFiscal& nota = notas.Items(i);
+    if (nfe::Authorised(nota.cStat())) {
+      algumaAutorizada = true;
+    } else {
+      naoAutorizadas +=
+          std::to_string(nota.NFe.Ide.nNF) + "->" + std::to_string(nota.cStat()) + "-" + nota.Msg() + "\r\n";
+    }
+  }
+  if (!naoAutorizadas.empty()) SetMsg("Nota(s) não confirmadas:\r\n" + naoAutorizadas);
+  if (protocolos.Count() > 0) {
+    chaveNFe_ = protocolos[0].chDFe;
+    protocolo_ = protocolos[0].nProt;
+    SetcStat(protocolos[0].cStat);
+  }
+  return algumaAutorizada;
+}
+
+std::string TNFeRetRecepcao::ObterMsgLog() {
+  return FormatarLog(
+      "Versão Layout: %s \r\nAmbiente: %s \r\nVersão Aplicativo: %s \r\nRecibo: %s \r\nStatus Código: %s \r\nStatus "
+      "Descrição: %s \r\nUF: %s \r\ncMsg: %s \r\nxMsg: %s \r\n",
+      {versao(), pcn::TipoAmbienteParaTexto(TpAmb()), verAplic(), Recibo(), std::to_string(cStat()), xMotivo(),
+       pcn::SiglaDoCodigoUF(cUF()), std::to_string(cMsg()), xMsg()});
+}

@@ -1,0 +1,152 @@
+#include "nfe/nfe_web_service.h"
+
+#include "dfe/layout/access_key_parts.h"
+#include "nfe/handled_failure.h"
+#include "nfe/nfe_component.h"
+#include "util/number_format.h"
+#include "util/strings.h"
+#include "util/xml_tag.h"
+#include "util/xml_text.h"
+
+namespace {
+
+constexpr std::string_view kSecaoNacional = "AN";
+
+}  // namespace
+
+TNFeWebService::TNFeWebService(TZOViNFe& AOwner) : TDFeWebService(AOwner), zoviNFe_(AOwner) {
+  TNFeWebService::Clear();
+}
+
+void TNFeWebService::Clear() {
+  TDFeWebService::Clear();
+  status_ = pcn::TStatusZOViNFe::stIdle;
+  Owner().SSL().SetUseCertificateHTTP(true);
+}
+
+void TNFeWebService::Identificar(pcn::TStatusZOViNFe status, pcn::TLayOut layout, const std::string& arqEnv,
+                                 const std::string& arqResp) {
+  status_ = status;
+  layout_ = layout;
+  SetArqEnv(arqEnv);
+  SetArqResp(arqResp);
+}
+
+TConfiguracoesNFe& TNFeWebService::ConfiguracoesNFe() const { return zoviNFe_.Configuracoes(); }
+
+double TNFeWebService::VersaoServicoNumero() const {
+  double versao = 0;
+  return util::TryParseDouble(VersaoServico(), versao) ? versao : 0;
+}
+
+bool TNFeWebService::VersaoDF400() const {
+  return ConfiguracoesNFe().Geral().VersaoDF == pcn::TpcnVersaoDF::ve400;
+}
+
+bool TNFeWebService::SemCabecalhoSoap() const { return VersaoDF400(); }
+
+void TNFeWebService::PrepararServico() {
+  TDFeWebService::PrepararServico();
+  sslTypeSalvo_ = Owner().SSL().SSLType();
+  headerElementSalvo_ = HeaderElement();
+  if (SemCabecalhoSoap()) SetHeaderElement("");
+  zoviNFe_.SetStatus(status_);
+}
+
+void TNFeWebService::RestaurarServico() {
+  Owner().SSL().SetSSLType(sslTypeSalvo_);
+  SetHeaderElement(headerElementSalvo_);
+}
+
+void TNFeWebService::EncerrarServico() {
+  RestaurarServico();
+  zoviNFe_.SetStatus(pcn::TStatusZOViNFe::stIdle);
+}
+
+void TNFeWebService::DefinirURL() {
+  double versao = 0;
+  std::string url, servico, acao;
+  SetVersaoServico("");
+  zoviNFe_.LerServicoDeParams(layout_, versao, url, servico, acao);
+  SetURL(url);
+  SetServico(servico);
+  SetSoapAction(acao);
+  SetVersaoServico(util::FormatFixed(versao, 2));
+}
+
+std::string TNFeWebService::SecaoDoEstado(const std::string& uf) const {
+  switch (ConfiguracoesNFe().Geral().FormaEmissao) {
+    case pcn::TpcnTipoEmissao::teSVCAN: return "SVC-AN";
+    case pcn::TpcnTipoEmissao::teSVCRS: return "SVC-RS";
+    default: return uf;
+  }
+}
+
+void TNFeWebService::LerServico(pcn::TpcnModeloDF modelo, const std::string& secaoUF, pcn::TpcnTipoAmbiente ambiente,
+                                double versao) {
+  std::string url, servico, acao;
+  SetVersaoServico("");
+  SetURL("");
+  // The national environment keeps sections for the NF-e only; an NFC-e uses them too.
+  const pcn::TpcnModeloDF modeloDaSecao = secaoUF == kSecaoNacional ? pcn::TpcnModeloDF::moNFe : modelo;
+  zoviNFe_.LerServicoDeParams(pcn::PrefixoDoModeloDF(modeloDaSecao), secaoUF, ambiente,
+                              pcn::LayOutParaNomeServico(layout_), versao, url, servico, acao);
+  SetURL(url);
+  SetServico(servico);
+  SetSoapAction(acao);
+  SetVersaoServico(util::FormatFixed(versao, 2));
+}
+
+void TNFeWebService::DefinirServicoEActionPadrao(const std::string& nome, const std::string& acao) {
+  if (Servico().empty()) SetServico(ObterUrlWsdl() + nome);
+  if (SoapAction().empty()) SetSoapAction(Servico() + acao);
+}
+
+void TNFeWebService::DefinirServicoComoAcao(const std::string& nome) {
+  SetServico(ObterUrlWsdl() + nome);
+  SetSoapAction(Servico());
+}
+
+std::string TNFeWebService::GerarVersaoDadosSoap() {
+  if (VersaoServico().empty()) SetVersaoServico(zoviNFe_.LerVersaoDeParams(layout_));
+  return "<versaoDados>" + VersaoServico() + "</versaoDados>";
+}
+
+pcn::TpcnModeloDF TNFeWebService::ModeloDaChave(const std::string& chave) const {
+  const std::string texto = util::Trim(chave);
+  if (!texto.empty()) {
+    bool ok = false;
+    const pcn::TpcnModeloDF modelo = pcn::TextoParaModeloDF(ok, pcn::ModeloDaChave(texto));
+    if (ok) return modelo;
+  }
+  return ConfiguracoesNFe().Geral().ModeloDF();
+}
+
+std::string TNFeWebService::ExtrairRetorno(const std::vector<std::string>& elementos) {
+  SetRetWS(util::ExtrairConteudoPrimeiraTag(elementos, RetornoWS(), false, true, true));
+  ChecarRetornoVazio();
+  return util::ConverterEntidadesXML(RetWS(), true, true);
+}
+
+void TNFeWebService::Interromper(const std::string& Msg) {
+  LevantarErro(Msg);
+  throw nfe::HandledFailure(Msg);
+}
+
+std::string TNFeWebService::FormatarLog(std::string_view formato, std::initializer_list<std::string> valores) {
+  std::string texto;
+  auto valor = valores.begin();
+  for (std::size_t i = 0; i < formato.size(); ++i) {
+    if (formato.compare(i, 2, "%s") == 0 && valor != valores.end()) {
+      texto += *valor++;
+      ++i;
+    } else {
+      texto += formato[i];
+    }
+  }
+  return texto;
+}
+
+std::string TNFeWebService::DataHoraLog(util::DateTime valor) {
+  return valor.IsEmpty() ? std::string() : util::FormatDateTimeBR(valor);
+}

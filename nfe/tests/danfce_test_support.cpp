@@ -1,0 +1,80 @@
+#include "nfe/tests/danfce_test_support.h"
+
+#include <sstream>
+
+#include "dfe/tests/ssl_test_support.h"
+#include "util/number_format.h"
+
+namespace nfe_test {
+
+const nfe::ReportItem* Controle(const nfe::ReportLayout& layout, const std::string& banda, const std::string& item) {
+  const nfe::ReportBand* encontrada = layout.Find(banda);
+  return encontrada == nullptr ? nullptr : encontrada->Find(item);
+}
+
+std::string TextoDe(const nfe::ReportLayout& layout, const std::string& banda, const std::string& item) {
+  const nfe::ReportItem* controle = Controle(layout, banda, item);
+  return controle == nullptr ? "(ausente)" : controle->Text();
+}
+
+std::vector<std::string> NomesDasBandas(const nfe::ReportLayout& layout) {
+  std::vector<std::string> nomes;
+  for (const nfe::ReportBand& banda : layout.bands) nomes.push_back(banda.name);
+  return nomes;
+}
+
+double MedidaFixa::Width(std::string_view text, const nfe::ReportFont&) const {
+  double largura = 0;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) largura += largura_;
+  return largura;
+}
+
+namespace {
+
+std::string Rodar(const std::string& comando) {
+  std::string saida;
+  const int status = dfe_test::Executar(comando, saida);
+  if (status != 0) ADD_FAILURE() << comando << " terminou com " << status << ": " << saida;
+  return saida;
+}
+
+}  // namespace
+
+std::string TextoDoPdf(const std::string& arquivo) { return Rodar("pdftotext -layout '" + arquivo + "' -"); }
+
+TamanhoDaPagina PaginaDoPdf(const std::string& arquivo) {
+  // "Page size:       227 x 283 pts": the two numbers after the label, read whatever the locale.
+  const std::string info = Rodar("pdfinfo '" + arquivo + "'");
+  const auto linha = info.find("Page size:");
+  if (linha == std::string::npos) return {};
+  std::istringstream campos(info.substr(linha + 10, info.find('\n', linha) - linha - 10));
+  std::string largura, x, altura;
+  campos >> largura >> x >> altura;
+  TamanhoDaPagina pagina;
+  util::TryParseDouble(largura, pagina.largura);
+  util::TryParseDouble(altura, pagina.altura);
+  return pagina;
+}
+
+std::string QRCodeDoPdf(const std::string& arquivo) {
+  Rodar("pdftoppm -r 300 -f 1 -l 1 -png -singlefile '" + arquivo + "' '" + arquivo + "-pagina'");
+  // Only the decoded text: the tool's complaints go to its error output.
+  std::string codigo = Rodar("{ zbarimg --quiet --raw '" + arquivo + "-pagina.png' 2>/dev/null; }");
+  while (!codigo.empty() && (codigo.back() == '\n' || codigo.back() == '\r')) codigo.pop_back();
+  return codigo;
+}
+
+::testing::AssertionResult NaOrdem(const std::string& texto, const std::vector<std::string>& trechos) {
+  std::size_t posicao = 0;
+  for (const std::string& trecho : trechos) {
+    const auto encontrado = texto.find(trecho, posicao);
+    if (encontrado == std::string::npos)
+      return ::testing::AssertionFailure() << "\"" << trecho << "\" não aparece depois da posição " << posicao
+                                           << " em:\n" << texto;
+    posicao = encontrado + trecho.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace nfe_test

@@ -1,0 +1,189 @@
+// The status and key-query clients over TLS against the stand-in SEFAZ, and answers
+// written by hand where the stand-in would never give them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "nfe/nfe_consulta.h"
+#include "nfe/nfe_status_servico.h"
+#include "nfe/nfe_web_services.h"
+#include "nfe/tests/sefaz_nfce_fixture.h"
+#include "standins/sefaz/replies.h"
+#include "util/datetime.h"
+#include "util/files.h"
+#include "util/strings.h"
+
+namespace nfe_test {
+namespace {
+
+using sefaz_standin::Always;
+using sefaz_standin::Envelope;
+
+std::string RetConsStatServ(const std::string& tMed) {
+  return "<retConsStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+         "<verAplic>SP_NFCE</verAplic><cStat>107</cStat><xMotivo>Servico em Operacao</xMotivo><cUF>35</cUF>"
+         "<dhRecbto>2024-05-10T10:00:00-03:00</dhRecbto><tMed>" +
+         tMed + "</tMed><xObs>Janela de manutencao as 23h</xObs></retConsStatServ>";
+}
+
+using ConsultaStatusTest = SefazNFCeTest;
+
+TEST_F(ConsultaStatusTest, TheStatusServiceAnswersInOperationWithoutASoapHeader) {
+  TNFeStatusServico& status = componente->WebServices().StatusServico();
+  ASSERT_TRUE(status.Executar());
+  EXPECT_EQ(status.cStat(), 107);
+  EXPECT_EQ(status.TMed(), 1);
+  EXPECT_EQ(status.Msg(), status.xMotivo() + "\r\n");
+  EXPECT_EQ(componente->Status(), pcn::TStatusZOViNFe::stIdle);
+  const std::string pedido = UltimoPedido(kStatus);
+  EXPECT_EQ(pedido.find("Header>"), std::string::npos);
+  EXPECT_NE(pedido.find("<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+                        "<cUF>35</cUF><xServ>STATUS</xServ></consStatServ>"),
+            std::string::npos)
+      << pedido;
+}
+
+// Each way a state wraps its answer is unwrapped; the average time it asks the receipt
+// polling to wait first is taken, but never beyond ten seconds.
+TEST_F(ConsultaStatusTest, WrappedAnswersAreReadAndTheirWaitIsCapped) {
+  struct Caso {
+    std::string nome;
+    std::string corpo;
+    std::uint32_t espera;
+  };
+  const std::vector<Caso> casos = {
+      {"nfeResultMsg", "<nfeResultMsg xmlns=\"x\">" + RetConsStatServ("3") + "</nfeResultMsg>", 3000},
+      {"com prefixo", "<ns2:nfeResultMsg xmlns:ns2=\"x\">" + RetConsStatServ("3") + "</ns2:nfeResultMsg>", 3000},
+      {"resultado do servico", "<NfeStatusServicoNFResult>" + RetConsStatServ("0") + "</NfeStatusServicoNFResult>", 0},
+      {"uma hora", "<nfeResultMsg>" + RetConsStatServ("3600") + "</nfeResultMsg>", 10000},
+  };
+  TWebServicesConf& ws = componente->Configuracoes().WebServices();
+  ws.AjustaAguardaConsultaRet = true;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    ws.AguardarConsultaRet = 12345;
+    server->Handle(kStatus, Always(Envelope(caso.corpo)));
+    TNFeStatusServico& status = componente->WebServices().StatusServico();
+    ASSERT_TRUE(status.Executar());
+    EXPECT_EQ(status.Msg(), "Servico em Operacao\r\nJanela de manutencao as 23h");
+    EXPECT_EQ(ws.AguardarConsultaRet, caso.espera);
+  }
+}
+
+// The RS virtual SEFAZ is known to answer some receipt times an hour ahead while no
+// daylight-saving time is in force; such a time is taken back, any other is kept.
+TEST_F(ConsultaStatusTest, AReceiptTimeAnHourAheadFromTheRsVirtualSefazIsTakenBack) {
+  struct RelogioFixo {
+    RelogioFixo() { util::SetClock(std::make_shared<util::FixedClock>(util::DateTime::Encode(2024, 5, 10, 10, 0, 0))); }
+    ~RelogioFixo() { util::SetClock(nullptr); }
+  } relogio;
+  struct Caso {
+    std::string nome;
+    std::string url;
+    std::string recebimento;
+    util::DateTime esperado;
+  };
+  const std::string svrs = "https://nfce-homologacao.svrs.rs.gov.br/ws/NfeStatusServico/NfeStatusServico4.asmx";
+  const std::vector<Caso> casos = {
+      {"SVRS, uma hora adiante", svrs, "11:00:00", util::DateTime::Encode(2024, 5, 10, 10, 0, 0)},
+      {"SVRS, 40 minutos adiante", svrs, "10:40:00", util::DateTime::Encode(2024, 5, 10, 10, 40, 0)},
+      {"outro endereco, uma hora adiante", "https://homologacao.nfce.fazenda.sp.gov.br/ws/NFeStatusServico4.asmx",
+       "11:00:00", util::DateTime::Encode(2024, 5, 10, 11, 0, 0)},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    componente->Configuracoes().WebServices().DefinirParamsDeTexto("[NFCe_SP_H]\nNfeStatusServico_4.00=" + caso.url);
+    componente->CarregarParametrosServicos(false);
+    componente->OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                                 std::string& resposta, int&, int&) {
+      resposta = "<soap:Envelope><soap:Body><nfeResultMsg>" +
+                 util::ReplaceAll(RetConsStatServ("1"), "2024-05-10T10:00:00", "2024-05-10T" + caso.recebimento) +
+                 "</nfeResultMsg></soap:Body></soap:Envelope>";
+    };
+    TNFeStatusServico& status = componente->WebServices().StatusServico();
+    ASSERT_TRUE(status.Executar());
+    EXPECT_EQ(status.dhRecbto().Format("dd/mm/yyyy hh:nn:ss"), caso.esperado.Format("dd/mm/yyyy hh:nn:ss"));
+  }
+}
+
+TEST_F(ConsultaStatusTest, AStatusServiceThatFailsIsReportedAndTheComponentIsIdleAgain) {
+  server->Handle(kStatus, Always(sefaz_standin::Fault("indisponivel")));
+  const std::string erro = Erro([&] { componente->WebServices().StatusServico().Executar(); });
+  EXPECT_TRUE(erro.starts_with("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente."))
+      << erro;
+  EXPECT_EQ(componente->Status(), pcn::TStatusZOViNFe::stIdle);
+}
+
+TEST_F(ConsultaStatusTest, AKeyIsTakenAsItsDigitsAndAnInvalidOneIsRefusedAsWritten) {
+  TNFeConsulta& consulta = componente->WebServices().Consulta();
+  const std::string chave = ChaveNaoEnviada(999);
+  const std::string pontuada = " " + chave.substr(0, 20) + "." + chave.substr(20) + " ";
+  consulta.SetNFeChave(pontuada);
+  EXPECT_EQ(consulta.NFeChave(), chave);
+  std::string errada = chave;
+  errada.back() = errada.back() == '9' ? '0' : static_cast<char>(errada.back() + 1);
+  EXPECT_EQ(Erro([&] { consulta.SetNFeChave(errada + "."); }), "Chave \"" + errada + ".\" inválida.");
+  EXPECT_EQ(consulta.NFeChave(), chave);
+}
+
+TEST_F(ConsultaStatusTest, ConsultarReportsWhatTheTaxServiceAnswered) {
+  EXPECT_FALSE(componente->Consultar(ChaveNaoEnviada(999)));
+  EXPECT_EQ(componente->WebServices().Consulta().cStat(), 217);
+  EXPECT_EQ(Erro([&] { componente->Consultar(); }), "ERRO: Nenhuma Nota Fiscal Eletrônica ou Chave Informada!");
+
+  NotaFiscal& nota = NovaNFCe(701);
+  ASSERT_TRUE(componente->Enviar("1", false, true, false));
+  EXPECT_TRUE(componente->Consultar());
+  EXPECT_EQ(componente->WebServices().Consulta().Protocolo(), nota.NFe.procNFe.nProt);
+  EXPECT_EQ(componente->WebServices().Consulta().cStat(), 100);
+}
+
+TEST_F(ConsultaStatusTest, TheEventsOfAQueriedKeyAreSavedUnderTheirIds) {
+  NotaFiscal& nota = NovaNFCe(702);
+  ASSERT_TRUE(componente->Enviar("1", false, true, false));
+  const std::string chave = nota.NumID();
+  ASSERT_TRUE(componente->Cancelamento("Cliente desistiu da compra no caixa", 2));
+  const std::string arquivo = componente->EventoNFe().Evento[0].RetInfEvento.NomeArquivo;
+  std::filesystem::remove(arquivo);
+
+  ASSERT_TRUE(componente->Consultar(chave, true));
+
+  TNFeConsulta& consulta = componente->WebServices().Consulta();
+  EXPECT_EQ(consulta.cStat(), 101);
+  EXPECT_EQ(consulta.Protocolo(), componente->EventoNFe().Evento[0].RetInfEvento.nProt);
+  ASSERT_EQ(consulta.procEventoNFe().Count(), 1);
+  ASSERT_TRUE(util::FileExists(arquivo)) << "saved again under the 52 digits of its Id";
+  std::string saida;
+  EXPECT_EQ(Rodar("xmllint --noout --nonet --schema " + PastaSchemas() + "/procEventoNFe_v1.00.xsd " + arquivo, saida),
+            0)
+      << saida;
+}
+
+// Names of saved files come from the answer; nothing but the digits of an event Id gets
+// into them, so an answer cannot write outside the events' folder.
+TEST_F(ConsultaStatusTest, AnEventIdThatIsNoIdNamesNoFile) {
+  const std::string chave = ChaveNaoEnviada(999);
+  const std::string evento =
+      "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID../../../../../../tmp/invasao"
+      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"><CNPJ>11222333000181</CNPJ><tpEvento>110111</tpEvento></infEvento>"
+      "</evento></procEventoNFe>";
+  server->Handle(kConsulta,
+                 Always(Envelope("<nfeResultMsg><retConsSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+                                 "versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat>"
+                                 "<xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>35</cUF><chNFe>" +
+                                 chave + "</chNFe>" + evento + "</retConsSitNFe></nfeResultMsg>")));
+
+  ASSERT_TRUE(componente->Consultar(chave, true));
+
+  const std::string pasta = componente->Configuracoes().Arquivos().GetPathEvento(pcn::TpcnTpEvento::teCancelamento,
+                                                                                 "11222333000181");
+  std::vector<std::string> salvos;
+  for (const auto& entrada : std::filesystem::recursive_directory_iterator(pasta))
+    if (entrada.is_regular_file()) salvos.push_back(entrada.path().filename().string());
+  ASSERT_EQ(salvos.size(), 1u);
+  EXPECT_TRUE(salvos[0].ends_with("-1-procEventoNFe.xml")) << salvos[0];
+  EXPECT_EQ(salvos[0].find(".."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nfe_test
