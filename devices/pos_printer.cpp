@@ -96,7 +96,13 @@ void TZOViPosPrinter::Ativar() {
   GravarLog(banner + kLinhaSeparadora, false, false);
   device_.Ativar();
   ativo_ = true;
-  posPrinterClass_->Configurar();
+  try {
+    posPrinterClass_->Configurar();
+  } catch (...) {
+    // A printer that could not be configured (one that does not answer) is not left active.
+    Desativar();
+    throw;
+  }
   inicializada_ = false;
   ResetCapabilities();
 }
