@@ -4,6 +4,7 @@
 
 #include "devices/device_trace.h"
 #include "devices/pos_printer_vocabulary.h"
+#include "devices/printer_hook.h"
 #include "util/datetime.h"
 #include "util/files.h"
 
@@ -29,6 +30,8 @@ TZOViPosPrinter::TZOViPosPrinter() {
   });
   buffer_.SetOnChange([this] { EsvaziarBuffer(); });
 }
+
+TZOViPosPrinter::~TZOViPosPrinter() { LiberarHook(); }
 
 void TZOViPosPrinter::Loaded() { onEnviarStringDeviceDefault_ = onEnviarStringDevice_; }
 
@@ -94,6 +97,7 @@ void TZOViPosPrinter::Ativar() {
                        "  - Tipo...: " + DeviceTypeName(device_.DeviceType()).substr(2);
   if (device_.IsSerialPort()) banner += "\r\n  - Params.: " + device_.DeviceToString(false);
   GravarLog(banner + kLinhaSeparadora, false, false);
+  ConfigurarHook();
   device_.Ativar();
   ativo_ = true;
   try {
