@@ -69,8 +69,8 @@ std::string TZOViEscDaruma::ComandoCodBarras(const std::string& aTag, const std:
   const TZOViECFConfigBarras& barras = PosPrinter().ConfigBarras();
   const int largura = barras.LarguraLinha == 0 ? 2 : std::clamp(barras.LarguraLinha, 2, 5);
   const int altura = barras.Altura == 0 ? 50 : std::clamp(barras.Altura, 50, 200);
-  return kEsc + "b" + std::string{Byte(simbologia->tipo), Byte(largura), Byte(altura), Byte(barras.MostrarCodigo ? 1 : 0)} +
-         aCodigo + Byte(0);
+  const std::string parametros{Byte(simbologia->tipo), Byte(largura), Byte(altura), Byte(barras.MostrarCodigo ? 1 : 0)};
+  return kEsc + "b" + parametros + aCodigo + Byte(0);
 }
 
 std::string TZOViEscDaruma::ComandoQrCode(const std::string& aCodigo) {

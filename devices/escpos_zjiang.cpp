@@ -34,8 +34,9 @@ void TZOViEscZJiang::ValidarKeyCodesLogo() { ExigirKeyCodesLegado(PosPrinter().C
 
 std::string TZOViEscZJiang::ComandoQrCode(const std::string& aCodigo) {
   const TZOViConfigQRCode& qr = PosPrinter().ConfigQRCode();
-  return "\x1bZ" + std::string{Byte(0), LetraNivelQrCode(qr.ErrorLevel()), Byte(std::min(kModuloMaximo, qr.LarguraModulo()))} +
-         escpos::LE16QrCode(aCodigo.size()) + aCodigo;
+  const std::string parametros{Byte(0), LetraNivelQrCode(qr.ErrorLevel()),
+                               Byte(std::min(kModuloMaximo, qr.LarguraModulo()))};
+  return "\x1bZ" + parametros + escpos::LE16QrCode(aCodigo.size()) + aCodigo;
 }
 
 }  // namespace devices

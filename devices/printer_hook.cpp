@@ -46,6 +46,27 @@ void TZOViPosPrinterHook::Open(const std::string& aPort) {
   connected_ = true;
 }
 
+void TZOViPosPrinterHook::AbrirPorta(const std::string& aPort,
+                                     const std::function<bool(const std::string& porta)>& abrir) {
+  if (Connected()) return;
+  TZOViPosPrinterHook::Open(aPort);
+  if (!abrir(port_)) {
+    const std::string porta = port_;
+    TZOViPosPrinterHook::Close();
+    throw std::runtime_error("Erro ao Abrir porta " + porta + " da impressora " + PrinterName());
+  }
+}
+
+void TZOViPosPrinterHook::FecharPorta(const std::function<bool()>& fechar) {
+  if (!Connected()) return;
+  if (!fechar()) throw std::runtime_error("Erro ao Fechar a porta " + port_ + " da impressora " + PrinterName());
+  TZOViPosPrinterHook::Close();
+}
+
+void TZOViPosPrinterHook::ErroEnvio() const {
+  throw std::runtime_error("Erro ao Enviar Dados para porta " + port_ + " da impressora " + PrinterName());
+}
+
 void TZOViPosPrinterHook::Close() {
   if (!Connected()) return;
   port_.clear();

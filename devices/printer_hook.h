@@ -4,6 +4,7 @@
 // to a hook object, which calls the library, loaded by name at run time from the folder the
 // printer is given. The base class holds the states (initialised: library loaded; connected:
 // port open) and the loading; each maker's hook resolves and calls its entry points.
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -64,12 +65,18 @@ class TZOViPosPrinterHook {
   }
   // Shutdown for the destructors of the makers' hooks, whose closing errors have nowhere to go.
   void ShutdownAoDestruir() noexcept;
+  // Open with the library's `abrir` (true when the port opened) for the port given to it;
+  // raises "Erro ao Abrir porta <port> da impressora <PrinterName>", leaving the hook closed.
+  void AbrirPorta(const std::string& aPort, const std::function<bool(const std::string& porta)>& abrir);
+  // Close with the library's `fechar` (true when the port closed); raises
+  // "Erro ao Fechar a porta <port> da impressora <PrinterName>", the hook still connected.
+  void FecharPorta(const std::function<bool()>& fechar);
+  // Raises "Erro ao Enviar Dados para porta <port> da impressora <PrinterName>".
+  [[noreturn]] void ErroEnvio() const;
 
   void SetPrinterName(std::string value) { printerName_ = std::move(value); }
   void SetLibName(std::string value) { libName_ = std::move(value); }
   void SetInitialized(bool value) { initialized_ = value; }
-  // The port given to the library.
-  const std::string& Port() const { return port_; }
 
  private:
   void* Simbolo(const char* name);
@@ -78,7 +85,7 @@ class TZOViPosPrinterHook {
   std::string printerName_ = "NONE";
   std::string libName_;
   TZOViPosPrinterModelo posPrinterModel_ = ppEscPosEpson;
-  std::string port_;
+  std::string port_;  // the port given to the library
   bool initialized_ = false;
   bool connected_ = false;
   void* library_ = nullptr;

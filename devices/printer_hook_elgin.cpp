@@ -21,24 +21,21 @@ TElginUSBPrinter::~TElginUSBPrinter() { ShutdownAoDestruir(); }
 
 void TElginUSBPrinter::LoadFunctions() {
   if (Initialized()) return;
-  CarregarFuncaoDLL("PrtPrinterCreatorW", xPrtPrinterCreatorW_);
-  CarregarFuncaoDLL("PrtPortOpenW", xPrtPortOpenW_);
-  CarregarFuncaoDLL("PrtPortClose", xPrtPortClose_);
-  CarregarFuncaoDLL("PrtDirectIO", xPrtDirectIO_);
+  CarregarFuncaoDLL("PrtPrinterCreatorW", dll_.xPrtPrinterCreatorW);
+  CarregarFuncaoDLL("PrtPortOpenW", dll_.xPrtPortOpenW);
+  CarregarFuncaoDLL("PrtPortClose", dll_.xPrtPortClose);
+  CarregarFuncaoDLL("PrtDirectIO", dll_.xPrtDirectIO);
 }
 
 void TElginUSBPrinter::UnloadLibrary() {
   TZOViPosPrinterHook::UnloadLibrary();
-  xPrtPrinterCreatorW_ = nullptr;
-  xPrtPortOpenW_ = nullptr;
-  xPrtPortClose_ = nullptr;
-  xPrtDirectIO_ = nullptr;
+  dll_ = {};
 }
 
 void TElginUSBPrinter::Init() {
   if (Initialized()) return;
   TZOViPosPrinterHook::Init();
-  const int result = xPrtPrinterCreatorW_(&printer_, kModelo);
+  const int result = dll_.xPrtPrinterCreatorW(&printer_, kModelo);
   if (result != 0) {
     printer_ = nullptr;
     SetInitialized(false);
@@ -52,33 +49,24 @@ void TElginUSBPrinter::Shutdown() {
 }
 
 void TElginUSBPrinter::Open(const std::string& aPort) {
-  if (Connected()) return;
-  TZOViPosPrinterHook::Open(aPort);
-  if (xPrtPortOpenW_(printer_, Port().c_str()) != 0) {
-    const std::string porta = Port();
-    TZOViPosPrinterHook::Close();
-    throw std::runtime_error("Erro ao Abrir porta " + porta + " da impressora " + PrinterName());
-  }
+  AbrirPorta(aPort, [this](const std::string& porta) { return dll_.xPrtPortOpenW(printer_, porta.c_str()) == 0; });
 }
 
 void TElginUSBPrinter::Close() {
-  if (!Connected()) return;
-  if (xPrtPortClose_(printer_) != 0)
-    throw std::runtime_error("Erro ao Fechar a porta " + Port() + " da impressora " + PrinterName());
-  TZOViPosPrinterHook::Close();
+  FecharPorta([this] { return dll_.xPrtPortClose(printer_) == 0; });
 }
 
 void TElginUSBPrinter::WriteData(const std::string& aData) {
   EnsureConnected();
-  xPrtDirectIO_(printer_, reinterpret_cast<const unsigned char*>(aData.data()), static_cast<unsigned int>(aData.size()),
-                nullptr, 0, nullptr);
+  dll_.xPrtDirectIO(printer_, reinterpret_cast<const unsigned char*>(aData.data()),
+                    static_cast<unsigned int>(aData.size()), nullptr, 0, nullptr);
 }
 
 std::string TElginUSBPrinter::ReadData(int, int) {
   EnsureConnected();
   std::vector<unsigned char> buffer(kTamanhoLeitura);
   unsigned int lidos = 0;
-  xPrtDirectIO_(printer_, nullptr, 0, buffer.data(), kTamanhoLeitura, &lidos);
+  dll_.xPrtDirectIO(printer_, nullptr, 0, buffer.data(), kTamanhoLeitura, &lidos);
   // A count beyond the buffer is not believed.
   return std::string(reinterpret_cast<const char*>(buffer.data()), std::min(lidos, kTamanhoLeitura));
 }

@@ -41,11 +41,16 @@ class TElginUSBPrinter : public TZOViPosPrinterHook {
   void UnloadLibrary() override;
 
  private:
+  // The library's entry points, none while it is not loaded.
+  struct EntryPoints {
+    hprt::PrtPrinterCreatorW* xPrtPrinterCreatorW = nullptr;
+    hprt::PrtPortOpenW* xPrtPortOpenW = nullptr;
+    hprt::PrtPortClose* xPrtPortClose = nullptr;
+    hprt::PrtDirectIO* xPrtDirectIO = nullptr;
+  };
+
   void* printer_ = nullptr;
-  hprt::PrtPrinterCreatorW* xPrtPrinterCreatorW_ = nullptr;
-  hprt::PrtPortOpenW* xPrtPortOpenW_ = nullptr;
-  hprt::PrtPortClose* xPrtPortClose_ = nullptr;
-  hprt::PrtDirectIO* xPrtDirectIO_ = nullptr;
+  EntryPoints dll_;
 };
 
 }  // namespace devices

@@ -32,28 +32,20 @@ TEpsonUSBPrinter::TEpsonUSBPrinter(std::string pasta) : TZOViPosPrinterHook(std:
 TEpsonUSBPrinter::~TEpsonUSBPrinter() { ShutdownAoDestruir(); }
 
 void TEpsonUSBPrinter::LoadFunctions() {
-  CarregarFuncaoDLL("IniciaPorta", xIniciaPorta_);
-  CarregarFuncaoDLL("FechaPorta", xFechaPorta_);
-  CarregarFuncaoDLL("ComandoTX", xComandoTX_);
-  CarregarFuncaoDLL("Le_Status", xLeStatus_);
-  CarregarFuncaoDLL("Le_Status_Slip", xLeStatusSlip_);
-  CarregarFuncaoDLL("Le_Status_Gaveta", xLeStatusGaveta_);
-  CarregarFuncaoDLL("LeModelo", xLeModelo_);
-  CarregarFuncaoDLL("LeNumeroSerie", xLeNumeroSerie_);
-  CarregarFuncaoDLL("LeMICR", xLeMICR_);
+  CarregarFuncaoDLL("IniciaPorta", dll_.xIniciaPorta);
+  CarregarFuncaoDLL("FechaPorta", dll_.xFechaPorta);
+  CarregarFuncaoDLL("ComandoTX", dll_.xComandoTX);
+  CarregarFuncaoDLL("Le_Status", dll_.xLeStatus);
+  CarregarFuncaoDLL("Le_Status_Slip", dll_.xLeStatusSlip);
+  CarregarFuncaoDLL("Le_Status_Gaveta", dll_.xLeStatusGaveta);
+  CarregarFuncaoDLL("LeModelo", dll_.xLeModelo);
+  CarregarFuncaoDLL("LeNumeroSerie", dll_.xLeNumeroSerie);
+  CarregarFuncaoDLL("LeMICR", dll_.xLeMICR);
 }
 
 void TEpsonUSBPrinter::UnloadLibrary() {
   TZOViPosPrinterHook::UnloadLibrary();
-  xIniciaPorta_ = nullptr;
-  xFechaPorta_ = nullptr;
-  xComandoTX_ = nullptr;
-  xLeStatus_ = nullptr;
-  xLeStatusGaveta_ = nullptr;
-  xLeStatusSlip_ = nullptr;
-  xLeModelo_ = nullptr;
-  xLeNumeroSerie_ = nullptr;
-  xLeMICR_ = nullptr;
+  dll_ = {};
 }
 
 void TEpsonUSBPrinter::Init() {
@@ -65,20 +57,13 @@ void TEpsonUSBPrinter::Init() {
 }
 
 void TEpsonUSBPrinter::Open(const std::string& aPort) {
-  if (Connected()) return;
-  TZOViPosPrinterHook::Open(aPort);
-  if (xIniciaPorta_(util::Utf8ToCp1252(Port()).c_str()) != 1) {
-    const std::string porta = Port();
-    TZOViPosPrinterHook::Close();
-    throw std::runtime_error("Erro ao Abrir porta " + porta + " da impressora " + PrinterName());
-  }
+  AbrirPorta(aPort, [this](const std::string& porta) {
+    return dll_.xIniciaPorta(util::Utf8ToCp1252(porta).c_str()) == 1;
+  });
 }
 
 void TEpsonUSBPrinter::Close() {
-  if (!Connected()) return;
-  if (xFechaPorta_() != 1)
-    throw std::runtime_error("Erro ao Fechar a porta " + Port() + " da impressora " + PrinterName());
-  TZOViPosPrinterHook::Close();
+  FecharPorta([this] { return dll_.xFechaPorta() == 1; });
 }
 
 void TEpsonUSBPrinter::WriteData(const std::string& aData) {
@@ -90,8 +75,8 @@ void TEpsonUSBPrinter::WriteData(const std::string& aData) {
     infoToRead_ = aData.size() > 2 ? aData[2] : kSemInformacao;
   } else if (pedido && aData[0] == kFs && aData[1] == 'b') {
     infoToRead_ = 'b';
-  } else if (xComandoTX_(aData.data(), static_cast<int>(aData.size())) != 1) {
-    throw std::runtime_error("Erro ao Enviar Dados para porta " + Port() + " da impressora " + PrinterName());
+  } else if (dll_.xComandoTX(aData.data(), static_cast<int>(aData.size())) != 1) {
+    ErroEnvio();
   }
 }
 
@@ -114,24 +99,24 @@ int TEpsonUSBPrinter::StatusByte(int pedido) {
   int valor = 0;
   switch (pedido) {
     case 1:
-      if (xLeStatusGaveta_() == 2) valor |= 1 << 2;
+      if (dll_.xLeStatusGaveta() == 2) valor |= 1 << 2;
       break;
     case 2: {
-      const int status = xLeStatus_();
+      const int status = dll_.xLeStatus();
       if (status == 0) valor |= 1 << 6;
       if (status == 9) valor |= 1 << 2;
       if (status == 32) valor |= 1 << 5;
       break;
     }
     case 4: {
-      const int status = xLeStatus_();
+      const int status = dll_.xLeStatus();
       if (status == 5) valor |= 1 << 2;
       if (status == 32) valor |= 1 << 6;
       break;
     }
     case 5: {
       std::vector<char> situacao(epsonnf::kTamanhoSituacaoSlip + 1, '\0');
-      xLeStatusSlip_(situacao.data());
+      dll_.xLeStatusSlip(situacao.data());
       valor = 6;
       if (situacao[0] == '1') valor |= 1 << 3;
       if (situacao[1] != '1') valor |= 1 << 5;
@@ -151,7 +136,7 @@ std::string TEpsonUSBPrinter::Informacao(char pedido) {
     case 'C': return Modelo();
     case 'D': {
       std::vector<char> numero(epsonnf::kTamanhoTexto + 1, '\0');
-      if (xLeNumeroSerie_(numero.data()) != 1) return {};
+      if (dll_.xLeNumeroSerie(numero.data()) != 1) return {};
       return TextoDoBuffer(numero, epsonnf::kTamanhoTexto);
     }
     default: return {};
@@ -161,7 +146,7 @@ std::string TEpsonUSBPrinter::Informacao(char pedido) {
 const std::string& TEpsonUSBPrinter::Modelo() {
   if (modelo_.empty()) {
     std::vector<char> modelo(epsonnf::kTamanhoTexto + 1, '\0');
-    if (xLeModelo_(modelo.data()) == 1) modelo_ = TextoDoBuffer(modelo, epsonnf::kTamanhoTexto);
+    if (dll_.xLeModelo(modelo.data()) == 1) modelo_ = TextoDoBuffer(modelo, epsonnf::kTamanhoTexto);
   }
   return modelo_;
 }

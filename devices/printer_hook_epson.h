@@ -45,15 +45,20 @@ class TEpsonUSBPrinter : public TZOViPosPrinterHook {
   // The model name, asked of the library once.
   const std::string& Modelo();
 
-  epsonnf::IniciaPorta* xIniciaPorta_ = nullptr;
-  epsonnf::FechaPorta* xFechaPorta_ = nullptr;
-  epsonnf::ComandoTX* xComandoTX_ = nullptr;
-  epsonnf::Le_Status* xLeStatus_ = nullptr;
-  epsonnf::Le_Status_Gaveta* xLeStatusGaveta_ = nullptr;
-  epsonnf::Le_Status_Slip* xLeStatusSlip_ = nullptr;
-  epsonnf::LeModelo* xLeModelo_ = nullptr;
-  epsonnf::LeNumeroSerie* xLeNumeroSerie_ = nullptr;
-  epsonnf::LeMICR* xLeMICR_ = nullptr;
+  // The library's entry points, none while it is not loaded.
+  struct EntryPoints {
+    epsonnf::IniciaPorta* xIniciaPorta = nullptr;
+    epsonnf::FechaPorta* xFechaPorta = nullptr;
+    epsonnf::ComandoTX* xComandoTX = nullptr;
+    epsonnf::Le_Status* xLeStatus = nullptr;
+    epsonnf::Le_Status_Gaveta* xLeStatusGaveta = nullptr;
+    epsonnf::Le_Status_Slip* xLeStatusSlip = nullptr;
+    epsonnf::LeModelo* xLeModelo = nullptr;
+    epsonnf::LeNumeroSerie* xLeNumeroSerie = nullptr;
+    epsonnf::LeMICR* xLeMICR = nullptr;
+  };
+
+  EntryPoints dll_;
   int statusToRead_ = 0;  // the status request awaiting its answer; 0 = none
   char infoToRead_ = ' ';  // the information request awaiting its answer; blank = none
   std::string modelo_;

@@ -23,8 +23,9 @@ void RegistrarClasseHook(const TZOViPosPrinterHookClass& classe);
 
 template <class Hook>
 TZOViPosPrinterHookClass ClasseHook() {
-  return {&Hook::Brand, &Hook::CanInitilize,
-          [](const std::string& pasta) -> std::unique_ptr<TZOViPosPrinterHook> { return std::make_unique<Hook>(pasta); }};
+  return {&Hook::Brand, &Hook::CanInitilize, [](const std::string& pasta) -> std::unique_ptr<TZOViPosPrinterHook> {
+            return std::make_unique<Hook>(pasta);
+          }};
 }
 
 template <class Hook>

@@ -10,6 +10,8 @@
 #include "devices/port_map.h"
 #include "devices/pos_printer.h"
 #include "devices/tests/epson_file_printer.h"
+#include "devices/tests/scripted_hook.h"
+#include "testsupport/fake_timing.h"
 #include "testsupport/pty_pair.h"
 #include "testsupport/tcp_listener.h"
 #include "testsupport/thrown_message.h"
@@ -101,6 +103,34 @@ TEST(EscPosDialectStatus, StatusBitsBecomeStates) {
     NetworkPrinter network(c.modelo, c.replies);
     EXPECT_EQ(network.printer.LerStatusImpressora().Bits(), c.status.Bits());
     EXPECT_FALSE(network.printer.Ativo()) << "left inactive, as it was found";
+  }
+}
+
+TEST(EscPosDialectStatus, ShortOrMissingAnswersAreReadErrors) {
+  // A hook port gives what came when its time runs out, where a serial or network port fails.
+  struct Case {
+    const char* name;
+    TZOViPosPrinterModelo modelo;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"Bematech's five bytes, one came", ppEscBematech, Bytes({0})},
+      {"Bematech, nothing came", ppEscBematech, ""},
+      {"Elgin, nothing came", ppEscVox, ""},
+      {"Daruma, nothing came", ppEscDaruma, ""},
+      {"Star, nothing came", ppEscPosStar, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ScopedFakeTiming timing;
+    TZOViPosPrinter printer;
+    printer.SetPorta(devices::testing::ScriptedHook::kPorta);
+    devices::testing::ScriptedHook& hook = devices::testing::AttachScriptedHook(printer);
+    printer.SetModelo(c.modelo);
+    bool pedido = false;  // the answer comes once after each request
+    hook.onWrite = [&](const std::string&) { pedido = true; };
+    hook.onRead = [&] { return std::exchange(pedido, false) ? c.answer : std::string(); };
+    EXPECT_EQ(printer.LerStatusImpressora().Bits(), TZOViPosPrinterStatus{stErroLeitura}.Bits());
   }
 }
 

@@ -135,7 +135,9 @@ TEST(EscPosDialects, StoredLogosTheDialectsRefuse) {
     std::string message;
   };
   const auto imprimir = [](TZOViPosPrinter& p) { p.Imprimir("</logo>", false); };
-  const auto gravar = [](TZOViPosPrinter& p) { p.ImprimirCmd(p.PosPrinter().ComandoGravarLogoRasterStr(Bytes({0x80}), 8, 1)); };
+  const auto gravar = [](TZOViPosPrinter& p) {
+    p.ImprimirCmd(p.PosPrinter().ComandoGravarLogoRasterStr(Bytes({0x80}), 8, 1));
+  };
   const auto apagar = [](TZOViPosPrinter& p) { p.ImprimirCmd(p.PosPrinter().ComandoApagarLogo()); };
   const Case cases[] = {
       {"Custom prints only the legacy logo", ppCustomPos, 32, 32, imprimir,

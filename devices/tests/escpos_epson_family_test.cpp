@@ -49,7 +49,8 @@ TEST(EscPosEpsonFamily, Diebold) {
 TEST(EscPosEpsonFamily, CustomPos) {
   ExpectTags(ppCustomPos, kEpsonInicializa,
              {
-                 {"italics in the print mode", "<c><i>x</i></c>", Bytes({27, 33, 1, 27, 33, 65, 'x', 27, 33, 1, 27, 33, 0})},
+                 {"italics in the print mode", "<c><i>x</i></c>",
+                  Bytes({27, 33, 1, 27, 33, 65, 'x', 27, 33, 1, 27, 33, 0})},
                  {"reverse printing kept through a print mode", "<in><n>x</n></in>",
                   Bytes({29, 66, 1, 27, 33, 8, 29, 66, 1, 'x', 27, 33, 0, 29, 66, 1, 29, 66, 0})},
                  {"its own cuts", "</corte_total></corte_parcial>", Bytes({32, 10, 27, 105, 32, 10, 27, 109})},
