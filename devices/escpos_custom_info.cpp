@@ -1,7 +1,7 @@
 // What a Custom printer tells about itself (GS I): firmware, model by its identification
 // bytes, cutter.
 #include <algorithm>
-#include <iterator>
+#include <initializer_list>
 
 #include "devices/device_trace.h"
 #include "devices/escpos_custom.h"
