@@ -4,6 +4,7 @@
 
 #include "devices/device_trace.h"
 #include "devices/pos_printer_vocabulary.h"
+#include "devices/printer_hook.h"
 #include "devices/usb_device_api.h"
 #include "util/datetime.h"
 #include "util/files.h"
@@ -31,6 +32,8 @@ TZOViPosPrinter::TZOViPosPrinter() {
   });
   buffer_.SetOnChange([this] { EsvaziarBuffer(); });
 }
+
+TZOViPosPrinter::~TZOViPosPrinter() { LiberarHook(); }
 
 void TZOViPosPrinter::Loaded() { onEnviarStringDeviceDefault_ = onEnviarStringDevice_; }
 
@@ -96,10 +99,17 @@ void TZOViPosPrinter::Ativar() {
                        "  - Tipo...: " + DeviceTypeName(device_.DeviceType()).substr(2);
   if (device_.IsSerialPort()) banner += "\r\n  - Params.: " + device_.DeviceToString(false);
   GravarLog(banner + kLinhaSeparadora, false, false);
+  ConfigurarHook();
   IdentificarDispositivoUSB();
   device_.Ativar();
   ativo_ = true;
-  posPrinterClass_->Configurar();
+  try {
+    posPrinterClass_->Configurar();
+  } catch (...) {
+    // A printer that could not be configured (one that does not answer) is not left active.
+    Desativar();
+    throw;
+  }
   inicializada_ = false;
   ResetCapabilities();
 }
