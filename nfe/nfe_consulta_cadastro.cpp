@@ -20,12 +20,6 @@ TNFeConsultaCadastro::TNFeConsultaCadastro(TZOViNFe& AOwner) : TNFeWebService(AO
 void TNFeConsultaCadastro::Clear() {
   TNFeWebService::Clear();
   Identificar(pcn::TStatusZOViNFe::stNFeCadastro, pcn::TLayOut::LayNfeCadastro, "ped-cad", "cad");
-  versao_.clear();
-  verAplic_.clear();
-  cStat_ = 0;
-  xMotivo_.clear();
-  dhCons_ = {};
-  cUF_ = 0;
   retConsCad_ = std::make_unique<nfe::TRetConsCad>();
 }
 
@@ -98,19 +92,13 @@ bool TNFeConsultaCadastro::TratarResposta() {
   retConsCad_->Leitor.SetArquivo(
       ExtrairRetorno({"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"}));
   retConsCad_->LerXML();
-  versao_ = retConsCad_->versao;
-  verAplic_ = retConsCad_->verAplic;
-  cStat_ = retConsCad_->cStat;
-  xMotivo_ = retConsCad_->xMotivo;
-  dhCons_ = retConsCad_->dhCons;
-  cUF_ = retConsCad_->cUF;
-  SetMsg(xMotivo_);
-  return cStat_ == kUmCadastro || cStat_ == kVariosCadastros;
+  SetMsg(retConsCad_->xMotivo);
+  return cStat() == kUmCadastro || cStat() == kVariosCadastros;
 }
 
 std::string TNFeConsultaCadastro::ObterMsgLog() {
   return FormatarLog(
       "Versão Layout: %s \r\nVersão Aplicativo: %s \r\nStatus Código: %s \r\nStatus Descrição: %s \r\nUF: %s "
       "\r\nConsulta: %s \r\n",
-      {versao_, verAplic_, std::to_string(cStat_), xMotivo_, retConsCad_->UF, DataHoraLog(dhCons_)});
+      {versao(), verAplic(), std::to_string(cStat()), xMotivo(), retConsCad_->UF, DataHoraLog(DhCons())});
 }

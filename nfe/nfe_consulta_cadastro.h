@@ -25,12 +25,12 @@ class TNFeConsultaCadastro : public TNFeWebService {
   const std::string& CPF() const { return cpf_; }
   void SetCPF(const std::string& value);
 
-  const std::string& versao() const { return versao_; }
-  const std::string& verAplic() const { return verAplic_; }
-  int cStat() const { return cStat_; }
-  const std::string& xMotivo() const { return xMotivo_; }
-  util::DateTime DhCons() const { return dhCons_; }
-  int cUF() const { return cUF_; }
+  const std::string& versao() const { return retConsCad_->versao; }
+  const std::string& verAplic() const { return retConsCad_->verAplic; }
+  int cStat() const { return retConsCad_->cStat; }
+  const std::string& xMotivo() const { return retConsCad_->xMotivo; }
+  util::DateTime DhCons() const { return retConsCad_->dhCons; }
+  int cUF() const { return retConsCad_->cUF; }
   // The whole answer, with one InfCad item per registration found.
   const nfe::TRetConsCad& RetConsCad() const { return *retConsCad_; }
 
@@ -60,11 +60,5 @@ class TNFeConsultaCadastro : public TNFeWebService {
   std::string cnpj_;
   std::string cpf_;
   std::string bodyElementSalvo_;
-  std::string versao_;
-  std::string verAplic_;
-  int cStat_ = 0;
-  std::string xMotivo_;
-  util::DateTime dhCons_;
-  int cUF_ = 0;
   std::unique_ptr<nfe::TRetConsCad> retConsCad_;
 };

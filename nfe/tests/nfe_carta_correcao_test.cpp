@@ -60,13 +60,7 @@ TEST_F(CartaCorrecaoTest, TheLettersReplaceTheBatchAndGoAsCorrections) {
                                                                  "disciplinada"),
             std::string::npos)
       << pedido;
-  util::WriteFileAtomic(pasta.File("evento.xml"), util::ExtrairConteudoTag(pedido, "evento", true, false, false));
-  std::string saida;
-  EXPECT_EQ(Rodar("xmlsec1 --verify --id-attr:Id infEvento --pubkey-cert-pem " + CertificadoPem() + " " +
-                      pasta.File("evento.xml"),
-                  saida),
-            0)
-      << saida;
+  EXPECT_EQ(FalhaDaAssinatura(util::ExtrairConteudoTag(pedido, "evento", true, false, false), "infEvento"), "");
 }
 
 TEST_F(CartaCorrecaoTest, TheBatchIsMailedWithItsPdfUnderTheFirstEventsId) {

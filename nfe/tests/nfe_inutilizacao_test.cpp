@@ -35,17 +35,6 @@ class InutilizacaoTest : public SefazNFCeTest {
 
   TNFeInutilizacao& Servico() { return componente->WebServices().Inutilizacao(); }
 
-  // Runs xmlsec1 over the signed inutNFe and xmllint over `arquivo` with `schema`; "" when
-  // both accept them.
-  std::string Conferir(const std::string& arquivo, const std::string& schema) {
-    std::string saida, problemas;
-    if (Rodar("xmlsec1 --verify --id-attr:Id infInut --pubkey-cert-pem " + CertificadoPem() + " " + arquivo, saida) !=
-        0)
-      problemas += "xmlsec1: " + saida;
-    if (Rodar("xmllint --noout --nonet --schema " + PastaSchemas() + "/" + schema + " " + arquivo, saida) != 0)
-      problemas += "xmllint: " + saida;
-    return problemas;
-  }
 };
 
 TEST_F(InutilizacaoTest, ARangeIsVoidedSignedAndItsProofSavedUnderItsId) {
@@ -67,14 +56,14 @@ TEST_F(InutilizacaoTest, ARangeIsVoidedSignedAndItsProofSavedUnderItsId) {
             std::string::npos)
       << pedido;
   util::WriteFileAtomic(pasta.File("inutNFe.xml"), util::ExtrairConteudoTag(pedido, "inutNFe", true, false, false));
-  EXPECT_EQ(Conferir(pasta.File("inutNFe.xml"), "inutNFe_v4.00.xsd"), "");
+  EXPECT_EQ(FalhaDoArquivo(pasta.File("inutNFe.xml"), "infInut", "inutNFe_v4.00.xsd"), "");
 
   // The proof: the signed request and the answer, valid as a whole.
   const std::string& arquivo = servico.NomeArquivo();
   EXPECT_EQ(arquivo, pasta.File("docs") + "/" + IdEsperado(1, 900, 905) + "-procInutNFe.xml");
   ASSERT_TRUE(util::FileExists(arquivo));
   EXPECT_EQ(util::ReadTextFile(arquivo), servico.XML_ProcInutNFe());
-  EXPECT_EQ(Conferir(arquivo, "procInutNFe_v4.00.xsd"), "");
+  EXPECT_EQ(FalhaDoArquivo(arquivo, "infInut", "procInutNFe_v4.00.xsd"), "");
   EXPECT_NE(servico.XML_ProcInutNFe().find("<nProt>" + servico.Protocolo() + "</nProt>"), std::string::npos);
 }
 
@@ -92,7 +81,7 @@ TEST_F(InutilizacaoTest, ARangeVoidedBeforeKeepsItsProofButIsReportedAsRefused) 
   EXPECT_EQ(erro, Servico().xMotivo());
   EXPECT_EQ(Servico().Protocolo(), protocolo);
   ASSERT_TRUE(util::FileExists(arquivo));
-  EXPECT_EQ(Conferir(arquivo, "procInutNFe_v4.00.xsd"), "");
+  EXPECT_EQ(FalhaDoArquivo(arquivo, "infInut", "procInutNFe_v4.00.xsd"), "");
 
   tratarLog = true;
   EXPECT_FALSE(componente->Inutilizar(kCNPJ, kJustificativa, Ano(), 2, 10, 12));
