@@ -12,7 +12,12 @@ namespace {
 
 // Firebird's answer to an update of a row that a concurrent transaction changed.
 constexpr long kUpdateConflict = -913;
-constexpr int kTentativas = 5;
+// Firebird 3 answers an update that waited for another checkout's change of the same
+// product with a conflict as soon as that change commits, so every conflict means another
+// posting of the product went through. Checkouts selling one best-seller together meet
+// conflict after conflict; the item's transaction runs again until it gets its turn, up to
+// this many times, before the posting gives up (and is left for the next start).
+constexpr int kTentativas = 50;
 
 // Marks the item posted, unless another run got there first; false then.
 bool MarcarBaixado(db::Transaction& transaction, int icuId) {
