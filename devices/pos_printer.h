@@ -209,6 +209,9 @@ class TZOViPosPrinter {
   // The text in the code page and with the dialect's line feed.
   std::string PrepararTexto(const std::string& texto, bool codificarPagina) const;
   void ResetCapabilities();
+  // The kind and protocol of a USB printer behind the port: a label or fiscal printer is
+  // refused, a known protocol chooses the model.
+  void IdentificarDispositivoUSB();
   // Raises when the printer reports a state it cannot print in.
   void VerificarStatusParaImprimir();
   void ExigirLeituraPorta() const;
