@@ -359,6 +359,7 @@ bool TFrm_Principal::FormShow(TFrm_Login& login) {
   if (acesso.ConsultaEstoque()) cbxConsultaEstoque->setChecked(*acesso.ConsultaEstoque());
   venda_.servidorEstoque.host = acesso.Alias().hostEstoque;
   venda_.servidorEstoque.port = acesso.Alias().portaEstoque;
+  fechamento_.PostPendingStock(operador_.ven_id);
   iniciar_venda();
   // The login dialog had the keyboard; give it back to the sale screen so the operator
   // can type the first code at once.
