@@ -102,6 +102,12 @@ const TZOViDeviceHookLeString& TZOViDevice::HookLeString() const { return fsDevi
 void TZOViDevice::SetHookLeString(TZOViDeviceHookLeString event) { fsDeviceHook_->HookLeString = std::move(event); }
 
 SerialLine& TZOViDevice::Serial() { return fsDeviceSerial_->Serial(); }
+TZOViUSBWinDeviceAPI& TZOViDevice::WinUSB() { return fsDeviceWinUSB_->WinUSB(); }
+
+void TZOViDevice::SetArqLOG(const std::string& value) {
+  arqLog_ = value;
+  fsDeviceWinUSB_->WinUSB().SetLogFile(value);
+}
 const FdChannel& TZOViDevice::Socket() const { return fsDeviceTCP_->Socket(); }
 
 void TZOViDevice::SetAtivo(bool value) {
@@ -316,6 +322,20 @@ bool TZOViDevice::PedirPermissoes() {
   const bool granted = fsDeviceAtivo_->PedirPermissoes();
   GravaLog(std::string("  ") + BoolText(granted));
   return granted;
+}
+
+bool TZOViDevice::PedirPermissoesBlueTooth() {
+  GravaLog("PedirPermissoesBlueTooth");
+  const bool granted = fsDeviceBlueTooth_->PedirPermissoes();
+  GravaLog(std::string("  ") + BoolText(granted));
+  return granted;
+}
+
+void TZOViDevice::DetectarTipoEProtocoloDispositivoUSB(TZOViUSBHardwareType& tipoHardware, int& protocoloZOVi) {
+  protocoloZOVi = 0;
+  if (deviceType_ != dtSerial && deviceType_ != dtUSB) return;
+  const std::string porta = porta_;  // the USB port may change it
+  Traced([&] { fsDeviceWinUSB_->DetectarTipoEProtocoloDispositivoUSB(porta, tipoHardware, protocoloZOVi); });
 }
 
 void TZOViDevice::GravaLog(std::string_view aString, bool traduz) const {

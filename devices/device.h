@@ -12,6 +12,7 @@
 
 #include "devices/device_types.h"
 #include "devices/serial_line.h"
+#include "devices/usb_id_database.h"
 
 namespace devices {
 
@@ -23,6 +24,7 @@ class TZOViDeviceHook;
 class TZOViDeviceRaw;
 class TZOViDeviceWinUSB;
 class TZOViDeviceBlueTooth;
+class TZOViUSBWinDeviceAPI;
 class FdChannel;
 
 // Print position of ImprimePos: X the current line, Y the current column.
@@ -75,9 +77,9 @@ class TZOViDevice {
   // Let the window process its events while a send waits.
   bool ProcessMessages() const { return processMessages_; }
   void SetProcessMessages(bool value) { processMessages_ = value; }
-  // Trace file; empty = no trace.
+  // Trace file; empty = no trace. The USB layer writes its own lines into it too.
   const std::string& ArqLOG() const { return arqLog_; }
-  void SetArqLOG(const std::string& value) { arqLog_ = value; }
+  void SetArqLOG(const std::string& value);
 
   const TZOViDeviceHookAtivar& HookAtivar() const;
   void SetHookAtivar(TZOViDeviceHookAtivar event);
@@ -94,6 +96,9 @@ class TZOViDevice {
   const FdChannel& Socket() const;
   // The parallel and file port (its threaded and stream modes).
   TZOViDeviceLPT& DeviceLPT() { return *fsDeviceLPT_; }
+  // The USB layer under the USB port, and the Bluetooth port.
+  TZOViUSBWinDeviceAPI& WinUSB();
+  TZOViDeviceBlueTooth& DeviceBlueTooth() { return *fsDeviceBlueTooth_; }
 
   TZOViPoint PosImp() const { return posImp_; }
   bool Ativo() const { return ativo_; }
@@ -137,6 +142,10 @@ class TZOViDevice {
   void AcharPortasUSB(std::vector<std::string>& aStringList);
   void AcharPortasBlueTooth(std::vector<std::string>& aStringList, bool todasPortas = false);
   bool PedirPermissoes();
+  bool PedirPermissoesBlueTooth();
+  // Sets `protocoloZOVi` to 0; for a serial or USB port, the kind and protocol of the USB
+  // device behind Porta (a USB port may become the device's virtual serial port).
+  void DetectarTipoEProtocoloDispositivoUSB(TZOViUSBHardwareType& tipoHardware, int& protocoloZOVi);
 
   bool IsSerialPort() const { return deviceType_ == dtSerial; }
   bool IsParallelPort() const { return deviceType_ == dtParallel; }

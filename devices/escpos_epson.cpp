@@ -1,5 +1,7 @@
 #include "devices/escpos_epson.h"
 
+#include <algorithm>
+
 #include "devices/device.h"
 #include "devices/escpos_epson_bytes.h"
 #include "devices/pos_printer.h"
@@ -22,11 +24,7 @@ const std::string kGraficosLongo = kGs + "8L";
 constexpr std::size_t kCorpoCurtoMaximo = 0xFFFF;
 
 // The bits of ESC ! that the font tags drive.
-struct BitFonte {
-  TZOViPosTipoFonte fonte;
-  int bit;
-};
-constexpr BitFonte kBitsFonte[] = {
+constexpr BitModoImpressao kBitsFonte[] = {
     {ftCondensado, 0}, {ftNegrito, 3}, {ftAlturaDupla, 4}, {ftExpandido, 5}, {ftSublinhado, 7}};
 
 // A graphics-memory function with its body counted in two bytes, or in four when longer.
@@ -74,9 +72,13 @@ TZOViEscPosEpson::TZOViEscPosEpson(TZOViPosPrinter& aOwner) : TZOViPosPrinterCla
 }
 
 std::string TZOViEscPosEpson::ComandoFonte(TZOViPosTipoFonte tipoFonte, bool ligar) {
-  if (tipoFonte != ftCondensado && tipoFonte != ftExpandido && tipoFonte != ftNegrito &&
-      tipoFonte != ftSublinhado && tipoFonte != ftAlturaDupla)
-    return TZOViPosPrinterClass::ComandoFonte(tipoFonte, ligar);
+  return ComandoFonteModoImpressao(tipoFonte, ligar, kBitsFonte);
+}
+
+std::string TZOViEscPosEpson::ComandoFonteModoImpressao(TZOViPosTipoFonte tipoFonte, bool ligar,
+                                                        std::span<const BitModoImpressao> bits) {
+  const auto temBit = [&](const BitModoImpressao& bit) { return bit.fonte == tipoFonte; };
+  if (std::none_of(bits.begin(), bits.end(), temBit)) return TZOViPosPrinterClass::ComandoFonte(tipoFonte, ligar);
   // The printer's record changes only after the tag: the change asked for is applied here.
   TZOViPosFonte fonte = PosPrinter().FonteStatus();
   if (ligar) {
@@ -85,7 +87,7 @@ std::string TZOViEscPosEpson::ComandoFonte(TZOViPosTipoFonte tipoFonte, bool lig
     fonte.Exclude(tipoFonte);
   }
   int modo = 0;
-  for (const BitFonte& bit : kBitsFonte) {
+  for (const BitModoImpressao& bit : bits) {
     if (fonte.Has(bit.fonte)) modo |= 1 << bit.bit;
   }
   std::string result = kEsc + "!" + Byte(modo);
@@ -100,14 +102,12 @@ std::string TZOViEscPosEpson::ComandoCodBarras(const std::string& aTag, const st
 }
 
 std::string TZOViEscPosEpson::ComandoQrCode(const std::string& aCodigo) {
-  // The stored data is counted with its three function bytes in two bytes.
-  if (aCodigo.size() + 3 > 0xFFFF) throw EPosPrinterException("QRCode muito grande");
   const TZOViConfigQRCode& qr = PosPrinter().ConfigQRCode();
   const std::string qrFuncao = kGs + "(k";
   return qrFuncao + Byte(4) + Byte(0) + "1A" + Byte('0' + qr.Tipo()) + Byte(0) +
          qrFuncao + Byte(3) + Byte(0) + "1C" + Byte(qr.LarguraModulo()) +
          qrFuncao + Byte(3) + Byte(0) + "1E" + Byte('0' + qr.ErrorLevel()) +
-         qrFuncao + LE16(static_cast<std::uint32_t>(aCodigo.size() + 3)) + "1P0" + aCodigo +
+         qrFuncao + escpos::LE16QrCode(aCodigo.size() + 3) + "1P0" + aCodigo +
          qrFuncao + Byte(3) + Byte(0) + "1Q0";
 }
 

@@ -6,6 +6,7 @@
 // single logo when KeyCode2 is 0), raster pictures, and reads the real-time status and the
 // printer's information.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "devices/pos_printer_class.h"
@@ -13,6 +14,12 @@
 namespace devices {
 
 class TZOViPosPrinter;
+
+// One bit of the print mode (ESC !) and the attribute that sets it.
+struct BitModoImpressao {
+  TZOViPosTipoFonte fonte;
+  int bit;
+};
 
 class TZOViEscPosEpson : public TZOViPosPrinterClass {
  public:
@@ -35,6 +42,16 @@ class TZOViEscPosEpson : public TZOViPosPrinterClass {
   std::string ComandoApagarLogo() override;
   // Both key codes within 32..126, for the graphics memory.
   virtual void ValidarKeyCodesLogo();
+
+ protected:
+  // An attribute that has a bit in `bits` gives the print mode (ESC !) of the printer's font
+  // record with the change asked for applied, then reverse printing and italics when they
+  // are on; any other attribute gives its entry of the command table.
+  std::string ComandoFonteModoImpressao(TZOViPosTipoFonte tipoFonte, bool ligar,
+                                        std::span<const BitModoImpressao> bits);
+  // Adds "Firmware", "Fabricante", "Modelo" and "Serial" from GS I "A" to "D", each answer
+  // read up to a 0 byte; false, with nothing asked after it, when the firmware comes empty.
+  bool AdicionarTextosGsI();
 
  private:
   bool LogoLegado() const;

@@ -95,9 +95,19 @@ std::string TZOViEscPosEpson::LerInfo() {
     AdicionarInfo(" MICR", Bit(valor, 3));
     AdicionarInfo("Autenticacao", Bit(valor, 6));
   }
-  std::string result;
-  for (const std::string& linha : Info()) result += linha + "\n";
-  return result;
+  return InfoComoTexto();
+}
+
+bool TZOViEscPosEpson::AdicionarTextosGsI() {
+  TZOViPosPrinter& printer = PosPrinter();
+  const auto texto = [&](char funcao) { return printer.TxRx(kGsI + funcao, 0, 0, true); };
+  const std::string firmware = texto('A');
+  if (firmware.empty()) return false;
+  AdicionarInfo("Firmware", firmware);
+  AdicionarInfo("Fabricante", texto('B'));
+  AdicionarInfo("Modelo", texto('C'));
+  AdicionarInfo("Serial", texto('D'));
+  return true;
 }
 
 }  // namespace devices

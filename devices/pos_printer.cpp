@@ -4,6 +4,8 @@
 
 #include "devices/device_trace.h"
 #include "devices/pos_printer_vocabulary.h"
+#include "devices/printer_hook.h"
+#include "devices/usb_device_api.h"
 #include "util/datetime.h"
 #include "util/files.h"
 
@@ -19,6 +21,7 @@ std::string Carimbo() { return util::Now().Format("dd/mm/yy hh:nn:ss:zzz"); }
 
 TZOViPosPrinter::TZOViPosPrinter() {
   device_.SetTimeOutMilissegundos(kTimeOutPorta);
+  device_.WinUSB().SetHardwareType(htPOSPrinter);
   ownedDialect_ = CriarDialeto(ppTexto);
   posPrinterClass_ = ownedDialect_.get();
   RegistrarTagsPosPrinter(tagProcessor_);
@@ -29,6 +32,8 @@ TZOViPosPrinter::TZOViPosPrinter() {
   });
   buffer_.SetOnChange([this] { EsvaziarBuffer(); });
 }
+
+TZOViPosPrinter::~TZOViPosPrinter() { LiberarHook(); }
 
 void TZOViPosPrinter::Loaded() { onEnviarStringDeviceDefault_ = onEnviarStringDevice_; }
 
@@ -94,11 +99,28 @@ void TZOViPosPrinter::Ativar() {
                        "  - Tipo...: " + DeviceTypeName(device_.DeviceType()).substr(2);
   if (device_.IsSerialPort()) banner += "\r\n  - Params.: " + device_.DeviceToString(false);
   GravarLog(banner + kLinhaSeparadora, false, false);
+  ConfigurarHook();
+  IdentificarDispositivoUSB();
   device_.Ativar();
   ativo_ = true;
-  posPrinterClass_->Configurar();
+  try {
+    posPrinterClass_->Configurar();
+  } catch (...) {
+    // A printer that could not be configured (one that does not answer) is not left active.
+    Desativar();
+    throw;
+  }
   inicializada_ = false;
   ResetCapabilities();
+}
+
+void TZOViPosPrinter::IdentificarDispositivoUSB() {
+  TZOViUSBHardwareType tipoHardware = htPOSPrinter;
+  int protocolo = 0;
+  device_.DetectarTipoEProtocoloDispositivoUSB(tipoHardware, protocolo);
+  if (tipoHardware == htLabelPrinter || tipoHardware == htFiscal)
+    throw EPosPrinterException("Porta: " + Porta() + " não está conectada a uma Impressora");
+  if (protocolo > 0 && protocolo < kUltimoModelo) SetModelo(static_cast<TZOViPosPrinterModelo>(protocolo));
 }
 
 void TZOViPosPrinter::Desativar() {

@@ -20,6 +20,8 @@
 
 namespace devices {
 
+class TZOViPosPrinterHook;
+
 class TZOViPosPrinter {
  public:
   // Time-out of the printer's port, in place of the device's own default.
@@ -28,7 +30,7 @@ class TZOViPosPrinter {
   static constexpr int kTimeOutMinimoTCP = 1500;
 
   TZOViPosPrinter();
-  ~TZOViPosPrinter() = default;
+  ~TZOViPosPrinter();
   TZOViPosPrinter(const TZOViPosPrinter&) = delete;
   TZOViPosPrinter& operator=(const TZOViPosPrinter&) = delete;
 
@@ -91,6 +93,19 @@ class TZOViPosPrinter {
   void SetArqLOG(const std::string& value) { arqLog_ = value; }
   // Receives every send; a handler that sets `tratado` takes the bytes and the port gets none.
   void SetOnEnviarStringDevice(TZOViGravarLog event) { onEnviarStringDevice_ = std::move(event); }
+
+  // The hook of a USB printer driven through its maker's library ("DLL" ports); none on
+  // other ports.
+  TZOViPosPrinterHook* Hook() const { return hook_.get(); }
+  // The folder where the makers' libraries are looked for; empty = the program's folder.
+  const std::string& HookFolder() const { return hookFolder_; }
+  void SetHookFolder(const std::string& value) { hookFolder_ = value; }
+  // On a "DLL" port, attaches the hook of the brand after the ":" (or of the first maker
+  // whose library is found), switches to the hook's model and routes the port through it;
+  // on any other port releases a hook left from before. Raises "Nenhuma biblioteca de modo
+  // USB encontrada" and "Marca <brand>, não tem suporte em modo USB".
+  void ConfigurarHook();
+  void LiberarHook();
 
   bool Ativo() const { return ativo_; }
   void SetAtivo(bool value);
@@ -209,6 +224,9 @@ class TZOViPosPrinter {
   // The text in the code page and with the dialect's line feed.
   std::string PrepararTexto(const std::string& texto, bool codificarPagina) const;
   void ResetCapabilities();
+  // The kind and protocol of a USB printer behind the port: a label or fiscal printer is
+  // refused, a known protocol chooses the model.
+  void IdentificarDispositivoUSB();
   // Raises when the printer reports a state it cannot print in.
   void VerificarStatusParaImprimir();
   void ExigirLeituraPorta() const;
@@ -255,6 +273,9 @@ class TZOViPosPrinter {
   bool inicializada_ = false;
   bool verificarImpressora_ = false;
   int leiturasEmCurso_ = 0;  // status and information reads under way, one inside another
+  std::unique_ptr<TZOViPosPrinterHook> hook_;
+  std::string hookBrand_;
+  std::string hookFolder_;
 };
 
 }  // namespace devices

@@ -136,4 +136,17 @@ void TZOViPosPrinterClass::AdicionarInfo(const std::string& name, bool valor) {
   AdicionarInfo(name, std::string(valor ? "1" : "0"));
 }
 
+std::string TZOViPosPrinterClass::ValorInfo(const std::string& name) const {
+  for (const std::string& linha : info_) {
+    if (linha.starts_with(name + "=")) return linha.substr(name.size() + 1);
+  }
+  return {};
+}
+
+std::string TZOViPosPrinterClass::InfoComoTexto() const {
+  std::string result;
+  for (const std::string& linha : info_) result += linha + "\n";
+  return result;
+}
+
 }  // namespace devices

@@ -82,6 +82,10 @@ class TZOViPosPrinterClass {
   void AdicionarInfo(const std::string& name, const std::string& valor);
   void AdicionarInfo(const std::string& name, bool valor);
   std::vector<std::string>& InfoLines() { return info_; }
+  // Info as the text LerInfo returns: one Name=Value line each, each ended by a line feed.
+  std::string InfoComoTexto() const;
+  // The value of the Info line `name`; empty when there is none.
+  std::string ValorInfo(const std::string& name) const;
 
  private:
   TZOViPosComandos cmd_;

@@ -1,6 +1,17 @@
-// The dialect of each printer model. A model whose dialect is not built in prints as plain
-// text, as does any value outside the list.
+// The dialect of each printer model. ppTexto, and any value outside the list, prints as
+// plain text.
+#include "devices/escpos_bematech.h"
+#include "devices/escpos_custom.h"
+#include "devices/escpos_daruma.h"
+#include "devices/escpos_datecs.h"
+#include "devices/escpos_diebold.h"
+#include "devices/escpos_elgin.h"
 #include "devices/escpos_epson.h"
+#include "devices/escpos_epson_p2.h"
+#include "devices/escpos_gprinter.h"
+#include "devices/escpos_star.h"
+#include "devices/escpos_sunmi.h"
+#include "devices/escpos_zjiang.h"
 #include "devices/pos_printer.h"
 
 namespace devices {
@@ -8,6 +19,17 @@ namespace devices {
 std::unique_ptr<TZOViPosPrinterClass> TZOViPosPrinter::CriarDialeto(TZOViPosPrinterModelo modelo) {
   switch (modelo) {
     case ppEscPosEpson: return std::make_unique<TZOViEscPosEpson>(*this);
+    case ppEscBematech: return std::make_unique<TZOViEscBematech>(*this);
+    case ppEscDaruma: return std::make_unique<TZOViEscDaruma>(*this);
+    case ppEscVox: return std::make_unique<TZOViEscElgin>(*this);
+    case ppEscDiebold: return std::make_unique<TZOViEscDiebold>(*this);
+    case ppEscEpsonP2: return std::make_unique<TZOViEscEpsonP2>(*this);
+    case ppCustomPos: return std::make_unique<TZOViEscCustomPos>(*this);
+    case ppEscPosStar: return std::make_unique<TZOViEscPosStar>(*this);
+    case ppEscZJiang: return std::make_unique<TZOViEscZJiang>(*this);
+    case ppEscGPrinter: return std::make_unique<TZOViEscGPrinter>(*this);
+    case ppEscDatecs: return std::make_unique<TZOViEscDatecs>(*this);
+    case ppEscSunmi: return std::make_unique<TZOViEscSunmi>(*this);
     default: break;
   }
   auto texto = std::make_unique<TZOViPosPrinterClass>(*this);

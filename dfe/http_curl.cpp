@@ -10,6 +10,7 @@ std::unique_ptr<TDFeSSLHttpClass> TDFeHttpCurl::NovaInstancia() const {
   auto copia = std::make_unique<TDFeHttpCurl>(FpDFeSSL);
   copia->VerificarServidor = VerificarServidor;
   copia->LogFile = LogFile;
+  copia->MaxAnswerBytes = MaxAnswerBytes;
   return copia;
 }
 
@@ -38,6 +39,7 @@ void TDFeHttpCurl::PrepararConexao() {
   settings.CABundle = FpDFeSSL.CABundle();
   settings.VerifyServer = VerificarServidor;
   settings.LogFile = LogFile;
+  settings.MaxAnswerBytes = MaxAnswerBytes;
   if (!DataReq.empty()) settings.Data = DataReq;
 }
 

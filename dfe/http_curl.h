@@ -2,6 +2,7 @@
 // The HTTP strategy of the security facade over libcurl: copies one request's settings
 // from the facade (proxy, time-out, TLS version, the loaded certificate and its key)
 // into the engine and runs it.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ class TDFeHttpCurl : public TDFeSSLHttpClass {
   // logged at each send.
   bool VerificarServidor = true;
   std::string LogFile;
+  // The most bytes an answer may bring; a larger one fails the send.
+  std::size_t MaxAnswerBytes = TZOViCurlReqResp::kDefaultMaxAnswerBytes;
 
  private:
   TZOViCurlReqResp engine_;

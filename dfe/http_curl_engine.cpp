@@ -19,8 +19,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr long kChunkBytes = 32768;
 constexpr int kMaxRedirections = 10;
 
@@ -41,6 +39,12 @@ void InitCurlOnce() {
 
 bool IsRedirection(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Whether a redirection target is served by the same origin as the request.
+bool SameOrigin(const THttpUrlParts& origin, const THttpUrlParts& target) {
+  return origin.Prot == target.Prot && util::SameText(origin.Host, target.Host) &&
+         origin.PortNumber() == target.PortNumber();
 }
 
 // The TLS handshake runs as the request is sent, so its failures belong to that step.
@@ -157,10 +161,12 @@ struct TZOViCurlReqResp::Attempt {
   std::unique_ptr<curl_slist, ListFree> requestHeaders{};  // likewise
   std::vector<std::string> headers{};                       // of the answer
   bool responseStarted = false;
+  std::size_t received = 0;  // bytes of the answer's headers and body
+  bool tooLarge = false;     // the answer passed MaxAnswerBytes
   curl_off_t uploadTotal = 0;
   curl_off_t lastUp = 0;
   curl_off_t lastDown = -1;
-  Clock::time_point lastActivity = Clock::now();
+  util::wait::SteadyTime lastActivity = util::wait::Now();
   int certificateError = 0;
   char errorBuffer[CURL_ERROR_SIZE] = "";
 
@@ -184,10 +190,20 @@ struct TZOViCurlReqResp::Attempt {
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Attempt::OnProgress);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(engine.settings_.MaxAnswerBytes));
+  }
+
+  // Counts `bytes` more of the answer; false once the answer is over its limit. A callback
+  // that then answers a count other than the one it was given makes libcurl stop.
+  bool Take(std::size_t bytes) {
+    received += bytes;
+    tooLarge = tooLarge || received > engine.settings_.MaxAnswerBytes;
+    return !tooLarge;
   }
 
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
     auto& attempt = *static_cast<Attempt*>(self);
+    if (!attempt.Take(size * count)) return 0;
     attempt.resp.append(data, size * count);
     if (!attempt.engine.settings_.LogFile.empty()) attempt.engine.Log("  BytesRead: " + std::to_string(size * count));
     return size * count;
@@ -195,6 +211,7 @@ struct TZOViCurlReqResp::Attempt {
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
     auto& attempt = *static_cast<Attempt*>(self);
+    if (!attempt.Take(size * count)) return 0;
     const std::string line = util::TrimRight(std::string_view(data, size * count));
     if (line.starts_with("HTTP/")) {
       attempt.headers.clear();
@@ -210,7 +227,7 @@ struct TZOViCurlReqResp::Attempt {
     if (uploaded != attempt.lastUp || downloaded != attempt.lastDown) {
       attempt.lastUp = uploaded;
       attempt.lastDown = downloaded;
-      attempt.lastActivity = Clock::now();
+      attempt.lastActivity = util::wait::Now();
     }
     attempt.uploadTotal = uploadTotal;
     return 0;
@@ -421,10 +438,12 @@ void TZOViCurlReqResp::Execute(std::string& Resp) {
     Log("  Certificado do servidor NÃO verificado (verificação desligada)");
   Log("OpenConnection, Port: " + Port() + ", Host: " + Host());
   Log("OpenRequest, Method: " + method_ + ", URI: " + URI() + ", UseSSL: " + (parts_.IsHttps() ? "True" : "False"));
+  const int timeOut = settings_.TimeOut > 0 ? settings_.TimeOut : kDefaultTimeOut;
+  const util::wait::Deadline deadline(util::wait::Millis(2LL * timeOut));
   for (;;) {
     CheckAborted();
     Resp.clear();
-    RunOnce(Resp);
+    RunOnce(Resp, deadline);
     if (!IsRedirection(httpResultCode_) || redirections_ >= kMaxRedirections) break;
     const auto location = std::find_if(headerResp_.begin(), headerResp_.end(),
                                        [](const std::string& line) { return util::StartsText("Location:", line); });
@@ -434,11 +453,21 @@ void TZOViCurlReqResp::Execute(std::string& Resp) {
 }
 
 void TZOViCurlReqResp::AdjustForRedirection(const std::string& LocationValue) {
+  const std::string location = util::Trim(LocationValue.substr(0, LocationValue.find(';')));
+  const THttpUrlParts target = SplitUrl(ResolveRedirection(url_, location));
+  if (!SameOrigin(parts_, target)) {
+    Log("AdjustForRedirection - recusado, Location: " + UrlWithoutCredentials(location));
+    internalErrorCode_ = dfe::ToCode(dfe::HttpTransportError::kRedirectOutsideOrigin);
+    throw EZOViCurlReqResp("Falha ao Receber Resposta. " + GetErrorText(internalErrorCode_));
+  }
   ++redirections_;
   Log("AdjustForRedirection - " + std::to_string(redirections_));
-  const std::string location = util::Trim(LocationValue.substr(0, LocationValue.find(';')));
   Log("  Location: " + UrlWithoutCredentials(location));
-  SetURL(ResolveRedirection(url_, location));
+  // The origin's own address with the target's path: nothing of the Location value can
+  // name another server to libcurl.
+  THttpUrlParts next = parts_;
+  next.URI = target.URI;
+  SetURL(next.ToUrl());
   headerResp_.clear();
   // 307 and 308 repeat the request as it was; the others become a GET without body.
   const bool becomesGet = (method_ != "GET" && httpResultCode_ == 303) ||
@@ -452,10 +481,10 @@ void TZOViCurlReqResp::AdjustForRedirection(const std::string& LocationValue) {
   }
 }
 
-void TZOViCurlReqResp::RunOnce(std::string& Resp) {
+void TZOViCurlReqResp::RunOnce(std::string& Resp, const util::wait::Deadline& deadline) {
   Attempt attempt{.engine = *this, .resp = Resp};
   PrepareTransfer(attempt);
-  const int result = Perform(attempt);
+  const int result = Perform(attempt, deadline);
   RecordOutcome(attempt, result);
 }
 
@@ -494,22 +523,23 @@ void TZOViCurlReqResp::PrepareTransfer(Attempt& attempt) {
   }
 }
 
-int TZOViCurlReqResp::Perform(Attempt& attempt) {
+int TZOViCurlReqResp::Perform(Attempt& attempt, const util::wait::Deadline& deadline) {
   MultiTransfer transfer(*this, attempt.easy.get());
-  attempt.lastActivity = Clock::now();
+  attempt.lastActivity = util::wait::Now();
   const int timeOut = settings_.TimeOut;
   for (;;) {
     int running = 0;
     if (!transfer.Perform(running)) return CURLE_FAILED_INIT;
     if (!running) return transfer.Result();
     if (aborted_) return CURLE_ABORTED_BY_CALLBACK;
-    int waitMs = 1000;
+    if (deadline.Expired()) return CURLE_OPERATION_TIMEDOUT;
+    long long waitMs = std::min<long long>(1000, deadline.Remaining().count());
     if (timeOut > 0) {
-      const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - attempt.lastActivity);
+      const auto idle = std::chrono::duration_cast<util::wait::Millis>(util::wait::Now() - attempt.lastActivity);
       if (idle.count() >= timeOut) return CURLE_OPERATION_TIMEDOUT;
-      waitMs = static_cast<int>(std::min<long long>(waitMs, timeOut - idle.count()));
+      waitMs = std::min<long long>(waitMs, timeOut - idle.count());
     }
-    if (!transfer.Poll(waitMs)) return CURLE_FAILED_INIT;
+    if (!transfer.Poll(static_cast<int>(waitMs))) return CURLE_FAILED_INIT;
   }
 }
 
@@ -525,7 +555,9 @@ void TZOViCurlReqResp::RecordOutcome(Attempt& attempt, int code) {
   curl_easy_getinfo(handle, CURLINFO_REQUEST_SIZE, &requestSize);
 
   httpResultCode_ = static_cast<int>(status);
-  internalErrorCode_ = attempt.certificateError ? attempt.certificateError : dfe::HttpInternalErrorCode(result);
+  internalErrorCode_ = attempt.certificateError ? attempt.certificateError
+                       : attempt.tooLarge       ? dfe::ToCode(dfe::HttpTransportError::kAnswerTooLarge)
+                                                : dfe::HttpInternalErrorCode(result);
   headerResp_ = attempt.headers;
   if (result == CURLE_OK) {
     Log("  Status: " + std::to_string(httpResultCode_));

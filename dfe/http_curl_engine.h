@@ -3,10 +3,14 @@
 // request (following redirections) with the client certificate, proxy, time-out and TLS
 // version it is given, and records the HTTP status and an internal error code. Every
 // failing step raises EZOViCurlReqResp with its own message and the error text.
+// A redirection is followed only within the origin of the request (same protocol, host and
+// port), so the request and its credentials never reach another server; every Execute is
+// bounded by an answer size and an overall deadline.
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -16,6 +20,7 @@
 
 #include "dfe/dfe_ssl_types.h"
 #include "dfe/http_url.h"
+#include "util/wait.h"
 
 class EZOViCurlReqResp : public std::runtime_error {
  public:
@@ -24,6 +29,9 @@ class EZOViCurlReqResp : public std::runtime_error {
 
 class TZOViCurlReqResp {
  public:
+  static constexpr int kDefaultTimeOut = 10000;
+  static constexpr std::size_t kDefaultMaxAnswerBytes = 16 * 1024 * 1024;
+
   // What a request is sent with. Clear restores the defaults below except the proxy,
   // LogFile and the server-trust settings.
   struct RequestSettings {
@@ -34,7 +42,11 @@ class TZOViCurlReqResp {
     std::string Charsets = "utf-8";
     std::string Data;
     TSSLType SSLType = TSSLType::LT_all;
-    int TimeOut = 10000;  // ms: to connect, and of silence while sending or waiting for the answer
+    // ms: to connect, and of silence while sending or waiting for the answer. The whole
+    // Execute, redirections included, ends after twice this (twice the default when it is 0).
+    int TimeOut = kDefaultTimeOut;
+    // The most bytes an answer may bring (headers and body of each attempt).
+    std::size_t MaxAnswerBytes = kDefaultMaxAnswerBytes;
 
     std::string ProxyHost, ProxyPort, ProxyUser, ProxyPass;
     std::string LogFile;  // every step is logged there when set
@@ -97,16 +109,17 @@ class TZOViCurlReqResp {
 
   // One exchange without following redirections: prepares the transfer, runs it and
   // records its outcome.
-  void RunOnce(std::string& Resp);
+  void RunOnce(std::string& Resp, const util::wait::Deadline& deadline);
   // The easy handle of one attempt, with the request, proxy and TLS settings applied.
   void PrepareTransfer(Attempt& attempt);
-  // Runs the transfer until it ends, is aborted or stays silent for TimeOut; the result
-  // is libcurl's code.
-  int Perform(Attempt& attempt);
+  // Runs the transfer until it ends, is aborted, stays silent for TimeOut or passes the
+  // deadline; the result is libcurl's code.
+  int Perform(Attempt& attempt, const util::wait::Deadline& deadline);
   // Records the status, the codes and the answer's headers; a failure raises the message
   // of the step that failed.
   void RecordOutcome(Attempt& attempt, int result);
-  // Follows the value of the answer's Location header.
+  // Follows the value of the answer's Location header; a target outside the request's
+  // origin raises instead.
   void AdjustForRedirection(const std::string& LocationValue);
   void Log(const std::string& Text) const;
   void CheckAborted() const;

@@ -28,6 +28,10 @@ std::string_view Description(HttpTransportError error) {
       return "O contexto para o certificado de cliente SSL não tem uma chave privada associada a ele. O certificado "
              "de cliente pode ter sido importado para o computador sem a chave privada";
     case kClientKeyUnavailable: return "Falha ao obter a Chave Privada do Certificado para comunicação segura";
+    case kRedirectOutsideOrigin:
+      return "O servidor redirecionou a requisição para outro protocolo, servidor ou porta; o redirecionamento "
+             "foi recusado";
+    case kAnswerTooLarge: return "A resposta do servidor excede o tamanho máximo permitido";
   }
   return {};
 }
@@ -49,6 +53,7 @@ int HttpInternalErrorCode(int curlCode) {
     case CURLE_SSL_CONNECT_ERROR: return ToCode(kSecureChannel);
     case CURLE_PEER_FAILED_VERIFICATION: return ToCode(kInvalidServerCertificate);
     case CURLE_SSL_CERTPROBLEM: return ToCode(kClientCertificateWithoutKey);
+    case CURLE_FILESIZE_EXCEEDED: return ToCode(kAnswerTooLarge);
     default: return curlCode;
   }
 }

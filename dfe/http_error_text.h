@@ -20,6 +20,9 @@ enum class HttpTransportError : int {
   kInvalidServerCertificate = 12175,
   kClientCertificateWithoutKey = 12185,
   kClientKeyUnavailable = 12186,
+  kRedirectOutsideOrigin = 12156,
+  // libcurl's own code for an answer over its size limit, kept with a text of ours.
+  kAnswerTooLarge = 63,
 };
 
 constexpr int ToCode(HttpTransportError error) { return static_cast<int>(error); }

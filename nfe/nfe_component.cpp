@@ -6,6 +6,7 @@
 #include "nfe/dfe_report.h"
 #include "nfe/model/nfe_writer.h"
 #include "nfe/nfe_web_services.h"
+#include "util/plain_text.h"
 
 namespace {
 
@@ -103,4 +104,27 @@ void TZOViNFe::EnviarEmail(const std::string& sPara, const std::string& sAssunto
     throw;
   }
   SetStatus(pcn::TStatusZOViNFe::stIdle);
+}
+
+bool TZOViNFe::GravarStream(std::string& AStream) {
+  if (eventoNFe_.Gerador.ArquivoFormatoXML.empty()) eventoNFe_.GerarXML();
+  AStream = eventoNFe_.Gerador.ArquivoFormatoXML;
+  return true;
+}
+
+void TZOViNFe::EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
+                                 const std::vector<std::string>* sMensagem, const std::vector<std::string>* sCC,
+                                 const std::vector<std::string>* Anexos, const std::vector<std::string>* sReplyTo) {
+  // The attachment is named after the first event: without one there is nothing to mail.
+  if (eventoNFe_.Evento.Count() == 0) {
+    GerarException("ERRO: Nenhum Evento adicionado ao Lote");
+    return;
+  }
+  std::vector<std::string> anexos = Anexos != nullptr ? *Anexos : std::vector<std::string>();
+  std::string evento;
+  GravarStream(evento);
+  ImprimirEventoPDF();
+  if (danfe_ != nullptr) anexos.push_back(danfe_->ArquivoPDF());
+  EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &evento,
+              util::SomenteDigitos(eventoNFe_.Evento[0].InfEvento.id) + "-procEventoNFe.xml", sReplyTo, nullptr);
 }

@@ -4,15 +4,20 @@
 // base, its documents and its reports ask of it: model name and namespace, schema and
 // service lookups with the contingency servers, the status-code classes, the contingency
 // key of the DANFE and the NFC-e QR code and consult URL. Its SEFAZ operations send a
-// batch of documents, send events (a cancellation among them) and query a key.
+// batch of documents, send events (a cancellation and correction letters among them),
+// query a key, void a range of numbers, administer the NFC-e CSC and ask the national
+// distribution for documents.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dfe/layout/codes_events.h"
 #include "dfe/zovidfe.h"
+#include "nfe/carta_correcao.h"
 #include "nfe/configuracoes_nfe.h"
 #include "nfe/evento_nfe.h"
+#include "nfe/inut_nfe.h"
 #include "nfe/model/nfe_codes.h"
 #include "nfe/model/nfe_services.h"
 #include "nfe/model/nfe_tree.h"
@@ -42,6 +47,10 @@ class TZOViNFe : public TZOViDFe {
   TWebServices& WebServices();
   // The batch of events EnviarEvento sends.
   nfe::TEventoNFe& EventoNFe() { return eventoNFe_; }
+  // The correction letters EnviarCartaCorrecao sends.
+  TCartaCorrecao& CartaCorrecao() { return cartaCorrecao_; }
+  // A voiding request offered to hosts and reports; the component's voiding does not use it.
+  nfe::TinutNFe& InutNFe() { return inutNFe_; }
 
   // Signs, validates and sends the documents as batch ALote (at most 50), synchronously
   // or not, compressed or not. True when SEFAZ authorised them; a refusal goes through
@@ -67,6 +76,28 @@ class TZOViNFe : public TZOViDFe {
   // Queries AChave (the document list is emptied first), or else each loaded document's
   // key; true when every query found the document processed or cancelled.
   bool Consultar(const std::string& AChave = {}, bool AExtrairEventos = false);
+  // Sends the correction letters of CartaCorrecao().CCe as batch idLote: the event batch is
+  // replaced by copies of them, typed as correction letters, and sent by EnviarEvento.
+  bool EnviarCartaCorrecao(std::int64_t idLote);
+  // Voids the numbers ANumInicial to ANumFinal of series ASerie of the configured model
+  // (see TWebServices::Inutiliza). True when the range was voided; false when the host
+  // handled the refusal.
+  bool Inutilizar(const std::string& ACNPJ, const std::string& AJustificativa, int AAno, int ASerie, int ANumInicial,
+                  int ANumFinal);
+  // Lists, creates or revokes the NFC-e consumer security codes of the CNPJ base
+  // ARaizCNPJ; the answer is in WebServices().AdministrarCSCNFCe(). A refusal goes
+  // through GerarException; true when the service answered the operation.
+  bool AdministrarCSC(const std::string& ARaizCNPJ, pcn::TpcnIndOperacao AIndOP, int AIdCSC,
+                      const std::string& ACodigoCSC);
+  // Asks the national distribution for the documents of ACNPJCPF: after AultNSU, the one
+  // of ANSU or the one of AchNFe (the first given of ANSU and AchNFe wins over AultNSU).
+  // The received documents are in WebServices().DistribuicaoDFe(). A refusal goes through
+  // GerarException; true when the service answered (with documents or without).
+  bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
+                       const std::string& ANSU, const std::string& AchNFe);
+  bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU);
+  bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
+  bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchNFe);
 
   pcn::TStatusZOViNFe Status() const { return status_; }
   // A new value is stored and announced through OnStatusChange.
@@ -127,6 +158,16 @@ class TZOViNFe : public TZOViDFe {
                    const std::string& NomeArq = {}, const std::vector<std::string>* sReplyTo = nullptr,
                    const std::vector<std::string>* sBCC = nullptr) override;
 
+  // The event batch's request (generated first when it has none yet) into AStream; true.
+  bool GravarStream(std::string& AStream);
+  // Mails the event batch: its request as "<first event's Id digits>-procEventoNFe.xml",
+  // the event's PDF printed by the linked report and the files in Anexos.
+  void EnviarEmailEvento(const std::string& sPara, const std::string& sAssunto,
+                         const std::vector<std::string>* sMensagem = nullptr,
+                         const std::vector<std::string>* sCC = nullptr,
+                         const std::vector<std::string>* Anexos = nullptr,
+                         const std::vector<std::string>* sReplyTo = nullptr);
+
   std::string ObterNomeSchemaServico(const std::string& NomeServico) override;
   // "NFCe" for an NFC-e component, "NFe" otherwise.
   std::string GetNomeModeloDFe() override;
@@ -146,7 +187,9 @@ class TZOViNFe : public TZOViDFe {
   void ImprimirAutorizadas();
 
   TNotasFiscais notasFiscais_;
+  TCartaCorrecao cartaCorrecao_;
   nfe::TEventoNFe eventoNFe_;
+  nfe::TinutNFe inutNFe_;
   std::unique_ptr<TWebServices> webServices_;
   std::string ultimoErroImpressao_;
   TZOViDFeDANFeReport* danfe_ = nullptr;

@@ -8,6 +8,7 @@
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
 #include "nfe/notas_fiscais.h"
+#include "nfe/saved_file_name.h"
 #include "util/files.h"
 #include "util/plain_text.h"
 #include "util/xml_tag.h"
@@ -26,16 +27,11 @@ std::string Campo(const std::string& xml, const std::string& tag) {
 }
 
 // The name a registered event is saved under: the 52 digits of its Id, or, when the
-// text has no such Id, the moment and its position in the answer. Nothing of the remote
-// text but digits reaches the file name.
+// text has no such Id, the moment and its position in the answer.
 std::string NomeDoEvento(const std::string& evento, int posicao) {
   const std::size_t id = evento.find("Id=\"ID");
-  if (id != std::string::npos) {
-    const std::string digitos = evento.substr(id + 6, kDigitosIdEvento);
-    if (digitos.size() == kDigitosIdEvento && util::SomenteDigitos(digitos) == digitos)
-      return digitos + "-procEventoNFe.xml";
-  }
-  return util::Now().Format("yyyymmddhhnnss") + "-" + std::to_string(posicao) + "-procEventoNFe.xml";
+  const std::string digitos = id == std::string::npos ? std::string() : evento.substr(id + 6, kDigitosIdEvento);
+  return nfe::SavedFileName(digitos, kDigitosIdEvento, posicao, "-procEventoNFe.xml");
 }
 
 // The event element standing alone: its own namespace and version, the answer's version

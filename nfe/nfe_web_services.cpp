@@ -1,13 +1,20 @@
 #include "nfe/nfe_web_services.h"
 
+#include "dfe/layout/field_checks.h"
+#include "nfe/administrar_csc_nfce.h"
+#include "nfe/distribuicao_dfe.h"
 #include "nfe/handled_failure.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_consulta.h"
+#include "nfe/nfe_consulta_cadastro.h"
 #include "nfe/nfe_envio_evento.h"
+#include "nfe/nfe_envio_web_service.h"
+#include "nfe/nfe_inutilizacao.h"
 #include "nfe/nfe_recepcao.h"
 #include "nfe/nfe_recibo.h"
 #include "nfe/nfe_ret_recepcao.h"
 #include "nfe/nfe_status_servico.h"
+#include "util/plain_text.h"
 
 namespace {
 
@@ -22,7 +29,12 @@ TWebServices::TWebServices(TZOViNFe& AOwner)
       retorno_(std::make_unique<TNFeRetRecepcao>(AOwner, AOwner.NotasFiscais())),
       recibo_(std::make_unique<TNFeRecibo>(AOwner, AOwner.NotasFiscais())),
       consulta_(std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais())),
-      envEvento_(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe())) {}
+      inutilizacao_(std::make_unique<TNFeInutilizacao>(AOwner)),
+      consultaCadastro_(std::make_unique<TNFeConsultaCadastro>(AOwner)),
+      envEvento_(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe())),
+      administrarCSCNFCe_(std::make_unique<TAdministrarCSCNFCe>(AOwner)),
+      distribuicaoDFe_(std::make_unique<TDistribuicaoDFe>(AOwner)),
+      envioWebService_(std::make_unique<TNFeEnvioWebService>(AOwner)) {}
 
 TWebServices::~TWebServices() = default;
 
@@ -62,4 +74,26 @@ bool TWebServices::EnviaLote() {
     return false;
   }
   return true;
+}
+
+bool TWebServices::Inutiliza(const std::string& ACNPJ, const std::string& AJustificativa, int Ano, int Modelo,
+                             int Serie, int NumeroInicial, int NumeroFinal) {
+  const std::string digitos = util::SomenteDigitos(ACNPJ);
+  if (!pcn::CNPJouCPFValido(digitos)) throw EZOViNFeException("CNPJ: " + digitos + ", inválido.");
+  TNFeInutilizacao& inutilizacao = *inutilizacao_;
+  inutilizacao.CNPJ = digitos;
+  inutilizacao.Modelo = Modelo;
+  inutilizacao.Serie = Serie;
+  inutilizacao.Ano = Ano;
+  inutilizacao.NumeroInicial = NumeroInicial;
+  inutilizacao.NumeroFinal = NumeroFinal;
+  inutilizacao.SetJustificativa(AJustificativa);
+  // A justification the host let pass is not there: the error was reported, nothing goes out.
+  if (inutilizacao.Justificativa().empty()) return false;
+  try {
+    if (inutilizacao.Executar()) return true;
+    zoviNFe_.GerarException(inutilizacao.Msg());
+  } catch (const nfe::HandledFailure&) {
+  }
+  return false;
 }

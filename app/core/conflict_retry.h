@@ -13,13 +13,12 @@ namespace app {
 // Whether `e` is Firebird's update conflict.
 bool ConflitoDeAtualizacao(const std::exception& e);
 
-// Runs `operacao(transaction)` in a new transaction and commits it, up to five times
-// while it fails with an update conflict; any other failure, or the fifth conflict, is
-// thrown. `operacao` commits nothing itself; what it answers is answered.
+// Runs `operacao(transaction)` in a new transaction and commits it, up to `tentativas`
+// times while it fails with an update conflict; any other failure, or the last conflict,
+// is thrown. `operacao` commits nothing itself; what it answers is answered.
 template <class Operacao>
-auto EmTransacaoRepetida(db::Connection& connection, Operacao&& operacao)
+auto EmTransacaoRepetida(db::Connection& connection, Operacao&& operacao, int tentativas = 5)
     -> decltype(operacao(std::declval<db::Transaction&>())) {
-  constexpr int kTentativas = 5;
   for (int tentativa = 1;; ++tentativa) {
     try {
       db::Transaction transaction(connection);
@@ -33,7 +32,7 @@ auto EmTransacaoRepetida(db::Connection& connection, Operacao&& operacao)
         return resultado;
       }
     } catch (const std::exception& e) {
-      if (!ConflitoDeAtualizacao(e) || tentativa == kTentativas) throw;
+      if (!ConflitoDeAtualizacao(e) || tentativa >= tentativas) throw;
     }
   }
 }

@@ -4,7 +4,15 @@
 // (a column and a comparison) and ordered by it. Every text travels as a bound
 // parameter, so quotes and "%" in a description are searched as typed ("%" stays the
 // wildcard the operator means), and an internal code is compared as text: "12" never
-// finds "012".
+// finds "012". A text longer than the column it is compared with finds nothing (it is
+// bound as a text of its own length, up to kMaxSearchText characters, never cut to
+// the column's); a text that is not valid UTF-8 is refused with kInvalidSearchText.
+// Where the shop's database keeps the accent-free copy of the descriptions
+// (PRO_DESCRICAO_BUSCA, made by the project's schema scripts), the description searches
+// compare the folded description with the typed text folded the same way, so accents
+// never keep a product from being found; elsewhere they compare the description as stored.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +21,9 @@
 
 // The indices offered by the quick-search form, in its order; "CODIGO" is set by the
 // sale screen only (it compares the internal code like "INTERNO", ordered by key).
+inline constexpr std::size_t kMaxSearchText = 255;
+inline constexpr const char* kInvalidSearchText = "Texto de pesquisa com caracteres inválidos";
+
 inline constexpr const char* kIndicesBusca[] = {"BARRAS", "DESCRICAO", "INTERNO", "NOME CURTO", "REFERENCIA",
                                                 "FORNECEDOR"};
 
@@ -35,7 +46,11 @@ class ProductSearch {
 
  private:
   db::ResultSet Run(const std::string& condition, const db::Params& params, const std::string& orderBy) const;
+  // The description search for `text` (a prefix or a pattern) and its ordering.
+  db::ResultSet ByDescription(const std::string& text) const;
+  bool HasFoldedDescription() const;
 
   db::Connection& connection_;
   bool onlyForSale_;
+  mutable std::optional<bool> foldedDescription_;  // asked of the database once
 };

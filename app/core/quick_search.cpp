@@ -30,8 +30,12 @@ void QuickSearch::edtCampoChange() {
   if (index != "DESCRICAO" && index != "FORNECEDOR") return;
   try {
     linhas_ = search_.LiveSearch(index, campo);
+    falhaAoDigitar_.clear();
   } catch (const std::exception& e) {
-    prompter_.ShowError(std::string("Falha na Consulta - ") + e.what());
+    const std::string falha = std::string("Falha na Consulta - ") + e.what();
+    if (falha == falhaAoDigitar_) return;
+    falhaAoDigitar_ = falha;
+    prompter_.ShowError(falha);
   }
 }
 

@@ -3,7 +3,8 @@
 // text, from which the operator chooses one product. The full search lists every product
 // when it finds none; the live search while typing lists just the matches, none when
 // none match. Failures show "Falha na Consulta - " with the message and leave the list
-// as it was. TFrm_Busca_Rapida_Produto shows this state and forwards its events here.
+// as it was; a failure of the live search is shown once, not again at each further
+// keystroke that fails the same way. TFrm_Busca_Rapida_Produto shows this state and forwards its events here.
 #include <optional>
 #include <string>
 
@@ -43,6 +44,7 @@ class QuickSearch {
   ProductSearch search_;
   Prompter& prompter_;
   db::ResultSet linhas_;
+  std::string falhaAoDigitar_;  // the live search's failure last shown; empty after a success
 };
 
 }  // namespace app

@@ -83,6 +83,14 @@ void SaleFinisher::btnF2Click() {
   }
 }
 
+void SaleFinisher::PostPendingStock(int venId) {
+  try {
+    for (const int cupId : PaidSalesWithPendingStock(connection_, venId)) processar_estoque(connection_, cupId, "S");
+  } catch (const std::exception& e) {
+    Report("Falha ao Movimentar Estoque", e);
+  }
+}
+
 ReceivableContext SaleFinisher::ReceivableContextNow() const {
   ReceivableContext context;
   context.numeroNota = std::to_string(screen_.venda.cupId);

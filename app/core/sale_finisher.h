@@ -41,6 +41,10 @@ class SaleFinisher {
                std::string shopFolder, SaleEnd end);
 
   void btnF2Click();
+  // At start-up, before the first sale: the stock of operator `venId`'s paid sales that a
+  // stopped checkout (or a failed posting) left pending is posted now, so every paid sale
+  // ends with its stock taken out. A failure is reported and left for the next start.
+  void PostPendingStock(int venId);
   // Opens the payments screen for the open sale; true when it closed paid.
   bool abrir_pagamentos();
   // "Imprimir Cupom?", then the ticket or the NFC-e; the NFC-e's result when one was issued.

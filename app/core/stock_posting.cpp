@@ -10,6 +10,13 @@ namespace app {
 
 namespace {
 
+// Firebird 3 answers an update that waited for another checkout's change of the same
+// product with a conflict as soon as that change commits, so every conflict means another
+// posting of the product went through. Checkouts selling one best-seller together meet
+// conflict after conflict; the item's transaction runs again until it gets its turn, up to
+// this many times, before the posting gives up (and is left for the next start).
+constexpr int kTentativas = 50;
+
 // Marks the item posted, unless another run got there first; false then.
 bool MarcarBaixado(db::Transaction& transaction, int icuId) {
   const db::ResultSet marked = transaction.Execute(
@@ -26,7 +33,7 @@ bool BaixarItem(db::Connection& connection, const StockItem& item, int cupId, co
     if (!MarcarBaixado(transaction, item.icuId)) return false;
     MoveStock(transaction, item, cupId, aOperacao, gravarHistorico);
     return true;
-  });
+  }, kTentativas);
 }
 
 }  // namespace
@@ -80,6 +87,18 @@ int processar_estoque(db::Connection& connection, int cupId, const std::string& 
     if (BaixarItem(connection, item, cupId, aOperacao, gravarHistorico)) ++baixados;
   }
   return baixados;
+}
+
+std::vector<int> PaidSalesWithPendingStock(db::Connection& connection, int venId) {
+  const db::ResultSet rows = connection.Execute(
+      "SELECT nfce.cup_id FROM nfce WHERE nfce.ven_id = ? AND nfce.cup_status = ? AND EXISTS (SELECT 1 FROM item_nfce "
+      "WHERE item_nfce.cup_id = nfce.cup_id AND (icu_status IS NULL OR icu_status <> ?)) ORDER BY nfce.cup_id",
+      {venId, "Emitido", "Baixado"});
+  std::vector<int> sales;
+  for (std::size_t row = 0; row < rows.RowCount(); ++row) {
+    sales.push_back(static_cast<int>(rows(row, "CUP_ID").AsInteger()));
+  }
+  return sales;
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 // of the same product is run again, so no movement is lost. Running it again posts exactly
 // what is still pending.
 #include <string>
+#include <vector>
 
 #include "app/db/db_connection.h"
 
@@ -26,6 +27,11 @@ struct StockItem {
 // stops the walk at the failing item and is thrown, after the items before it were
 // posted; that item and the rest stay "Pendente", and the sale is not counted as posted.
 int processar_estoque(db::Connection& connection, int cupId, const std::string& aOperacao);
+
+// The paid sales ("Emitido") of operator `venId` that still have items waiting for their
+// stock: their checkout stopped, or its posting failed, between the payments and the end
+// of the posting. Oldest first.
+std::vector<int> PaidSalesWithPendingStock(db::Connection& connection, int venId);
 
 // One item's movement inside the caller's transaction: the stock change and the history
 // row for sale `cupId` (not the item's status). The return of a cancelled sale's stock

@@ -9,8 +9,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
+
+#include "util/strings.h"
+#include "util/wait.h"
 
 namespace {
 
@@ -75,10 +79,15 @@ TVornBOTMethodsClient::TVornBOTMethodsClient(std::string hostName, int port, std
 
 std::string TVornBOTMethodsClient::Call(const std::string& requestLine) const {
   if (hostName_.empty()) Fail("servidor não configurado");
+  const util::wait::Deadline deadline(2 * timeout_);
   const Socket socket(Connect(hostName_, port_, timeout_));
+  // Each wait lasts the step's time-out at most, and never passes the deadline.
+  const auto ready = [&](short events) {
+    return !deadline.Expired() && WaitFor(socket.Fd(), events, std::min(timeout_, deadline.Remaining()));
+  };
   std::string out = requestLine + "\n";
   for (std::size_t sent = 0; sent < out.size();) {
-    if (!WaitFor(socket.Fd(), POLLOUT, timeout_)) Fail("tempo esgotado ao enviar");
+    if (!ready(POLLOUT)) Fail("tempo esgotado ao enviar");
     const ssize_t n = ::send(socket.Fd(), out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno != EAGAIN && errno != EINTR) Fail(std::string("falha ao enviar (") + std::strerror(errno) + ")");
     if (n > 0) sent += static_cast<std::size_t>(n);
@@ -86,12 +95,12 @@ std::string TVornBOTMethodsClient::Call(const std::string& requestLine) const {
   std::string reply;
   char buffer[1024];
   while (reply.find('\n') == std::string::npos) {
-    if (!WaitFor(socket.Fd(), POLLIN, timeout_)) Fail("tempo esgotado aguardando a resposta");
+    if (!ready(POLLIN)) Fail("tempo esgotado aguardando a resposta");
     const ssize_t n = ::recv(socket.Fd(), buffer, sizeof buffer, 0);
     if (n == 0) Fail("conexão encerrada sem resposta");
     if (n < 0 && errno != EAGAIN && errno != EINTR) Fail(std::string("falha ao receber (") + std::strerror(errno) + ")");
     if (n > 0) reply.append(buffer, static_cast<std::size_t>(n));
-    if (reply.size() > 1 << 20) Fail("resposta grande demais");
+    if (reply.size() > kMaxReplyBytes) Fail("resposta grande demais");
   }
   return reply.substr(0, reply.find('\n'));
 }
@@ -102,7 +111,7 @@ util::Currency TVornBOTMethodsClient::retornar_QuantidadeEstoque(const std::stri
   request["params"] = QJsonArray{QString::fromStdString(aProID)};
   const std::string line = QJsonDocument(request).toJson(QJsonDocument::Compact).toStdString();
   const QJsonObject reply = QJsonDocument::fromJson(QByteArray::fromStdString(Call(line))).object();
-  if (reply.contains("error")) Fail(reply.value("error").toString().toStdString());
+  if (reply.contains("error")) Fail(util::Utf8Left(reply.value("error").toString().toStdString(), kMaxErrorText));
   if (!reply.value("result").isDouble()) Fail("resposta inválida");
   return util::Currency::FromDouble(reply.value("result").toDouble());
 }

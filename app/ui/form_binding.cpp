@@ -1,5 +1,6 @@
 #include "app/ui/form_binding.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -64,6 +65,17 @@ void FormBinding::Run(const Handler& handler, const char* userText) {
       },
       userText);
   if (show_) Guarded(show_, userText);
+  TakeKeyboardBack();
+}
+
+void FormBinding::TakeKeyboardBack() {
+  QWidget* window = form_->window();
+  if (!window->isVisible()) return;
+  const QWidget* active = QApplication::activeWindow();
+  if (active == window || (active && active->isVisible())) return;
+  const QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != window) return;
+  window->activateWindow();
 }
 
 FormBinding::ControlHandlers& FormBinding::Watch(QWidget* control) {

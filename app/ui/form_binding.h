@@ -10,7 +10,11 @@
 //   the operator moving;
 // - any exception is reported through the error routine (dialog and a line in
 //   VornLogError.log, screen "PDV"), and the form goes on taking events. When even the
-//   log file cannot be written, that failure is shown in a dialog of its own.
+//   log file cannot be written, that failure is shown in a dialog of its own;
+// - a dialog the step opened took the keyboard: when the step ends with no window of the
+//   program holding it, the form's window takes it back, and with it the focus goes to
+//   the control the form named. A window manager would hand it back; a bare X server
+//   (a kiosk till) does not, and the form would take no key until clicked.
 // Enter on a watched control is swallowed and moves the focus to the next control in
 // tab order, like Tab, unless the control has an Enter handler of its own.
 #include <QObject>
@@ -66,6 +70,7 @@ class FormBinding : public QObject {
 
   ControlHandlers& Watch(QWidget* control);
   void Guarded(const Handler& step, const char* userText);
+  void TakeKeyboardBack();
   void Report(const char* userText, const char* message);
 
   QWidget* form_;

@@ -8,15 +8,17 @@
 
 namespace {
 
-// The list's columns: caption, column of the search, decimals (-1: as stored).
+// The list's columns: caption, column of the search, decimals (-1: as stored; kCode: a
+// code held as a number, shown whole as its digits).
 struct ListColumn {
   const char* caption;
   const char* column;
   int decimals;
 };
+constexpr int kCode = -2;
 const ListColumn kColumns[] = {
     {"Interno", "PRO_COD_INTERNO", -1}, {"Produto", "PRO_DESCRICAO", -1},   {"Estoque", "PRO_QTD_ESTOQUE", -1},
-    {"Venda", "PRO_VLR_VENDA", 2},      {"Balcão", "PRO_VLR_BALCAO", 2},   {"Barras", "PRO_COD_BARRAS", 0},
+    {"Venda", "PRO_VLR_VENDA", 2},      {"Balcão", "PRO_VLR_BALCAO", 2},   {"Barras", "PRO_COD_BARRAS", kCode},
     {"Fornecedor", "COL_NOME", -1},     {"Referencia", "PRO_REFERENCIA", -1},
 };
 
@@ -47,6 +49,7 @@ TFrm_Busca_Rapida_Produto::TFrm_Busca_Rapida_Produto(db::Connection& connection,
   dbgLista->setSelectionMode(QAbstractItemView::SingleSelection);
   dbgLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
   dbgLista->verticalHeader()->hide();
+  dbgLista->setWordWrap(false);
   dbgLista->horizontalHeader()->setStretchLastSection(true);
 
   auto* top = new QHBoxLayout;
@@ -99,10 +102,14 @@ void TFrm_Busca_Rapida_Produto::ConsultaGrid() {
   for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
     qPesquisa_.SetCaption(i, kColumns[i].caption);
     if (kColumns[i].decimals >= 0) qPesquisa_.SetDecimals(i, kColumns[i].decimals);
+    if (kColumns[i].decimals == kCode) qPesquisa_.SetCode(i);
   }
   qPesquisa_.SetResult(std::move(list));
   dbgLista->setColumnHidden(static_cast<int>(std::size(kColumns)), true);
   dbgLista->setColumnWidth(1, 380);
+  // Codes are read whole: their columns take the width of their longest code.
+  for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i)
+    if (kColumns[i].decimals == kCode) dbgLista->resizeColumnToContents(i);
   if (qPesquisa_.rowCount() > 0) dbgLista->selectRow(0);
 }
 

@@ -361,8 +361,10 @@ bool TFrm_Principal::FormShow(TFrm_Login& login) {
   if (acesso.ConsultaEstoque()) cbxConsultaEstoque->setChecked(*acesso.ConsultaEstoque());
   venda_.servidorEstoque.host = acesso.Alias().hostEstoque;
   venda_.servidorEstoque.port = acesso.Alias().portaEstoque;
-  // NFC-e sent before the program stopped without their answer recorded are settled first.
+  // NFC-e sent before the program stopped without their answer recorded are settled first
+  // (an authorised one posts its sale's stock), then the other paid sales post theirs.
   binding_.Run([this] { nfce_.ResolverPendentes(); });
+  fechamento_.PostPendingStock(operador_.ven_id);
   iniciar_venda();
   // The login dialog had the keyboard; give it back to the sale screen so the operator
   // can type the first code at once.

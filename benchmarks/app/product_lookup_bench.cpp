@@ -1,6 +1,9 @@
 // The sale screen's product lookups on a shop database with 200,000 generated
 // products: bar code and internal code (answered from the indexes of the schema) and the
 // description search of the description field ("%" + text, which no index can serve).
+// The description searches run twice in the same run: on the schema as the scripts make
+// it (the accent-free copy of each description, "accent_free") and on a shop database
+// without that copy, which searches the description as stored ("as_stored").
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -36,20 +39,34 @@ END
 struct BigShop {
   testsupport::FirebirdDb database;
   db::Connection connection;
-  BigShop() {
+  explicit BigShop(bool accentFreeCopy) {
     connection.Open(database.Params());
+    if (!accentFreeCopy) {
+      connection.Execute("DROP TRIGGER PRODUTO_DESCRICAO_BUSCA");
+      connection.Execute("DROP INDEX IX_PRODUTO_DESCRICAO_BUSCA");
+      connection.Execute("ALTER TABLE PRODUTO DROP PRO_DESCRICAO_BUSCA");
+    }
     connection.Execute("INSERT INTO COLABORADOR (COL_ID, COL_NOME) VALUES (1, 'FORNECEDOR GERAL')");
     connection.Execute("INSERT INTO FORNECEDOR (FOR_ID, COL_ID) VALUES (1, 1)");
     connection.Execute(kGenerate);
     connection.Execute("SET STATISTICS INDEX IX_PRODUTO_COD_INTERNO");
     connection.Execute("SET STATISTICS INDEX IX_PRODUTO_COD_BARRAS");
+    connection.Execute("SET STATISTICS INDEX IX_PRODUTO_DESCRICAO");
+    if (accentFreeCopy) connection.Execute("SET STATISTICS INDEX IX_PRODUTO_DESCRICAO_BUSCA");
   }
 };
 
 BigShop& Shop() {
-  static BigShop shop;
+  static BigShop shop(true);
   return shop;
 }
+
+BigShop& ShopWithoutAccentFreeCopy() {
+  static BigShop shop(false);
+  return shop;
+}
+
+BigShop& ShopFor(bool accentFree) { return accentFree ? Shop() : ShopWithoutAccentFreeCopy(); }
 
 // A spread of products, none of them a multiple of 10 (those are not for sale).
 int Pick(int n) { return 1 + (n * 7919) % kProducts / 10 * 10 + 3; }
@@ -86,24 +103,26 @@ void BM_CodeFieldWithABarCode(benchmark::State& state) {
 BENCHMARK(BM_CodeFieldWithABarCode)->Unit(benchmark::kMillisecond);
 
 // The description field's search: "%" + text, a scan of every product.
-void BM_DescriptionContaining(benchmark::State& state) {
-  const ProductSearch search(Shop().connection, true);
+void BM_DescriptionContaining(benchmark::State& state, bool accentFree) {
+  const ProductSearch search(ShopFor(accentFree).connection, true);
   int n = 0;
   for (auto _ : state) {
     const db::ResultSet rows = search.Search("DESCRICAO", "%ITEM " + std::to_string(Pick(n++)) + " EMBALAGEM");
     if (rows.RowCount() != 1) state.SkipWithError("description not found");
   }
 }
-BENCHMARK(BM_DescriptionContaining)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DescriptionContaining, accent_free, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DescriptionContaining, as_stored, false)->Unit(benchmark::kMillisecond);
 
 // The quick-search form's description index: text + "%", answered from the index.
-void BM_DescriptionStartingWith(benchmark::State& state) {
-  const ProductSearch search(Shop().connection, true);
+void BM_DescriptionStartingWith(benchmark::State& state, bool accentFree) {
+  const ProductSearch search(ShopFor(accentFree).connection, true);
   for (auto _ : state) {
     const db::ResultSet rows = search.Search("DESCRICAO", "PRODUTO LINHA 42 ITEM 1234");
     benchmark::DoNotOptimize(rows.RowCount());
   }
 }
-BENCHMARK(BM_DescriptionStartingWith)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DescriptionStartingWith, accent_free, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DescriptionStartingWith, as_stored, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace

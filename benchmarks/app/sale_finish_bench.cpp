@@ -17,6 +17,7 @@
 #include "app/core/tef_terminal.h"
 #include "app/core/tests/recording_prompter.h"
 #include "app/ui/ticket_printer.h"
+#include "testsupport/checkout_load/cash_payment.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/temp_dir.h"
@@ -32,22 +33,6 @@ class NoChooser : public ProductChooser {
   }
 };
 
-// The operator pays in cash, rounding the total up to the next ten, and presses F2.
-class CashPayment : public app::PaymentDialog {
- public:
-  explicit CashPayment(RecordingPrompter& prompter) : prompter_(prompter) {}
-  void Executar(app::PaymentScreen& tela) override {
-    const util::Currency ten = util::Currency::FromInt(10);
-    const util::Currency given = (tela.edtTotal / ten).Round(0) * ten + ten;
-    prompter_.inputs.push_back(given.ToString(2, ','));
-    tela.clbPagamentosClickCheck(0, true);
-    tela.Finalizar1Click();
-  }
-
- private:
-  RecordingPrompter& prompter_;
-};
-
 struct Checkout {
   testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
   testsupport::TempDir shop;
@@ -57,7 +42,7 @@ struct Checkout {
   NoChooser chooser;
   CurrentOperator operador{1, "CAIXA1"};
   SaleScreen screen{connection, errorLog, prompter, chooser, operador};
-  CashPayment payments{prompter};
+  testsupport::CashPayment payments{prompter};
   app::QtTicketPrinter ticket;
   app::NoNfceIssuer nfce{errorLog};
   app::NoTefTerminal tef{prompter};

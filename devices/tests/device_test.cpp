@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "devices/device_bluetooth.h"
 #include "devices/device_class.h"
 #include "devices/device_error.h"
+#include "devices/usb_device_api.h"
+#include "fake_bluetooth.h"
+#include "fake_usb.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/thrown_message.h"
 #include "util/datetime.h"
@@ -89,14 +93,14 @@ TEST(Device, TheNullPortTakesWritesAndReadsNothing) {
   EXPECT_TRUE(device.PedirPermissoes());
 }
 
-TEST(Device, PortsWithoutTheirDriverFailActivationClearly) {
+TEST(Device, PortsWhoseDeviceIsAbsentFailActivationNamingThePort) {
   TZOViDevice device;
+  device.WinUSB().SetPlatform(std::make_shared<testsupport::FakeUsb>());
   device.SetPorta("USB:TM-T20");
-  EXPECT_EQ(ErrorOf([&] { device.Ativar(); }),
-            "Porta USB:TM-T20: acesso direto a dispositivos USB não disponível; use /dev/usb/lp0");
+  EXPECT_EQ(ErrorOf([&] { device.Ativar(); }), "Erro, dispositivo [USB:TM-T20] não encontrado");
+  device.DeviceBlueTooth().SetBlueTooth(std::make_shared<testsupport::FakeBluetooth>());
   device.SetPorta("BTH:Leopardo");
-  EXPECT_EQ(ErrorOf([&] { device.Ativar(); }),
-            "Porta BTH:Leopardo: dispositivos Bluetooth não disponíveis nesta versão");
+  EXPECT_EQ(ErrorOf([&] { device.Ativar(); }), "Dispositivo [BTH:Leopardo] não encontrado ou não pareado");
   EXPECT_FALSE(device.Ativo());
 }
 

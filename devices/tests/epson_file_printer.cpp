@@ -1,5 +1,7 @@
 #include "devices/tests/epson_file_printer.h"
 
+#include <gtest/gtest.h>
+
 #include "util/files.h"
 
 namespace devices::testing {
@@ -12,8 +14,8 @@ std::string Bytes(std::initializer_list<int> values) {
 
 const std::string kEpsonInicializa = Bytes({27, 50, 27, 116, 2});
 
-EpsonFilePrinter::EpsonFilePrinter() : file_(folder_.File("impressora.prn")) {
-  printer.SetModelo(ppEscPosEpson);
+EpsonFilePrinter::EpsonFilePrinter(TZOViPosPrinterModelo modelo) : file_(folder_.File("impressora.prn")) {
+  printer.SetModelo(modelo);
   printer.SetPorta(file_);
 }
 
@@ -27,6 +29,22 @@ std::string EpsonFilePrinter::Sent(const std::function<void(TZOViPosPrinter&)>& 
   }
   printer.Desativar();
   return util::ReadFileBytes(file_);
+}
+
+std::string PrintedBy(TZOViPosPrinterModelo modelo, const std::string& text,
+                      const std::function<void(TZOViPosPrinter&)>& setup) {
+  EpsonFilePrinter file(modelo);
+  file.printer.SetLinhasEntreCupons(1);
+  if (setup) setup(file.printer);
+  return file.Sent([&](TZOViPosPrinter& p) { p.Imprimir(text, false); });
+}
+
+void ExpectTags(TZOViPosPrinterModelo modelo, const std::string& inicializa, const std::vector<TagCase>& cases) {
+  for (const TagCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Nothing at all goes out when the text gives nothing.
+    EXPECT_EQ(PrintedBy(modelo, c.text), c.bytes.empty() ? std::string() : inicializa + c.bytes);
+  }
 }
 
 }  // namespace devices::testing

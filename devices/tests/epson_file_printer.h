@@ -1,9 +1,11 @@
 #pragma once
-// An Epson printer on a file port for the tests of the printer's commands: each action runs
-// on a fresh activation, and what reached the file is what the printer would have received.
+// A printer on a file port for the tests of the printer's commands (Epson unless another
+// model is named): each action runs on a fresh activation, and what reached the file is what
+// the printer would have received.
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "devices/pos_printer.h"
 #include "testsupport/temp_dir.h"
@@ -19,7 +21,7 @@ extern const std::string kEpsonInicializa;
 
 class EpsonFilePrinter {
  public:
-  EpsonFilePrinter();
+  explicit EpsonFilePrinter(TZOViPosPrinterModelo modelo = ppEscPosEpson);
   // Activates the printer, runs `action`, deactivates it and returns the file's bytes.
   std::string Sent(const std::function<void(TZOViPosPrinter&)>& action);
   const std::string& File() const { return file_; }
@@ -30,5 +32,20 @@ class EpsonFilePrinter {
   testsupport::TempDir folder_;
   std::string file_;
 };
+
+// What printing `text` (tags decoded, no line feed added) sends to a fresh printer of
+// `modelo` on a file port that feeds one line before a cut; `setup` runs before printing.
+std::string PrintedBy(TZOViPosPrinterModelo modelo, const std::string& text,
+                      const std::function<void(TZOViPosPrinter&)>& setup = {});
+
+// A tagged text and the bytes it sends after the initialisation.
+struct TagCase {
+  const char* name;
+  std::string text;
+  std::string bytes;
+};
+// Prints each case with PrintedBy and expects the initialisation `inicializa` and its bytes
+// (nothing at all for a case of no bytes).
+void ExpectTags(TZOViPosPrinterModelo modelo, const std::string& inicializa, const std::vector<TagCase>& cases);
 
 }  // namespace devices::testing

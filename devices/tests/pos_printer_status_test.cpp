@@ -11,6 +11,7 @@
 #include "devices/port_map.h"
 #include "devices/pos_printer.h"
 #include "devices/tests/epson_file_printer.h"
+#include "devices/tests/scripted_hook.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/pty_pair.h"
 #include "testsupport/tcp_listener.h"
@@ -266,18 +267,20 @@ TEST_F(SerialEpson, TheExchangeGoesStraightToThePortAndKeepsItsSettings) {
 TEST(HookEpson, EmptyAnswersAddNothingAndAnEmptySerialNumberIsAskedAgain) {
   testsupport::ScopedFakeTiming timing;
   TZOViPosPrinter printer;
-  printer.SetModelo(ppEscPosEpson);
-  printer.SetPorta("DLL:Epson");
+  printer.SetPorta(devices::testing::ScriptedHook::kPorta);
+  devices::testing::ScriptedHook& hook = devices::testing::AttachScriptedHook(printer);
+  ASSERT_EQ(printer.Modelo(), ppEscPosEpson) << "the hook's printers speak Epson's ESC/POS";
   std::string pedido;
   int pedidosSerial = 0;
-  printer.Device().SetHookEnviaString([&](const std::string& cmd) {
+  hook.onWrite = [&](const std::string& cmd) {
     pedido = cmd;
     if (cmd == Bytes({29, 73, 68})) ++pedidosSerial;
-  });
-  printer.Device().SetHookLeString([&](int, int, std::string& retorno) {
-    if (pedido == kFabricante) retorno = "_EPSON" + Bytes({0});
-    if (pedido == Bytes({29, 73, 68}) && pedidosSerial % 2 == 0) retorno = "SN123";  // on the second ask
-  });
+  };
+  hook.onRead = [&]() -> std::string {
+    if (pedido == kFabricante) return "_EPSON" + Bytes({0});
+    if (pedido == Bytes({29, 73, 68}) && pedidosSerial % 2 == 0) return "SN123";  // on the second ask
+    return {};
+  };
   EXPECT_EQ(printer.LerStatusImpressora().Bits(), TZOViPosPrinterStatus{}.Bits());
   EXPECT_EQ(printer.LerInfoImpressora(), "Fabricante=EPSON\nSerial=SN123\n");
 }

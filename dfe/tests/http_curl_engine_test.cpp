@@ -9,6 +9,7 @@
 #include "dfe/http_curl_engine.h"
 #include "dfe/tests/sefaz_test_server.h"
 #include "standins/sefaz/replies.h"
+#include "testsupport/tcp_listener.h"
 #include "testsupport/thrown_message.h"
 #include "util/files.h"
 
@@ -140,6 +141,91 @@ TEST_F(CurlEngineTest, RedirectionsKeepOrDropTheBodyByStatus) {
     EXPECT_EQ(second.Header("Content-Type"), c.keepsBody ? "application/soap+xml; charset=utf-8"
                                                          : "text/html; charset=utf-8") << c.status;
   }
+}
+
+TEST_F(CurlEngineTest, ARedirectionNeverLeavesTheOriginOfTheRequest) {
+  testsupport::TcpListener plain;  // a plain HTTP peer on this machine
+  auto other = dfe_test::StartServer();
+  other->Handle("/ws", Always(Envelope("<outro/>")));
+  const std::string port = std::to_string(server->Port());
+  struct Case { const char* name; std::string location; };
+  const Case cases[] = {
+      {"plain HTTP, same host", "http://127.0.0.1:" + std::to_string(plain.Port()) + "/ws"},
+      {"plain HTTP, same port", "http://127.0.0.1:" + port + "/ws"},
+      {"another port", other->Url("/ws")},
+      {"another host name", "https://localhost:" + port + "/ws"},
+      {"another host, scheme-relative", "//localhost:" + port + "/ws"},
+      {"another host behind credentials", "https://127.0.0.1:" + port + "@localhost:" + port + "/ws"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->Handle("/ws/Servico", Always(Redirect(307, c.location)));
+    engine.AddHeader("Authorization: Basic c2VncmVkbw==");
+    const int before = server->RequestCount();
+    EXPECT_EQ(FailureOf("/ws/Servico"),
+              "Falha ao Receber Resposta. Erro: 12156 - O servidor redirecionou a requisição para outro protocolo, "
+              "servidor ou porta; o redirecionamento foi recusado");
+    EXPECT_EQ(engine.InternalErrorCode(), 12156);
+    EXPECT_EQ(engine.HttpResultCode(), 307);
+    EXPECT_EQ(engine.RedirectionCount(), 0);
+    EXPECT_EQ(server->RequestCount(), before + 1) << "only the request to the origin";
+  }
+  EXPECT_FALSE(plain.WaitForConnections(1, 100)) << plain.Received();
+  EXPECT_EQ(other->RequestCount(), 0);
+}
+
+TEST_F(CurlEngineTest, AnAbsoluteRedirectionToTheSameOriginIsFollowed) {
+  server->Handle("/ws/Servico", Always(Redirect(307, "HTTPS://127.0.0.1:" + std::to_string(server->Port()) + "/ws/Novo")));
+  server->Handle("/ws/Novo", Always(Envelope("<ok/>")));
+  EXPECT_NE(Post("/ws/Servico").find("<ok/>"), std::string::npos);
+  EXPECT_EQ(engine.RedirectionCount(), 1);
+  EXPECT_EQ(server->Requests().back().body, dfe_test::kStatusEnvelope);
+}
+
+TEST_F(CurlEngineTest, AnAnswerPastItsSizeLimitFailsTheSend) {
+  constexpr std::size_t kMiB = 1024 * 1024;
+  struct Case { const char* name; Reply reply; std::size_t limit; };
+  const Case cases[] = {
+      {"length over the default limit", Flood(TZOViCurlReqResp::kDefaultMaxAnswerBytes + 1),
+       TZOViCurlReqResp::kDefaultMaxAnswerBytes},
+      {"length over a limit of 1 MiB", Flood(64 * kMiB), kMiB},
+      {"chunks without end in sight", Chunked(Flood(64 * kMiB)), kMiB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server->Handle("/ws", Always(c.reply));
+    engine.Settings().MaxAnswerBytes = c.limit;
+    const auto start = std::chrono::steady_clock::now();
+    std::string resp;
+    engine.SetURL(server->Url("/ws"));
+    try {
+      engine.Execute(dfe_test::kStatusEnvelope, resp);
+      ADD_FAILURE() << "the whole flood was taken";
+    } catch (const EZOViCurlReqResp& error) {
+      EXPECT_STREQ(error.what(),
+                   "Falha ao Ler Dados da Resposta. Erro: 63 - A resposta do servidor excede o tamanho máximo permitido");
+    }
+    EXPECT_EQ(engine.InternalErrorCode(), 63);
+    EXPECT_LE(resp.size(), c.limit);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    server->Stop();  // ends the flood at once
+    server->Start();
+  }
+}
+
+TEST_F(CurlEngineTest, ATricklingServerCannotHoldTheSendPastTwiceTheTimeOut) {
+  // A byte every 50 ms never leaves the connection silent for the 400 ms time-out; the whole
+  // answer would take well over ten seconds.
+  server->Handle("/ws", Always(Trickled(50ms, Envelope("<r>" + std::string(200, 'x') + "</r>"))));
+  engine.Settings().TimeOut = 400;
+  const auto start = std::chrono::steady_clock::now();
+  const std::string failure = FailureOf("/ws");
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(failure, "Falha ao Ler Dados da Resposta. Erro: 12002 - TimeOut de Requisição");
+  EXPECT_EQ(engine.InternalErrorCode(), 12002);
+  EXPECT_GE(elapsed, 750ms);
+  EXPECT_LT(elapsed, 3s);
+  server->Stop();
 }
 
 TEST_F(CurlEngineTest, AnEleventhRedirectionIsNotFollowed) {

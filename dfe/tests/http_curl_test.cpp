@@ -79,6 +79,13 @@ TEST_F(CurlStrategyTest, FailuresGiveTheComposedText) {
   }
 }
 
+TEST_F(CurlStrategyTest, TheAnswerLimitOfTheStrategyHoldsForEverySend) {
+  server->Handle("/ws", Always(Envelope("<r>" + std::string(4096, 'x') + "</r>")));
+  Strategy().MaxAnswerBytes = 1024;
+  EXPECT_EQ(FailureOf("/ws"), "Erro Interno: 63\r\nErro HTTP: 200\r\nURL: " + server->Url("/ws") +
+                                  "\r\nErro: 63 - A resposta do servidor excede o tamanho máximo permitido\r\n");
+}
+
 TEST_F(CurlStrategyTest, HttpGetSendsNoBody) {
   server->Handle("/pfx", [](const Request&) {
     Reply reply;

@@ -90,6 +90,9 @@ TEST(HttpErrorTexts, GiveCodeAndDescription) {
       {12029, "Erro: 12029 - Conexão com o Servidor falhou"},
       {12175, "Erro: 12175 - Um ou mais erros foram encontrados no certificado Secure Sockets Layer (SSL) enviado pelo "
               "servidor"},
+      {12156, "Erro: 12156 - O servidor redirecionou a requisição para outro protocolo, servidor ou porta; o "
+              "redirecionamento foi recusado"},
+      {63, "Erro: 63 - A resposta do servidor excede o tamanho máximo permitido"},
       {99999, "Erro: 99999 - "},
   };
   for (const auto& c : cases) EXPECT_EQ(TZOViCurlReqResp::GetErrorText(c.code), c.want) << c.code;

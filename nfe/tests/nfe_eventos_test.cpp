@@ -38,13 +38,7 @@ class EventosTest : public SefazNFCeTest {
 
   // Runs xmlsec1 and xmllint over a saved registered event; "" when both accept it.
   std::string ConferirProcEvento(const std::string& arquivo) {
-    std::string saida, problemas;
-    if (Rodar("xmlsec1 --verify --id-attr:Id infEvento --pubkey-cert-pem " + CertificadoPem() + " " + arquivo,
-              saida) != 0)
-      problemas += "xmlsec1: " + saida;
-    if (Rodar("xmllint --noout --nonet --schema " + PastaSchemas() + "/procEventoNFe_v1.00.xsd " + arquivo, saida) != 0)
-      problemas += "xmllint: " + saida;
-    return problemas;
+    return FalhaDoArquivo(arquivo, "infEvento", "procEventoNFe_v1.00.xsd");
   }
 };
 
@@ -61,13 +55,7 @@ TEST_F(EventosTest, ACancellationIsCompletedFromItsDocumentSignedSentAndSavedReg
   EXPECT_NE(pedido.find("<idLote>77</idLote>"), std::string::npos);
   EXPECT_NE(pedido.find("<CNPJ>11222333000181</CNPJ><chNFe>" + chave + "</chNFe>"), std::string::npos) << pedido;
   EXPECT_NE(pedido.find("<nProt>" + nota.NFe.procNFe.nProt + "</nProt>"), std::string::npos) << pedido;
-  util::WriteFileAtomic(pasta.File("evento.xml"), util::ExtrairConteudoTag(pedido, "evento", true, false, false));
-  std::string saida;
-  EXPECT_EQ(Rodar("xmlsec1 --verify --id-attr:Id infEvento --pubkey-cert-pem " + CertificadoPem() + " " +
-                      pasta.File("evento.xml"),
-                  saida),
-            0)
-      << saida;
+  EXPECT_EQ(FalhaDaAssinatura(util::ExtrairConteudoTag(pedido, "evento", true, false, false), "infEvento"), "");
 
   const nfe::TInfEventoCollectionItem& evento = componente->EventoNFe().Evento[0];
   EXPECT_EQ(evento.InfEvento.id, "ID110111" + chave + "01");

@@ -96,4 +96,24 @@ std::string SefazNFCeTest::CertificadoPem() const {
   return arquivo;
 }
 
+std::string SefazNFCeTest::FalhaDaAssinatura(const std::string& xml, const std::string& elementoAssinado) const {
+  const std::string arquivo = pasta.File("assinado.xml");
+  util::WriteFileAtomic(arquivo, xml);
+  std::string saida;
+  if (Rodar("xmlsec1 --verify --id-attr:Id " + elementoAssinado + " --pubkey-cert-pem " + CertificadoPem() + " " +
+                arquivo,
+            saida) == 0)
+    return {};
+  return saida.empty() ? "xmlsec1 recusou a assinatura" : saida;
+}
+
+std::string SefazNFCeTest::FalhaDoArquivo(const std::string& arquivo, const std::string& elementoAssinado,
+                                          const std::string& schema) const {
+  std::string problemas = FalhaDaAssinatura(util::ReadTextFile(arquivo), elementoAssinado);
+  std::string saida;
+  if (Rodar("xmllint --noout --nonet --schema " + PastaSchemas() + "/" + schema + " " + arquivo, saida) != 0)
+    problemas += "xmllint: " + saida;
+  return problemas;
+}
+
 }  // namespace nfe_test

@@ -52,6 +52,13 @@ class SefazNFCeTest : public ::testing::Test {
   static int Rodar(const std::string& comando, std::string& saida);
   // The PEM file of the test e-CNPJ's certificate, for xmlsec1.
   std::string CertificadoPem() const;
+  // What xmlsec1 says against the signature of `xml`, whose reference names the Id of
+  // the element `elementoAssinado`; "" when it holds with the test e-CNPJ.
+  std::string FalhaDaAssinatura(const std::string& xml, const std::string& elementoAssinado) const;
+  // What xmlsec1 (as above) and xmllint with the official `schema` say against a saved
+  // file; "" when both accept it.
+  std::string FalhaDoArquivo(const std::string& arquivo, const std::string& elementoAssinado,
+                             const std::string& schema) const;
 
   testsupport::TempDir pasta;
   std::unique_ptr<sefaz_standin::Sefaz> sefaz;

@@ -36,6 +36,17 @@ xml::DocPtr MessageOf(const xmlNode* wrapper, bool zipped) {
   return text ? xml::Parse(*text) : nullptr;
 }
 
+// The element that holds the data message: the body's first element, or, for the two
+// services whose WSDL names the operation in the body (the distribution's
+// nfeDistDFeInteresse and Mato Grosso's register consultaCadastro), its nfeDadosMsg.
+const xmlNode* DataWrapper(const xmlNode* bodyElement, const ServiceRoute& route) {
+  const bool operation =
+      (route.service == service::kDistribution && xml::IsElement(bodyElement, "nfeDistDFeInteresse")) ||
+      (route.service == service::kRegister && xml::IsElement(bodyElement, "consultaCadastro"));
+  if (!operation || xml::NamespaceOf(bodyElement) != route.wsdl) return bodyElement;
+  return xml::Child(bodyElement, "nfeDadosMsg");
+}
+
 std::vector<std::string> KeysOf(const xmlNode* root) {
   std::vector<std::string> keys;
   for (const xmlNode* key : xml::Descendants(root, "chNFe")) keys.push_back(xml::Text(key));
@@ -54,7 +65,7 @@ std::variant<DataMessage, Reply> ReadDataMessage(const Request& request, const S
   if (!action.empty() && action != route.action && !(authorisation && util::SameText(action, route.action + "Zip")))
     return Fault("SOAPAction não reconhecida: " + action, "soap:Sender");
   const xml::DocPtr envelope = xml::Parse(request.body);
-  const xmlNode* wrapper = xml::FirstElement(envelope ? FindBody(envelope.get()) : nullptr);
+  const xmlNode* wrapper = DataWrapper(xml::FirstElement(envelope ? FindBody(envelope.get()) : nullptr), route);
   const bool zipped = authorisation && xml::IsElement(wrapper, "nfeDadosMsgZip");
   if (!(xml::IsElement(wrapper, "nfeDadosMsg") || zipped) || xml::NamespaceOf(wrapper) != route.wsdl)
     return Fault("O corpo SOAP não traz nfeDadosMsg no namespace " + route.wsdl, "soap:Sender");

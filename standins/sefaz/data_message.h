@@ -1,7 +1,8 @@
 #pragma once
 // The data message of a SOAP request to a service: the envelope must name the service's
 // SOAP action (when it names one) and carry nfeDadosMsg in the service's WSDL namespace
-// (an authorisation batch may come compressed in nfeDadosMsgZip). The message inside is
+// (an authorisation batch may come compressed in nfeDadosMsgZip; the distribution and
+// Mato Grosso's register may put it inside their operation's element). The message inside is
 // taken out as its own document, as the services read and verify it.
 #include <string>
 #include <variant>

@@ -66,26 +66,27 @@ std::string ReasonPhrase(int status) {
   }
 }
 
-std::string SerializeReply(const Reply& reply) {
+std::string SerializeHead(const Reply& reply, std::size_t bodyBytes) {
   std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonPhrase(reply.status) + "\r\n";
   for (const auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";
-  if (!reply.chunked) {
-    out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
-    out += "Connection: close\r\n\r\n";
-    out += reply.body;
-    return out;
-  }
-  out += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+  out += reply.chunked ? "Transfer-Encoding: chunked\r\n" : "Content-Length: " + std::to_string(bodyBytes) + "\r\n";
+  return out + "Connection: close\r\n\r\n";
+}
+
+std::string Chunk(std::string_view bytes) {
+  char size[20];
+  const auto [end, error] = std::to_chars(size, size + sizeof size, bytes.size(), 16);
+  (void)error;
+  return std::string(size, end).append("\r\n").append(bytes).append("\r\n");
+}
+
+std::string SerializeReply(const Reply& reply) {
+  std::string out = SerializeHead(reply, reply.body.size());
+  if (!reply.chunked) return out + reply.body;
   constexpr std::size_t kChunk = 16 * 1024;
-  for (std::size_t start = 0; start < reply.body.size(); start += kChunk) {
-    const std::string_view chunk = std::string_view(reply.body).substr(start, kChunk);
-    char size[20];
-    const auto [end, error] = std::to_chars(size, size + sizeof size, chunk.size(), 16);
-    (void)error;
-    out.append(size, end).append("\r\n").append(chunk).append("\r\n");
-  }
-  out += "0\r\n\r\n";
-  return out;
+  for (std::size_t start = 0; start < reply.body.size(); start += kChunk)
+    out += Chunk(std::string_view(reply.body).substr(start, kChunk));
+  return out.append(kLastChunk);
 }
 
 }  // namespace sefaz_standin

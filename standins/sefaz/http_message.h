@@ -1,6 +1,7 @@
 #pragma once
 // The HTTP/1.1 messages the stand-in SEFAZ reads and writes.
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,10 +36,12 @@ struct Reply {
   int status = 200;
   HeaderList headers;
   std::string body;
-  std::chrono::milliseconds delay{0};  // waited before answering
-  bool drop = false;                   // close the connection without answering
-  bool chunked = false;                // body sent with Transfer-Encoding: chunked
-  std::string note;                    // what the handler tells the request log
+  std::chrono::milliseconds delay{0};    // waited before answering
+  bool drop = false;                     // close the connection without answering
+  bool chunked = false;                  // body sent with Transfer-Encoding: chunked
+  std::chrono::milliseconds trickle{0};  // the body sent one byte at a time, this apart
+  std::size_t flood = 0;                 // a body of this many filler bytes, sent as fast as taken
+  std::string note;                      // what the handler tells the request log
 };
 
 // Parses the head ("request line + headers", without the blank line); nullopt when malformed.
@@ -48,6 +51,11 @@ std::optional<std::size_t> ContentLength(const Request& request);
 // The bytes of a reply: status line, its headers, Content-Length (or Transfer-Encoding:
 // chunked), Connection: close, body.
 std::string SerializeReply(const Reply& reply);
+// The head alone, for a body of `bodyBytes` (ignored when chunked), up to the blank line.
+std::string SerializeHead(const Reply& reply, std::size_t bodyBytes);
+// One piece of a chunked body: its size in hexadecimal, the bytes, CR LF.
+std::string Chunk(std::string_view bytes);
+inline constexpr std::string_view kLastChunk = "0\r\n\r\n";
 std::string ReasonPhrase(int status);
 
 }  // namespace sefaz_standin

@@ -44,6 +44,17 @@ Reply Chunked(Reply reply) {
   return reply;
 }
 
+Reply Trickled(std::chrono::milliseconds interval, Reply reply) {
+  reply.trickle = interval;
+  return reply;
+}
+
+Reply Flood(std::size_t bytes) {
+  Reply reply;
+  reply.flood = bytes;
+  return reply;
+}
+
 Reply Dropped() {
   Reply reply;
   reply.drop = true;

@@ -20,6 +20,8 @@ Reply Delayed(std::chrono::milliseconds delay, Reply reply);        // the reply
 Reply Dropped();                                                    // connection closed, no answer
 Reply EmptyBody(int status = 200);                                  // a status without content
 Reply Chunked(Reply reply);                                         // the reply, its body in chunks
+Reply Trickled(std::chrono::milliseconds interval, Reply reply);    // the reply, its body a byte per interval
+Reply Flood(std::size_t bytes);                                     // 200 with a body of `bytes` filler bytes
 
 // Always the same reply.
 Handler Always(Reply reply);

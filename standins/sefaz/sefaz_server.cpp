@@ -11,8 +11,10 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <stdexcept>
+#include <string_view>
 
 #include "standins/sefaz/certificate_identity.h"
 #include "standins/sefaz/sefaz_time.h"
@@ -103,13 +105,15 @@ std::optional<Request> ReadRequest(SSL* ssl) {
   return request;
 }
 
-void WriteAll(SSL* ssl, const std::string& bytes) {
+// False when the connection failed first.
+bool WriteAll(SSL* ssl, std::string_view bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const int count = SSL_write(ssl, bytes.data() + sent, static_cast<int>(bytes.size() - sent));
-    if (count <= 0) return;
+    if (count <= 0) return false;
     sent += static_cast<std::size_t>(count);
   }
+  return true;
 }
 
 std::string PathOf(const std::string& target) { return target.substr(0, target.find('?')); }
@@ -242,7 +246,13 @@ void SefazServer::ServeConnection(int fd) {
          std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
   if (reply.delay.count() > 0) Wait(reply.delay);
   if (reply.drop || stopping_) return;
-  WriteAll(ssl.get(), SerializeReply(reply));
+  if (reply.flood > 0) {
+    Flood(ssl.get(), reply);
+  } else if (reply.trickle.count() > 0) {
+    Trickle(ssl.get(), SerializeReply(reply), reply.trickle);
+  } else {
+    WriteAll(ssl.get(), SerializeReply(reply));
+  }
   SSL_shutdown(ssl.get());
   ERR_clear_error();
 }
@@ -268,6 +278,26 @@ Reply SefazServer::Answer(const Request& request) {
   } catch (const std::exception& error) {
     return Fault(error.what());
   }
+}
+
+void SefazServer::Trickle(SSL* ssl, const std::string& bytes, std::chrono::milliseconds interval) {
+  const std::size_t bodyStart = bytes.find("\r\n\r\n") + 4;
+  if (!WriteAll(ssl, std::string_view(bytes).substr(0, bodyStart))) return;
+  for (const char byte : std::string_view(bytes).substr(bodyStart)) {
+    Wait(interval);
+    if (stopping_ || !WriteAll(ssl, std::string_view(&byte, 1))) return;
+  }
+}
+
+void SefazServer::Flood(SSL* ssl, const Reply& reply) {
+  if (!WriteAll(ssl, SerializeHead(reply, reply.flood))) return;
+  const std::string filler(64 * 1024, 'x');
+  for (std::size_t sent = 0; sent < reply.flood;) {
+    const std::string_view piece = std::string_view(filler).substr(0, std::min(filler.size(), reply.flood - sent));
+    if (stopping_ || !WriteAll(ssl, reply.chunked ? Chunk(piece) : std::string(piece))) return;
+    sent += piece.size();
+  }
+  if (reply.chunked) WriteAll(ssl, kLastChunk);
 }
 
 void SefazServer::Record(std::size_t index, const Reply& reply, std::chrono::microseconds handlingTime) {

@@ -17,6 +17,7 @@
 #include "standins/sefaz/replies.h"
 
 typedef struct ssl_ctx_st SSL_CTX;
+typedef struct ssl_st SSL;
 
 namespace sefaz_standin {
 
@@ -52,6 +53,11 @@ class SefazServer {
   void Serve();
   void ServeConnection(int fd);
   Reply Answer(const Request& request);
+  // The head of the answer at once, then its body one byte at a time, `interval` apart,
+  // until done, stopped or refused.
+  void Trickle(SSL* ssl, const std::string& bytes, std::chrono::milliseconds interval);
+  // The head of `reply`, then its filler body, until done, stopped or refused.
+  void Flood(SSL* ssl, const Reply& reply);
   void Wait(std::chrono::milliseconds delay);
 
   void Record(std::size_t index, const Reply& reply, std::chrono::microseconds handlingTime);

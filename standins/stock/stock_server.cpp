@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -62,10 +63,27 @@ void StockServer::Serve(int client) const {
       const std::string line = pending.substr(0, end);
       pending.erase(0, end + 1);
       if (options_.delay.count() > 0) std::this_thread::sleep_for(options_.delay);
-      const std::string reply = Answer(line) + "\n";
-      if (::send(client, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) return;
+      if (!Send(client, Answer(line) + "\n")) return;
     }
   }
+}
+
+bool StockServer::Send(int client, const std::string& reply) const {
+  if (options_.flood > 0) {
+    const std::string filler(64 * 1024, '9');
+    for (std::size_t sent = 0; sent < options_.flood;) {
+      const std::size_t size = std::min(filler.size(), options_.flood - sent);
+      if (::send(client, filler.data(), size, MSG_NOSIGNAL) < 0) break;
+      sent += size;
+    }
+    return false;
+  }
+  if (options_.trickle.count() == 0) return ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL) >= 0;
+  for (const char byte : reply) {
+    if (::send(client, &byte, 1, MSG_NOSIGNAL) < 0) return false;
+    std::this_thread::sleep_for(options_.trickle);
+  }
+  return true;
 }
 
 std::string StockServer::Answer(const std::string& requestLine) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 #include "util/ini_file.h"
@@ -15,6 +16,8 @@ class StockServer {
     std::string stockFile;                 // empty: every product has 0
     std::string failWith;                  // non-empty: every call answers this error
     std::chrono::milliseconds delay{0};    // wait before each answer
+    std::chrono::milliseconds trickle{0};  // each answer sent one byte at a time, this apart
+    std::size_t flood = 0;                 // instead of answering: this many bytes without a line end
   };
 
   explicit StockServer(Options options);
@@ -25,6 +28,8 @@ class StockServer {
  private:
   std::string Answer(const std::string& requestLine) const;
   void Serve(int client) const;
+  // Sends an answer as the options say; false when the connection is to be closed.
+  bool Send(int client, const std::string& reply) const;
 
   Options options_;
   int listener_ = -1;

@@ -90,4 +90,28 @@ TEST_F(QuickSearchTest, TheLiveSearchListsJustTheMatchesOfDescriptionsAndSupplie
   EXPECT_TRUE(prompter.errors.empty());
 }
 
+TEST_F(QuickSearchTest, TypingPastTheColumnListsNothingAndAFailureIsShownOnceWhileTyping) {
+  search.indice = "DESCRICAO";
+  std::string typed = "ARROZ";
+  for (int key = 0; key < 80; ++key) {
+    typed += 'B';
+    search.campo = typed;
+    search.edtCampoChange();
+  }
+  EXPECT_TRUE(search.Linhas().Empty());
+  EXPECT_TRUE(prompter.errors.empty());
+
+  for (const char* key : {"\xC9", "\xC9X", "\xC9XY"}) {  // bytes that are no UTF-8, typed on and on
+    search.campo = std::string("CAF") + key;
+    search.edtCampoChange();
+  }
+  EXPECT_EQ(prompter.errors, std::vector<std::string>{"Falha na Consulta - " + std::string(kInvalidSearchText)});
+  search.campo = "ARROZ B";
+  search.edtCampoChange();
+  EXPECT_FALSE(search.Linhas().Empty());
+  search.campo = "CAF\xC9";  // after a search that worked, the next failure is shown again
+  search.edtCampoChange();
+  EXPECT_EQ(prompter.errors.size(), 2u);
+}
+
 }  // namespace

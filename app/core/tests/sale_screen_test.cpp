@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/product_search.h"
 #include "app/core/sale_items.h"
 #include "sale_screen_fixture.h"
 
@@ -203,6 +204,47 @@ TEST_F(SaleScreenTest, DescriptionRoads) {
   EXPECT_EQ(Items()(1, "PRO_ID").AsInteger(), 123);
   EXPECT_DOUBLE_EQ(Items()(1, "ICU_QTD_PRODUTO").AsDouble(), 0.5);
   EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(SaleScreenTest, ATextLongerThanItsColumnIsNotFound) {
+  struct Case {
+    const char* name;
+    std::string code;
+    std::string description;
+    EntryField focus;
+  };
+  const Case cases[] = {
+      {"NF-e key scanned as a code", "35240611222333000181650010000001231000001234", "", EntryField::Codigo},
+      {"a code of 31 characters", std::string(31, '7'), "", EntryField::Codigo},
+      {"a name longer than the description", "", "ARROZ BRANCO " + std::string(70, 'X'), EntryField::Produto},
+      {"a name as long as the description", "", "ARROZ BRANCO " + std::string(67, 'X'), EntryField::Produto},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter.warnings.clear();
+    if (c.description.empty()) EnterCode(c.code);
+    else EnterDescription(c.description);
+    EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Produto não Localizado!"});
+    EXPECT_EQ(screen.TakeFocusRequest(), c.focus);
+  }
+  EXPECT_EQ(ErrorLogText(), "");
+  EXPECT_TRUE(prompter.errors.empty());
+  EXPECT_EQ(Items().RowCount(), 0u);
+}
+
+TEST_F(SaleScreenTest, ADescriptionTypedWithoutItsAccentsIsFound) {
+  EnterDescription("CAFE TORRADO E MOIDO SOLAR 250G");
+  EXPECT_EQ(screen.entrada.produto, "CAFÉ TORRADO E MOÍDO SOLAR 250G");
+  EXPECT_EQ(screen.entrada.codigo, "50");
+  EXPECT_EQ(screen.TakeFocusRequest(), EntryField::Quantidade);
+  EXPECT_TRUE(prompter.warnings.empty());
+}
+
+TEST_F(SaleScreenTest, BytesThatAreNoTextAreRefusedWithAClearMessage) {
+  EnterCode("789\xFF");
+  EXPECT_NE(ErrorLogText().find("Erro Usuario [Falha Consulta ID Produto]"), std::string::npos);
+  EXPECT_NE(ErrorLogText().find(kInvalidSearchText), std::string::npos) << ErrorLogText();
+  EXPECT_EQ(Items().RowCount(), 0u);
 }
 
 TEST_F(SaleScreenTest, LettersInALabelFailTheLookup) {

@@ -1,6 +1,6 @@
 // Stock posting of a finished sale on the demo shop: stock, history rows and the items'
-// status, a second run, a failure half way and another checkout changing the same
-// product at the same moment.
+// status, a second run, a failure half way, another checkout changing the same product at
+// the same moment, and the paid sales a stopped checkout left pending, posted at its start.
 #include "app/core/stock_posting.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +169,43 @@ TEST_F(StockPostingTest, AnotherCheckoutsChangeOfTheSameProductIsNeverLost) {
   ASSERT_EQ(history.RowCount(), 1u);
   EXPECT_EQ(history(0, "HIS_SALDO_ANTERIOR").AsCurrency(), Money("340"));
   EXPECT_EQ(history(0, "HIS_SALDO_ATUAL").AsCurrency(), Money("338"));
+}
+
+TEST_F(StockPostingTest, AtStartOnlyTheOperatorsPaidSalesLeftPendingArePosted) {
+  // Paid, and the checkout stopped before its stock was posted.
+  AddItem(1, "16.2", 2);
+  AddItem(3, "19.88", 1);
+  const int paid = screen.venda.cupId;
+  screen.venda.status = "Emitido";
+  screen.venda.Post(connection);
+  // Cancelled.
+  screen.iniciar_venda();
+  AddItem(2, "10.94", 1);
+  screen.venda.status = "Cancelado";
+  screen.venda.Post(connection);
+  // Another operator's paid sale, perhaps on the screen of another checkout.
+  SaleRecord others = AbrirVenda(connection, 2, std::nullopt);
+  InserirItem(connection, {others.cupId, others.cupPedido, 4, Money("16.78"), 1});
+  others.status = "Emitido";
+  others.Post(connection);
+  // Still open.
+  screen.iniciar_venda();
+  AddItem(5, "17.61", 1);
+
+  EXPECT_EQ(app::PaidSalesWithPendingStock(connection, 1), std::vector<int>{paid});
+  finisher.PostPendingStock(1);
+  EXPECT_TRUE(prompter.errors.empty()) << prompter.errors[0];
+  EXPECT_EQ(Stock(1), 238);
+  EXPECT_EQ(Stock(3), 99);
+  EXPECT_EQ(Stock(2), 25);
+  EXPECT_EQ(Stock(4), 48);
+  EXPECT_EQ(Stock(5), 25);
+  EXPECT_EQ(History().RowCount(), 2u);
+
+  finisher.PostPendingStock(1);
+  EXPECT_TRUE(app::PaidSalesWithPendingStock(connection, 1).empty());
+  EXPECT_EQ(Stock(1), 238);
+  EXPECT_EQ(History().RowCount(), 2u);
 }
 
 }  // namespace

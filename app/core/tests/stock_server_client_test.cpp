@@ -54,3 +54,42 @@ TEST(StockServerClient, ReportsServerErrorsUnreachableServersAndTimeouts) {
   EXPECT_THROW(TVornBOTMethodsClient("127.0.0.1", closedPort).retornar_QuantidadeEstoque("1"), std::runtime_error);
   EXPECT_THROW(TVornBOTMethodsClient("").retornar_QuantidadeEstoque("1"), std::runtime_error);
 }
+
+TEST(StockServerClient, EveryCallIsBoundedInTimeAndSize) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    const char* message;
+  };
+  // A byte every 150 ms never leaves the link silent for the 300 ms time-out; the answer
+  // would take about two seconds.
+  const Case cases[] = {
+      {"trickling", {"--gotejar", "150"}, "Servidor de estoque: tempo esgotado aguardando a resposta"},
+      {"flooding", {"--inundar", "8000000"}, "Servidor de estoque: resposta grande demais"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StockServer server(c.options);
+    const TVornBOTMethodsClient client("127.0.0.1", server.port, milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      client.retornar_QuantidadeEstoque("1");
+      ADD_FAILURE() << "answered";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(1000));
+  }
+}
+
+TEST(StockServerClient, AServerErrorTextIsCutBeforeItIsShown) {
+  StockServer failing({"--falhar", "banco fora do ar " + std::string(5000, 'x')});
+  try {
+    TVornBOTMethodsClient("127.0.0.1", failing.port).retornar_QuantidadeEstoque("1");
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    const std::string message = e.what();
+    EXPECT_EQ(message, "Servidor de estoque: banco fora do ar " + std::string(TVornBOTMethodsClient::kMaxErrorText - 17, 'x'));
+  }
+}

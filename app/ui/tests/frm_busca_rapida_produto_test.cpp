@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTest>
 
 #include "app/core/tests/recording_prompter.h"
@@ -70,6 +71,41 @@ TEST_F(FrmBuscaRapidaTest, SearchesWithQuotesNothingFoundAndABadIndex) {
   EXPECT_EQ(prompter.errors, std::vector<std::string>{"Falha na Consulta - Indice Indicado Está Incorreto!"});
   EXPECT_TRUE(form.Presenter().registroEncontrado);
   EXPECT_EQ(form.dbgLista->model()->rowCount(), 1);
+}
+
+TEST_F(FrmBuscaRapidaTest, BarCodesShowAsStoredAndWhole) {
+  connection.Execute(
+      "INSERT INTO PRODUTO (PRO_ID, NCM_ID, EMB_ID, PRO_COD_INTERNO, PRO_DESCRICAO, PRO_COD_BARRAS) "
+      "VALUES (9001, 1, 1, '9001', 'CAIXA COM 12', 17891049001238)");  // a GTIN-14
+  TFrm_Busca_Rapida_Produto form(connection, prompter, errorLog);
+  form.resize(1115, 381);
+  form.show();
+  constexpr int kBarras = 5;
+  struct Case { const char* typed; const char* shown; };
+  const Case cases[] = {{"7891007000017", "7891007000017"}, {"17891049001238", "17891049001238"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    form.cbxIndice->setCurrentText("BARRAS");
+    form.edtCampo->setText(c.typed);
+    form.btnPesquisarClick();
+    ASSERT_EQ(form.dbgLista->model()->rowCount(), 1);
+    ASSERT_EQ(form.dbgLista->model()->headerData(kBarras, Qt::Horizontal).toString(), "Barras");
+    const QModelIndex cell = form.dbgLista->model()->index(0, kBarras);
+    EXPECT_EQ(cell.data().toString().toStdString(), c.shown);
+    EXPECT_FALSE(cell.data(Qt::TextAlignmentRole).value<Qt::Alignment>().testFlag(Qt::AlignRight));
+    EXPECT_FALSE(form.dbgLista->wordWrap());
+    // The item view draws a cell's text inside a margin on each side; shorter, it would be cut.
+    const int margin = form.dbgLista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, form.dbgLista) + 1;
+    EXPECT_GE(form.dbgLista->columnWidth(kBarras),
+              form.dbgLista->fontMetrics().horizontalAdvance(c.shown) + 2 * margin) << "cut";
+  }
+  form.edtCampo->setText("ZZZ");  // nothing found: every product, every code as its digits
+  form.btnPesquisarClick();
+  const QRegularExpression digits("^[0-9]+$");
+  for (int row = 0; row < form.dbgLista->model()->rowCount(); ++row) {
+    const QString text = form.dbgLista->model()->index(row, kBarras).data().toString();
+    EXPECT_TRUE(digits.match(text).hasMatch()) << row << ": " << text.toStdString();
+  }
 }
 
 TEST_F(FrmBuscaRapidaTest, LiveSearchListsOnlyTheMatchesOfWhatIsTyped) {
