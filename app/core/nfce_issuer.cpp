@@ -1,6 +1,7 @@
 #include "app/core/nfce_issuer.h"
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "app/core/conflict_retry.h"
@@ -208,7 +209,9 @@ NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency
 void ZOViNfceIssuer::Concluir(NotaFiscal& nota, int cupId, const std::string& status, util::Currency troco) {
   EmTransacaoRepetida(connection_,
                       [&](db::Transaction& transaction) { GravarSituacaoNFCe(transaction, cupId, status, troco); });
-  nota.GravarXML({}, componente_->Configuracoes().Arquivos().PathNFe);
+  // The journal keeps the signed document until the authorised one is safely on disk.
+  if (!nota.GravarXML({}, componente_->Configuracoes().Arquivos().PathNFe))
+    throw std::runtime_error("XML autorizado da NFC-e " + nota.NumID() + " não gravado");
   journal_.Remover(nota.NumID());
 }
 

@@ -61,21 +61,26 @@ class NfceIssueTest : public ::testing::Test {
                 {screen.venda.cupId, screen.venda.cupPedido, proId, util::Currency::Parse(price), quantity});
     screen.calcular_total();
   }
-  // F2 with the buyer's CPF (an NFC-e), paying with `method` the value typed, printing.
-  void FinishWithCpf(const std::string& method, const std::string& value) {
+  // F2 with the buyer's CPF (an NFC-e), printing, each method given its typed answers in
+  // turn (the value, then the installments where the method asks for them).
+  using Given = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  void FinishWithCpf(const Given& given) {
     screen.lblDocumento = kCpf;
     screen.lblNFCe = "SIM";
     payments.script = [=, this](app::PaymentScreen& tela) {
-      for (std::size_t i = 0; i < tela.clbPagamentos.size(); ++i) {
-        if (tela.clbPagamentos[i] != method) continue;
-        prompter.inputs.push_back(value);
-        tela.clbPagamentosClickCheck(i, true);
+      for (const auto& [method, answers] : given) {
+        for (std::size_t i = 0; i < tela.clbPagamentos.size(); ++i) {
+          if (tela.clbPagamentos[i] != method) continue;
+          prompter.inputs.insert(prompter.inputs.end(), answers.begin(), answers.end());
+          tela.clbPagamentosClickCheck(i, true);
+        }
       }
       tela.Finalizar1Click();
     };
     prompter.answers = {true};  // Imprimir Cupom?
     finisher.btnF2Click();
   }
+  void FinishWithCpf(const std::string& method, const std::string& value) { FinishWithCpf({{method, {value}}}); }
 
   db::ResultSet Row(int cupId) {
     return connection.Execute(
@@ -181,6 +186,32 @@ TEST_F(NfceIssueTest, ASaleWithTheBuyersCpfEndsInAnAuthorisedNfceSavedSignedVali
   for (const char* expected : {"MERCADINHO BOA VISTA", "529.982.247-25", "ARROZ BRANCO TIPO 1", "42,67",
                                "Protocolo de Autorização"})
     EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
+}
+
+// The payments group declares what the buyer gave with each method, the change on its own;
+// the receivables are the shop's ledger (installments, the operator's fee), not the
+// buyer's payments.
+TEST_F(NfceIssueTest, ThePaymentsAreWhatTheBuyerGaveNotTheShopsNetReceivables) {
+  Item(1, "50", 2);
+  const int sale = screen.venda.cupId;
+  const int pedido = screen.venda.cupPedido;
+  FinishWithCpf({{"CREDITO", {"60,00", "3"}}, {"DINHEIRO", {"50,00"}}});
+  ASSERT_TRUE(prompter.errors.empty()) << Errors();
+  ASSERT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+  const db::ResultSet receivables = connection.Execute(
+      "SELECT COUNT(*) AS n, SUM(cre_vlr_receber) AS total FROM receber WHERE cup_pedido = ?",
+      {pedido});
+  const std::string xml = SavedXml(Row(sale)(0, "CUP_NFCE_CHAVE").AsString());
+  EXPECT_NE(xml.find("<detPag><tPag>03</tPag><vPag>60.00</vPag><card><tpIntegra>2</tpIntegra>"
+                     "<CNPJ>01027058000191</CNPJ><tBand>01</tBand><cAut>111</cAut></card></detPag>"
+                     "<detPag><tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>10.00</vTroco>"),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("<vNF>100.00</vNF>"), std::string::npos);
+  // 60.00 of card with the operator's 2.5 % in three installments, and the 40.00 of cash
+  // that paid the sale.
+  EXPECT_EQ(receivables(0, "N").AsInteger(), 4);
+  EXPECT_DOUBLE_EQ(receivables(0, "TOTAL").AsDouble(), 101.5);
 }
 
 // Two sales in a row take consecutive numbers; a document SEFAZ refuses gives its number
@@ -314,6 +345,38 @@ TEST_F(NfceIssueTest, AFailureRecordingTheNumberGivesNothingAwayAndSendsNothing)
   ASSERT_EQ(prompter.errors.size(), 2u) << Errors();
   EXPECT_EQ(Row(screen.venda.cupId - 1)(0, "CUP_NOTA").AsInteger(), 1);
   EXPECT_TRUE(Pending().empty()) << "the journal entry of the failed attempt is gone";
+}
+
+// An authorised document whose answer cannot be recorded is reported, never lost: the sale
+// ends (SEFAZ authorised it), the signed document stays in the journal, and the next
+// settling records the row and saves the nfeProc from the query of its key.
+TEST_F(NfceIssueTest, AnAuthorisationThatCannotBeRecordedIsSettledLater) {
+  connection.Execute("CREATE EXCEPTION E_TESTE 'situacao recusada'");
+  connection.Execute(
+      "CREATE TRIGGER T_TESTE FOR NFCE BEFORE UPDATE AS BEGIN "
+      "IF (NEW.CUP_STATUS = 'Autorizado') THEN EXCEPTION E_TESTE; END");
+  Item(1, "16.2", 2);
+  const int sale = screen.venda.cupId;
+  const double arroz = Stock(1);
+  FinishWithCpf("DINHEIRO", "32,40");
+  ASSERT_EQ(prompter.errors.size(), 1u) << Errors();
+  EXPECT_NE(prompter.errors[0].find("situacao recusada"), std::string::npos) << prompter.errors[0];
+  EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido");
+  EXPECT_GT(screen.venda.cupId, sale) << "SEFAZ authorised it: the sale is done";
+  EXPECT_EQ(Stock(1), arroz - 2);
+  const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+  EXPECT_EQ(Pending(), std::vector<std::string>{key});
+
+  connection.Execute("DROP TRIGGER T_TESTE");
+  prompter.errors.clear();
+  issuer.ResolverPendentes();
+  EXPECT_TRUE(prompter.errors.empty()) << Errors();
+  EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+  EXPECT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), 1);
+  EXPECT_NE(SavedXml(key).find("<cStat>100</cStat>"), std::string::npos);
+  EXPECT_TRUE(Pending().empty());
+  EXPECT_EQ(NextNumber(), 2);
+  EXPECT_EQ(Stock(1), arroz - 2) << "the stock is posted once";
 }
 
 class SefazDownTest : public NfceIssueTest {
