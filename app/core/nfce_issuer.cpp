@@ -190,7 +190,8 @@ NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency
   try {
     componente_->Consultar();
   } catch (const std::exception& e) {
-    Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo: " + e.what());
+    Reportar(kFalhaEmitir,
+             "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo: " + e.what());
     return resultado;
   }
   const int cStat = nota.cStat();

@@ -30,7 +30,8 @@ std::vector<std::string> NfcePendingJournal::Chaves() const {
   std::error_code erro;
   for (const auto& entrada : std::filesystem::directory_iterator(pasta_, erro)) {
     const std::string nome = entrada.path().filename().string();
-    if (entrada.is_regular_file() && nome.ends_with(kSufixo)) chaves.push_back(nome.substr(0, nome.size() - kSufixo.size()));
+    if (entrada.is_regular_file() && nome.ends_with(kSufixo))
+      chaves.push_back(nome.substr(0, nome.size() - kSufixo.size()));
   }
   std::sort(chaves.begin(), chaves.end());
   return chaves;

@@ -161,7 +161,8 @@ void NfceSettingsReader::Ler(const NfceSettingsSource& source, NfceSettings& set
   webServices.AjustaAguardaConsultaRet = ini.ReadBool("WebService", "AjustarAut", false);
   if (const auto valor = numero("Aguardar", aguardar)) webServices.AguardarConsultaRet = Milissegundos(*valor, 1000);
   if (const auto valor = numero("Tentativas", tentativas)) webServices.SetTentativas(static_cast<int>(*valor));
-  if (const auto valor = numero("Intervalo", intervalo)) webServices.SetIntervaloTentativas(Milissegundos(*valor, 1000));
+  if (const auto valor = numero("Intervalo", intervalo))
+    webServices.SetIntervaloTentativas(Milissegundos(*valor, 1000));
   webServices.SetProxyHost(ini.ReadString("Proxy", "Host"));
   webServices.SetProxyPort(ini.ReadString("Proxy", "Porta"));
   webServices.SetProxyUser(ini.ReadString("Proxy", "User"));

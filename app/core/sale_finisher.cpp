@@ -68,7 +68,8 @@ void SaleFinisher::btnF2Click() {
         return;
       }
       if (outcome == NfceOutcome::Denied) prompter_.ShowError(kNfceDenegada);
-      if (outcome == NfceOutcome::Authorised) screen_.memHistorico.push_back("NFCe Gerada - " + std::to_string(nfce->numero));
+      if (outcome == NfceOutcome::Authorised)
+        screen_.memHistorico.push_back("NFCe Gerada - " + std::to_string(nfce->numero));
     }
     limpar_memoria();
     try {
@@ -176,7 +177,8 @@ std::optional<NfceResult> SaleFinisher::imprimir_documento() {
     imprimir_ticket(imprimir);
     return std::nullopt;
   }
-  if (screen_.lblNFCe == "SIM") return end_.nfce.emitir_NFCe(imprimir, {screen_.venda, screen_.lblDocumento, pagamentos_});
+  if (screen_.lblNFCe == "SIM")
+    return end_.nfce.emitir_NFCe(imprimir, {screen_.venda, screen_.lblDocumento, pagamentos_});
   return std::nullopt;
 }
 

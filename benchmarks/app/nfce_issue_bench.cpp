@@ -108,7 +108,11 @@ void BM_F2NfceSaleOf20ItemsToTheAuthorisedSavedSale(benchmark::State& state) {
   state.counters["sefaz_ms_per_request"] = sefazMs;
   state.counters["checkout_ms"] = saleMs - sefazMs * requests / sales;
 }
-BENCHMARK(BM_F2NfceSaleOf20ItemsToTheAuthorisedSavedSale)->ArgName("danfce")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F2NfceSaleOf20ItemsToTheAuthorisedSavedSale)
+    ->ArgName("danfce")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

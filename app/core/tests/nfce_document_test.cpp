@@ -170,7 +170,9 @@ TEST_F(NfceDocumentTest, AGroupThatCannotBeBuiltStopsTheDocumentWithItsMessage) 
     if (c.company) undo.Execute(std::string("UPDATE configuracao_empresa SET ") + c.company);
     pcn::TNFe nfe;
     const std::string failure = testsupport::ThrownMessage<std::runtime_error>(
-        [&] { app::gerar_NFCe(undo, Sale(c.pagamentos), {1, 57, pcn::TpcnTipoAmbiente::taHomologacao, util::Now()}, nfe); },
+        [&] {
+          app::gerar_NFCe(undo, Sale(c.pagamentos), {1, 57, pcn::TpcnTipoAmbiente::taHomologacao, util::Now()}, nfe);
+        },
         "(nenhum erro)");
     EXPECT_EQ(failure, c.message);
   }
