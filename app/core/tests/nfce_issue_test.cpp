@@ -37,13 +37,14 @@ using sefaz_standin::Scripted;
 
 constexpr const char* kCpf = "52998224725";
 
+// A script of the stand-in for the next authorisation request.
 Script OnAuthorisation(Scripted what, int cStat = 0) {
-  Script script;
-  script.what = what;
-  script.cStat = cStat;
-  script.service = std::string(sefaz_standin::service::kAuthorisation);
-  script.times = 1;
-  return script;
+  return {.what = what,
+          .cStat = cStat,
+          .delay = {},
+          .service = std::string(sefaz_standin::service::kAuthorisation),
+          .key = {},
+          .times = 1};
 }
 
 class NfceIssueTest : public ::testing::Test {
@@ -82,6 +83,13 @@ class NfceIssueTest : public ::testing::Test {
   }
   void FinishWithCpf(const std::string& method, const std::string& value) { FinishWithCpf({{method, {value}}}); }
 
+  // Every update of a sale row that meets `condition` fails with `message`, as a statement
+  // failing in the middle of a transaction.
+  void FailSaleUpdatesWhen(const std::string& condition, const std::string& message) {
+    connection.Execute("CREATE EXCEPTION E_TESTE '" + message + "'");
+    connection.Execute("CREATE TRIGGER T_TESTE FOR NFCE BEFORE UPDATE AS BEGIN IF (" + condition +
+                       ") THEN EXCEPTION E_TESTE; END");
+  }
   db::ResultSet Row(int cupId) {
     return connection.Execute(
         "SELECT cup_status, cup_nota, cup_nfce_chave, cup_tot_troco FROM nfce WHERE cup_id = ?", {cupId});
@@ -328,10 +336,7 @@ TEST_F(NfceIssueTest, ASettingsProblemIsReportedOnceAndTheSalesGoOn) {
 // "In one transaction": a failure recording the number and key on the sale row leaves
 // the number unused and sends nothing.
 TEST_F(NfceIssueTest, AFailureRecordingTheNumberGivesNothingAwayAndSendsNothing) {
-  connection.Execute("CREATE EXCEPTION E_TESTE 'chave recusada'");
-  connection.Execute(
-      "CREATE TRIGGER T_TESTE FOR NFCE BEFORE UPDATE AS BEGIN "
-      "IF (NEW.CUP_NFCE_CHAVE IS NOT NULL) THEN EXCEPTION E_TESTE; END");
+  FailSaleUpdatesWhen("NEW.CUP_NFCE_CHAVE IS NOT NULL", "chave recusada");
   Item(1, "16.2", 1);
   FinishWithCpf("DINHEIRO", "16,20");
   ASSERT_EQ(prompter.errors.size(), 2u) << Errors();
@@ -351,10 +356,7 @@ TEST_F(NfceIssueTest, AFailureRecordingTheNumberGivesNothingAwayAndSendsNothing)
 // ends (SEFAZ authorised it), the signed document stays in the journal, and the next
 // settling records the row and saves the nfeProc from the query of its key.
 TEST_F(NfceIssueTest, AnAuthorisationThatCannotBeRecordedIsSettledLater) {
-  connection.Execute("CREATE EXCEPTION E_TESTE 'situacao recusada'");
-  connection.Execute(
-      "CREATE TRIGGER T_TESTE FOR NFCE BEFORE UPDATE AS BEGIN "
-      "IF (NEW.CUP_STATUS = 'Autorizado') THEN EXCEPTION E_TESTE; END");
+  FailSaleUpdatesWhen("NEW.CUP_STATUS = 'Autorizado'", "situacao recusada");
   Item(1, "16.2", 2);
   const int sale = screen.venda.cupId;
   const double arroz = Stock(1);
