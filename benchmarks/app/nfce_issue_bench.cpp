@@ -1,13 +1,14 @@
-// F2 of a 20-item sale with the buyer's CPF on the demo shop, from the payments given to
-// the authorised sale saved: the NFC-e built from the sale's rows, numbered on the sale
-// row, signed, validated and journaled, sent over TLS to the stand-in SEFAZ on loopback,
-// the row's status and the authorised XML written, the stock posted and the next sale
-// opened; with the DANFCe written as a PDF too (danfce:1). Beside the time per sale, the
-// stand-in's own handling time per request (its schema, signature and QR checks) and the
-// sale's time without it: the checkout's share.
+// F2 of a 20-item sale with the buyer's CPF on the demo shop. The figure asked of the
+// checkout is the NFC-e's part, from the payments given to the authorised sale saved: the
+// document built from the sale's rows, numbered on the sale row, signed, validated and
+// journaled, sent over TLS to the stand-in SEFAZ on loopback, the row's status and the
+// authorised XML written (nfce_ms), beside the stand-in's own handling time per request
+// (its schema, signature and QR checks) and what is left without it: the checkout's share
+// (checkout_ms). The time per iteration is the whole F2: the payments, the NFC-e, the
+// stock posting of the 20 items (a transaction each, on a database with forced writes, as
+// a shop's) and the next sale opened; with the DANFCe written as a PDF too (danfce:1).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -36,6 +37,25 @@ class NoChooser : public ProductChooser {
   }
 };
 
+// The checkout's issuer, with the time spent in its issues.
+class TimedIssuer : public app::NfceIssuer {
+ public:
+  explicit TimedIssuer(app::NfceIssuer& issuer) : issuer_(issuer) {}
+  void LerConfiguracaoNFCe() override { issuer_.LerConfiguracaoNFCe(); }
+  app::NfceResult emitir_NFCe(bool imprimir, const app::NfceSale& venda) override {
+    const auto start = std::chrono::steady_clock::now();
+    const app::NfceResult result = issuer_.emitir_NFCe(imprimir, venda);
+    elapsed += std::chrono::steady_clock::now() - start;
+    return result;
+  }
+  void ResolverPendentes() override { issuer_.ResolverPendentes(); }
+
+  std::chrono::steady_clock::duration elapsed{};
+
+ private:
+  app::NfceIssuer& issuer_;
+};
+
 // A sale with an NFC-e prints no ticket.
 class NoTicket : public app::TicketPrinter {
  public:
@@ -55,6 +75,7 @@ struct Checkout {
   NoTicket ticket;
   app::NoTefTerminal tef{prompter};
   std::unique_ptr<app::ZOViNfceIssuer> nfce;
+  std::unique_ptr<TimedIssuer> timed;
   std::unique_ptr<app::SaleFinisher> finisher;
 
   Checkout() {
@@ -62,8 +83,9 @@ struct Checkout {
     nfce = std::make_unique<app::ZOViNfceIssuer>(connection, errorLog, shop.Path());
     nfce->ZOViNFeDANFCeFortes1().SetPathPDF(shop.File("pdf"));
     nfce->imprimirDANFCe = [](NotaFiscal& nota) { nota.ImprimirPDF(); };
+    timed = std::make_unique<TimedIssuer>(*nfce);
     finisher = std::make_unique<app::SaleFinisher>(screen, connection, errorLog, prompter, shop.Path(),
-                                                   app::SaleEnd{payments, ticket, *nfce, tef});
+                                                   app::SaleEnd{payments, ticket, *timed, tef});
     screen.iniciar_venda();
   }
 
@@ -83,16 +105,13 @@ struct Checkout {
 void BM_F2NfceSaleOf20ItemsToTheAuthorisedSavedSale(benchmark::State& state) {
   const bool danfce = state.range(0) != 0;
   Checkout checkout;
-  std::chrono::steady_clock::duration elapsed{};
   for (auto _ : state) {
     state.PauseTiming();
     checkout.RingUp();
     const int open = checkout.screen.venda.cupId;
     checkout.prompter.answers = {danfce};  // Imprimir Cupom?
     state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
     checkout.finisher->btnF2Click();
-    elapsed += std::chrono::steady_clock::now() - start;
     state.PauseTiming();
     if (checkout.screen.venda.cupId == open || !checkout.prompter.errors.empty())
       state.SkipWithError(checkout.prompter.errors.empty() ? "the sale did not end"
@@ -102,11 +121,12 @@ void BM_F2NfceSaleOf20ItemsToTheAuthorisedSavedSale(benchmark::State& state) {
   const double sales = static_cast<double>(state.iterations());
   const double requests = checkout.sefaz.Server().RequestCount();
   const double sefazMs = checkout.sefaz.MeanHandlingMicroseconds() / 1000;
-  const double saleMs = std::chrono::duration<double, std::milli>(elapsed).count() / sales;
+  const double nfceMs = std::chrono::duration<double, std::milli>(checkout.timed->elapsed).count() / sales;
   state.counters["items"] = kItems;
   state.counters["requests_per_sale"] = requests / sales;
   state.counters["sefaz_ms_per_request"] = sefazMs;
-  state.counters["checkout_ms"] = saleMs - sefazMs * requests / sales;
+  state.counters["nfce_ms"] = nfceMs;
+  state.counters["checkout_ms"] = nfceMs - sefazMs * requests / sales;
 }
 BENCHMARK(BM_F2NfceSaleOf20ItemsToTheAuthorisedSavedSale)
     ->ArgName("danfce")
@@ -115,13 +135,3 @@ BENCHMARK(BM_F2NfceSaleOf20ItemsToTheAuthorisedSavedSale)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
