@@ -4,7 +4,6 @@
 // 1.5 s before printing runs on a fake clock, so the figure is the checkout's own work.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <memory>
 #include <string>
 
@@ -88,13 +87,3 @@ void BM_F2CashSaleWithTicketToPdf(benchmark::State& state) {
 BENCHMARK(BM_F2CashSaleWithTicketToPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -1,9 +1,7 @@
 // The DANFCe of a 20-item NFC-e, laid out and written as PDF with the checkout's settings
 // (lateral QR code, continuous roll), beside the layout alone. Fonts need a
-// QGuiApplication: the program starts one on the offscreen platform.
+// QGuiApplication: the program's main (gui_benchmark_main) starts one.
 #include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
 
 #include <string>
 
@@ -59,13 +57,3 @@ void BM_DanfceVinteItensPdf(benchmark::State& state) {
 BENCHMARK(BM_DanfceVinteItensPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
