@@ -1,6 +1,6 @@
 // The DANFCe of a 20-item NFC-e, laid out and written as PDF with the checkout's settings
 // (lateral QR code, continuous roll), beside the layout alone. Fonts need a
-// QGuiApplication: the program's main() starts one on the offscreen platform.
+// QGuiApplication: the program's main (gui_benchmark_main) starts one.
 #include <benchmark/benchmark.h>
 
 #include <string>

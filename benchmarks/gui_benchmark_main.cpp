@@ -1,6 +1,5 @@
-// main() of the benchmark programs that draw with Qt (DANFCe and ticket PDFs): the
-// benchmarks run inside a Qt GUI application, offscreen unless QT_QPA_PLATFORM says
-// otherwise.
+// The main of the benchmark programs that paint (tickets, DANFCe): a Qt GUI application
+// around Google Benchmark, offscreen unless a platform is named.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
