@@ -20,6 +20,7 @@
 #include "app/core/sale_screen.h"
 #include "app/core/tef_terminal.h"
 #include "app/core/tests/demo_shop_fixture.h"
+#include "app/core/tests/fake_chooser.h"
 #include "app/core/tests/recording_prompter.h"
 #include "app/core/ticket.h"
 #include "nfe/danfce_fortes.h"
@@ -29,13 +30,6 @@
 namespace {
 
 constexpr int kItems = 20;
-
-class NoChooser : public ProductChooser {
- public:
-  std::optional<ProductRow> Choose(const db::ResultSet&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-};
 
 // The checkout's issuer, with the time spent in its issues.
 class TimedIssuer : public app::NfceIssuer {
@@ -68,7 +62,7 @@ struct Checkout {
   db::Connection connection;
   RecordingPrompter prompter;
   ErrorLog errorLog{shop.Path(), prompter};
-  NoChooser chooser;
+  FakeChooser chooser;  // the items are inserted directly: nothing is chosen
   CurrentOperator operador{1, "CAIXA1"};
   SaleScreen screen{connection, errorLog, prompter, chooser, operador};
   testsupport::CashPayment payments{prompter};
