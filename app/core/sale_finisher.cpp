@@ -18,6 +18,7 @@ namespace app {
 namespace {
 
 constexpr std::chrono::milliseconds kTicketWait{1500};
+constexpr const char* kNfceDenegada = "NFCe Denegada pela SEFAZ! A venda foi encerrada com a nota denegada.";
 
 }  // namespace
 
@@ -57,12 +58,18 @@ void SaleFinisher::btnF2Click() {
     sale.totCupom = screen_.total;
     sale.totDesconto = screen_.totalDesconto;
     if (!abrir_pagamentos()) return;
-    const std::optional<NfceOutcome> nfce = imprimir_documento();
-    if (screen_.lblNFCe == "SIM" && nfce != NfceOutcome::Authorised) {
-      prompter_.ShowError("Falha ao Emitir NFCe!");
-      screen_.lblDocumento.clear();
-      screen_.lblNFCe = "NAO";
-      return;
+    const std::optional<NfceResult> nfce = imprimir_documento();
+    if (screen_.lblNFCe == "SIM") {
+      const NfceOutcome outcome = nfce ? nfce->outcome : NfceOutcome::NotSent;
+      if (outcome == NfceOutcome::NotAuthorised || outcome == NfceOutcome::NotSent) {
+        prompter_.ShowError("Falha ao Emitir NFCe!");
+        screen_.lblDocumento.clear();
+        screen_.lblNFCe = "NAO";
+        return;
+      }
+      if (outcome == NfceOutcome::Denied) prompter_.ShowError(kNfceDenegada);
+      if (outcome == NfceOutcome::Authorised)
+        screen_.memHistorico.push_back("NFCe Gerada - " + std::to_string(nfce->numero));
     }
     limpar_memoria();
     try {
@@ -107,6 +114,9 @@ bool SaleFinisher::abrir_pagamentos() {
     payments.Load(ReadPaymentMethods(connection_), screen_.approvedCards);
     end_.payments.Executar(payments);
     screen_.approvedCards = payments.Cards();
+    pagamentos_.clear();
+    for (const PaymentEntry& entry : payments.Entries())
+      pagamentos_.push_back({payments.Methods().at(entry.line).descricao, entry.typed});
     paid_ = payments.edtPago;
     change_ = payments.edtTroco;
     paymentsTotal_ = payments.edtTotal;
@@ -161,13 +171,14 @@ std::vector<std::vector<int>> SaleFinisher::WritePayments(const PaymentScreen& p
   return keys;
 }
 
-std::optional<NfceOutcome> SaleFinisher::imprimir_documento() {
+std::optional<NfceResult> SaleFinisher::imprimir_documento() {
   const bool imprimir = prompter_.Ask("Imprimir Cupom?");
   if (util::Trim(screen_.lblDocumento).empty() && screen_.lblNFCe == "NAO") {
     imprimir_ticket(imprimir);
     return std::nullopt;
   }
-  if (screen_.lblNFCe == "SIM") return end_.nfce.emitir_NFCe(imprimir);
+  if (screen_.lblNFCe == "SIM")
+    return end_.nfce.emitir_NFCe(imprimir, {screen_.venda, screen_.lblDocumento, pagamentos_});
   return std::nullopt;
 }
 

@@ -4,7 +4,8 @@
 // sale is done, posts its stock and starts the next sale. It also wires the buyer-document
 // question into the sale screen. The sale row, its receivables and its payment method are
 // written in one transaction when the payments screen closes paid; an NFC-e that is not
-// authorised leaves the sale open, its approved card payments kept for the next F2.
+// authorised leaves the sale open, its approved card payments kept for the next F2; a
+// denied one ends the sale, whose row keeps the denial.
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,8 +47,8 @@ class SaleFinisher {
   void PostPendingStock(int venId);
   // Opens the payments screen for the open sale; true when it closed paid.
   bool abrir_pagamentos();
-  // "Imprimir Cupom?", then the ticket or the NFC-e; the NFC-e's outcome when one was issued.
-  std::optional<NfceOutcome> imprimir_documento();
+  // "Imprimir Cupom?", then the ticket or the NFC-e; the NFC-e's result when one was issued.
+  std::optional<NfceResult> imprimir_documento();
   void imprimir_ticket(bool imprimir);
 
   BuyerDocument& Buyer() { return buyer_; }
@@ -67,7 +68,9 @@ class SaleFinisher {
   std::string shopFolder_;
   SaleEnd end_;
   BuyerDocument buyer_;
-  // The last payments screen's figures, which the ticket prints.
+  // The last payments screen's figures, which the ticket prints, and what the buyer gave
+  // with each method, which the NFC-e declares.
+  std::vector<NfcePayment> pagamentos_;
   util::Currency paid_;
   util::Currency change_;
   util::Currency paymentsTotal_;

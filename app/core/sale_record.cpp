@@ -24,6 +24,19 @@ void SaleRecord::Post(db::Connection& connection) const {
   transaction.Commit();
 }
 
+void GravarNumeroNFCe(db::Transaction& transaction, int cupId, int nota, const std::string& chave) {
+  transaction.Execute("UPDATE nfce SET cup_nota = ?, cup_nfce_chave = ? WHERE cup_id = ?", {nota, chave, cupId});
+}
+
+void GravarSituacaoNFCe(db::Transaction& transaction, int cupId, const std::string& status, util::Currency troco) {
+  transaction.Execute("UPDATE nfce SET cup_status = ?, cup_tot_troco = ? WHERE cup_id = ?", {status, troco, cupId});
+}
+
+void LimparNumeroNFCe(db::Transaction& transaction, int cupId, const std::string& chave) {
+  transaction.Execute("UPDATE nfce SET cup_nota = 0, cup_nfce_chave = NULL WHERE cup_id = ? AND cup_nfce_chave = ?",
+                      {cupId, chave});
+}
+
 std::optional<ConsumerClient> ClienteConsumidor(db::Connection& connection) {
   const db::ResultSet rows = connection.Execute(
       "SELECT colaborador.col_id, cli_id, col_nome FROM cliente, colaborador "

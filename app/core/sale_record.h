@@ -30,9 +30,17 @@ struct SaleRecord {
   bool IsOpen() const { return cupId != 0; }
 
   // Every buffered column of the row, in the caller's transaction or in one of its own.
+  // The NFC-e columns are not among them: only the NFC-e issue writes those, below.
   void Post(db::Transaction& transaction) const;
   void Post(db::Connection& connection) const;
 };
+
+// The NFC-e columns of sale `cupId`, in the caller's transaction. The number and key of
+// the document about to be sent (the status stays); then the status of SEFAZ's answer
+// ("Autorizado", "Denegado") with the change; a number given back clears number and key.
+void GravarNumeroNFCe(db::Transaction& transaction, int cupId, int nota, const std::string& chave);
+void GravarSituacaoNFCe(db::Transaction& transaction, int cupId, const std::string& status, util::Currency troco);
+void LimparNumeroNFCe(db::Transaction& transaction, int cupId, const std::string& chave);
 
 struct ConsumerClient {
   int colId = 0;

@@ -2,16 +2,14 @@
 
 #include <stdexcept>
 
+#include "app/core/conflict_retry.h"
 #include "app/core/sale_settings.h"
-#include "app/db/db_error.h"
 #include "util/datetime.h"
 
 namespace app {
 
 namespace {
 
-// Firebird's answer to an update of a row that a concurrent transaction changed.
-constexpr long kUpdateConflict = -913;
 // Firebird 3 answers an update that waited for another checkout's change of the same
 // product with a conflict as soon as that change commits, so every conflict means another
 // posting of the product went through. Checkouts selling one best-seller together meet
@@ -31,17 +29,11 @@ bool MarcarBaixado(db::Transaction& transaction, int icuId) {
 // The item moved and marked in one transaction; true when this run posted it.
 bool BaixarItem(db::Connection& connection, const StockItem& item, int cupId, const std::string& aOperacao,
                 bool gravarHistorico) {
-  for (int tentativa = 1;; ++tentativa) {
-    try {
-      db::Transaction transaction(connection);
-      if (!MarcarBaixado(transaction, item.icuId)) return false;
-      MoveStock(transaction, item, cupId, aOperacao, gravarHistorico);
-      transaction.Commit();
-      return true;
-    } catch (const db::DbError& e) {
-      if (e.SqlCode() != kUpdateConflict || tentativa == kTentativas) throw;
-    }
-  }
+  return EmTransacaoRepetida(connection, [&](db::Transaction& transaction) {
+    if (!MarcarBaixado(transaction, item.icuId)) return false;
+    MoveStock(transaction, item, cupId, aOperacao, gravarHistorico);
+    return true;
+  }, kTentativas);
 }
 
 }  // namespace

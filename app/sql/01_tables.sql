@@ -386,3 +386,12 @@ CREATE TABLE PAGAMENTOS_CAIXA (
   PGCX_DTA_REGISTRO TIMESTAMP,
   PGCX_DTA_FECHAMENTO TIMESTAMP
 );
+
+-- NFC-e numbers reserved for a document that never reached SEFAZ (refused before it was
+-- sent, or unknown to SEFAZ after a lost answer): the next NFC-e of the series takes one of
+-- them before a new number, so no number is left unused.
+CREATE TABLE NFCE_NUMERO_LIVRE (
+  SERIE INTEGER NOT NULL,
+  NUMERO INTEGER NOT NULL,
+  PRIMARY KEY (SERIE, NUMERO)
+);

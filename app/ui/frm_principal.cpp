@@ -11,6 +11,7 @@
 #include <exception>
 
 #include "app/core/item_query.h"
+#include "app/ui/danfce_preview.h"
 #include "app/ui/memory_trim.h"
 #include "app/ui/select_on_enter.h"
 #include "app/ui/upper_case_edit.h"
@@ -85,7 +86,7 @@ TFrm_Principal::TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog
       chooser_(vendas_, prompter, errorLog, this),
       venda_(vendas_, errorLog, prompter, chooser_, operador_),
       tef_(prompter),
-      nfce_(errorLog),
+      nfce_(vendas_, errorLog, shopFolder),
       pagamentos_(errorLog, this),
       fechamento_(venda_, vendas_, errorLog, prompter, shopFolder, {pagamentos_, ticket_, nfce_, tef_}),
       liberacao_(errorLog, this),
@@ -94,6 +95,7 @@ TFrm_Principal::TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog
       comandos_(venda_, vendas_, errorLog, prompter, permissoes_, consultaItem_, chooser_, operador_),
       binding_(this, errorLog) {
   fechamento_.limpar_memoria = limpar_memoria;
+  LigarVisualizacaoDANFCe(nfce_.ZOViNFeDANFCeFortes1(), this);
   setObjectName("Frm_Principal");
   setWindowTitle("Vorn PDV");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -359,6 +361,9 @@ bool TFrm_Principal::FormShow(TFrm_Login& login) {
   if (acesso.ConsultaEstoque()) cbxConsultaEstoque->setChecked(*acesso.ConsultaEstoque());
   venda_.servidorEstoque.host = acesso.Alias().hostEstoque;
   venda_.servidorEstoque.port = acesso.Alias().portaEstoque;
+  // NFC-e sent before the program stopped without their answer recorded are settled first
+  // (an authorised one posts its sale's stock), then the other paid sales post theirs.
+  binding_.Run([this] { nfce_.ResolverPendentes(); });
   fechamento_.PostPendingStock(operador_.ven_id);
   iniciar_venda();
   // The login dialog had the keyboard; give it back to the sale screen so the operator
@@ -409,6 +414,12 @@ void TFrm_Principal::MostrarVenda() {
   lblmsgUsuario->setText(Q(venda.lblmsgUsuario));
   pnlMsgUsuario->setVisible(venda.pnlMsgUsuarioVisivel);
   lblProduto->setText(Q(entrada.lblProduto));
+  QStringList historico;
+  for (const std::string& linha : venda.memHistorico) historico << Q(linha);
+  if (memHistorico->toPlainText() != historico.join('\n')) {
+    memHistorico->setPlainText(historico.join('\n'));
+    memHistorico->moveCursor(QTextCursor::End);
+  }
   promoModel_.SetResult(venda.promocoes);
   pnlPromo->setVisible(venda.pnlPromoVisivel);
 

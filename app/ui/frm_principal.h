@@ -58,6 +58,7 @@ class TFrm_Principal : public QMainWindow {
   util::Currency Consultar_EstoqueServer(const std::string& aProID);
 
   CurrentOperator& Operador() { return operador_; }
+  app::ZOViNfceIssuer& NFCe() { return nfce_; }
   db::ResultModel& ItemModel() { return itemModel_; }
   SaleScreen& Venda() { return venda_; }
   app::SaleFinisher& Fechamento() { return fechamento_; }
@@ -112,7 +113,7 @@ class TFrm_Principal : public QMainWindow {
   QuickSearchChooser chooser_;
   SaleScreen venda_;
   app::NoTefTerminal tef_;
-  app::NoNfceIssuer nfce_;
+  app::ZOViNfceIssuer nfce_;
   app::QtPaymentDialog pagamentos_;
   app::QtTicketPrinter ticket_;
   app::SaleFinisher fechamento_;

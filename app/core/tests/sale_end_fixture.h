@@ -42,12 +42,15 @@ class KeptTickets : public app::TicketPrinter {
 class ChosenNfce : public app::NfceIssuer {
  public:
   void LerConfiguracaoNFCe() override { ++settingsReads; }
-  app::NfceOutcome emitir_NFCe(bool imprimir) override {
+  app::NfceResult emitir_NFCe(bool imprimir, const app::NfceSale& venda) override {
     prints.push_back(imprimir);
-    return result;
+    sales.push_back(venda);
+    return {result, 57, "35260111222333000181650010000000571000000011"};
   }
+  void ResolverPendentes() override {}
   app::NfceOutcome result = app::NfceOutcome::Authorised;
   std::vector<bool> prints;
+  std::vector<app::NfceSale> sales;
   int settingsReads = 0;
 };
 

@@ -1,0 +1,131 @@
+// F2 of a 20-item sale with the buyer's CPF on the demo shop. The figure asked of the
+// checkout is the NFC-e's part, from the payments given to the authorised sale saved: the
+// document built from the sale's rows, numbered on the sale row, signed, validated and
+// journaled, sent over TLS to the stand-in SEFAZ on loopback, the row's status and the
+// authorised XML written (nfce_ms), beside the stand-in's own handling time per request
+// (its schema, signature and QR checks) and what is left without it: the checkout's share
+// (checkout_ms). The time per iteration is the whole F2: the payments, the NFC-e, the
+// stock posting of the 20 items (a transaction each, on a database with forced writes, as
+// a shop's) and the next sale opened; with the DANFCe written as a PDF too (danfce:1).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/core/error_log.h"
+#include "app/core/nfce_issuer.h"
+#include "app/core/sale_finisher.h"
+#include "app/core/sale_items.h"
+#include "app/core/sale_screen.h"
+#include "app/core/tef_terminal.h"
+#include "app/core/tests/demo_shop_fixture.h"
+#include "app/core/tests/fake_chooser.h"
+#include "app/core/tests/recording_prompter.h"
+#include "app/core/ticket.h"
+#include "nfe/danfce_fortes.h"
+#include "nfe/nota_fiscal.h"
+#include "testsupport/checkout_load/cash_payment.h"
+
+namespace {
+
+constexpr int kItems = 20;
+
+// The checkout's issuer, with the time spent in its issues.
+class TimedIssuer : public app::NfceIssuer {
+ public:
+  explicit TimedIssuer(app::NfceIssuer& issuer) : issuer_(issuer) {}
+  void LerConfiguracaoNFCe() override { issuer_.LerConfiguracaoNFCe(); }
+  app::NfceResult emitir_NFCe(bool imprimir, const app::NfceSale& venda) override {
+    const auto start = std::chrono::steady_clock::now();
+    const app::NfceResult result = issuer_.emitir_NFCe(imprimir, venda);
+    elapsed += std::chrono::steady_clock::now() - start;
+    return result;
+  }
+  void ResolverPendentes() override { issuer_.ResolverPendentes(); }
+
+  std::chrono::steady_clock::duration elapsed{};
+
+ private:
+  app::NfceIssuer& issuer_;
+};
+
+// A sale with an NFC-e prints no ticket.
+class NoTicket : public app::TicketPrinter {
+ public:
+  void Imprimir(const app::TicketData&) override {}
+};
+
+struct Checkout {
+  demo_test::DemoShopCopy shop;
+  demo_test::DemoSefaz sefaz{shop.Path()};
+  db::Connection connection;
+  RecordingPrompter prompter;
+  ErrorLog errorLog{shop.Path(), prompter};
+  FakeChooser chooser;  // the items are inserted directly: nothing is chosen
+  CurrentOperator operador{1, "CAIXA1"};
+  SaleScreen screen{connection, errorLog, prompter, chooser, operador};
+  testsupport::CashPayment payments{prompter};
+  NoTicket ticket;
+  app::NoTefTerminal tef{prompter};
+  std::unique_ptr<app::ZOViNfceIssuer> nfce;
+  std::unique_ptr<TimedIssuer> timed;
+  std::unique_ptr<app::SaleFinisher> finisher;
+
+  Checkout() {
+    connection.Open(shop.Database());
+    nfce = std::make_unique<app::ZOViNfceIssuer>(connection, errorLog, shop.Path());
+    nfce->ZOViNFeDANFCeFortes1().SetPathPDF(shop.File("pdf"));
+    nfce->imprimirDANFCe = [](NotaFiscal& nota) { nota.ImprimirPDF(); };
+    timed = std::make_unique<TimedIssuer>(*nfce);
+    finisher = std::make_unique<app::SaleFinisher>(screen, connection, errorLog, prompter, shop.Path(),
+                                                   app::SaleEnd{payments, ticket, *timed, tef});
+    screen.iniciar_venda();
+  }
+
+  // Twenty products of the demo shop, one to three of each, with the buyer's CPF.
+  void RingUp() {
+    for (int i = 0; i < kItems; ++i) {
+      InserirItem(connection, {screen.venda.cupId, screen.venda.cupPedido, 1 + i,
+                               util::Currency::Parse("7.49") + util::Currency::FromInt(i % 5),
+                               static_cast<double>(1 + i % 3)});
+    }
+    screen.calcular_total();
+    screen.lblDocumento = "52998224725";
+    screen.lblNFCe = "SIM";
+  }
+};
+
+void BM_F2NfceSaleOf20ItemsToTheAuthorisedSavedSale(benchmark::State& state) {
+  const bool danfce = state.range(0) != 0;
+  Checkout checkout;
+  for (auto _ : state) {
+    state.PauseTiming();
+    checkout.RingUp();
+    const int open = checkout.screen.venda.cupId;
+    checkout.prompter.answers = {danfce};  // Imprimir Cupom?
+    state.ResumeTiming();
+    checkout.finisher->btnF2Click();
+    state.PauseTiming();
+    if (checkout.screen.venda.cupId == open || !checkout.prompter.errors.empty())
+      state.SkipWithError(checkout.prompter.errors.empty() ? "the sale did not end"
+                                                           : checkout.prompter.errors.front().c_str());
+    state.ResumeTiming();
+  }
+  const double sales = static_cast<double>(state.iterations());
+  const double requests = checkout.sefaz.Server().RequestCount();
+  const double sefazMs = checkout.sefaz.MeanHandlingMicroseconds() / 1000;
+  const double nfceMs = std::chrono::duration<double, std::milli>(checkout.timed->elapsed).count() / sales;
+  state.counters["items"] = kItems;
+  state.counters["requests_per_sale"] = requests / sales;
+  state.counters["sefaz_ms_per_request"] = sefazMs;
+  state.counters["nfce_ms"] = nfceMs;
+  state.counters["checkout_ms"] = nfceMs - sefazMs * requests / sales;
+}
+BENCHMARK(BM_F2NfceSaleOf20ItemsToTheAuthorisedSavedSale)
+    ->ArgName("danfce")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
