@@ -64,7 +64,8 @@ class CheckoutLoadTest : public ::testing::Test {
   // The audit of the whole database and of what SEFAZ authorised, which must find nothing,
   // and of each checkout's reported sales, which must be its own and no other checkout's.
   // A killed checkout may have finished one sale it had no time to report, or have been
-  // paid for one that never reached SEFAZ.
+  // paid for one whose NFC-e never reached SEFAZ: its next start ends that one paid without
+  // an NFC-e, its number (if it had one) given back.
   testsupport::ShopAudit ExpectEverySaleWhole(const std::vector<std::size_t>& checkouts, int unreported = 0,
                                               int paidWithoutNfce = 0) {
     const testsupport::ShopAudit audit = testsupport::AuditShop(connection, stockBefore);
@@ -214,6 +215,9 @@ TEST_P(CheckoutKilledTest, TheOthersKeepSellingAndItsNextStartLeavesEverySaleWho
   EXPECT_EQ(summaries.back().failures, 0);
   others.push_back(restarted);
   const testsupport::ShopAudit audit = ExpectEverySaleWhole(others, 1, point.hangAt == HangAt::Nowhere ? 1 : 0);
+  for (const auto& [cupId, sale] : audit.sales) {
+    if (sale.status == "Emitido") EXPECT_EQ(sale.venId, run.VenId(restarted)) << "sale " << cupId << " paid without NFC-e";
+  }
   if (stopped) {
     ASSERT_TRUE(audit.sales.count(*stopped));
     const testsupport::AuditedSale& sale = audit.sales.at(*stopped);
