@@ -216,7 +216,9 @@ TEST_P(CheckoutKilledTest, TheOthersKeepSellingAndItsNextStartLeavesEverySaleWho
   others.push_back(restarted);
   const testsupport::ShopAudit audit = ExpectEverySaleWhole(others, 1, point.hangAt == HangAt::Nowhere ? 1 : 0);
   for (const auto& [cupId, sale] : audit.sales) {
-    if (sale.status == "Emitido") EXPECT_EQ(sale.venId, run.VenId(restarted)) << "sale " << cupId << " paid without NFC-e";
+    if (sale.status == "Emitido") {
+      EXPECT_EQ(sale.venId, run.VenId(restarted)) << "sale " << cupId << " paid without NFC-e";
+    }
   }
   if (stopped) {
     ASSERT_TRUE(audit.sales.count(*stopped));
