@@ -137,7 +137,9 @@ void CheckNumbers(db::Connection& connection, const ShopAudit& audit, std::vecto
                                           "WHERE cfg2_id = (SELECT MIN(cfg2_id) FROM configuracao_2)"),
                        0, "NFCE_NOTA");
   for (int numero = 1; numero < next; ++numero) {
-    if (!holders.count(numero)) faults.push_back("NFC-e number " + std::to_string(numero) + " lost: neither used nor given back");
+    if (!holders.count(numero)) {
+      faults.push_back("NFC-e number " + std::to_string(numero) + " lost: neither used nor given back");
+    }
   }
   for (const auto& [numero, who] : holders) {
     std::string names;
