@@ -91,9 +91,10 @@ int processar_estoque(db::Connection& connection, int cupId, const std::string& 
 
 std::vector<int> PaidSalesWithPendingStock(db::Connection& connection, int venId) {
   const db::ResultSet rows = connection.Execute(
-      "SELECT nfce.cup_id FROM nfce WHERE nfce.ven_id = ? AND nfce.cup_status = ? AND EXISTS (SELECT 1 FROM item_nfce "
-      "WHERE item_nfce.cup_id = nfce.cup_id AND (icu_status IS NULL OR icu_status <> ?)) ORDER BY nfce.cup_id",
-      {venId, "Emitido", "Baixado"});
+      "SELECT nfce.cup_id FROM nfce WHERE nfce.ven_id = ? AND nfce.cup_status IN (?, ?, ?) AND EXISTS (SELECT 1 "
+      "FROM item_nfce WHERE item_nfce.cup_id = nfce.cup_id AND (icu_status IS NULL OR icu_status <> ?)) "
+      "ORDER BY nfce.cup_id",
+      {venId, "Emitido", "Autorizado", "Denegado", "Baixado"});
   std::vector<int> sales;
   for (std::size_t row = 0; row < rows.RowCount(); ++row) {
     sales.push_back(static_cast<int>(rows(row, "CUP_ID").AsInteger()));

@@ -28,9 +28,10 @@ struct StockItem {
 // posted; that item and the rest stay "Pendente", and the sale is not counted as posted.
 int processar_estoque(db::Connection& connection, int cupId, const std::string& aOperacao);
 
-// The paid sales ("Emitido") of operator `venId` that still have items waiting for their
-// stock: their checkout stopped, or its posting failed, between the payments and the end
-// of the posting. Oldest first.
+// The paid sales of operator `venId` that F2 ended ("Emitido", or "Autorizado" and
+// "Denegado" once their NFC-e's answer was recorded) and that still have items waiting for
+// their stock: their checkout stopped, or its posting failed, between the payments (or the
+// NFC-e's answer) and the end of the posting. Oldest first.
 std::vector<int> PaidSalesWithPendingStock(db::Connection& connection, int venId);
 
 // One item's movement inside the caller's transaction: the stock change and the history

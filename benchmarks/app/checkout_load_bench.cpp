@@ -1,16 +1,21 @@
-// Cash sales per second of one, two and four checkouts selling at once on one Firebird
-// server, and of one checkout on the embedded engine. Each checkout is a process of its
-// own (pdv-load-checkout) with its own connections and operator, selling from the same five
-// products for five seconds: three items typed by code, F2 paid in cash, the ticket (its
-// fixed 1.5 s wait on a fake clock), the stock posting and the next sale. Every run gets a
-// fresh demo shop; forced writes are off on both engines, so the figure is the engine's and
-// the checkout's work rather than the disk's.
+// Sales per second, each ending in its NFC-e, of one, two and four checkouts selling at
+// once on one Firebird server, and of one checkout on the embedded engine. Each checkout is
+// a process of its own (pdv-load-checkout) with its own connections, operator and NFC-e
+// settings, selling from the same five products for five seconds: three items typed by
+// code, the buyer's CPF, F2 paid in cash, the NFC-e numbered, signed, validated, journaled
+// and sent over TLS to one stand-in SEFAZ on loopback (shared by every checkout, serving
+// one request at a time), its answer recorded, the DANFCe handed over (not drawn), the
+// stock posting and the next sale. Beside the rate: the update conflicts met per second
+// (all, and those on the NFC-e number) and the stand-in's own mean time per request
+// (sefaz_us). Every run gets a fresh demo shop; forced writes are off on both engines, so
+// the figure is the engine's, the checkout's and the stand-in's work rather than the disk's.
 #include <benchmark/benchmark.h>
 
 #include <exception>
 #include <memory>
 #include <string>
 
+#include "app/core/tests/demo_shop_fixture.h"
 #include "testsupport/checkout_load/load_run.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/firebird_server.h"
@@ -27,25 +32,31 @@ struct Operator {
 constexpr Operator kOperators[] = {{"CAIXA1", "1234"}, {"CAIXA2", "5678"}, {"CAIXA3", "3333"}, {"CAIXA4", "4444"}};
 
 void SellFor(benchmark::State& state, const db::ConnectionParams& database, int checkouts) {
-  testsupport::LoadRun run(database, {{"1", "2", "3", "4", "5"}, 3, kSeconds});
+  demo_test::DemoShopCopy shop;
+  demo_test::DemoSefaz sefaz(shop.Path());
+  testsupport::LoadRun run(database, {{"1", "2", "3", "4", "5"}, 3, kSeconds, shop.Path()});
   for (int i = 0; i < checkouts; ++i) run.Add(kOperators[i].login, kOperators[i].password);
   run.Go();
   int sales = 0;
   int failures = 0;
   std::int64_t conflicts = 0;
+  std::int64_t numberConflicts = 0;
   for (int i = 0; i < checkouts; ++i) {
     const testsupport::CheckoutSummary summary = run.Finish(static_cast<std::size_t>(i));
     sales += summary.sales;
     failures += summary.failures;
     conflicts += summary.conflicts;
+    numberConflicts += summary.numberConflicts;
   }
   state.SetIterationTime(kSeconds);
   state.counters["sales/s"] = sales / kSeconds;
   state.counters["conflicts/s"] = static_cast<double>(conflicts) / kSeconds;
+  state.counters["number_conflicts/s"] = static_cast<double>(numberConflicts) / kSeconds;
+  state.counters["sefaz_us"] = sefaz.MeanHandlingMicroseconds();
   if (failures > 0) state.SkipWithError("a sale failed");
 }
 
-void BM_CashSalesOnServer(benchmark::State& state) {
+void BM_NfceSalesOnServer(benchmark::State& state) {
   static std::unique_ptr<testsupport::FirebirdServer> server;
   try {
     if (!server) server = std::make_unique<testsupport::FirebirdServer>();
@@ -60,14 +71,14 @@ void BM_CashSalesOnServer(benchmark::State& state) {
     SellFor(state, database, static_cast<int>(state.range(0)));
   }
 }
-BENCHMARK(BM_CashSalesOnServer)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_NfceSalesOnServer)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-void BM_CashSalesEmbedded(benchmark::State& state) {
+void BM_NfceSalesEmbedded(benchmark::State& state) {
   for (auto _ : state) {
     const testsupport::FirebirdDb database(testsupport::LoadRun::ShopScripts());
     SellFor(state, database.Params(), 1);
   }
 }
-BENCHMARK(BM_CashSalesEmbedded)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_NfceSalesEmbedded)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,21 +1,27 @@
 // One checkout of the load test, as the program runs it but without windows: the login
-// through ALIAS.INI of its shop folder (a host there selects a Firebird server), the stock
-// a previous run left pending, then, once the start file appears, sales until its time is
-// up: items typed by code, F2 paid in cash, "Imprimir Cupom?" answered Yes, the ticket, the
-// stock posting and the next sale. The first code is the day's best-seller, the first item
-// of every sale; the other items are drawn from all the codes.
+// through ALIAS.INI of its shop folder (a host there selects a Firebird server), the NFC-e
+// a previous run sent without recording SEFAZ's answer settled by a query of its key and the
+// stock it left pending posted, then, once the start file appears, sales until its time is
+// up: items typed by code, "CPF/CNPJ na NOTA?" answered Yes with the buyer's CPF after the
+// first, F2 paid in cash, "Imprimir Cupom?" answered Yes, the NFC-e issued against SEFAZ
+// (the shop folder's NFCe/NFCe.ini and address table), its DANFCe, the stock posting and the
+// next sale. The first code is the day's best-seller, the first item of every sale; the
+// other items are drawn from all the codes.
 //
 // Usage: pdv-load-checkout --shop DIR --login L --password P --codes C1,C2,... --items N
-//                          --seconds S --start-file PATH [--seed N] [--hang-at-ticket K]
-// Standard output: "ready <operator>" once logged in; "hanging <sale>" when it stops for good
-// at its K-th ticket (paid, stock not yet posted) to be killed there; at the end "done
-// sales=<n> failures=<n> conflicts=<n> waits=<n>", the last two being the engine's counts
-// of update conflicts and lock waits on the sale connection. Every finished sale is
-// appended to DIR/sales.txt as "<sale> <items> <total>". Exit status 0 when no sale failed.
+//                          --seconds S --start-file PATH [--seed N]
+//                          [--hang-after-send K | --hang-at-danfce K]
+// Standard output: "ready <operator>" once ready to sell; "hanging <sale>" when it stops for
+// good at its K-th NFC-e, to be killed there: right after SEFAZ's answer came back (not yet
+// recorded), or at the DANFCe (recorded, the stock not yet posted); at the end "done
+// sales=<n> failures=<n> conflicts=<n> stock_conflicts=<n> number_conflicts=<n> waits=<n>",
+// the engine's counts for the sale connection: update conflicts, those on the products'
+// stock and on the shop's NFC-e number among them, and lock waits. Every finished sale is
+// appended to DIR/sales.txt as "<sale> <items> <total> <NFC-e number> <access key>". Exit
+// status 0 when no sale failed.
 #include <ibase.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -35,13 +41,15 @@
 #include "app/core/tef_terminal.h"
 #include "app/core/tests/fake_chooser.h"
 #include "app/core/tests/recording_prompter.h"
+#include "nfe/nfe_component.h"
+#include "nfe/nota_fiscal.h"
 #include "testsupport/checkout_load/cash_payment.h"
-#include "testsupport/fake_timing.h"
 #include "util/files.h"
 
 namespace {
 
 constexpr auto kStartWait = std::chrono::seconds(120);
+constexpr const char* kCpf = "52998224725";  // the buyer's
 
 struct Options {
   std::string shop;
@@ -52,7 +60,8 @@ struct Options {
   double seconds = 1;
   std::string startFile;
   unsigned seed = 1;
-  int hangAtTicket = 0;
+  int hangAfterSend = 0;
+  int hangAtDanfce = 0;
 };
 
 std::vector<std::string> SplitCommas(const std::string& text) {
@@ -76,7 +85,8 @@ Options ParseOptions(int argc, char** argv) {
       {"--seconds", [&](const std::string& value) { options.seconds = std::stod(value); }},
       {"--start-file", [&](const std::string& value) { options.startFile = value; }},
       {"--seed", [&](const std::string& value) { options.seed = static_cast<unsigned>(std::stoul(value)); }},
-      {"--hang-at-ticket", [&](const std::string& value) { options.hangAtTicket = std::stoi(value); }},
+      {"--hang-after-send", [&](const std::string& value) { options.hangAfterSend = std::stoi(value); }},
+      {"--hang-at-danfce", [&](const std::string& value) { options.hangAtDanfce = std::stoi(value); }},
   };
   for (int i = 1; i + 1 < argc; i += 2) {
     const auto setter = setters.find(argv[i]);
@@ -89,22 +99,25 @@ Options ParseOptions(int argc, char** argv) {
   return options;
 }
 
-// The ticket of the sale just paid, kept to be checked; at the K-th one the checkout
-// stops for good, as a till whose power went in the middle of F2.
-class LoadTicketPrinter : public app::TicketPrinter {
- public:
-  explicit LoadTicketPrinter(int hangAt) : hangAt_(hangAt) {}
-  void Imprimir(const app::TicketData& ticket) override {
-    last = ticket;
-    if (++printed_ != hangAt_) return;
-    std::cout << "hanging " << ticket.cupPedido << std::endl;
-    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
-  }
-  app::TicketData last;
+// Stops the checkout for good, as a till whose power went there.
+[[noreturn]] void Hang(int sale) {
+  std::cout << "hanging " << sale << std::endl;
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
 
- private:
-  int hangAt_;
-  int printed_ = 0;
+// A sale marked for an NFC-e prints its DANFCe, never the non-fiscal ticket.
+class NoTicket : public app::TicketPrinter {
+ public:
+  void Imprimir(const app::TicketData& ticket) override {
+    throw std::logic_error("ticket printed for sale " + ticket.cupPedido + " instead of its DANFCe");
+  }
+};
+
+// The DANFCe the checkout printed last: its sale, number and key.
+struct PrintedDanfce {
+  int cupId = 0;
+  int numero = 0;
+  std::string chave;
 };
 
 void WaitForStart(const std::string& startFile) {
@@ -115,21 +128,52 @@ void WaitForStart(const std::string& startFile) {
   }
 }
 
-// The engine's own counts for this attachment: update conflicts met and lock waits.
-std::pair<std::int64_t, std::int64_t> ConflictsAndWaits(db::Connection& connection) {
-  const db::ResultSet stats = connection.Execute(
+// The engine's own counts for this attachment: update conflicts, those met on the
+// products' stock and on the configuration row that holds the next NFC-e number, and lock
+// waits.
+struct EngineCounts {
+  std::int64_t conflicts = 0;
+  std::int64_t stockConflicts = 0;
+  std::int64_t numberConflicts = 0;
+  std::int64_t waits = 0;
+};
+
+EngineCounts CountsOf(db::Connection& connection) {
+  EngineCounts counts;
+  const db::ResultSet all = connection.Execute(
       "SELECT r.mon$record_conflicts AS conflicts, r.mon$record_waits AS waits FROM mon$attachments a "
       "JOIN mon$record_stats r ON r.mon$stat_id = a.mon$stat_id WHERE a.mon$attachment_id = CURRENT_CONNECTION");
-  return {stats(0, "CONFLICTS").AsInteger(), stats(0, "WAITS").AsInteger()};
+  counts.conflicts = all(0, "CONFLICTS").AsInteger();
+  counts.waits = all(0, "WAITS").AsInteger();
+  const db::ResultSet tables = connection.Execute(
+      "SELECT TRIM(t.mon$table_name) AS tabela, r.mon$record_conflicts AS conflicts FROM mon$attachments a "
+      "JOIN mon$table_stats t ON t.mon$stat_id = a.mon$stat_id "
+      "JOIN mon$record_stats r ON r.mon$stat_id = t.mon$record_stat_id "
+      "WHERE a.mon$attachment_id = CURRENT_CONNECTION AND t.mon$table_name IN (?, ?)",
+      {"PRODUTO", "CONFIGURACAO_2"});
+  for (std::size_t row = 0; row < tables.RowCount(); ++row) {
+    const std::int64_t conflicts = tables(row, "CONFLICTS").AsInteger();
+    (tables(row, "TABELA").AsString() == "PRODUTO" ? counts.stockConflicts : counts.numberConflicts) += conflicts;
+  }
+  return counts;
 }
 
 class Checkout {
  public:
   explicit Checkout(const Options& options)
-      : options_(options),
-        connections_(options.shop),
-        errorLog_(options.shop, prompter_),
-        ticket_(options.hangAtTicket) {}
+      : options_(options), connections_(options.shop), errorLog_(options.shop, prompter_) {
+    nfce_.imprimirDANFCe = [this](NotaFiscal& nota) {
+      danfce_ = {screen_.venda.cupId, nota.NFe.Ide.nNF, nota.NumID()};
+      if (++danfces_ == options_.hangAtDanfce) Hang(danfce_.cupId);
+    };
+    TZOViNFe& component = nfce_.ZOViNFe1();
+    component.OnStatusChange = [this, &component] {
+      const bool answered =
+          status_ == pcn::TStatusZOViNFe::stNFeRecepcao && component.Status() == pcn::TStatusZOViNFe::stIdle;
+      status_ = component.Status();
+      if (answered && ++sends_ == options_.hangAfterSend) Hang(screen_.venda.cupId);
+    };
+  }
 
   bool Login() {
     app::LoginScreen login(options_.shop, connections_, prompter_);
@@ -143,8 +187,11 @@ class Checkout {
     return true;
   }
 
-  // The start of the sale screen: what a previous run left pending, then the first sale.
+  // The start of the sale screen: the NFC-e a previous run left without SEFAZ's answer,
+  // the stock it left pending, then the first sale. What fails is reported, and shows as
+  // the first sale's failure.
   void Open() {
+    nfce_.ResolverPendentes();
     finisher_.PostPendingStock(operador_.ven_id);
     screen_.iniciar_venda();
   }
@@ -153,14 +200,16 @@ class Checkout {
   // error) when it did not end as a cashier expects.
   bool Sell(std::mt19937& random) {
     const int sale = screen_.venda.cupId;
+    prompter_.inputs.push_back(kCpf);
     for (int i = 0; i < options_.items; ++i) {
       screen_.entrada.codigo = i == 0 ? options_.codes[0] : options_.codes[random() % options_.codes.size()];
       screen_.edtCod_ProdutoExit();
     }
     const std::size_t items = screen_.itens.RowCount();
     const util::Currency total = screen_.total;
+    const bool marked = screen_.lblNFCe == "SIM" && screen_.lblDocumento == kCpf;
     finisher_.btnF2Click();
-    const std::string failure = Failure(sale, items);
+    const std::string failure = Failure(sale, items, marked);
     prompter_.errors.clear();
     prompter_.warnings.clear();
     prompter_.questions.clear();
@@ -171,7 +220,8 @@ class Checkout {
       return false;
     }
     util::AppendToFile(util::JoinPath(options_.shop, "sales.txt"),
-                       std::to_string(sale) + " " + std::to_string(items) + " " + total.ToString(2, '.') + "\n");
+                       std::to_string(sale) + " " + std::to_string(items) + " " + total.ToString(2, '.') + " " +
+                           std::to_string(danfce_.numero) + " " + danfce_.chave + "\n");
     return true;
   }
 
@@ -180,18 +230,23 @@ class Checkout {
   db::Connection& SaleConnection() { return connections_.uniConexao; }
 
  private:
-  // What went wrong with sale `sale`, rung up with `items` items, as F2 left it; empty when
-  // nothing did.
-  std::string Failure(int sale, std::size_t items) const {
+  // What went wrong with sale `sale`, rung up with `items` items and `marked` for an NFC-e
+  // with the buyer's CPF or not, as F2 left it; empty when nothing did.
+  std::string Failure(int sale, std::size_t items, bool marked) const {
     std::string failure;
     if (sale == 0) {
       failure = "no sale open";
     } else if (items != static_cast<std::size_t>(options_.items)) {
       failure = std::to_string(items) + " items rung up";
+    } else if (!marked) {
+      failure = "not marked for an NFC-e with the buyer's CPF";
     } else if (screen_.venda.cupId == sale) {
       failure = "the sale did not end";
-    } else if (ticket_.last.cupPedido != std::to_string(sale) || ticket_.last.itens.size() != items) {
-      failure = "no ticket";
+    } else if (danfce_.cupId != sale) {
+      failure = "no DANFCe";
+    } else if (screen_.memHistorico.empty() ||
+               screen_.memHistorico.back() != "NFCe Gerada - " + std::to_string(danfce_.numero)) {
+      failure = "the NFC-e's number not shown";
     }
     for (const std::string& text : prompter_.errors) failure += "; " + text;
     for (const std::string& text : prompter_.warnings) failure += "; " + text;
@@ -206,16 +261,18 @@ class Checkout {
   CurrentOperator operador_;
   SaleScreen screen_{connections_.uniConexao, errorLog_, prompter_, chooser_, operador_};
   testsupport::CashPayment payments_{prompter_};
-  LoadTicketPrinter ticket_;
-  app::NoNfceIssuer nfce_{errorLog_};
+  NoTicket ticket_;
+  app::ZOViNfceIssuer nfce_{connections_.uniConexao, errorLog_, options_.shop};
   app::NoTefTerminal tef_{prompter_};
   app::SaleFinisher finisher_{screen_,   connections_.uniConexao, errorLog_,
                               prompter_, options_.shop,           {payments_, ticket_, nfce_, tef_}};
+  PrintedDanfce danfce_;
+  int danfces_ = 0;
+  int sends_ = 0;
+  pcn::TStatusZOViNFe status_ = pcn::TStatusZOViNFe::stIdle;
 };
 
 int Run(const Options& options) {
-  // The ticket's fixed wait before printing costs nothing: the figure is the checkout's work.
-  testsupport::ScopedFakeTiming timing;
   Checkout checkout(options);
   if (!checkout.Login()) {
     for (const std::string& text : checkout.Prompter().warnings) std::cerr << text << std::endl;
@@ -236,9 +293,10 @@ int Run(const Options& options) {
       ++failures;
     }
   }
-  const auto [conflicts, waits] = ConflictsAndWaits(checkout.SaleConnection());
-  std::cout << "done sales=" << sales << " failures=" << failures << " conflicts=" << conflicts << " waits=" << waits
-            << std::endl;
+  const EngineCounts counts = CountsOf(checkout.SaleConnection());
+  std::cout << "done sales=" << sales << " failures=" << failures << " conflicts=" << counts.conflicts
+            << " stock_conflicts=" << counts.stockConflicts << " number_conflicts=" << counts.numberConflicts
+            << " waits=" << counts.waits << std::endl;
   return failures == 0 ? 0 : 1;
 }
 

@@ -1,6 +1,8 @@
 #include "testsupport/checkout_load/load_run.h"
 
 #include <csignal>
+#include <filesystem>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -29,6 +31,21 @@ std::int64_t Field(const std::string& line, const std::string& key) {
   return std::stoll(line.substr(at + tag.size()));
 }
 
+// The options that stop a checkout at its K-th NFC-e.
+const std::map<HangAt, std::string> kHangOptions = {{HangAt::AfterTheSend, "--hang-after-send"},
+                                                    {HangAt::AtTheDanfce, "--hang-at-danfce"}};
+
+void CopyNfceSettings(const std::string& from, const std::string& to) {
+  namespace fs = std::filesystem;
+  const auto overwrite = fs::copy_options::overwrite_existing;
+  const fs::path source(from);
+  const fs::path target(to);
+  fs::create_directories(target / "NFCe");
+  fs::copy(source / "NFCe" / "Certificados", target / "NFCe" / "Certificados", fs::copy_options::recursive | overwrite);
+  fs::copy_file(source / "NFCe" / "NFCe.ini", target / "NFCe" / "NFCe.ini", overwrite);
+  fs::copy_file(source / "ZOViNFeServicos.ini", target / "ZOViNFeServicos.ini", overwrite);
+}
+
 }  // namespace
 
 struct LoadRun::Checkout {
@@ -46,10 +63,11 @@ std::vector<std::string> LoadRun::ShopScripts() { return {FirebirdDb::DemoScript
 
 std::string LoadRun::ShopFolder(const std::string& login) const { return folder_.File(login); }
 
-std::size_t LoadRun::Add(const std::string& login, const std::string& password, int hangAtTicket) {
+std::size_t LoadRun::Add(const std::string& login, const std::string& password, HangAt hangAt, int nfce) {
   auto checkout = std::make_unique<Checkout>();
   checkout->shop = ShopFolder(login);
   util::ForceDirectories(checkout->shop);
+  CopyNfceSettings(options_.nfceShop, checkout->shop);
   util::IniFile alias(util::JoinPath(checkout->shop, "ALIAS.INI"));
   alias.SetOwnerOnly(true);
   alias.WriteInteger("BANCO DE DADOS", "QuantidadeBD", 1);
@@ -58,11 +76,15 @@ std::size_t LoadRun::Add(const std::string& login, const std::string& password, 
   alias.WriteString("BD1", "AliasName1", "Carga");
   alias.WriteString("BD1", "ServerName1", database_.database);
   const std::size_t number = checkouts_.size();
-  checkout->process = std::make_unique<ChildProcess>(
-      std::vector<std::string>{PDV_LOAD_CHECKOUT, "--shop", checkout->shop, "--login", login, "--password", password,
-                               "--codes", Joined(options_.codes), "--items", std::to_string(options_.itemsPerSale),
-                               "--seconds", std::to_string(options_.seconds), "--start-file", folder_.File("start"),
-                               "--seed", std::to_string(number + 1), "--hang-at-ticket", std::to_string(hangAtTicket)});
+  std::vector<std::string> argv{PDV_LOAD_CHECKOUT, "--shop", checkout->shop, "--login", login, "--password", password,
+                                "--codes", Joined(options_.codes), "--items", std::to_string(options_.itemsPerSale),
+                                "--seconds", std::to_string(options_.seconds), "--start-file", folder_.File("start"),
+                                "--seed", std::to_string(number + 1)};
+  if (hangAt != HangAt::Nowhere) {
+    argv.push_back(kHangOptions.at(hangAt));
+    argv.push_back(std::to_string(nfce));
+  }
+  checkout->process = std::make_unique<ChildProcess>(argv);
   const std::string ready = checkout->process->ReadLine(kLineTimeoutMs);
   if (ready.rfind("ready ", 0) != 0) throw std::runtime_error(login + " did not log in: " + ready);
   checkout->venId = std::stoi(ready.substr(6));
@@ -89,6 +111,8 @@ CheckoutSummary LoadRun::Finish(std::size_t checkout) {
   summary.sales = static_cast<int>(Field(line, "sales"));
   summary.failures = static_cast<int>(Field(line, "failures"));
   summary.conflicts = Field(line, "conflicts");
+  summary.stockConflicts = Field(line, "stock_conflicts");
+  summary.numberConflicts = Field(line, "number_conflicts");
   summary.waits = Field(line, "waits");
   return summary;
 }
@@ -103,7 +127,7 @@ std::vector<ReportedSale> LoadRun::Sales(std::size_t checkout) const {
     std::istringstream fields(line);
     ReportedSale sale;
     std::string total;
-    fields >> sale.cupId >> sale.items >> total;
+    fields >> sale.cupId >> sale.items >> total >> sale.numero >> sale.chave;
     sale.total = util::Currency::Parse(total);
     sales.push_back(sale);
   }
@@ -111,5 +135,7 @@ std::vector<ReportedSale> LoadRun::Sales(std::size_t checkout) const {
 }
 
 int LoadRun::VenId(std::size_t checkout) const { return checkouts_.at(checkout)->venId; }
+
+const std::string& LoadRun::Shop(std::size_t checkout) const { return checkouts_.at(checkout)->shop; }
 
 }  // namespace testsupport

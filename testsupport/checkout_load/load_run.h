@@ -1,12 +1,12 @@
 #pragma once
 // Several checkouts selling at once on one shop database, each a process of its own
-// (pdv-load-checkout) with its own shop folder, ALIAS.INI, connections and operator, all
-// selling from the same products. A checkout is added (started and logged in), the run
-// begins for every checkout at once with Go, and each stops by itself when its time is up
-// or when it is killed.
+// (pdv-load-checkout) with its own shop folder, ALIAS.INI, connections, operator and NFC-e
+// settings, all selling from the same products and sending their NFC-e to one SEFAZ. A
+// checkout is added (started, logged in, and what a previous run of it left settled), the
+// run begins for every checkout at once with Go, and each stops by itself when its time is
+// up or when it is killed.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,14 +21,26 @@ struct LoadOptions {
   std::vector<std::string> codes;  // the products' internal codes, shared by every checkout
   int itemsPerSale = 3;
   double seconds = 1;  // how long each checkout sells after Go
+  // A shop folder whose NFC-e settings every checkout's shop folder gets: NFCe/NFCe.ini,
+  // the certificates of NFCe/Certificados and the SEFAZ address table ZOViNFeServicos.ini.
+  std::string nfceShop;
 };
+
+// Where a checkout stops for good, at its K-th NFC-e, to be killed there: right after SEFAZ
+// authorised it (its answer not yet recorded), or at its DANFCe (the answer recorded, the
+// stock not yet posted).
+enum class HangAt { Nowhere, AfterTheSend, AtTheDanfce };
 
 // What a checkout process reported when it ended.
 struct CheckoutSummary {
   int sales = 0;
   int failures = 0;
-  std::int64_t conflicts = 0;  // update conflicts the engine met on its sale connection
-  std::int64_t waits = 0;      // lock waits there
+  // Update conflicts the engine met on its sale connection: all of them, those on the
+  // products' stock and those on the shop's NFC-e number; and the lock waits there.
+  std::int64_t conflicts = 0;
+  std::int64_t stockConflicts = 0;
+  std::int64_t numberConflicts = 0;
+  std::int64_t waits = 0;
 };
 
 // A finished sale as the checkout wrote it in its sales.txt.
@@ -36,6 +48,8 @@ struct ReportedSale {
   int cupId = 0;
   int items = 0;
   util::Currency total;
+  int numero = 0;     // its NFC-e's number
+  std::string chave;  // and access key
 };
 
 class LoadRun {
@@ -48,12 +62,13 @@ class LoadRun {
   // operators (CAIXA3 "3333", CAIXA4 "4444") besides CAIXA1 "1234" and CAIXA2 "5678".
   static std::vector<std::string> ShopScripts();
 
-  // Starts a checkout for operator `login` and waits until it has logged in; answers its
-  // number. With `hangAtTicket` it stops for good at that ticket (paid, stock pending).
-  std::size_t Add(const std::string& login, const std::string& password, int hangAtTicket = 0);
+  // Starts a checkout for operator `login` and waits until it is ready to sell; answers its
+  // number. A checkout added again for the same operator gets the same shop folder.
+  std::size_t Add(const std::string& login, const std::string& password, HangAt hangAt = HangAt::Nowhere,
+                  int nfce = 0);
   // The selling starts now for every checkout added.
   void Go();
-  // Waits for the checkout to stop at its ticket; answers the sale it stopped in.
+  // Waits for the checkout to stop where it was told to; answers the sale it stopped in.
   int WaitUntilHanging(std::size_t checkout);
   void Kill(std::size_t checkout);
   // Waits for the checkout to end by itself; its summary.
@@ -61,6 +76,7 @@ class LoadRun {
   // The sales the checkout reported finished so far (a line cut by a kill is left out).
   std::vector<ReportedSale> Sales(std::size_t checkout) const;
   int VenId(std::size_t checkout) const;
+  const std::string& Shop(std::size_t checkout) const;
 
  private:
   struct Checkout;

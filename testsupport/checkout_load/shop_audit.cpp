@@ -2,16 +2,24 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <utility>
 
 #include "app/core/sale_items.h"
+#include "dfe/layout/access_key_parts.h"
+#include "standins/sefaz/service_table.h"
 
 namespace testsupport {
 
 namespace {
 
-constexpr const char* kFinished = "Emitido";
+constexpr const char* kAuthorised = "Autorizado";
+constexpr const char* kPaid = "Emitido";
 constexpr const char* kPosted = "Baixado";
+
+// Digits 26 to 34 of an access key: the document's number.
+constexpr std::size_t kNumberInKey = 25;
+constexpr std::size_t kNumberDigits = 9;
 
 struct Movement {
   int proId = 0;
@@ -63,9 +71,21 @@ void CheckHistoryChains(db::Connection& connection, const StockLevels& before, c
   }
 }
 
-void CheckFinished(int cupId, const AuditedSale& sale, SaleRows& rows, const db::ResultSet& receivables,
-                   std::vector<std::string>& faults) {
+// A sale ended by F2: its items, receivables and stock; then its NFC-e, which an authorised
+// sale has and a sale paid without one has not.
+void CheckWhole(int cupId, const AuditedSale& sale, SaleRows& rows, const db::ResultSet& receivables,
+                std::vector<std::string>& faults) {
   const std::string name = Sale(cupId);
+  if (sale.status == kAuthorised) {
+    if (!pcn::ChaveAcessoValida(sale.chave)) {
+      faults.push_back(name + " authorised with key \"" + sale.chave + "\"");
+    } else if (std::stoi(sale.chave.substr(kNumberInKey, kNumberDigits)) != sale.numero) {
+      faults.push_back(name + " numbered " + std::to_string(sale.numero) + ", its key " + sale.chave);
+    }
+  } else if (!sale.chave.empty() || sale.numero != 0) {
+    faults.push_back(name + " paid with NFC-e " + sale.chave + " (number " + std::to_string(sale.numero) +
+                     ") still without SEFAZ's answer");
+  }
   if (rows.items.empty()) faults.push_back(name + " finished without items");
   if (rows.postedItems != sale.items) {
     faults.push_back(name + " finished with " + std::to_string(sale.items - rows.postedItems) + " item(s) not posted");
@@ -92,11 +112,45 @@ void CheckFinished(int cupId, const AuditedSale& sale, SaleRows& rows, const db:
   if (rows.history != rows.items) faults.push_back(name + ": its stock history does not match its items");
 }
 
-void CheckOpen(int cupId, const SaleRows& rows, std::vector<std::string>& faults) {
+void CheckOpen(int cupId, const AuditedSale& sale, const SaleRows& rows, std::vector<std::string>& faults) {
   const std::string name = Sale(cupId);
+  if (!sale.chave.empty() || sale.numero != 0) faults.push_back("open " + name + " has an NFC-e number");
   if (rows.postedItems > 0) faults.push_back("open " + name + " has posted items");
   if (!rows.receivables.empty()) faults.push_back("open " + name + " has receivables");
   if (!rows.history.empty()) faults.push_back("open " + name + " has stock history");
+}
+
+// Every number below the shop's next one held once: by a sale (with its series) or among
+// the numbers given back; none at or above the next one.
+void CheckNumbers(db::Connection& connection, const ShopAudit& audit, std::vector<std::string>& faults) {
+  std::map<int, std::vector<std::string>> holders;
+  for (const auto& [cupId, sale] : audit.sales) {
+    if (sale.chave.empty()) continue;
+    holders[sale.numero].push_back(Sale(cupId) + " (series " + std::to_string(pcn::SerieDaChave(sale.chave)) + ")");
+  }
+  const db::ResultSet givenBack = connection.Execute("SELECT serie, numero FROM nfce_numero_livre");
+  for (std::size_t row = 0; row < givenBack.RowCount(); ++row) {
+    holders[Int(givenBack, row, "NUMERO")].push_back("the numbers given back (series " +
+                                                     std::to_string(Int(givenBack, row, "SERIE")) + ")");
+  }
+  const int next = Int(connection.Execute("SELECT nfce_nota FROM configuracao_2 "
+                                          "WHERE cfg2_id = (SELECT MIN(cfg2_id) FROM configuracao_2)"),
+                       0, "NFCE_NOTA");
+  for (int numero = 1; numero < next; ++numero) {
+    if (!holders.count(numero)) {
+      faults.push_back("NFC-e number " + std::to_string(numero) + " lost: neither used nor given back");
+    }
+  }
+  for (const auto& [numero, who] : holders) {
+    std::string names;
+    for (const std::string& name : who) names += (names.empty() ? "" : ", ") + name;
+    if (numero < 1 || numero >= next) {
+      faults.push_back("NFC-e number " + std::to_string(numero) + " held by " + names + ", the next number is " +
+                       std::to_string(next));
+    } else if (who.size() > 1) {
+      faults.push_back("NFC-e number " + std::to_string(numero) + " held twice: " + names);
+    }
+  }
 }
 
 }  // namespace
@@ -110,9 +164,14 @@ StockLevels ReadStock(db::Connection& connection) {
   return stock;
 }
 
-int ShopAudit::Finished() const {
+int ShopAudit::Authorised() const {
   return static_cast<int>(
-      std::count_if(sales.begin(), sales.end(), [](const auto& s) { return s.second.status == kFinished; }));
+      std::count_if(sales.begin(), sales.end(), [](const auto& s) { return s.second.status == kAuthorised; }));
+}
+
+int ShopAudit::PaidWithoutNfce() const {
+  return static_cast<int>(
+      std::count_if(sales.begin(), sales.end(), [](const auto& s) { return s.second.status == kPaid; }));
 }
 
 int ShopAudit::Open() const {
@@ -123,13 +182,16 @@ int ShopAudit::Open() const {
 ShopAudit AuditShop(db::Connection& connection, const StockLevels& stockBefore) {
   ShopAudit audit;
   std::map<int, SaleRows> rowsOf;
-  const db::ResultSet sales = connection.Execute("SELECT cup_id, ven_id, cup_status, cup_tot_cupom FROM nfce");
+  const db::ResultSet sales =
+      connection.Execute("SELECT cup_id, ven_id, cup_status, cup_tot_cupom, cup_nota, cup_nfce_chave FROM nfce");
   for (std::size_t row = 0; row < sales.RowCount(); ++row) {
     const int cupId = Int(sales, row, "CUP_ID");
     AuditedSale& sale = audit.sales[cupId];
     sale.venId = Int(sales, row, "VEN_ID");
     sale.status = sales(row, "CUP_STATUS").AsString();
     sale.total = sales(row, "CUP_TOT_CUPOM").AsCurrency();
+    sale.numero = Int(sales, row, "CUP_NOTA");
+    sale.chave = sales(row, "CUP_NFCE_CHAVE").AsString();
     rowsOf[cupId];
   }
 
@@ -149,7 +211,7 @@ ShopAudit AuditShop(db::Connection& connection, const StockLevels& stockBefore) 
     rows.itemsTotal += app::LineTotal(item.quantity, items(row, "ICU_VLR_PRODUTO").AsCurrency());
     if (items(row, "ICU_STATUS").AsString() == kPosted) ++rows.postedItems;
     ++sale->second.items;
-    if (sale->second.status == kFinished) sold[item.proId] += item.quantity;
+    if (sale->second.status == kAuthorised || sale->second.status == kPaid) sold[item.proId] += item.quantity;
   }
 
   const db::ResultSet receivables =
@@ -176,10 +238,10 @@ ShopAudit AuditShop(db::Connection& connection, const StockLevels& stockBefore) 
   }
 
   for (auto& [cupId, sale] : audit.sales) {
-    if (sale.status == kFinished) {
-      CheckFinished(cupId, sale, rowsOf[cupId], receivables, audit.faults);
+    if (sale.status == kAuthorised || sale.status == kPaid) {
+      CheckWhole(cupId, sale, rowsOf[cupId], receivables, audit.faults);
     } else if (sale.status.empty()) {
-      CheckOpen(cupId, rowsOf[cupId], audit.faults);
+      CheckOpen(cupId, sale, rowsOf[cupId], audit.faults);
     } else {
       audit.faults.push_back(Sale(cupId) + " has status " + sale.status);
     }
@@ -194,6 +256,7 @@ ShopAudit AuditShop(db::Connection& connection, const StockLevels& stockBefore) 
     }
   }
   CheckHistoryChains(connection, stockBefore, now, audit.faults);
+  CheckNumbers(connection, audit, audit.faults);
   return audit;
 }
 
@@ -207,7 +270,7 @@ std::vector<std::string> CheckReportedSales(const ShopAudit& audit, int venId, c
       continue;
     }
     const AuditedSale& sale = found->second;
-    if (sale.status != kFinished) faults.push_back(name + " reported finished has status \"" + sale.status + "\"");
+    if (sale.status != kAuthorised) faults.push_back(name + " reported finished has status \"" + sale.status + "\"");
     if (sale.venId != venId) {
       faults.push_back(name + " reported by operator " + std::to_string(venId) + " names operator " +
                        std::to_string(sale.venId));
@@ -217,6 +280,51 @@ std::vector<std::string> CheckReportedSales(const ShopAudit& audit, int venId, c
                        reported.total.ToString(2) + ", the database has " + std::to_string(sale.items) + " and " +
                        sale.total.ToString(2));
     }
+    if (sale.numero != reported.numero || sale.chave != reported.chave) {
+      faults.push_back(name + " reported with NFC-e " + std::to_string(reported.numero) + " " + reported.chave +
+                       ", the database has " + std::to_string(sale.numero) + " " + sale.chave);
+    }
+  }
+  return faults;
+}
+
+std::vector<std::string> CheckAgainstSefaz(const ShopAudit& audit, const sefaz_standin::Sefaz& sefaz,
+                                           const std::vector<sefaz_standin::Request>& requests) {
+  std::vector<std::string> faults;
+  const std::string authorisation = std::string(sefaz_standin::service::kAuthorisation) + " ";
+  int authorised = 0;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const std::string& outcome = requests[i].outcome;
+    if (!outcome.starts_with(authorisation)) continue;
+    const std::string request = "authorisation request " + std::to_string(i + 1);
+    std::istringstream statuses(outcome.substr(authorisation.size()));
+    std::string batch;
+    statuses >> batch;
+    if (batch != "103" && batch != "104") {
+      faults.push_back(request + " refused: " + outcome);
+      continue;
+    }
+    for (std::string status; statuses >> status;) {
+      if (status == "100") {
+        ++authorised;
+      } else {
+        faults.push_back(request + " answered " + status + (status == "539" ? " (a number sent with two keys)" : ""));
+      }
+    }
+  }
+  for (const auto& [cupId, sale] : audit.sales) {
+    if (sale.status != kAuthorised) continue;
+    const std::optional<sefaz_standin::IssuedDocument> document = sefaz.Document(sale.chave);
+    if (!document || !document->Authorised()) {
+      faults.push_back(Sale(cupId) + ": SEFAZ has not authorised its key " + sale.chave);
+    } else if (document->facts.nNF != sale.numero) {
+      faults.push_back(Sale(cupId) + " numbered " + std::to_string(sale.numero) + ", SEFAZ authorised it as " +
+                       std::to_string(document->facts.nNF));
+    }
+  }
+  if (authorised != audit.Authorised()) {
+    faults.push_back("SEFAZ authorised " + std::to_string(authorised) + " documents, the shop has " +
+                     std::to_string(audit.Authorised()) + " authorised sales");
   }
   return faults;
 }

@@ -1,6 +1,6 @@
 // Stock posting of a finished sale on the demo shop: stock, history rows and the items'
 // status, a second run, a failure half way, another checkout changing the same product at
-// the same moment, and the paid sales a stopped checkout left pending, posted at its start.
+// the same moment, and the finished sales a stopped checkout left pending, posted at its start.
 #include "app/core/stock_posting.h"
 
 #include <gtest/gtest.h>
@@ -171,13 +171,21 @@ TEST_F(StockPostingTest, AnotherCheckoutsChangeOfTheSameProductIsNeverLost) {
   EXPECT_EQ(history(0, "HIS_SALDO_ATUAL").AsCurrency(), Money("338"));
 }
 
-TEST_F(StockPostingTest, AtStartOnlyTheOperatorsPaidSalesLeftPendingArePosted) {
+TEST_F(StockPostingTest, AtStartOnlyTheOperatorsFinishedSalesLeftPendingArePosted) {
   // Paid, and the checkout stopped before its stock was posted.
   AddItem(1, "16.2", 2);
   AddItem(3, "19.88", 1);
-  const int paid = screen.venda.cupId;
+  std::vector<int> finished{screen.venda.cupId};
   screen.venda.status = "Emitido";
   screen.venda.Post(connection);
+  // Ended by the answer to their NFC-e, recorded, and the checkout stopped at the DANFCe.
+  for (const char* status : {"Autorizado", "Denegado"}) {
+    screen.iniciar_venda();
+    AddItem(3, "19.88", 1);
+    finished.push_back(screen.venda.cupId);
+    screen.venda.status = status;
+    screen.venda.Post(connection);
+  }
   // Cancelled.
   screen.iniciar_venda();
   AddItem(2, "10.94", 1);
@@ -192,20 +200,20 @@ TEST_F(StockPostingTest, AtStartOnlyTheOperatorsPaidSalesLeftPendingArePosted) {
   screen.iniciar_venda();
   AddItem(5, "17.61", 1);
 
-  EXPECT_EQ(app::PaidSalesWithPendingStock(connection, 1), std::vector<int>{paid});
+  EXPECT_EQ(app::PaidSalesWithPendingStock(connection, 1), finished);
   finisher.PostPendingStock(1);
   EXPECT_TRUE(prompter.errors.empty()) << prompter.errors[0];
   EXPECT_EQ(Stock(1), 238);
-  EXPECT_EQ(Stock(3), 99);
+  EXPECT_EQ(Stock(3), 97);
   EXPECT_EQ(Stock(2), 25);
   EXPECT_EQ(Stock(4), 48);
   EXPECT_EQ(Stock(5), 25);
-  EXPECT_EQ(History().RowCount(), 2u);
+  EXPECT_EQ(History().RowCount(), 4u);
 
   finisher.PostPendingStock(1);
   EXPECT_TRUE(app::PaidSalesWithPendingStock(connection, 1).empty());
   EXPECT_EQ(Stock(1), 238);
-  EXPECT_EQ(History().RowCount(), 2u);
+  EXPECT_EQ(History().RowCount(), 4u);
 }
 
 }  // namespace

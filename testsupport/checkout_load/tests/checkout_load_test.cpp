@@ -1,11 +1,16 @@
-// Four checkouts, each a process with its own connections and operator, selling the same
-// two products at once for a few seconds on one Firebird server (ALIAS.INI names the
-// server's host): cash sales of three items, the first always the best-seller, with their
-// ticket and stock posting. After the run every sale is whole or untouched, no stock
-// movement is lost and every sale a checkout reported is its own; the update conflicts the
-// engine met (and the postings ran again) are reported. Then the same with one checkout
-// killed (SIGKILL), in the middle of F2 (paid, stock not yet posted) or wherever it is
-// after a moment: the others keep selling, and its next start leaves every sale whole.
+// Four checkouts, each a process with its own connections, operator and NFC-e settings,
+// selling the same two products at once for a few seconds on one Firebird server (ALIAS.INI
+// names the server's host) and sending their NFC-e to one stand-in SEFAZ: sales of three
+// items, the first always the best-seller, with the buyer's CPF, paid in cash, each ending
+// in its authorised NFC-e, its DANFCe and its stock posting. After the run every sale is
+// whole or untouched, no stock movement is lost, every NFC-e number is used once (SEFAZ
+// answered no 539) and none is lost, SEFAZ authorised exactly the sales' documents, and
+// every sale a checkout reported is its own; the update conflicts the engine met on the
+// stock and on the NFC-e number (each run again) are reported. Then the same with one
+// checkout killed (SIGKILL) right after SEFAZ authorised an NFC-e whose answer it had not
+// recorded, at the DANFCe of one it had recorded (its stock not yet posted), or wherever a
+// moment of selling took it: the others keep selling, and its next start leaves every sale
+// whole, its pending NFC-e settled by a query of its key with the number it had.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/core/nfce_pending.h"
+#include "app/core/tests/demo_shop_fixture.h"
 #include "testsupport/checkout_load/load_run.h"
 #include "testsupport/checkout_load/shop_audit.h"
 #include "testsupport/firebird_server.h"
@@ -24,6 +31,7 @@
 namespace {
 
 using testsupport::CheckoutSummary;
+using testsupport::HangAt;
 using testsupport::LoadRun;
 
 constexpr double kSeconds = 2;
@@ -53,12 +61,18 @@ class CheckoutLoadTest : public ::testing::Test {
     stockBefore = testsupport::ReadStock(connection);
   }
 
-  // The audit of the whole database, which must find nothing, and of each checkout's
-  // reported sales, which must be its own and no other checkout's. A killed checkout may
-  // have finished one sale it had no time to report.
-  testsupport::ShopAudit ExpectEverySaleWhole(const std::vector<std::size_t>& checkouts, int unreported = 0) {
+  // The audit of the whole database and of what SEFAZ authorised, which must find nothing,
+  // and of each checkout's reported sales, which must be its own and no other checkout's.
+  // A killed checkout may have finished one sale it had no time to report, or have been
+  // paid for one whose NFC-e never reached SEFAZ: its next start ends that one paid without
+  // an NFC-e, its number (if it had one) given back.
+  testsupport::ShopAudit ExpectEverySaleWhole(const std::vector<std::size_t>& checkouts, int unreported = 0,
+                                              int paidWithoutNfce = 0) {
     const testsupport::ShopAudit audit = testsupport::AuditShop(connection, stockBefore);
     EXPECT_TRUE(audit.faults.empty()) << audit.faults.size() << " fault(s):" << Lines(audit.faults);
+    const std::vector<std::string> sefazFaults =
+        testsupport::CheckAgainstSefaz(audit, sefaz.Services(), sefaz.Server().Requests());
+    EXPECT_TRUE(sefazFaults.empty()) << sefazFaults.size() << " fault(s):" << Lines(sefazFaults);
     std::set<int> seen;
     int reported = 0;
     for (const std::size_t checkout : checkouts) {
@@ -68,35 +82,43 @@ class CheckoutLoadTest : public ::testing::Test {
       EXPECT_TRUE(faults.empty()) << Lines(faults);
       for (const auto& sale : sales) EXPECT_TRUE(seen.insert(sale.cupId).second) << "sale " << sale.cupId << " twice";
       reported += static_cast<int>(sales.size());
+      EXPECT_TRUE(app::NfcePendingJournal(run.Shop(checkout)).Chaves().empty()) << "an NFC-e left pending";
     }
-    EXPECT_GE(audit.Finished(), reported);
-    EXPECT_LE(audit.Finished(), reported + unreported);
+    EXPECT_GE(audit.Authorised(), reported);
+    EXPECT_LE(audit.Authorised(), reported + unreported);
+    EXPECT_LE(audit.PaidWithoutNfce(), paidWithoutNfce);
     return audit;
   }
 
   void Report(const std::string& run, const std::vector<CheckoutSummary>& summaries) {
     int sales = 0;
-    std::int64_t conflicts = 0;
-    std::int64_t waits = 0;
+    CheckoutSummary total;
     for (const CheckoutSummary& summary : summaries) {
       sales += summary.sales;
-      conflicts += summary.conflicts;
-      waits += summary.waits;
+      total.conflicts += summary.conflicts;
+      total.stockConflicts += summary.stockConflicts;
+      total.numberConflicts += summary.numberConflicts;
+      total.waits += summary.waits;
     }
-    std::cout << run << ": " << sales << " sales; " << conflicts << " update conflicts met and retried, " << waits
-              << " lock waits" << std::endl;
+    std::cout << run << ": " << sales << " sales with their NFC-e; " << total.conflicts
+              << " update conflicts met and retried (" << total.stockConflicts << " on the stock, "
+              << total.numberConflicts << " on the NFC-e number), " << total.waits << " lock waits" << std::endl;
     RecordProperty("sales", sales);
-    RecordProperty("update_conflicts", static_cast<int>(conflicts));
+    RecordProperty("update_conflicts", static_cast<int>(total.conflicts));
+    RecordProperty("stock_conflicts", static_cast<int>(total.stockConflicts));
+    RecordProperty("number_conflicts", static_cast<int>(total.numberConflicts));
   }
 
   testsupport::TempDir folder;
+  demo_test::DemoShopCopy shop;  // its NFC-e settings and certificates go to every checkout
+  demo_test::DemoSefaz sefaz{shop.Path()};
   db::ConnectionParams database;
   db::Connection connection;
   testsupport::StockLevels stockBefore;
-  LoadRun run{database, {{"1", "2"}, kItemsPerSale, kSeconds}};
+  LoadRun run{database, {{"1", "2"}, kItemsPerSale, kSeconds, shop.Path()}};
 };
 
-TEST_F(CheckoutLoadTest, FourCheckoutsOnOneServerLoseNoStockAndLeaveEverySaleWhole) {
+TEST_F(CheckoutLoadTest, FourCheckoutsOnOneServerLoseNoStockNorNumberAndLeaveEverySaleWhole) {
   std::vector<std::size_t> checkouts;
   for (const Operator& op : kOperators) checkouts.push_back(run.Add(op.login, op.password));
   run.Go();
@@ -113,30 +135,59 @@ TEST_F(CheckoutLoadTest, FourCheckoutsOnOneServerLoseNoStockAndLeaveEverySaleWho
   Report("4 checkouts", summaries);
 }
 
-// Where the checkout is killed: at its second ticket, paid with its stock not yet posted,
-// or wherever a moment of selling has taken it (often inside a transaction).
+// Where the checkout is killed: at its second NFC-e, or wherever a moment of selling has
+// taken it (often waiting for SEFAZ or inside a transaction).
 struct KillPoint {
   const char* name;
-  int hangAtTicket;
+  HangAt hangAt;
   int afterMs;
 };
 
 void PrintTo(const KillPoint& point, std::ostream* out) { *out << point.name; }
 
-class CheckoutKilledTest : public CheckoutLoadTest, public ::testing::WithParamInterface<KillPoint> {};
+class CheckoutKilledTest : public CheckoutLoadTest, public ::testing::WithParamInterface<KillPoint> {
+ protected:
+  db::ResultSet SaleRow(int cupId) {
+    return connection.Execute("SELECT cup_status, cup_nota, cup_nfce_chave FROM nfce WHERE cup_id = ?", {cupId});
+  }
+  std::int64_t Count(const char* sql, int cupId) { return connection.Execute(sql, {cupId})(0, "N").AsInteger(); }
+
+  // The sale the checkout stopped in, paid with its receivables and its stock not posted,
+  // with the NFC-e SEFAZ authorised: its answer recorded at the DANFCe; not yet after the
+  // send, the signed document still in the checkout's journal.
+  void ExpectStoppedIn(int cupId, HangAt hangAt, const std::string& shop) {
+    const db::ResultSet row = SaleRow(cupId);
+    const std::string chave = row(0, "CUP_NFCE_CHAVE").AsString();
+    EXPECT_GT(row(0, "CUP_NOTA").AsInteger(), 0);
+    ASSERT_TRUE(sefaz.Services().Document(chave));
+    EXPECT_TRUE(sefaz.Services().Document(chave)->Authorised());
+    const std::vector<std::string> pending = app::NfcePendingJournal(shop).Chaves();
+    if (hangAt == HangAt::AfterTheSend) {
+      EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Emitido");
+      EXPECT_EQ(pending, std::vector<std::string>{chave});
+    } else {
+      EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Autorizado");
+      EXPECT_TRUE(pending.empty());
+    }
+    EXPECT_GT(Count("SELECT COUNT(*) AS n FROM receber WHERE cup_pedido = ?", cupId), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) AS n FROM item_nfce WHERE cup_id = ? AND icu_status = 'Pendente'", cupId),
+              kItemsPerSale);
+  }
+};
 
 TEST_P(CheckoutKilledTest, TheOthersKeepSellingAndItsNextStartLeavesEverySaleWhole) {
   constexpr std::size_t kKilled = 1;
+  constexpr int kAtNfce = 2;
   const KillPoint& point = GetParam();
   std::vector<std::size_t> others;
   for (std::size_t i = 0; i < std::size(kOperators); ++i) {
-    const std::size_t checkout =
-        run.Add(kOperators[i].login, kOperators[i].password, i == kKilled ? point.hangAtTicket : 0);
+    const std::size_t checkout = run.Add(kOperators[i].login, kOperators[i].password,
+                                         i == kKilled ? point.hangAt : HangAt::Nowhere, kAtNfce);
     if (i != kKilled) others.push_back(checkout);
   }
   run.Go();
   std::optional<int> stopped;
-  if (point.hangAtTicket > 0) {
+  if (point.hangAt != HangAt::Nowhere) {
     stopped = run.WaitUntilHanging(kKilled);
   } else {
     std::this_thread::sleep_for(std::chrono::milliseconds(point.afterMs));
@@ -145,17 +196,10 @@ TEST_P(CheckoutKilledTest, TheOthersKeepSellingAndItsNextStartLeavesEverySaleWho
   for (const std::size_t checkout : others) soldAtKill.push_back(run.Sales(checkout).size());
   run.Kill(kKilled);
 
+  std::optional<db::ResultSet> stoppedRow;
   if (stopped) {
-    // Paid with its receivables, its stock not posted: the half-written sale the kill leaves.
-    EXPECT_EQ(
-        connection.Execute("SELECT cup_status FROM nfce WHERE cup_id = ?", {*stopped})(0, "CUP_STATUS").AsString(),
-        "Emitido");
-    EXPECT_FALSE(connection.Execute("SELECT cre_id FROM receber WHERE cup_pedido = ?", {*stopped}).Empty());
-    EXPECT_EQ(connection
-                  .Execute("SELECT COUNT(*) AS n FROM item_nfce WHERE cup_id = ? AND icu_status = ?",
-                           {*stopped, "Pendente"})(0, "N")
-                  .AsInteger(),
-              kItemsPerSale);
+    ExpectStoppedIn(*stopped, point.hangAt, run.Shop(kKilled));
+    stoppedRow = SaleRow(*stopped);
   }
 
   std::vector<CheckoutSummary> summaries;
@@ -170,17 +214,26 @@ TEST_P(CheckoutKilledTest, TheOthersKeepSellingAndItsNextStartLeavesEverySaleWho
   summaries.push_back(run.Finish(restarted));
   EXPECT_EQ(summaries.back().failures, 0);
   others.push_back(restarted);
-  const testsupport::ShopAudit audit = ExpectEverySaleWhole(others, 1);
+  const testsupport::ShopAudit audit = ExpectEverySaleWhole(others, 1, point.hangAt == HangAt::Nowhere ? 1 : 0);
+  for (const auto& [cupId, sale] : audit.sales) {
+    if (sale.status == "Emitido") {
+      EXPECT_EQ(sale.venId, run.VenId(restarted)) << "sale " << cupId << " paid without NFC-e";
+    }
+  }
   if (stopped) {
     ASSERT_TRUE(audit.sales.count(*stopped));
-    EXPECT_EQ(audit.sales.at(*stopped).status, "Emitido");
+    const testsupport::AuditedSale& sale = audit.sales.at(*stopped);
+    EXPECT_EQ(sale.status, "Autorizado");
+    EXPECT_EQ(sale.numero, (*stoppedRow)(0, "CUP_NOTA").AsInteger()) << "the number it had";
+    EXPECT_EQ(sale.chave, (*stoppedRow)(0, "CUP_NFCE_CHAVE").AsString());
   }
   Report(std::string("4 checkouts, one killed ") + point.name + " and restarted", summaries);
 }
 
 INSTANTIATE_TEST_SUITE_P(KillPoints, CheckoutKilledTest,
-                         ::testing::Values(KillPoint{"at_its_second_ticket", 2, 0},
-                                           KillPoint{"after_half_a_second", 0, 500}),
+                         ::testing::Values(KillPoint{"after_sefaz_answered_its_second_nfce", HangAt::AfterTheSend, 0},
+                                           KillPoint{"at_its_second_danfce", HangAt::AtTheDanfce, 0},
+                                           KillPoint{"after_half_a_second", HangAt::Nowhere, 500}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
