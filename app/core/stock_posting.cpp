@@ -10,13 +10,6 @@ namespace app {
 
 namespace {
 
-// Firebird 3 answers an update that waited for another checkout's change of the same
-// product with a conflict as soon as that change commits, so every conflict means another
-// posting of the product went through. Checkouts selling one best-seller together meet
-// conflict after conflict; the item's transaction runs again until it gets its turn, up to
-// this many times, before the posting gives up (and is left for the next start).
-constexpr int kTentativas = 50;
-
 // Marks the item posted, unless another run got there first; false then.
 bool MarcarBaixado(db::Transaction& transaction, int icuId) {
   const db::ResultSet marked = transaction.Execute(
@@ -33,7 +26,7 @@ bool BaixarItem(db::Connection& connection, const StockItem& item, int cupId, co
     if (!MarcarBaixado(transaction, item.icuId)) return false;
     MoveStock(transaction, item, cupId, aOperacao, gravarHistorico);
     return true;
-  }, kTentativas);
+  });
 }
 
 }  // namespace
