@@ -10,30 +10,30 @@ void Append(std::string& out, std::uint32_t value, int bytes) {
 
 }  // namespace
 
-std::string BuildBmp(const BmpSpec& spec) {
-  const std::size_t stride = (static_cast<std::size_t>(spec.width) * spec.bitsPerPixel + 31) / 32 * 4;
+std::string BuildBmp(const BmpLayout& layout) {
+  const std::size_t stride = (static_cast<std::size_t>(layout.width) * layout.bitsPerPixel + 31) / 32 * 4;
   std::string pixels;
-  for (const std::string& row : spec.rows) pixels += row + std::string(stride - row.size(), '\xAB');
+  for (const std::string& row : layout.rows) pixels += row + std::string(stride - row.size(), '\xAB');
   const std::uint32_t dataOffset =
-      static_cast<std::uint32_t>(54 + 4 * spec.masks.size() + 4 * spec.palette.size());
+      static_cast<std::uint32_t>(54 + 4 * layout.masks.size() + 4 * layout.palette.size());
 
   std::string bmp = "BM";
   Append(bmp, dataOffset + static_cast<std::uint32_t>(pixels.size()), 4);
   Append(bmp, 0, 4);
   Append(bmp, dataOffset, 4);
   Append(bmp, 40, 4);
-  Append(bmp, static_cast<std::uint32_t>(spec.width), 4);
-  Append(bmp, static_cast<std::uint32_t>(spec.height), 4);
+  Append(bmp, static_cast<std::uint32_t>(layout.width), 4);
+  Append(bmp, static_cast<std::uint32_t>(layout.height), 4);
   Append(bmp, 1, 2);
-  Append(bmp, spec.bitsPerPixel, 2);
-  Append(bmp, spec.compression, 4);
+  Append(bmp, layout.bitsPerPixel, 2);
+  Append(bmp, layout.compression, 4);
   Append(bmp, static_cast<std::uint32_t>(pixels.size()), 4);
   Append(bmp, 2835, 4);
   Append(bmp, 2835, 4);
-  Append(bmp, static_cast<std::uint32_t>(spec.palette.size()), 4);
+  Append(bmp, static_cast<std::uint32_t>(layout.palette.size()), 4);
   Append(bmp, 0, 4);
-  for (std::uint32_t mask : spec.masks) Append(bmp, mask, 4);
-  for (Color color : spec.palette) {
+  for (std::uint32_t mask : layout.masks) Append(bmp, mask, 4);
+  for (Color color : layout.palette) {
     const Rgb rgb = SepararRGB(color);
     Append(bmp, RgbColor(rgb.blue, rgb.green, rgb.red), 4);
   }

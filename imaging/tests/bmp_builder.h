@@ -9,7 +9,7 @@
 
 namespace imaging::fixtures {
 
-struct BmpSpec {
+struct BmpLayout {
   std::int32_t width = 0;
   std::int32_t height = 0;            // negative: rows top-down
   std::uint16_t bitsPerPixel = 1;
@@ -19,7 +19,7 @@ struct BmpSpec {
   std::vector<std::string> rows;      // in file order, unpadded; padded to 4 bytes with 0xAB
 };
 
-std::string BuildBmp(const BmpSpec& spec);
+std::string BuildBmp(const BmpLayout& layout);
 
 // Offsets of the header fields the tests change.
 constexpr std::size_t kDataOffsetField = 10;

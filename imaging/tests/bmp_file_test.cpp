@@ -14,7 +14,7 @@
 namespace imaging {
 namespace {
 
-using fixtures::BmpSpec;
+using fixtures::BmpLayout;
 using fixtures::BuildBmp;
 
 // Bytes from hexadecimal digits; blanks between them only help reading.
@@ -90,7 +90,7 @@ TEST(ReadBmp, ReadsEveryUncompressedDepth) {
   const Color red = RgbColor(255, 0, 0), green = RgbColor(0, 255, 0), blue = RgbColor(0, 0, 255);
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpLayout layout;
     PixelFormat format;
     std::vector<Color> pixels;  // top row first
   };
@@ -114,7 +114,7 @@ TEST(ReadBmp, ReadsEveryUncompressedDepth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Bitmap bitmap = ReadBmp(BuildBmp(c.spec));
+    const Bitmap bitmap = ReadBmp(BuildBmp(c.layout));
     EXPECT_EQ(bitmap.Format(), c.format);
     EXPECT_EQ(PixelsOf(bitmap), c.pixels);
   }
@@ -123,11 +123,11 @@ TEST(ReadBmp, ReadsEveryUncompressedDepth) {
 TEST(ReadBmp, RefusesHeadersThatDisagreeWithTheFile) {
   using fixtures::PatchLe16;
   using fixtures::PatchLe32;
-  BmpSpec mono{10, 3, 1, 0, {}, {kBlack, kWhite}, {"\xFF\xC0", "\x00\xC0", "\x7F\x80"}};
-  BmpSpec masked{1, 1, 32, 3, {0xFF, 0xFF00, 0xFF0000}, {}, {"\x11\x22\x33\x44"}};
+  BmpLayout mono{10, 3, 1, 0, {}, {kBlack, kWhite}, {"\xFF\xC0", "\x00\xC0", "\x7F\x80"}};
+  BmpLayout masked{1, 1, 32, 3, {0xFF, 0xFF00, 0xFF0000}, {}, {"\x11\x22\x33\x44"}};
   struct Case {
     const char* name;
-    const BmpSpec& spec;
+    const BmpLayout& layout;
     std::function<void(std::string&)> change;
     const char* message;
   };
@@ -172,7 +172,7 @@ TEST(ReadBmp, RefusesHeadersThatDisagreeWithTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string bmp = BuildBmp(c.spec);
+    std::string bmp = BuildBmp(c.layout);
     c.change(bmp);
     EXPECT_EQ(testsupport::ThrownMessage<EZOViImage>([&] { ReadBmp(bmp); }, "no error"), c.message);
   }

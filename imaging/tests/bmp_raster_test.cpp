@@ -12,19 +12,19 @@
 namespace imaging {
 namespace {
 
-using fixtures::BmpSpec;
+using fixtures::BmpLayout;
 using fixtures::BuildBmp;
 
 // A 10 × 3 monochrome file, black being palette index 0. Top row: black dots at both ends;
 // middle row: all black; bottom row: all white. The six padding bits of each row hold
 // garbage (010101, 111000, 000000) and each row is padded to 4 bytes with 0xAB.
 std::string TenDotsWide() {
-  BmpSpec spec;
-  spec.width = 10;
-  spec.height = 3;
-  spec.palette = {kBlack, kWhite};
-  spec.rows = {"\xFF\xC0", std::string("\x00\x38", 2), "\x7F\x95"};  // bottom row first
-  return BuildBmp(spec);
+  BmpLayout layout;
+  layout.width = 10;
+  layout.height = 3;
+  layout.palette = {kBlack, kWhite};
+  layout.rows = {"\xFF\xC0", std::string("\x00\x38", 2), "\x7F\x95"};  // bottom row first
+  return BuildBmp(layout);
 }
 
 TEST(BmpMonocromaticoParaRaster, RoundsTheWidthUpAndBlanksThePaddingBits) {
@@ -103,12 +103,12 @@ TEST(BmpMonocromaticoParaRaster, RefusesHeadersThatDisagreeWithTheFile) {
 }
 
 TEST(BmpMonocromaticoParaRaster, RefusesWhatIsNoMonochromeBmp) {
-  BmpSpec colour;
+  BmpLayout colour;
   colour.width = 2;
   colour.height = 1;
   colour.bitsPerPixel = 24;
   colour.rows = {"\x01\x02\x03\x04\x05\x06"};
-  BmpSpec sixteenColours = colour;
+  BmpLayout sixteenColours = colour;
   sixteenColours.bitsPerPixel = 4;
   sixteenColours.palette.assign(16, kWhite);
   sixteenColours.rows = {"\x12"};
@@ -137,7 +137,7 @@ TEST(BmpMonocromaticoParaRaster, RefusesWhatIsNoMonochromeBmp) {
 }
 
 TEST(VerificarBmpMonocromatico, ChecksTheMarkAndOptionallyTheColourDepth) {
-  BmpSpec colour;
+  BmpLayout colour;
   colour.width = 1;
   colour.height = 1;
   colour.bitsPerPixel = 24;
