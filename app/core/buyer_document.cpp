@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/core/nfce_settings.h"
 #include "app/core/sale_screen.h"
 #include "app/core/sale_settings.h"
 #include "app/core/vorn_utils.h"
@@ -32,10 +33,12 @@ BuyerDocument::BuyerDocument(SaleScreen& screen, db::Connection& connection, Pro
     : screen_(screen), connection_(connection), prompter_(prompter), tef_(tef), shopFolder_(std::move(shopFolder)) {}
 
 void BuyerDocument::perguntar_CPFCNPJ() {
-  if (LerConfiguracaoVenda(connection_).imprimirSoNFCe) return;
-  if (!util::FileExists(util::JoinPath(util::JoinPath(shopFolder_, "NFCe"), "NFCe.ini"))) return;
+  // Runs after every item added: the screen's own state is checked before the database
+  // and the settings file, which only the sale's first item needs.
   if (screen_.itens.RowCount() >= 2) return;
   if (!util::Trim(screen_.lblDocumento).empty() || screen_.lblNFCe != "NAO") return;
+  if (LerConfiguracaoVenda(connection_).imprimirSoNFCe) return;
+  if (!util::FileExists(NfceIniPath({shopFolder_, {}, {}}))) return;
   if (!prompter_.Ask("CPF/CNPJ na NOTA?")) return;
   screen_.lblDocumento = Solicitar_CPFCNPJ();
   ValidateUntilAccepted();

@@ -38,6 +38,11 @@ int ReadInstallments(const std::string& text) {
   return n >= 1 && n <= kMaxInstallments ? n : 1;
 }
 
+// Matches the amount typed on line `line`, as opposed to a card charged on it.
+auto TypedOn(std::size_t line) {
+  return [line](const PaymentEntry& e) { return e.line == line && !e.card; };
+}
+
 }  // namespace
 
 PaymentScreen::PaymentScreen(SaleScreen& screen, BuyerDocument& buyer, db::Connection& connection,
@@ -142,16 +147,12 @@ void PaymentScreen::clbPagamentosClickCheck(std::size_t line, bool tick) {
 }
 
 void PaymentScreen::RestoreCheck(std::size_t line) {
-  checked[line] = std::any_of(entries_.begin(), entries_.end(),
-                                [line](const PaymentEntry& e) { return e.line == line && !e.card; });
+  checked[line] = std::any_of(entries_.begin(), entries_.end(), TypedOn(line));
 }
 
 void PaymentScreen::Tick(std::size_t line) {
   checked[line] = true;
-  if (std::any_of(entries_.begin(), entries_.end(),
-                  [line](const PaymentEntry& e) { return e.line == line && !e.card; })) {
-    return;
-  }
+  if (std::any_of(entries_.begin(), entries_.end(), TypedOn(line))) return;
   const PaymentMethod& method = methods_[line];
   const std::optional<std::string> text =
       prompter_.Input("Valor Pagamento", "Valor Pagamento", util::FormatMoneyBR(DueWith(line), 2));
@@ -225,7 +226,7 @@ void PaymentScreen::finalizar_VendaTEF() { screen_.lblNFCe = "SIM"; }
 
 void PaymentScreen::Untick(std::size_t line) {
   checked[line] = false;
-  std::erase_if(entries_, [line](const PaymentEntry& e) { return e.line == line && !e.card; });
+  std::erase_if(entries_, TypedOn(line));
   Recompute();
 }
 

@@ -86,6 +86,12 @@ db::ResultSet ProductSearch::Run(const std::string& condition, const db::Params&
 
 db::ResultSet ProductSearch::All() const { return Run("", {}, "produto.pro_id"); }
 
+db::ResultSet ProductSearch::ByPrefix(const std::string& column, const std::string& text) const {
+  db::Params params;
+  const std::string condition = Prefixed(column, text, params);
+  return Run(condition, params, OrderFor(condition, column));
+}
+
 bool ProductSearch::HasFoldedDescription() const {
   if (!foldedDescription_) {
     foldedDescription_ = !connection_
@@ -97,14 +103,11 @@ bool ProductSearch::HasFoldedDescription() const {
 }
 
 db::ResultSet ProductSearch::ByDescription(const std::string& text) const {
-  db::Params params;
-  if (!HasFoldedDescription()) {
-    const std::string condition = Prefixed("produto.pro_descricao", text, params);
-    return Run(condition, params, OrderFor(condition, "produto.pro_descricao"));
-  }
+  if (!HasFoldedDescription()) return ByPrefix("produto.pro_descricao", text);
   // The folded description, as the schema's index on it is written (the copy is kept only
   // where folding changes the description). Found through that index, the few rows are
   // then sorted by description.
+  db::Params params;
   return Run(Prefixed("COALESCE(produto.pro_descricao_busca, produto.pro_descricao)", FoldAccents(text), params),
              params, "produto.pro_descricao || ''");
 }
@@ -115,10 +118,7 @@ db::ResultSet ProductSearch::Search(std::string_view indexText, std::string_view
   if (index.empty() || text.empty()) return All();
   db::Params params;
   if (index == "DESCRICAO") return ByDescription(text);
-  if (index == "NOME CURTO") {
-    const std::string condition = Prefixed("pro_nome_curto", text, params);
-    return Run(condition, params, OrderFor(condition, "pro_nome_curto"));
-  }
+  if (index == "NOME CURTO") return ByPrefix("pro_nome_curto", text);
   if (index == "FORNECEDOR") return Run(Prefixed("col_nome", text, params), params, kOrdemChave);
   if (index == "INTERNO") return Run(Compared("pro_cod_interno", "=", text, params), params, "pro_cod_interno");
   if (index == "CODIGO") return Run(Compared("pro_cod_interno", "=", text, params), params, kOrdemChave);
@@ -136,7 +136,5 @@ db::ResultSet ProductSearch::LiveSearch(std::string_view indexText, std::string_
   const std::string text = SearchText(textIn);
   if (index == "DESCRICAO") return ByDescription(text);
   if (index != "FORNECEDOR") return All();
-  db::Params params;
-  const std::string condition = Prefixed("colaborador.col_nome", text, params);
-  return Run(condition, params, OrderFor(condition, "colaborador.col_nome"));
+  return ByPrefix("colaborador.col_nome", text);
 }

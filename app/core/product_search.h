@@ -46,6 +46,8 @@ class ProductSearch {
 
  private:
   db::ResultSet Run(const std::string& condition, const db::Params& params, const std::string& orderBy) const;
+  // The products whose `column` starts with `text` (or matches it as a pattern), by `column`.
+  db::ResultSet ByPrefix(const std::string& column, const std::string& text) const;
   // The description search for `text` (a prefix or a pattern) and its ordering.
   db::ResultSet ByDescription(const std::string& text) const;
   bool HasFoldedDescription() const;

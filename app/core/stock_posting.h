@@ -38,6 +38,6 @@ std::vector<int> PaidSalesWithPendingStock(db::Connection& connection, int venId
 // row for sale `cupId` (not the item's status). The return of a cancelled sale's stock
 // moves its items with it too.
 void MoveStock(db::Transaction& transaction, const StockItem& item, int cupId, const std::string& aOperacao,
-                       bool gravarHistorico);
+               bool gravarHistorico);
 
 }  // namespace app

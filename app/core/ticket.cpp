@@ -21,8 +21,7 @@ std::string Logo(const std::string& logotipo, const std::string& shopFolder) {
 
 }  // namespace
 
-void SplitAddress(const std::string& rua, const std::string& numero, std::string& endereco,
-                     std::string& endereco2) {
+void SplitAddress(const std::string& rua, const std::string& numero, std::string& endereco, std::string& endereco2) {
   endereco = rua.empty() && numero.empty() ? std::string() : rua + ", " + numero;
   endereco2.clear();
   if (util::Utf8Length(endereco) >= 31) {
@@ -54,8 +53,7 @@ TicketData ReadTicket(db::Connection& connection, int cupPedido, const std::stri
   ticket.numPainel = PanelNumber(nota(0, "CUP_NUM_PAINEL").AsString());
   ticket.colNome = nota(0, "COL_NOME").AsString();
   ticket.fone = nota(0, "COL_FONE1").AsString();
-  SplitAddress(nota(0, "END_RUA").AsString(), nota(0, "END_NUMERO").AsString(), ticket.endereco,
-                  ticket.endereco2);
+  SplitAddress(nota(0, "END_RUA").AsString(), nota(0, "END_NUMERO").AsString(), ticket.endereco, ticket.endereco2);
   ticket.complemento = nota(0, "END_COMPLEMENTO").AsString();
   ticket.cidade = nota(0, "END_CIDADE").AsString();
   ticket.logo = Logo(nota(0, "LOGOTIPO").AsString(), shopFolder);
@@ -82,7 +80,7 @@ TicketData ReadTicket(db::Connection& connection, int cupPedido, const std::stri
       "SELECT cre_vlr_receber, cre_pagamento FROM receber WHERE cup_pedido = ? ORDER BY cre_id", {cupPedido});
   for (std::size_t row = 0; row < receivables.RowCount(); ++row) {
     ticket.paymentLines.push_back("PGTO: " + receivables(row, "CRE_PAGAMENTO").AsString() +
-                         " - R$: " + Decimal(receivables(row, "CRE_VLR_RECEBER").AsCurrency()));
+                                  " - R$: " + Decimal(receivables(row, "CRE_VLR_RECEBER").AsCurrency()));
   }
   return ticket;
 }

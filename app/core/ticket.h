@@ -46,8 +46,7 @@ struct TicketData {
 TicketData ReadTicket(db::Connection& connection, int cupPedido, const std::string& shopFolder);
 
 // "street, number" cut at 30 characters: the rest, up to character 90, is the second line.
-void SplitAddress(const std::string& rua, const std::string& numero, std::string& endereco,
-                     std::string& endereco2);
+void SplitAddress(const std::string& rua, const std::string& numero, std::string& endereco, std::string& endereco2);
 // The panel number as printed: characters 2 and 3 of a three-character text.
 std::string PanelNumber(const std::string& texto);
 

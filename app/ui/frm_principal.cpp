@@ -416,8 +416,9 @@ void TFrm_Principal::MostrarVenda() {
   lblProduto->setText(Q(entrada.lblProduto));
   QStringList historico;
   for (const std::string& linha : venda.memHistorico) historico << Q(linha);
-  if (memHistorico->toPlainText() != historico.join('\n')) {
-    memHistorico->setPlainText(historico.join('\n'));
+  const QString textoHistorico = historico.join('\n');
+  if (memHistorico->toPlainText() != textoHistorico) {
+    memHistorico->setPlainText(textoHistorico);
     memHistorico->moveCursor(QTextCursor::End);
   }
   promoModel_.SetResult(venda.promocoes);

@@ -167,8 +167,7 @@ void Paint(QPagedPaintDevice& device, const TicketData& ticket) {
 
 }  // namespace
 
-void PaintTicket(QPainter& painter, const TicketData& ticket, double pageHeight,
-                  const std::function<void()>& newPage) {
+void PaintTicket(QPainter& painter, const TicketData& ticket, double pageHeight, const std::function<void()>& newPage) {
   Bands bands(painter, pageHeight, newPage);
   Title(bands, ticket);
   Header(bands);

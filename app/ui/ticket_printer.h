@@ -12,8 +12,7 @@ namespace app {
 
 // Paints `ticket` from the painter's origin, in report units of 1/96 inch, starting a new
 // page through `newPage` when a band does not fit in `pageHeight` units.
-void PaintTicket(QPainter& painter, const TicketData& ticket, double pageHeight,
-                  const std::function<void()>& newPage);
+void PaintTicket(QPainter& painter, const TicketData& ticket, double pageHeight, const std::function<void()>& newPage);
 
 class QtTicketPrinter : public TicketPrinter {
  public:
