@@ -78,8 +78,8 @@ void TNFeConsulta::DefinirURL() {
   cabecalho_.cUF = pcn::CodigoUFDaChave(nfeChave_);
   cabecalho_.tpAmb =
       notasFiscais_.Count() > 0 ? notasFiscais_.Items(0).NFe.Ide.tpAmb : ConfiguracoesNFe().WebServices().Ambiente;
-  LerServico(ModeloDaChave(nfeChave_), SecaoDoEstado(pcn::SiglaDoCodigoUF(cabecalho_.cUF)), cabecalho_.tpAmb,
-             pcn::VersaoDFParaNumero(ConfiguracoesNFe().Geral().VersaoDF));
+  LerServico(ModeloDaChave(nfeChave_), ZOViNFe().SecaoDoEstado(pcn::SiglaDoCodigoUF(cabecalho_.cUF)),
+             cabecalho_.tpAmb, pcn::VersaoDFParaNumero(ConfiguracoesNFe().Geral().VersaoDF));
 }
 
 void TNFeConsulta::DefinirServicoEAction() {

@@ -74,14 +74,6 @@ void TNFeWebService::DefinirURL() {
   SetVersaoServico(util::FormatFixed(versao, 2));
 }
 
-std::string TNFeWebService::SecaoDoEstado(const std::string& uf) const {
-  switch (ConfiguracoesNFe().Geral().FormaEmissao) {
-    case pcn::TpcnTipoEmissao::teSVCAN: return "SVC-AN";
-    case pcn::TpcnTipoEmissao::teSVCRS: return "SVC-RS";
-    default: return uf;
-  }
-}
-
 void TNFeWebService::LerServico(pcn::TpcnModeloDF modelo, const std::string& secaoUF, pcn::TpcnTipoAmbiente ambiente,
                                 double versao) {
   std::string url, servico, acao;

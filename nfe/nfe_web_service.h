@@ -59,8 +59,6 @@ class TNFeWebService : public TDFeWebService {
   double VersaoServicoNumero() const;
   // Whether the settings' layout version is 4.00.
   bool VersaoDF400() const;
-  // The section's state part: "SVC-AN" or "SVC-RS" for those emission types, else `uf`.
-  std::string SecaoDoEstado(const std::string& uf) const;
   // URL, Servico, SoapAction and VersaoServico ("0.00") of this client's layout in the
   // section of the model's name, the state part and the environment, starting the version
   // search from `versao`. The national environment ("AN") is looked up in the NF-e's
