@@ -83,12 +83,9 @@ void TNFeConsulta::DefinirURL() {
 }
 
 void TNFeConsulta::DefinirServicoEAction() {
-  const TConfiguracoesNFe& conf = ConfiguracoesNFe();
   if (VersaoDF400())
     DefinirServicoEActionPadrao("NFeConsultaProtocolo4", "/nfeConsultaNF");
-  else if (conf.WebServices().UFCodigo() == 29 && conf.Geral().ModeloDF() == pcn::TpcnModeloDF::moNFe &&
-           conf.Geral().VersaoDF == pcn::TpcnVersaoDF::ve310 &&
-           conf.Geral().FormaEmissao == pcn::TpcnTipoEmissao::teNormal)
+  else if (UsesBahia310Names(ConfiguracoesNFe().Geral().ModeloDF() == pcn::TpcnModeloDF::moNFe))
     DefinirServicoComoAcao("NfeConsulta");
   else
     DefinirServicoComoAcao("NfeConsulta2");

@@ -61,12 +61,9 @@ void TNFeInutilizacao::DefinirURL() {
 }
 
 void TNFeInutilizacao::DefinirServicoEAction() {
-  const TConfiguracoesNFe& conf = ConfiguracoesNFe();
   if (VersaoDF400()) {
     DefinirServicoEActionPadrao("NFeInutilizacao4", "/nfeInutilizacaoNF");
-  } else if (conf.WebServices().UFCodigo() == 29 && Modelo == 55 &&
-             conf.Geral().VersaoDF == pcn::TpcnVersaoDF::ve310 &&
-             conf.Geral().FormaEmissao == pcn::TpcnTipoEmissao::teNormal) {
+  } else if (UsesBahia310Names(Modelo == 55)) {
     if (Servico().empty()) SetServico(ObterUrlWsdl() + "NfeInutilizacao");
     SetSoapAction(Servico() + "/NfeInutilizacao");
   } else {

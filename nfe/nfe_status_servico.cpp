@@ -33,12 +33,9 @@ void TNFeStatusServico::Clear() {
 }
 
 void TNFeStatusServico::DefinirServicoEAction() {
-  const TConfiguracoesNFe& conf = ConfiguracoesNFe();
   if (VersaoDF400()) {
     DefinirServicoEActionPadrao("NFeStatusServico4", "/nfeStatusServicoNF");
-  } else if (conf.WebServices().UFCodigo() == 29 && conf.Geral().ModeloDF() == pcn::TpcnModeloDF::moNFe &&
-             conf.Geral().VersaoDF == pcn::TpcnVersaoDF::ve310 &&
-             conf.Geral().FormaEmissao == pcn::TpcnTipoEmissao::teNormal) {
+  } else if (UsesBahia310Names(ConfiguracoesNFe().Geral().ModeloDF() == pcn::TpcnModeloDF::moNFe)) {
     SetServico(ObterUrlWsdl() + "NfeStatusServico");
     SetSoapAction(Servico() + "/NfeStatusServicoNF");
   } else {

@@ -43,6 +43,12 @@ bool TNFeWebService::VersaoDF400() const {
   return ConfiguracoesNFe().Geral().VersaoDF == pcn::TpcnVersaoDF::ve400;
 }
 
+bool TNFeWebService::UsesBahia310Names(bool modeloNFe) const {
+  const TConfiguracoesNFe& conf = ConfiguracoesNFe();
+  return modeloNFe && conf.WebServices().UFCodigo() == 29 && conf.Geral().VersaoDF == pcn::TpcnVersaoDF::ve310 &&
+         conf.Geral().FormaEmissao == pcn::TpcnTipoEmissao::teNormal;
+}
+
 bool TNFeWebService::SemCabecalhoSoap() const { return VersaoDF400(); }
 
 void TNFeWebService::PrepararServico() {

@@ -59,6 +59,9 @@ class TNFeWebService : public TDFeWebService {
   double VersaoServicoNumero() const;
   // Whether the settings' layout version is 4.00.
   bool VersaoDF400() const;
+  // Whether the call goes to Bahia's NF-e services of layout 3.10 in normal emission, whose
+  // service names differ from the other states'. `modeloNFe`: the call is for an NF-e.
+  bool UsesBahia310Names(bool modeloNFe) const;
   // URL, Servico, SoapAction and VersaoServico ("0.00") of this client's layout in the
   // section of the model's name, the state part and the environment, starting the version
   // search from `versao`. The national environment ("AN") is looked up in the NF-e's
