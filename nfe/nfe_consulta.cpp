@@ -55,9 +55,7 @@ TNFeConsulta::TNFeConsulta(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
 void TNFeConsulta::Clear() {
   TNFeWebService::Clear();
   Identificar(pcn::TStatusZOViNFe::stNFeConsulta, pcn::TLayOut::LayNfeConsulta, "ped-sit", "sit");
-  cabecalho_ = nfe::AnswerHeader();
-  cabecalho_.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
-  cabecalho_.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+  cabecalho_ = HeaderBeforeAnswer();
   protocolo_.clear();
   dhRecbto_ = {};
   retNFeDFe_.clear();

@@ -30,9 +30,7 @@ TNFeInutilizacao::TNFeInutilizacao(TZOViNFe& AOwner) : TNFeWebService(AOwner) { 
 void TNFeInutilizacao::Clear() {
   TNFeWebService::Clear();
   Identificar(pcn::TStatusZOViNFe::stNFeInutilizacao, pcn::TLayOut::LayNfeInutilizacao, "ped-inu", "inu");
-  cabecalho_ = nfe::AnswerHeader();
-  cabecalho_.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
-  cabecalho_.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+  cabecalho_ = HeaderBeforeAnswer();
   id_.clear();
   protocolo_.clear();
   dhRecbto_ = {};

@@ -23,9 +23,7 @@ TNFeStatusServico::TNFeStatusServico(TZOViNFe& AOwner) : TNFeWebService(AOwner) 
 void TNFeStatusServico::Clear() {
   TNFeWebService::Clear();
   Identificar(pcn::TStatusZOViNFe::stNFeStatusServico, pcn::TLayOut::LayNfeStatusServico, "ped-sta", "sta");
-  cabecalho_ = nfe::AnswerHeader();
-  cabecalho_.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
-  cabecalho_.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+  cabecalho_ = HeaderBeforeAnswer();
   dhRecbto_ = {};
   tMed_ = 0;
   dhRetorno_ = {};

@@ -34,6 +34,13 @@ void TNFeWebService::Identificar(pcn::TStatusZOViNFe status, pcn::TLayOut layout
 
 TConfiguracoesNFe& TNFeWebService::ConfiguracoesNFe() const { return zoviNFe_.Configuracoes(); }
 
+nfe::AnswerHeader TNFeWebService::HeaderBeforeAnswer() const {
+  nfe::AnswerHeader cabecalho;
+  cabecalho.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+  cabecalho.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+  return cabecalho;
+}
+
 double TNFeWebService::VersaoServicoNumero() const {
   double versao = 0;
   return util::TryParseDouble(VersaoServico(), versao) ? versao : 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dfe/dfe_webservice.h"
+#include "nfe/answer_header.h"
 #include "nfe/model/nfe_codes.h"
 #include "nfe/model/nfe_services.h"
 #include "util/datetime.h"
@@ -54,6 +55,9 @@ class TNFeWebService : public TDFeWebService {
   // of its saved request and answer.
   void Identificar(pcn::TStatusZOViNFe status, pcn::TLayOut layout, const std::string& arqEnv,
                    const std::string& arqResp);
+
+  // The answer header a client shows before any answer: the settings' environment and state.
+  nfe::AnswerHeader HeaderBeforeAnswer() const;
 
   // VersaoServico as a number; 0 when it is none.
   double VersaoServicoNumero() const;
