@@ -119,6 +119,9 @@ class TZOViNFe : public TZOViDFe {
   // version 0.
   std::string GerarNomeArqSchemaEvento(pcn::TSchemaNFe ASchemaEventoNFe, double VersaoServico);
 
+  // The address table's section for state `uf`: "SVC-AN" or "SVC-RS" when the settings'
+  // emission type is that virtual SEFAZ, else `uf` itself.
+  std::string SecaoDoEstado(const std::string& uf);
   // Address, version, WSDL name and SOAP action of a service for the configured state,
   // environment and layout version; the virtual SEFAZ of the emission type (SVC-AN,
   // SVC-RS) takes the state's place.

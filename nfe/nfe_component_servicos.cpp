@@ -62,18 +62,22 @@ std::string TZOViNFe::GerarNomeArqSchemaEvento(pcn::TSchemaNFe ASchemaEventoNFe,
          pcn::SchemaNFeParaNomeEvento(detalhes) + modelo + "_v" + util::FormatFixed(VersaoServico, 2) + ".xsd";
 }
 
+std::string TZOViNFe::SecaoDoEstado(const std::string& uf) {
+  switch (Configuracoes().Geral().FormaEmissao) {
+    case pcn::TpcnTipoEmissao::teSVCAN: return "SVC-AN";
+    case pcn::TpcnTipoEmissao::teSVCRS: return "SVC-RS";
+    default: return uf;
+  }
+}
+
 void TZOViNFe::LerServicoDeParams(pcn::TLayOut LayOutServico, double& Versao, std::string& URL,
                                   std::string& Servico, std::string& SoapAction) {
-  const TGeralConfNFe& geral = Configuracoes().Geral();
   const TWebServicesConf& webServices = Configuracoes().WebServices();
-  std::string sessaoUF = webServices.UF();
-  if (geral.FormaEmissao == pcn::TpcnTipoEmissao::teSVCAN) sessaoUF = "SVC-AN";
-  if (geral.FormaEmissao == pcn::TpcnTipoEmissao::teSVCRS) sessaoUF = "SVC-RS";
-  Versao = pcn::VersaoDFParaNumero(geral.VersaoDF);
+  Versao = pcn::VersaoDFParaNumero(Configuracoes().Geral().VersaoDF);
   URL.clear();
   Servico.clear();
   SoapAction.clear();
-  TZOViDFe::LerServicoDeParams(GetNomeModeloDFe(), sessaoUF, webServices.Ambiente,
+  TZOViDFe::LerServicoDeParams(GetNomeModeloDFe(), SecaoDoEstado(webServices.UF()), webServices.Ambiente,
                                pcn::LayOutParaNomeServico(LayOutServico), Versao, URL, Servico, SoapAction);
 }
 

@@ -55,9 +55,7 @@ TNFeConsulta::TNFeConsulta(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
 void TNFeConsulta::Clear() {
   TNFeWebService::Clear();
   Identificar(pcn::TStatusZOViNFe::stNFeConsulta, pcn::TLayOut::LayNfeConsulta, "ped-sit", "sit");
-  cabecalho_ = nfe::AnswerHeader();
-  cabecalho_.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
-  cabecalho_.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+  cabecalho_ = HeaderBeforeAnswer();
   protocolo_.clear();
   dhRecbto_ = {};
   retNFeDFe_.clear();
@@ -78,17 +76,14 @@ void TNFeConsulta::DefinirURL() {
   cabecalho_.cUF = pcn::CodigoUFDaChave(nfeChave_);
   cabecalho_.tpAmb =
       notasFiscais_.Count() > 0 ? notasFiscais_.Items(0).NFe.Ide.tpAmb : ConfiguracoesNFe().WebServices().Ambiente;
-  LerServico(ModeloDaChave(nfeChave_), SecaoDoEstado(pcn::SiglaDoCodigoUF(cabecalho_.cUF)), cabecalho_.tpAmb,
-             pcn::VersaoDFParaNumero(ConfiguracoesNFe().Geral().VersaoDF));
+  LerServico(ModeloDaChave(nfeChave_), ZOViNFe().SecaoDoEstado(pcn::SiglaDoCodigoUF(cabecalho_.cUF)),
+             cabecalho_.tpAmb, pcn::VersaoDFParaNumero(ConfiguracoesNFe().Geral().VersaoDF));
 }
 
 void TNFeConsulta::DefinirServicoEAction() {
-  const TConfiguracoesNFe& conf = ConfiguracoesNFe();
   if (VersaoDF400())
     DefinirServicoEActionPadrao("NFeConsultaProtocolo4", "/nfeConsultaNF");
-  else if (conf.WebServices().UFCodigo() == 29 && conf.Geral().ModeloDF() == pcn::TpcnModeloDF::moNFe &&
-           conf.Geral().VersaoDF == pcn::TpcnVersaoDF::ve310 &&
-           conf.Geral().FormaEmissao == pcn::TpcnTipoEmissao::teNormal)
+  else if (UsesBahia310Names(ConfiguracoesNFe().Geral().ModeloDF() == pcn::TpcnModeloDF::moNFe))
     DefinirServicoComoAcao("NfeConsulta");
   else
     DefinirServicoComoAcao("NfeConsulta2");

@@ -151,7 +151,7 @@ void TNFeEnvEvento::DefinirURL() {
   ie_ = primeiro.detEvento.IE;
   const pcn::TpcnModeloDF modelo = ModeloDaChave(primeiro.chNFe);
   const int codigoUF = pcn::CodigoUFDaChave(util::SomenteDigitos(primeiro.chNFe));
-  std::string secaoUF = SecaoDoEstado(pcn::SiglaDoCodigoUF(codigoUF));
+  std::string secaoUF = ZOViNFe().SecaoDoEstado(pcn::SiglaDoCodigoUF(codigoUF));
   if (primeiro.tpEvento == TpcnTpEvento::teEPECNFe && conf.WebServices().UFCodigo() == 35 &&
       conf.Geral().ModeloDF() == pcn::TpcnModeloDF::moNFCe) {
     SetLayout(pcn::TLayOut::LayNFCeEPEC);

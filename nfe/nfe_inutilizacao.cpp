@@ -30,9 +30,7 @@ TNFeInutilizacao::TNFeInutilizacao(TZOViNFe& AOwner) : TNFeWebService(AOwner) { 
 void TNFeInutilizacao::Clear() {
   TNFeWebService::Clear();
   Identificar(pcn::TStatusZOViNFe::stNFeInutilizacao, pcn::TLayOut::LayNfeInutilizacao, "ped-inu", "inu");
-  cabecalho_ = nfe::AnswerHeader();
-  cabecalho_.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
-  cabecalho_.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+  cabecalho_ = HeaderBeforeAnswer();
   id_.clear();
   protocolo_.clear();
   dhRecbto_ = {};
@@ -61,12 +59,9 @@ void TNFeInutilizacao::DefinirURL() {
 }
 
 void TNFeInutilizacao::DefinirServicoEAction() {
-  const TConfiguracoesNFe& conf = ConfiguracoesNFe();
   if (VersaoDF400()) {
     DefinirServicoEActionPadrao("NFeInutilizacao4", "/nfeInutilizacaoNF");
-  } else if (conf.WebServices().UFCodigo() == 29 && Modelo == 55 &&
-             conf.Geral().VersaoDF == pcn::TpcnVersaoDF::ve310 &&
-             conf.Geral().FormaEmissao == pcn::TpcnTipoEmissao::teNormal) {
+  } else if (UsesBahia310Names(Modelo == 55)) {
     if (Servico().empty()) SetServico(ObterUrlWsdl() + "NfeInutilizacao");
     SetSoapAction(Servico() + "/NfeInutilizacao");
   } else {

@@ -23,9 +23,7 @@ TNFeStatusServico::TNFeStatusServico(TZOViNFe& AOwner) : TNFeWebService(AOwner) 
 void TNFeStatusServico::Clear() {
   TNFeWebService::Clear();
   Identificar(pcn::TStatusZOViNFe::stNFeStatusServico, pcn::TLayOut::LayNfeStatusServico, "ped-sta", "sta");
-  cabecalho_ = nfe::AnswerHeader();
-  cabecalho_.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
-  cabecalho_.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+  cabecalho_ = HeaderBeforeAnswer();
   dhRecbto_ = {};
   tMed_ = 0;
   dhRetorno_ = {};
@@ -33,12 +31,9 @@ void TNFeStatusServico::Clear() {
 }
 
 void TNFeStatusServico::DefinirServicoEAction() {
-  const TConfiguracoesNFe& conf = ConfiguracoesNFe();
   if (VersaoDF400()) {
     DefinirServicoEActionPadrao("NFeStatusServico4", "/nfeStatusServicoNF");
-  } else if (conf.WebServices().UFCodigo() == 29 && conf.Geral().ModeloDF() == pcn::TpcnModeloDF::moNFe &&
-             conf.Geral().VersaoDF == pcn::TpcnVersaoDF::ve310 &&
-             conf.Geral().FormaEmissao == pcn::TpcnTipoEmissao::teNormal) {
+  } else if (UsesBahia310Names(ConfiguracoesNFe().Geral().ModeloDF() == pcn::TpcnModeloDF::moNFe)) {
     SetServico(ObterUrlWsdl() + "NfeStatusServico");
     SetSoapAction(Servico() + "/NfeStatusServicoNF");
   } else {

@@ -34,6 +34,13 @@ void TNFeWebService::Identificar(pcn::TStatusZOViNFe status, pcn::TLayOut layout
 
 TConfiguracoesNFe& TNFeWebService::ConfiguracoesNFe() const { return zoviNFe_.Configuracoes(); }
 
+nfe::AnswerHeader TNFeWebService::HeaderBeforeAnswer() const {
+  nfe::AnswerHeader cabecalho;
+  cabecalho.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
+  cabecalho.cUF = ConfiguracoesNFe().WebServices().UFCodigo();
+  return cabecalho;
+}
+
 double TNFeWebService::VersaoServicoNumero() const {
   double versao = 0;
   return util::TryParseDouble(VersaoServico(), versao) ? versao : 0;
@@ -41,6 +48,12 @@ double TNFeWebService::VersaoServicoNumero() const {
 
 bool TNFeWebService::VersaoDF400() const {
   return ConfiguracoesNFe().Geral().VersaoDF == pcn::TpcnVersaoDF::ve400;
+}
+
+bool TNFeWebService::UsesBahia310Names(bool modeloNFe) const {
+  const TConfiguracoesNFe& conf = ConfiguracoesNFe();
+  return modeloNFe && conf.WebServices().UFCodigo() == 29 && conf.Geral().VersaoDF == pcn::TpcnVersaoDF::ve310 &&
+         conf.Geral().FormaEmissao == pcn::TpcnTipoEmissao::teNormal;
 }
 
 bool TNFeWebService::SemCabecalhoSoap() const { return VersaoDF400(); }
@@ -72,14 +85,6 @@ void TNFeWebService::DefinirURL() {
   SetServico(servico);
   SetSoapAction(acao);
   SetVersaoServico(util::FormatFixed(versao, 2));
-}
-
-std::string TNFeWebService::SecaoDoEstado(const std::string& uf) const {
-  switch (ConfiguracoesNFe().Geral().FormaEmissao) {
-    case pcn::TpcnTipoEmissao::teSVCAN: return "SVC-AN";
-    case pcn::TpcnTipoEmissao::teSVCRS: return "SVC-RS";
-    default: return uf;
-  }
 }
 
 void TNFeWebService::LerServico(pcn::TpcnModeloDF modelo, const std::string& secaoUF, pcn::TpcnTipoAmbiente ambiente,

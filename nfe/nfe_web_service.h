@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dfe/dfe_webservice.h"
+#include "nfe/answer_header.h"
 #include "nfe/model/nfe_codes.h"
 #include "nfe/model/nfe_services.h"
 #include "util/datetime.h"
@@ -55,12 +56,16 @@ class TNFeWebService : public TDFeWebService {
   void Identificar(pcn::TStatusZOViNFe status, pcn::TLayOut layout, const std::string& arqEnv,
                    const std::string& arqResp);
 
+  // The answer header a client shows before any answer: the settings' environment and state.
+  nfe::AnswerHeader HeaderBeforeAnswer() const;
+
   // VersaoServico as a number; 0 when it is none.
   double VersaoServicoNumero() const;
   // Whether the settings' layout version is 4.00.
   bool VersaoDF400() const;
-  // The section's state part: "SVC-AN" or "SVC-RS" for those emission types, else `uf`.
-  std::string SecaoDoEstado(const std::string& uf) const;
+  // Whether the call goes to Bahia's NF-e services of layout 3.10 in normal emission, whose
+  // service names differ from the other states'. `modeloNFe`: the call is for an NF-e.
+  bool UsesBahia310Names(bool modeloNFe) const;
   // URL, Servico, SoapAction and VersaoServico ("0.00") of this client's layout in the
   // section of the model's name, the state part and the environment, starting the version
   // search from `versao`. The national environment ("AN") is looked up in the NF-e's
