@@ -25,11 +25,7 @@ namespace {
 
 constexpr double kSeconds = 5;
 
-struct Operator {
-  const char* login;
-  const char* password;
-};
-constexpr Operator kOperators[] = {{"CAIXA1", "1234"}, {"CAIXA2", "5678"}, {"CAIXA3", "3333"}, {"CAIXA4", "4444"}};
+constexpr const auto& kOperators = testsupport::LoadRun::kOperators;
 
 void SellFor(benchmark::State& state, const db::ConnectionParams& database, int checkouts) {
   demo_test::DemoShopCopy shop;

@@ -14,6 +14,7 @@
 #include "app/core/sale_items.h"
 #include "app/core/sale_screen.h"
 #include "app/core/tef_terminal.h"
+#include "app/core/tests/fake_chooser.h"
 #include "app/core/tests/recording_prompter.h"
 #include "app/ui/ticket_printer.h"
 #include "testsupport/checkout_load/cash_payment.h"
@@ -25,20 +26,13 @@ namespace {
 
 constexpr int kItems = 20;
 
-class NoChooser : public ProductChooser {
- public:
-  std::optional<ProductRow> Choose(const db::ResultSet&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-};
-
 struct Checkout {
   testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
   testsupport::TempDir shop;
   db::Connection connection;
   RecordingPrompter prompter;
   ErrorLog errorLog{shop.Path(), prompter};
-  NoChooser chooser;
+  FakeChooser chooser;
   CurrentOperator operador{1, "CAIXA1"};
   SaleScreen screen{connection, errorLog, prompter, chooser, operador};
   testsupport::CashPayment payments{prompter};

@@ -43,6 +43,12 @@ struct CheckoutSummary {
   std::int64_t waits = 0;
 };
 
+// An operator of the shop LoadRun::ShopScripts makes, who may ring up sales.
+struct LoadOperator {
+  const char* login;
+  const char* password;
+};
+
 // A finished sale as the checkout wrote it in its sales.txt.
 struct ReportedSale {
   int cupId = 0;
@@ -59,8 +65,11 @@ class LoadRun {
   ~LoadRun();
 
   // The scripts after the schema that make a shop for the run: the demo data, and two more
-  // operators (CAIXA3 "3333", CAIXA4 "4444") besides CAIXA1 "1234" and CAIXA2 "5678".
+  // operators besides the demo's, so that four checkouts each sell under one of their own.
   static std::vector<std::string> ShopScripts();
+  // The four operators of that shop: CAIXA1 "1234", CAIXA2 "5678", CAIXA3 "3333", CAIXA4 "4444".
+  static constexpr LoadOperator kOperators[] = {
+      {"CAIXA1", "1234"}, {"CAIXA2", "5678"}, {"CAIXA3", "3333"}, {"CAIXA4", "4444"}};
 
   // Starts a checkout for operator `login` and waits until it is ready to sell; answers its
   // number. A checkout added again for the same operator gets the same shop folder.

@@ -44,12 +44,11 @@ int Int(const db::ResultSet& rows, std::size_t row, const char* column) {
   return static_cast<int>(rows(row, column).AsInteger());
 }
 
-// The history rows of each product in the order their balances were taken: the stock row
-// is locked before the history key is drawn, so key order is the order of the movements.
-void CheckHistoryChains(db::Connection& connection, const StockLevels& before, const StockLevels& now,
+// The history rows of each product in the order their balances were taken (`history`: every
+// row in key order): the stock row is locked before the history key is drawn, so key order is
+// the order of the movements.
+void CheckHistoryChains(const db::ResultSet& history, const StockLevels& before, const StockLevels& now,
                         std::vector<std::string>& faults) {
-  const db::ResultSet history = connection.Execute(
-      "SELECT his_id, pro_id, his_saldo_anterior, his_saldo_atual FROM historico_produto ORDER BY his_id");
   StockLevels balance = before;
   for (std::size_t row = 0; row < history.RowCount(); ++row) {
     const int proId = Int(history, row, "PRO_ID");
@@ -226,7 +225,8 @@ ShopAudit AuditShop(db::Connection& connection, const StockLevels& stockBefore) 
   }
 
   const db::ResultSet history =
-      connection.Execute("SELECT his_id, his_registro, pro_id, his_qtd_movimento FROM historico_produto");
+      connection.Execute("SELECT his_id, his_registro, pro_id, his_qtd_movimento, his_saldo_anterior, his_saldo_atual "
+                         "FROM historico_produto ORDER BY his_id");
   for (std::size_t row = 0; row < history.RowCount(); ++row) {
     const std::string registro = history(row, "HIS_REGISTRO").AsString();
     const auto found = registro.rfind("ID ", 0) == 0 ? rowsOf.find(std::atoi(registro.c_str() + 3)) : rowsOf.end();
@@ -255,7 +255,7 @@ ShopAudit AuditShop(db::Connection& connection, const StockLevels& stockBefore) 
                              ", expected " + expected.ToString() + " (" + start.ToString() + " less what was sold)");
     }
   }
-  CheckHistoryChains(connection, stockBefore, now, audit.faults);
+  CheckHistoryChains(history, stockBefore, now, audit.faults);
   CheckNumbers(connection, audit, audit.faults);
   return audit;
 }

@@ -37,11 +37,7 @@ using testsupport::LoadRun;
 constexpr double kSeconds = 2;
 constexpr int kItemsPerSale = 3;
 
-struct Operator {
-  const char* login;
-  const char* password;
-};
-constexpr Operator kOperators[] = {{"CAIXA1", "1234"}, {"CAIXA2", "5678"}, {"CAIXA3", "3333"}, {"CAIXA4", "4444"}};
+constexpr const auto& kOperators = LoadRun::kOperators;
 
 testsupport::FirebirdServer& Server() {
   static testsupport::FirebirdServer server;
@@ -120,7 +116,7 @@ class CheckoutLoadTest : public ::testing::Test {
 
 TEST_F(CheckoutLoadTest, FourCheckoutsOnOneServerLoseNoStockNorNumberAndLeaveEverySaleWhole) {
   std::vector<std::size_t> checkouts;
-  for (const Operator& op : kOperators) checkouts.push_back(run.Add(op.login, op.password));
+  for (const testsupport::LoadOperator& op : kOperators) checkouts.push_back(run.Add(op.login, op.password));
   run.Go();
   std::vector<CheckoutSummary> summaries;
   for (const std::size_t checkout : checkouts) {
