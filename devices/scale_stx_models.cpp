@@ -44,10 +44,7 @@ double TZOViBALMagellan::InterpretarRepostaPeso(const std::string& aResposta) {
     const long long etx = PosOf(kEtx, aResposta, inicio);
     campo = etx > 0 ? util::Copy(aResposta, inicio, etx - inicio) : UpTo(aResposta, inicio, kCr);
   } else {
-    if (HasTwoDecimalsBit(aResposta, 9) && fpDecimais_ != 100) {
-      RegistrarDivisor(fpDecimais_, 100);
-      fpDecimais_ = 100;
-    }
+    AjustarDecimais(aResposta, 9, fpDecimais_);
     campo = util::Copy(aResposta, 3, 6);
   }
   campo = util::ReplaceAll(util::Trim(campo), ".", std::string(1, kWeightDecimalSeparator));

@@ -40,12 +40,6 @@ void TZOViBALSelfCheckout::DesligarDisplay() { Comando('L', " DesligarDisplay");
 
 TZOViBALToledo::TZOViBALToledo(TZOViBAL* owner) : TZOViBALSelfCheckout(owner) { SetModeloStr("Toledo"); }
 
-void TZOViBALToledo::AjustarDecimais(std::string_view texto, std::size_t posicao) {
-  if (!HasTwoDecimalsBit(texto, posicao) || fpDecimais_ == 100) return;
-  RegistrarDivisor(fpDecimais_, 100);
-  fpDecimais_ = 100;
-}
-
 std::string TZOViBALToledo::CampoDoProtocolo(const std::string& aResposta) {
   const long long p = LastPosOf(kStx, aResposta);
   if (util::Copy(aResposta, p + 1, 2) == "02" && util::Copy(aResposta, p + 60, 1) == Char(kEtx)) {
@@ -55,7 +49,7 @@ std::string TZOViBALToledo::CampoDoProtocolo(const std::string& aResposta) {
   }
   if (util::Copy(aResposta, p + 21, 1) == Char(kCr)) {
     fpProtocolo_ = "Protocolo A";
-    AjustarDecimais(aResposta, 9);
+    AjustarDecimais(aResposta, 9, fpDecimais_);
     return util::Trim(util::Copy(aResposta, p + 2, 6));
   }
   if (const long long etx = PosOf(kEtx, aResposta, p + 1); etx > 0) {
@@ -70,7 +64,7 @@ std::string TZOViBALToledo::CampoDoProtocolo(const std::string& aResposta) {
   if (p03) {
     fpProtocolo_ = "Protocolo P03";
     const std::string quadro = UpTo(aResposta, stx, kCr);
-    AjustarDecimais(quadro, 2);
+    AjustarDecimais(quadro, 2, fpDecimais_);
     return util::Copy(quadro, 5, 6);
   }
   if (PosOf(kCr, aResposta, p + 1) > 0) fpProtocolo_ = "Protocolo C";
@@ -102,10 +96,7 @@ bool TZOViBALToledo::EnviarPrecoKg(util::Currency precoKg, int timeOutMs) {
   }
   std::string digitos = std::to_string(centavos);
   digitos.insert(0, 6 - digitos.size(), '0');
-  const std::string texto = Char(kStx) + digitos + Char(kEtx);
-  GravaLog(Carimbo() + " TX -> " + texto);
-  Device().Limpar();
-  Device().EnviaString(texto);
+  EnviarSolicitacao(Char(kStx) + digitos + Char(kEtx), true, true);
   util::wait::Sleep(util::wait::Millis(kPausaAposPreco));
   std::string resposta;
   try {

@@ -47,9 +47,6 @@ class TZOViBALToledo : public TZOViBALSelfCheckout {
  private:
   // The weight field of the answer, recognising its framing.
   std::string CampoDoProtocolo(const std::string& aResposta);
-  // Bit 3 (value 8) of the character at 1-based `posicao` of `texto` switches the divisor
-  // to 100, for good; the switch is traced.
-  void AjustarDecimais(std::string_view texto, std::size_t posicao);
 
   std::string fpProtocolo_ = "Não Definido";
   // 1000 (three decimals) until a status bit asks for 100, then 100 for good.

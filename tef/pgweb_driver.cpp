@@ -90,6 +90,11 @@ TZOViTEFPGWebAPIExibicaoQRCode ExibicaoDe(TZOViTEFAPIExibicaoQRCode exibicao) {
   }
 }
 
+// Adds an information item, as "code=value", to the parameters of a transaction.
+void AddInfo(TZOViTEFParametros& parameters, PWINFO info, const std::string& value) {
+  parameters.Add(std::to_string(info) + "=" + value);
+}
+
 std::string Cents(util::Currency value) { return std::to_string(value.Round(2).Raw() / 100); }
 
 // The PIN pad's prompt and the lengths of each datum it can read.
@@ -248,20 +253,17 @@ bool TZOViTEFAPIClassPayGoWeb::EfetuarPagamento(util::Currency ValorPagto, TZOVi
     return false;
   }
   TZOViTEFParametros parameters;
-  const auto add = [&parameters](PWINFO info, const std::string& value) {
-    parameters.Add(std::to_string(info) + "=" + value);
-  };
-  add(PWINFO_FISCALREF, component_.RespostasTEF().IdentificadorTransacao());
-  add(PWINFO_CURREXP, "2");
-  add(PWINFO_TOTAMNT, Cents(ValorPagto));
-  add(PWINFO_CURRENCY, std::to_string(component_.DadosAutomacao().MoedaISO4217));
+  AddInfo(parameters, PWINFO_FISCALREF, component_.RespostasTEF().IdentificadorTransacao());
+  AddInfo(parameters, PWINFO_CURREXP, "2");
+  AddInfo(parameters, PWINFO_TOTAMNT, Cents(ValorPagto));
+  AddInfo(parameters, PWINFO_CURRENCY, std::to_string(component_.DadosAutomacao().MoedaISO4217));
   constexpr std::pair<TZOViTEFModalidadePagamento, int> kModalidades[] = {
       {TZOViTEFModalidadePagamento::tefmpCartao, 1},
       {TZOViTEFModalidadePagamento::tefmpDinheiro, 2},
       {TZOViTEFModalidadePagamento::tefmpCheque, 4},
       {TZOViTEFModalidadePagamento::tefmpCarteiraVirtual, 8}};
   for (const auto& [modalidade, bit] : kModalidades)
-    if (modalidade == Modalidade) add(PWINFO_PAYMNTTYPE, std::to_string(bit));
+    if (modalidade == Modalidade) AddInfo(parameters, PWINFO_PAYMNTTYPE, std::to_string(bit));
   constexpr std::pair<TZOViTEFTipoCartao, int> kCartoes[] = {
       {TZOViTEFTipoCartao::teftcCredito, 1},      {TZOViTEFTipoCartao::teftcDebito, 2},
       {TZOViTEFTipoCartao::teftcVoucher, 4},      {TZOViTEFTipoCartao::teftcPrivateLabel, 8},
@@ -269,7 +271,7 @@ bool TZOViTEFAPIClassPayGoWeb::EfetuarPagamento(util::Currency ValorPagto, TZOVi
   int cardTypes = 0;
   for (const auto& [cartao, bit] : kCartoes)
     if (CartoesAceitos.contains(cartao)) cardTypes += bit;
-  if (cardTypes != 0) add(PWINFO_CARDTYPE, std::to_string(cardTypes));
+  if (cardTypes != 0) AddInfo(parameters, PWINFO_CARDTYPE, std::to_string(cardTypes));
   constexpr std::pair<TZOViTEFModalidadeFinanciamento, int> kFinanciamentos[] = {
       {TZOViTEFModalidadeFinanciamento::tefmfAVista, 1},
       {TZOViTEFModalidadeFinanciamento::tefmfParceladoEmissor, 2},
@@ -277,10 +279,10 @@ bool TZOViTEFAPIClassPayGoWeb::EfetuarPagamento(util::Currency ValorPagto, TZOVi
       {TZOViTEFModalidadeFinanciamento::tefmfPredatado, 8},
       {TZOViTEFModalidadeFinanciamento::tefmfCreditoEmissor, 16}};
   for (const auto& [financiamento, bit] : kFinanciamentos)
-    if (financiamento == Financiamento) add(PWINFO_FINTYPE, std::to_string(bit));
-  if (Parcelas != 0) add(PWINFO_INSTALLMENTS, std::to_string(Parcelas));
-  if (!DataPreDatado.IsEmpty()) add(PWINFO_INSTALLMDATE, DataPreDatado.Format("ddmmyy"));
-  if (!Autorizador.empty()) add(PWINFO_AUTHSYST, Autorizador);
+    if (financiamento == Financiamento) AddInfo(parameters, PWINFO_FINTYPE, std::to_string(bit));
+  if (Parcelas != 0) AddInfo(parameters, PWINFO_INSTALLMENTS, std::to_string(Parcelas));
+  if (!DataPreDatado.IsEmpty()) AddInfo(parameters, PWINFO_INSTALLMDATE, DataPreDatado.Format("ddmmyy"));
+  if (!Autorizador.empty()) AddInfo(parameters, PWINFO_AUTHSYST, Autorizador);
   return Run(OperacaoVenda, parameters);
 }
 
@@ -294,9 +296,9 @@ bool TZOViTEFAPIClassPayGoWeb::EfetuarAdministrativa(const std::string& CodOpera
   if (tef::ParseWholeNumber(util::Trim(CodOperacaoAdm), code) && code >= 0 && code <= 255)
     operation = static_cast<PWOPER>(code);
   TZOViTEFParametros parameters;
-  if (!Autorizador.empty()) parameters.Add(std::to_string(PWINFO_AUTHSYST) + "=" + Autorizador);
+  if (!Autorizador.empty()) AddInfo(parameters, PWINFO_AUTHSYST, Autorizador);
   const std::string& sale = component_.RespostasTEF().IdentificadorTransacao();
-  if (!sale.empty()) parameters.Add(std::to_string(PWINFO_FISCALREF) + "=" + sale);
+  if (!sale.empty()) AddInfo(parameters, PWINFO_FISCALREF, sale);
   return Run(operation, parameters);
 }
 
@@ -304,32 +306,29 @@ bool TZOViTEFAPIClassPayGoWeb::CancelarTransacao(const std::string& NSU, const s
                                                  util::DateTime DataHoraTransacao, util::Currency Valor,
                                                  const std::string& CodigoFinalizacao, const std::string& Rede) {
   TZOViTEFParametros parameters;
-  const auto add = [&parameters](PWINFO info, const std::string& value) {
-    parameters.Add(std::to_string(info) + "=" + value);
-  };
-  add(PWINFO_TRNORIGNSU, NSU);
-  add(PWINFO_TRNORIGDATE, DataHoraTransacao.Format("ddmmyy"));
-  add(PWINFO_TRNORIGTIME, DataHoraTransacao.Format("hhnnss"));
-  add(PWINFO_TRNORIGAMNT, Cents(Valor));
-  add(PWINFO_TRNORIGAUTH, CodigoAutorizacaoTransacao);
-  add(PWINFO_TRNORIGAUTHCODE, CodigoAutorizacaoTransacao);
+  AddInfo(parameters, PWINFO_TRNORIGNSU, NSU);
+  AddInfo(parameters, PWINFO_TRNORIGDATE, DataHoraTransacao.Format("ddmmyy"));
+  AddInfo(parameters, PWINFO_TRNORIGTIME, DataHoraTransacao.Format("hhnnss"));
+  AddInfo(parameters, PWINFO_TRNORIGAMNT, Cents(Valor));
+  AddInfo(parameters, PWINFO_TRNORIGAUTH, CodigoAutorizacaoTransacao);
+  AddInfo(parameters, PWINFO_TRNORIGAUTHCODE, CodigoAutorizacaoTransacao);
   if (!Rede.empty() && !CodigoFinalizacao.empty()) {
     TZOViTEFAPIRespostas& store = component_.RespostasTEF();
     const int index = store.AcharTransacao(Rede, NSU, CodigoFinalizacao);
     if (index >= 0) {
       const TZOViTEFResp& original = store.Items(index);
-      add(PWINFO_TRNORIGLOCREF, original.Finalizacao);
-      add(PWINFO_TRNORIGREQNUM, std::to_string(original.NumeroLoteTransacao));
+      AddInfo(parameters, PWINFO_TRNORIGLOCREF, original.Finalizacao);
+      AddInfo(parameters, PWINFO_TRNORIGREQNUM, std::to_string(original.NumeroLoteTransacao));
       for (const PWINFO copied : {PWINFO_CARDTYPE, PWINFO_VIRTMERCH, PWINFO_AUTMERCHID, PWINFO_FINTYPE}) {
         const std::string value = ItemOf(original, copied);
-        if (!value.empty()) add(copied, value);
+        if (!value.empty()) AddInfo(parameters, copied, value);
       }
     }
   }
   if (!Rede.empty())
-    add(PWINFO_AUTHSYST, Rede);
+    AddInfo(parameters, PWINFO_AUTHSYST, Rede);
   else if (!Autorizador.empty())
-    add(PWINFO_AUTHSYST, Autorizador);
+    AddInfo(parameters, PWINFO_AUTHSYST, Autorizador);
   return Run(OperacaoCancelamento, parameters);
 }
 
