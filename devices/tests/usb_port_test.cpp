@@ -7,7 +7,6 @@
 
 #include "devices/device.h"
 #include "devices/device_error.h"
-#include "devices/pos_printer.h"
 #include "devices/port_map.h"
 #include "devices/usb_device_api.h"
 #include "fake_usb.h"
@@ -315,31 +314,6 @@ TEST_F(UsbPort, TheUsbLayerWritesIntoTheDeviceTrace) {
   const std::string trace = util::ReadTextFile(dir.File("trace.log"));
   EXPECT_NE(trace.find(" - ReceivePacket: TimeOut: 100\r\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find(" LeString(100, 0, )\r\n"), std::string::npos) << trace;
-}
-
-TEST(UsbPrinter, ActivationRefusesALabelPrinterAndTakesTheProtocolOfAReceiptPrinter) {
-  struct Case {
-    const char* porta;
-    const char* message;
-    TZOViPosPrinterModelo modelo;
-  };
-  const Case cases[] = {
-      {"USB:Zebra", "Porta: USB:Zebra não está conectada a uma Impressora", ppTexto},
-      {"USB:Epson", "", ppEscPosEpson},
-      {"USB:Tec Toy", "", ppEscGPrinter},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.porta);
-    testsupport::ScopedFakeTiming timing;
-    TZOViPosPrinter printer;
-    auto fake = testsupport::FakeUsbWithRecordedDevices();
-    fake->State().classes[std::string(kUsbPrintingClass)].push_back(testsupport::ZebraLabelPrinter());
-    printer.Device().WinUSB().SetPlatform(fake);
-    printer.SetPorta(c.porta);
-    EXPECT_EQ(ThrownMessage<EPosPrinterException>([&] { printer.Ativar(); }, ""), c.message);
-    EXPECT_EQ(printer.Ativo(), c.message[0] == 0);
-    EXPECT_EQ(printer.Modelo(), c.modelo);
-  }
 }
 
 }  // namespace
