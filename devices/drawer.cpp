@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "devices/device_error.h"
+#include "devices/ports/device_error.h"
 #include "devices/drawer_models.h"
 
 namespace devices {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "devices/device.h"
+#include "devices/ports/device.h"
 #include "devices/drawer_model.h"
 
 namespace devices {

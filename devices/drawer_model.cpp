@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "devices/device.h"
-#include "devices/device_error.h"
+#include "devices/ports/device.h"
+#include "devices/ports/device_error.h"
 #include "devices/drawer.h"
 
 namespace devices {

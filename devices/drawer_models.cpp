@@ -1,7 +1,7 @@
 #include "devices/drawer_models.h"
 
-#include "devices/device.h"
-#include "devices/device_error.h"
+#include "devices/ports/device.h"
+#include "devices/ports/device_error.h"
 #include "devices/drawer_command.h"
 #include "util/wait.h"
 

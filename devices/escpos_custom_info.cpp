@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "devices/device_trace.h"
+#include "devices/ports/device_trace.h"
 #include "devices/escpos_custom.h"
 #include "devices/escpos_epson_bytes.h"
 #include "devices/escpos_status_bits.h"

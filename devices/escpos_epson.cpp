@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "devices/device.h"
+#include "devices/ports/device.h"
 #include "devices/escpos_epson_bytes.h"
 #include "devices/pos_printer.h"
 

@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "devices/device_trace.h"
+#include "devices/ports/device_trace.h"
 #include "devices/pos_printer_vocabulary.h"
 #include "devices/printer_hook.h"
-#include "devices/usb_device_api.h"
+#include "devices/ports/usb_device_api.h"
 #include "util/datetime.h"
 #include "util/files.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "devices/device.h"
+#include "devices/ports/device.h"
 #include "devices/line_buffer.h"
 #include "devices/pos_printer_class.h"
 #include "devices/pos_printer_config.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "devices/device.h"
+#include "devices/ports/device.h"
 #include "devices/pos_printer.h"
 #include "imaging/bmp_file.h"
 #include "imaging/bmp_raster.h"

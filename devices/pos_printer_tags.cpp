@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "devices/device.h"
+#include "devices/ports/device.h"
 #include "devices/pos_printer.h"
 #include "dfe/base/byte_encoding.h"
 #include "imaging/raster.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "devices/device_error.h"
+#include "devices/ports/device_error.h"
 #include "devices/scale_digitron.h"
 #include "devices/scale_driver.h"
 #include "devices/scale_libratek.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "devices/device.h"
+#include "devices/ports/device.h"
 #include "devices/scale_types.h"
 #include "util/currency.h"
 #include "util/wait.h"

@@ -5,9 +5,9 @@
 #include <exception>
 #include <vector>
 
-#include "devices/device.h"
-#include "devices/device_error.h"
-#include "devices/device_trace.h"
+#include "devices/ports/device.h"
+#include "devices/ports/device_error.h"
+#include "devices/ports/device_trace.h"
 #include "devices/scale.h"
 #include "devices/scale_frame.h"
 #include "devices/scale_weight_text.h"

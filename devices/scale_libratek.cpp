@@ -4,7 +4,7 @@
 #include <chrono>
 #include <exception>
 
-#include "devices/device.h"
+#include "devices/ports/device.h"
 #include "devices/scale_weight_text.h"
 #include "util/datetime.h"
 #include "util/errors.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <exception>
 
-#include "devices/device.h"
+#include "devices/ports/device.h"
 #include "devices/scale_frame.h"
 #include "devices/scale_weight_text.h"
 #include "util/strings.h"

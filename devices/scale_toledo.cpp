@@ -1,6 +1,6 @@
 #include "devices/scale_toledo.h"
 
-#include "devices/device.h"
+#include "devices/ports/device.h"
 #include "devices/scale_frame.h"
 #include "devices/scale_weight_text.h"
 #include "util/strings.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "devices/device.h"
-#include "devices/device_error.h"
+#include "devices/ports/device.h"
+#include "devices/ports/device_error.h"
 #include "devices/drawer.h"
 #include "devices/drawer_command.h"
-#include "devices/port_map.h"
-#include "devices/serial_line.h"
+#include "devices/ports/port_map.h"
+#include "devices/ports/serial_line.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/pty_pair.h"
 #include "testsupport/tcp_listener.h"

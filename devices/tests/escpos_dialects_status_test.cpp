@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "devices/port_map.h"
+#include "devices/ports/port_map.h"
 #include "devices/pos_printer.h"
 #include "devices/tests/epson_file_printer.h"
 #include "devices/tests/scripted_hook.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "devices/device_error.h"
-#include "devices/port_map.h"
+#include "devices/ports/device_error.h"
+#include "devices/ports/port_map.h"
 #include "devices/pos_printer.h"
 #include "devices/tests/epson_file_printer.h"
 #include "devices/tests/scripted_hook.h"

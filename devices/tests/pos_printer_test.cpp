@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "devices/device_error.h"
-#include "devices/port_map.h"
+#include "devices/ports/device_error.h"
+#include "devices/ports/port_map.h"
 #include "devices/tests/probe_dialect.h"
 #include "testsupport/pty_pair.h"
 #include "testsupport/tcp_listener.h"

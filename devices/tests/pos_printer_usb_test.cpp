@@ -5,8 +5,8 @@
 #include <string>
 
 #include "devices/pos_printer.h"
-#include "devices/usb_device_api.h"
-#include "fake_usb.h"
+#include "devices/ports/usb_device_api.h"
+#include "devices/ports/tests/fake_usb.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/thrown_message.h"
 

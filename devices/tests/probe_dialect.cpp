@@ -1,6 +1,6 @@
 #include "devices/tests/probe_dialect.h"
 
-#include "devices/device.h"
+#include "devices/ports/device.h"
 
 namespace devices::testing {
 

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "devices/device.h"
-#include "devices/device_error.h"
-#include "devices/port_map.h"
+#include "devices/ports/device.h"
+#include "devices/ports/device_error.h"
+#include "devices/ports/port_map.h"
 #include "devices/scale.h"
 #include "devices/scale_driver.h"
 #include "devices/scale_toledo.h"
