@@ -18,7 +18,7 @@
 #include "app/ui/frm_principal.h"
 #include "app/ui/message_box_prompter.h"
 #include "app/ui/qt_timing.h"
-#include "devices/port_map.h"
+#include "devices/ports/port_map.h"
 #include "util/wait.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <type_traits>
 
-#include "devices/printer_hook_elgin_api.h"
+#include "devices/printer/printer_hook_elgin_api.h"
 #include "standins/printerhooks/standin_scenario.h"
 
 namespace {

@@ -1,0 +1,469 @@
+// The scale component and its drivers on a pseudo-terminal: a simulated scale on the master
+// side answers each request with its frames (one write per frame) or sends by itself, and
+// the readings come back through LePeso, the monitoring timer and OnLePeso.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devices/ports/device.h"
+#include "devices/ports/device_error.h"
+#include "devices/ports/port_map.h"
+#include "devices/scale/scale.h"
+#include "devices/scale/scale_driver.h"
+#include "devices/scale/scale_toledo.h"
+#include "testsupport/fake_timing.h"
+#include "testsupport/pty_pair.h"
+#include "testsupport/temp_dir.h"
+#include "testsupport/thrown_message.h"
+#include "util/currency.h"
+#include "util/files.h"
+
+namespace {
+
+using namespace devices;
+
+const std::string S = "\x02";  // STX
+const std::string E = "\x03";  // ETX
+const std::string SOH = "\x01";
+const std::string ENQ = "\x05";
+const std::string ACK = "\x06";
+
+std::string ErrorOf(const std::function<void()>& action) {
+  return testsupport::ThrownMessage<DeviceError>(action, "no error");
+}
+
+// A scale on the master side of a pty. With a request, it answers each one with its frames,
+// one write per frame; without one, it sends the frames over and over, a frame every 40 ms.
+class SimulatedScale {
+ public:
+  SimulatedScale(const testsupport::PtyPair& pty, std::string request, std::vector<std::string> frames)
+      : pty_(pty), request_(std::move(request)), frames_(std::move(frames)) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~SimulatedScale() {
+    stop_ = true;
+    thread_.join();
+  }
+  SimulatedScale(const SimulatedScale&) = delete;
+  SimulatedScale& operator=(const SimulatedScale&) = delete;
+
+  int Requests() const { return requests_; }
+
+ private:
+  void Run() {
+    std::string received;
+    while (!stop_) {
+      if (request_.empty()) {
+        for (const auto& frame : frames_) {
+          pty_.Write(frame);
+          std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        continue;
+      }
+      received += pty_.ReadAvailable(20);
+      for (std::size_t at; (at = received.find(request_)) != std::string::npos;) {
+        received.erase(0, at + request_.size());
+        ++requests_;
+        for (const auto& frame : frames_) pty_.Write(frame);
+      }
+    }
+  }
+
+  const testsupport::PtyPair& pty_;
+  std::string request_;
+  std::vector<std::string> frames_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> requests_{0};
+  std::thread thread_;
+};
+
+// Waits (for real) until the port holds bytes to read.
+bool WaitForBytes(TZOViBAL& bal) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (bal.Device().BytesParaLer() == 0) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+class Scale : public ::testing::Test {
+ protected:
+  void SetUp() override { SetPortMap({{"COM7", pty.SlavePath()}}); }
+  void TearDown() override { SetPortMap({}); }
+  // A component of `modelo` on the pty, tracing into the temporary folder.
+  std::unique_ptr<TZOViBAL> MakeScale(TZOViBALModelo modelo) {
+    auto bal = std::make_unique<TZOViBAL>();
+    bal->SetModelo(modelo);
+    bal->SetPorta("COM7");
+    bal->SetArqLOG(Trace());
+    return bal;
+  }
+  std::string Trace() const { return folder.File("balanca.log"); }
+  std::string TraceText() const { return util::FileExists(Trace()) ? util::ReadFileBytes(Trace()) : ""; }
+
+  testsupport::TempDir folder;
+  testsupport::PtyPair pty;
+};
+
+TEST(ScaleComponent, EveryModelHasItsDriver) {
+  static_assert(balUranoUDC == 35 && balGenerica == 16, "the ordinals are stored in the settings");
+  struct Case {
+    TZOViBALModelo modelo;
+    const char* modeloStr;
+  };
+  const Case cases[] = {
+      {balNenhum, "Generica"},
+      {balFilizola, "Filizola"},
+      {balToledo, "Toledo"},
+      {balToledo2090, "Toledo 2090"},
+      {balToledo2180, "Toledo 2180"},
+      {balUrano, "Urano"},
+      {balLucasTec, "LucasTec"},
+      {balMagna, "Magna"},
+      {balDigitron, "Digitron"},
+      {balMagellan, "Magellan"},
+      {balUranoPOP, "Urano"},
+      {balLider, "Lider"},
+      {balRinnert, "Rinnert"},
+      {balMuller, "Muller"},
+      {balSaturno, "Saturno"},
+      {balAFTS, "AFTS"},
+      {balGenerica, "Generica"},
+      {balLibratek, "Libratek"},
+      {balMicheletti, "Micheletti"},
+      {balAlfa, "Alfa"},
+      {balToledo9091_8530_8540, "Toledo 9091 8530 8540"},
+      {balWeightechWT1000, "Weightech WT1000"},
+      {balMarelCG62XL, "Marel"},
+      {balWeightechWT3000_ABS, "Weightech WT3000_ABS"},
+      {balToledo2090N, "Toledo 2090N"},
+      {balToledoBCS21, "Toledo BCS21"},
+      {balPrecision, "Precision"},
+      {balDigitron_UL, "Digitron_UL"},
+      {balLibratekWT3000IR, "Libratek WT3000IR"},
+      {balToledoTi420, "Toledo Ti420"},
+      {balWeightechWT27R_ETH, "WeightechWT27R_ETH"},
+      {balCapital, "Capital"},
+      {balMarte, "Marte"},
+      {balLenkeLK2500, "Lenke LK2500"},
+      {balWeighTRUTest, "Weigh TRU-Test"},
+      {balUranoUDC, "UranoUDC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modeloStr);
+    TZOViBAL bal;
+    bal.SetModelo(c.modelo);
+    EXPECT_EQ(bal.ModeloStr(), c.modeloStr);
+    EXPECT_EQ(bal.Modelo(), c.modelo);
+  }
+}
+
+TEST(ScaleComponent, ModelChangeKeepsTraceAndPositionsAndResetsTheSerialSettings) {
+  TZOViBAL bal;
+  EXPECT_EQ(bal.Porta(), "COM1");
+  EXPECT_EQ(bal.Device().TimeOutMilissegundos(), 1000);
+  EXPECT_EQ(bal.Intervalo(), 200);
+  bal.SetArqLOG("/tmp/balanca.log");
+  bal.SetPosIni(3);
+  bal.SetPosFim(6);
+  bal.SetModelo(balToledo);
+  TZOViBALClass* driver = &bal.BAL();
+  bal.Device().SetBaud(4800);
+  bal.SetModelo(balToledo);
+  EXPECT_EQ(&bal.BAL(), driver) << "the same model keeps its driver";
+  EXPECT_EQ(bal.Device().Baud(), 4800);
+
+  bal.SetModelo(balFilizola);
+  EXPECT_NE(&bal.BAL(), driver);
+  EXPECT_EQ(bal.Device().Baud(), 9600) << "settings made before the model are lost";
+  EXPECT_EQ(bal.ArqLOG(), "/tmp/balanca.log");
+  EXPECT_EQ(bal.PosIni(), 3);
+  EXPECT_EQ(bal.PosFim(), 6);
+
+  TZOViBAL fresh;
+  fresh.SetModelo(balLibratek);
+  EXPECT_EQ(fresh.PosIni(), 0) << "Libratek's own 7 and 9 give way to the previous driver's";
+  EXPECT_EQ(fresh.PosFim(), 0);
+}
+
+TEST(ScaleComponent, AWaitThatEndsWithoutReadingHandsTheLastReadingToOnLePeso) {
+  TZOViBAL bal;
+  bal.SetPorta("");
+  std::vector<double> entregues;
+  bal.SetOnLePeso([&](double peso, const std::string&) { entregues.push_back(peso); });
+  EXPECT_DOUBLE_EQ(bal.LePeso(0), -1) << "the generic wait found no reading in time";
+  EXPECT_EQ(entregues, std::vector<double>{0});
+  EXPECT_FALSE(bal.Ativo());
+}
+
+TEST_F(Scale, ModelAndActivationRules) {
+  auto bal = MakeScale(balGenerica);
+  bal->Ativar();
+  EXPECT_TRUE(bal->Device().Ativo());
+  EXPECT_EQ(ErrorOf([&] { bal->SetModelo(balToledo); }), "Não é possível mudar o Modelo com ZOViBAL Ativo");
+  EXPECT_EQ(ErrorOf([&] { bal->EnviarPrecoKg(util::Currency::FromInt(10), 100); }),
+            "Modelo Generica não possui essa funcionalidade");
+  EXPECT_TRUE(bal->Ativo()) << "an active component stays active";
+  bal->Desativar();
+  EXPECT_FALSE(bal->Device().Ativo());
+  EXPECT_EQ(ErrorOf([&] { bal->EnviarPrecoKg(util::Currency::FromInt(10), 100); }),
+            "Modelo Generica não possui essa funcionalidade");
+  EXPECT_FALSE(bal->Ativo()) << "and an inactive one inactive";
+  EXPECT_FALSE(bal->Device().Ativo());
+
+  bal->SetPorta("COM8");
+  SetPortMap({{"COM8", folder.File("nao-existe/tty")}});
+  EXPECT_EQ(ErrorOf([&] { bal->LePeso(100); }), "Porta COM8 não encontrada");
+  EXPECT_FALSE(bal->Ativo());
+}
+
+TEST_F(Scale, ReadingStylesAgainstASimulatedScale) {
+  struct Case {
+    const char* name;
+    TZOViBALModelo modelo;
+    std::string request;  // empty: the scale sends by itself
+    std::vector<std::string> frames;
+    double peso;
+    bool realTime = false;  // listening ends on the real clock only
+  };
+  const auto five = [](const std::string& frame) { return std::vector<std::string>(5, frame); };
+  const Case cases[] = {
+      {"one request: stable", balToledo, ENQ, {S + "001500" + E}, 1.5},
+      {"one request: unstable", balToledo, ENQ, {S + "+III,III" + E}, -1},
+      {"one request: negative", balToledo, ENQ, {S + "-III,III" + E}, -2},
+      {"one request: overload", balToledo, ENQ, {S + "+SSS,SSS" + E}, -10},
+      {"one request: garbage", balToledo, ENQ, {"?!"}, 0},
+      {"one request: no answer", balToledo, ENQ, {}, -9},
+      {"waiting: stable", balFilizola, ENQ, {S + "01,500" + E}, 1.5},
+      {"waiting: unstable until the deadline", balFilizola, ENQ, {S + "IIIII" + E}, -1},
+      {"waiting: negative", balFilizola, ENQ, {S + "NNNNN" + E}, -2},
+      {"waiting: overload", balFilizola, ENQ, {S + "SSSSS" + E}, -10},
+      {"waiting: garbage", balFilizola, ENQ, {"xyz"}, 0},
+      {"waiting: no answer", balFilizola, ENQ, {}, -9},
+      {"five reads: stable", balToledo2180, ENQ, five("`01,500\r"), 1.5},
+      {"five reads: a change among the last three",
+       balToledo2180,
+       ENQ,
+       {"`01,500\r", "`01,500\r", "`01,500\r", "`01,400\r", "`01,500\r"},
+       -1},
+      {"five reads: a change before the last three",
+       balToledo2180,
+       ENQ,
+       {"`01,400\r", "`01,300\r", "`01,500\r", "`01,500\r", "`01,500\r"},
+       1.5},
+      {"five reads: negative", balToledo2180, ENQ, five("`-1,500\r"), -2},
+      {"five reads: overload has no status here", balToledo2180, ENQ, five("`SSSSSS\r"), 0},
+      {"five reads: garbage", balToledo2180, ENQ, five("??\r"), 0},
+      {"five reads: too few frames", balToledo2180, ENQ, {"`01,500\r", "`01,500\r"}, -9},
+      {"listening: stable", balLider, "", {SOH + " 1,500E" + S}, 1.5, true},
+      {"listening: unstable until the deadline", balLider, "", {SOH + " 1,500I" + S}, -1, true},
+      {"listening: negative", balLider, "", {SOH + "-1,500E" + S}, -2, true},
+      {"listening: garbage", balLider, "", {"xyz"}, 0, true},
+      {"listening: no answer", balLider, "", {}, -9, true},
+      {"listening until a weight", balLibratek, "", {"US,GS,+01.000kg", "ST,GS,+01.500kg"}, 1.5, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<testsupport::ScopedFakeTiming> fake;
+    if (!c.realTime) fake = std::make_unique<testsupport::ScopedFakeTiming>();
+    auto bal = MakeScale(c.modelo);
+    if (c.modelo == balLibratek) {
+      bal->SetPosIni(7);
+      bal->SetPosFim(7);
+    }
+    std::vector<double> entregues;
+    bal->SetOnLePeso([&](double peso, const std::string&) { entregues.push_back(peso); });
+    // Frames sent by the scale itself before the port opens are dropped with the opening.
+    std::unique_ptr<SimulatedScale> scale;
+    if (!c.request.empty() || !c.frames.empty()) scale = std::make_unique<SimulatedScale>(pty, c.request, c.frames);
+    EXPECT_DOUBLE_EQ(bal->LePeso(300), c.peso);
+    EXPECT_EQ(entregues.size(), 1u);
+    EXPECT_FALSE(bal->Device().Ativo()) << "the port closes after the reading";
+    if (c.modelo == balFilizola && c.peso == -1) {
+      EXPECT_GE(scale->Requests(), 2) << "the wait asks again until the deadline";
+    }
+  }
+}
+
+TEST_F(Scale, ReadTraceAndHandledTraceLines) {
+  testsupport::ScopedFakeTiming fake;
+  auto bal = MakeScale(balToledo);
+  EXPECT_DOUBLE_EQ(bal->LePeso(100), -9);
+  const std::string trace = TraceText();
+  EXPECT_NE(trace.find("ATIVAR - "), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" - Modelo: Toledo - Porta: COM7         Device: BAUD=9600"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(" TX -> " + ENQ), std::string::npos) << trace;
+  EXPECT_NE(trace.find("UltimoPesoLido: -9 - Resposta:  - Protocolo: Não Definido\r\n"), std::string::npos)
+      << "no answer: -9 and an empty answer\n" << trace;
+
+  std::vector<std::string> offered;
+  bal->SetOnGravarLog([&](const std::string& line, bool& tratado) {
+    offered.push_back(line);
+    tratado = true;
+  });
+  const std::size_t before = TraceText().size();
+  EXPECT_EQ(pty.ReadAvailable(1000), ENQ);
+  pty.Serve();
+  pty.Reply(ENQ, S + "001500" + E);
+  EXPECT_DOUBLE_EQ(bal->LePeso(1000), 1.5);
+  EXPECT_EQ(TraceText().size(), before) << "handled lines stay out of the file";
+  ASSERT_FALSE(offered.empty());
+  EXPECT_EQ(offered.back(), "              UltimoPesoLido: 1.5 - Resposta: " + S + "001500" + E +
+                                " - Protocolo: Protocolo B");
+
+  bal->SetOnGravarLog(nullptr);
+  bal->BAL().GravaLog(S + "x" + E, true, false);
+  EXPECT_TRUE(TraceText().ends_with("\r\n[STX]x[ETX]\r\n")) << "translated, without the stamp";
+}
+
+TEST_F(Scale, MonitoringReadsWhatTheScaleSendsOnTheTimer) {
+  testsupport::ScopedFakeTiming fake;
+  auto bal = MakeScale(balToledo);
+  std::vector<double> entregues;
+  bal->SetOnLePeso([&](double peso, const std::string&) { entregues.push_back(peso); });
+  bal->SetMonitorarBalanca(true);
+  bal->SetIntervalo(0);
+  bal->Ativar();
+  pty.Write(S + "001500" + E);
+  ASSERT_TRUE(WaitForBytes(*bal));
+  fake->Advance(std::chrono::seconds(2));
+  EXPECT_TRUE(entregues.empty()) << "interval 0 never starts the timer";
+
+  bal->SetIntervalo(200);
+  fake->Advance(std::chrono::milliseconds(200));
+  EXPECT_EQ(entregues, std::vector<double>{1.5});
+  EXPECT_EQ(bal->UltimaResposta(), S + "001500" + E);
+  fake->Advance(std::chrono::milliseconds(1000));
+  EXPECT_EQ(entregues.size(), 1u) << "nothing waiting, nothing read";
+
+  pty.Write(S + "+III,III" + E);
+  ASSERT_TRUE(WaitForBytes(*bal));
+  fake->Advance(std::chrono::milliseconds(200));
+  EXPECT_EQ(entregues, (std::vector<double>{1.5, -1})) << "the timer runs again after each tick";
+
+  pty.Serve();
+  pty.Reply(ENQ, S + "002000" + E);
+  EXPECT_DOUBLE_EQ(bal->LePeso(1000), 2);
+  EXPECT_TRUE(bal->Ativo());
+  EXPECT_TRUE(bal->MonitorarBalanca()) << "monitoring comes back after a reading";
+  EXPECT_EQ(entregues.size(), 3u);
+  bal->Desativar();
+  pty.Send(S + "003000" + E);
+  fake->Advance(std::chrono::seconds(1));
+  EXPECT_EQ(entregues.size(), 3u) << "an inactive component does not monitor";
+}
+
+TEST_F(Scale, ToledoPriceUploadAndSelfCheckoutCommands) {
+  testsupport::ScopedFakeTiming fake;
+  auto bal = MakeScale(balToledo);
+  pty.Serve();
+  pty.Reply(S + "001250" + E, ACK);
+  pty.Reply(S + "001300" + E, ACK + ACK);
+  EXPECT_TRUE(bal->EnviarPrecoKg(util::Currency::Parse("12.5"), 500));
+  EXPECT_FALSE(bal->Ativo());
+  EXPECT_FALSE(bal->EnviarPrecoKg(util::Currency::Parse("13"), 500)) << "only a lone ACK";
+  EXPECT_FALSE(bal->EnviarPrecoKg(util::Currency::Parse("9999.99"), 100)) << "no answer";
+  EXPECT_EQ(pty.Received(), S + "001250" + E + S + "001300" + E + S + "999999" + E);
+
+  struct Refused {
+    const char* name;
+    std::string preco;
+  };
+  for (const Refused& r : {Refused{"ten thousand", "10000.00"}, Refused{"negative", "-1.00"}}) {
+    SCOPED_TRACE(r.name);
+    const std::size_t sent = pty.Received().size();
+    EXPECT_FALSE(bal->EnviarPrecoKg(util::Currency::Parse(r.preco), 100));
+    EXPECT_EQ(pty.Received().size(), sent) << "a price the scale cannot hold is not sent";
+    EXPECT_NE(TraceText().find("Preço não enviado: " + util::Currency::Parse(r.preco).ToString(2, ',')),
+              std::string::npos);
+  }
+
+  bal->Ativar();
+  const std::size_t before = pty.Received().size();
+  auto& toledo = dynamic_cast<TZOViBALToledo&>(bal->BAL());
+  toledo.AtivarTara();
+  toledo.DesativarTara();
+  toledo.ZerarDispositivo();
+  toledo.LigarDisplay();
+  toledo.DesligarDisplay();
+  ASSERT_TRUE(pty.WaitForBytes(before + 5, 1000));
+  EXPECT_EQ(pty.Received().substr(before), "TTZLL") << "no input discarded, no request";
+  for (const char* label : {" Ativar Tara", " Desativar Tara", " Zerar Dispositivo", " LigarDisplay", " DesligarDisplay"})
+    EXPECT_NE(TraceText().find(label), std::string::npos) << label;
+}
+
+TEST_F(Scale, RequestOfEachModel) {
+  struct Case {
+    TZOViBALModelo modelo;
+    std::string request;
+  };
+  // Marte discards pending input and output again before "D05": its ENQ may be dropped on the
+  // way, so only what follows is certain.
+  const Case cases[] = {
+      {balGenerica, ENQ},  {balPrecision, ""},    {balToledo2090, ENQ},      {balMagna, "P"},
+      {balMagellan, "W"},  {balLenkeLK2500, ""},  {balUranoUDC, "\x04"},     {balMarte, "D05"},
+      {balWeighTRUTest, "{RW}"},
+  };
+  pty.Serve();
+  for (const auto& c : cases) {
+    auto bal = MakeScale(c.modelo);
+    SCOPED_TRACE(bal->ModeloStr());
+    bal->Ativar();
+    const std::size_t before = pty.Received().size();
+    bal->SolicitarPeso();
+    if (!c.request.empty()) {
+      ASSERT_TRUE(pty.WaitForBytes(before + c.request.size(), 1000));
+    }
+    bal->Desativar();
+    std::string sent = pty.Received().substr(before);
+    if (c.modelo == balMarte && sent == ENQ + "D05") sent = "D05";
+    EXPECT_EQ(sent, c.request) << "nothing is sent by the models that send by themselves";
+  }
+}
+
+TEST_F(Scale, WeighTruTestReadsWhatCameWithinItsWindow) {
+  testsupport::ScopedFakeTiming fake;
+  auto bal = MakeScale(balWeighTRUTest);
+  {
+    SimulatedScale scale(pty, "{RW}", {"[U 1.500]"});
+    EXPECT_DOUBLE_EQ(bal->LePeso(1000), -1);
+    EXPECT_EQ(scale.Requests(), 5) << "one request every 200 ms until the deadline";
+  }
+  {
+    SimulatedScale scale(pty, "{RW}", {"[1.500]"});
+    EXPECT_DOUBLE_EQ(bal->LePeso(60000), 1.5);
+    EXPECT_EQ(bal->UltimaResposta(), "1.500");
+  }
+  EXPECT_STREQ(std::localeconv()->decimal_point, ".") << "the program's decimal separator is untouched";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_DOUBLE_EQ(bal->LePeso(60000), -9) << "no answer";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the time-out given is ignored";
+}
+
+TEST_F(Scale, ListeningLibratekWithoutPositionsReadsAReadError) {
+  auto bal = MakeScale(balLibratek);
+  SimulatedScale scale(pty, "", {"ST,GS,+01.500kg"});
+  EXPECT_DOUBLE_EQ(bal->LePeso(200), -9);
+  EXPECT_NE(TraceText().find("UltimoPesoLido: -9 , Resposta: "), std::string::npos);
+}
+
+TEST_F(Scale, LucasTecKeepsTheErrorAsItsAnswer) {
+  testsupport::ScopedFakeTiming fake;
+  auto bal = MakeScale(balLucasTec);
+  {
+    SimulatedScale scale(pty, ENQ, std::vector<std::string>(4, S + "0,000kg L 0,000kg T 1,250kg B \r"));
+    EXPECT_DOUBLE_EQ(bal->LePeso(300), 1.25);
+  }
+  EXPECT_DOUBLE_EQ(bal->LePeso(100), -9);
+  EXPECT_EQ(bal->UltimaResposta(), "Tempo esgotado aguardando dados da porta COM7");
+}
+
+}  // namespace
