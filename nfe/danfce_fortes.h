@@ -36,7 +36,7 @@ class TZOViNFeDANFCeFortes : public TZOViNFeDANFCEClass {
   const pcn::TNFe* FpNFe() const { return fpNFe_; }
 
   // A null document prints the first document of the linked component. A document the
-  // tax service denied (status 110, 301, 302 or 303) is refused.
+  // tax service denied (nfe::Denied) is refused.
   void ImprimirDANFE(const pcn::TNFe* NFe) override;
   void ImprimirDANFECancelado(const pcn::TNFe* NFe) override;
   void ImprimirDANFEResumido(const pcn::TNFe* NFe) override;

@@ -23,8 +23,8 @@ class TZOViNFeDANFCeFortes;
 namespace app {
 
 enum class NfceOutcome {
-  Authorised,     // SEFAZ authorised it (100, or 150 authorised late)
-  Denied,         // SEFAZ denied its use (110, 301, 302, 303): the number is used up
+  Authorised,     // SEFAZ authorised it (nfe::Authorised)
+  Denied,         // SEFAZ denied its use (nfe::Denied): the number is used up
   NotAuthorised,  // SEFAZ refused it: nothing was recorded there
   NotSent,        // it was not built or sent, or SEFAZ's answer is still unknown
 };
