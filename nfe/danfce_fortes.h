@@ -20,9 +20,6 @@ class TZOViNFeDANFCeFortes : public TZOViNFeDANFCEClass {
 
   // Font of the item lines ("Lucida Console" 7 pt).
   nfe::ReportFont FonteLinhaItem{nfe::kFamiliaLucidaConsole, 7};
-  // Logo box in report pixels.
-  int TamanhoLogoHeight = 50;
-  int TamanhoLogoWidth = 77;
 
   // Shows the receipt before it is printed; `pintar` draws it on the printer it is given
   // (the preview's own or the one handed in).

@@ -9,7 +9,6 @@
 #include "app/core/nfce_numbering.h"
 #include "app/core/stock_posting.h"
 #include "dfe/dfe_ssl.h"
-#include "nfe/danfce_fortes.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_recepcao.h"
@@ -40,16 +39,17 @@ NfceResult NoNfceIssuer::emitir_NFCe(bool, const NfceSale&) {
   return {};
 }
 
-ZOViNfceIssuer::ZOViNfceIssuer(db::Connection& connection, ErrorLog& errorLog, std::string shopFolder)
+ZOViNfceIssuer::ZOViNfceIssuer(db::Connection& connection, ErrorLog& errorLog, std::string shopFolder,
+                               TZOViNFeDANFCEClass& danfce)
     : connection_(connection),
       errorLog_(errorLog),
       shopFolder_(std::move(shopFolder)),
       journal_(shopFolder_),
-      danfce_(std::make_unique<TZOViNFeDANFCeFortes>()) {
+      danfce_(danfce) {
   auto ssl = std::make_unique<TDFeSSL>();
   ssl_ = ssl.get();
   componente_ = TZOViDFe::Criar<TZOViNFe>(std::move(ssl));
-  leitor_ = std::make_unique<NfceSettingsReader>(*componente_, *ssl_, *danfce_);
+  leitor_ = std::make_unique<NfceSettingsReader>(*componente_, *ssl_, danfce_);
   imprimirDANFCe = [](NotaFiscal& nota) { nota.Imprimir(); };
 }
 

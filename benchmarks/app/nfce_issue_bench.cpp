@@ -68,13 +68,14 @@ struct Checkout {
   testsupport::CashPayment payments{prompter};
   NoTicket ticket;
   app::NoTefTerminal tef{prompter};
+  TZOViNFeDANFCeFortes report;
   std::unique_ptr<app::ZOViNfceIssuer> nfce;
   std::unique_ptr<TimedIssuer> timed;
   std::unique_ptr<app::SaleFinisher> finisher;
 
   Checkout() {
     connection.Open(shop.Database());
-    nfce = std::make_unique<app::ZOViNfceIssuer>(connection, errorLog, shop.Path());
+    nfce = std::make_unique<app::ZOViNfceIssuer>(connection, errorLog, shop.Path(), report);
     nfce->ZOViNFeDANFCeFortes1().SetPathPDF(shop.File("pdf"));
     nfce->imprimirDANFCe = [](NotaFiscal& nota) { nota.ImprimirPDF(); };
     timed = std::make_unique<TimedIssuer>(*nfce);
