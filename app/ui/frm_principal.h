@@ -35,7 +35,7 @@
 #include "app/ui/frm_liberar.h"
 #include "app/ui/frm_login.h"
 #include "app/ui/ticket_printer.h"
-#include "nfe/danfce_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
 
 class TFrm_Principal : public QMainWindow {
  public:

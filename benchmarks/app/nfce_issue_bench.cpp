@@ -23,7 +23,7 @@
 #include "app/core/tests/fake_chooser.h"
 #include "app/core/tests/recording_prompter.h"
 #include "app/core/ticket.h"
-#include "nfe/danfce_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
 #include "nfe/nota_fiscal.h"
 #include "testsupport/checkout_load/cash_payment.h"
 

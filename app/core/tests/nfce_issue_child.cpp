@@ -10,7 +10,7 @@
 
 #include "app/core/error_log.h"
 #include "app/core/nfce_issuer.h"
-#include "nfe/danfce_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
 #include "recording_prompter.h"
 #include "util/files.h"
 

@@ -19,7 +19,7 @@
 #include "dfe/base/byte_encoding.h"
 #include "dfe/tests/ssl_test_support.h"
 #include "fake_chooser.h"
-#include "nfe/danfce_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nota_fiscal.h"
 #include "recording_prompter.h"

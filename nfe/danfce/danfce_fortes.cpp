@@ -1,4 +1,4 @@
-#include "nfe/danfce_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -8,11 +8,11 @@
 
 #include <cmath>
 
-#include "nfe/dfe_report_fortes.h"
+#include "nfe/danfce/dfe_report_fortes.h"
+#include "nfe/danfce/qt_text_measure.h"
+#include "nfe/danfce/report_painter.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
-#include "nfe/qt_text_measure.h"
-#include "nfe/report_painter.h"
 #include "nfe/sefaz_status.h"
 #include "util/files.h"
 #include "util/plain_text.h"

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "nfe/danfce/danfce_report.h"
+#include "nfe/danfce/report_layout.h"
 #include "nfe/danfce_class.h"
-#include "nfe/danfce_report.h"
-#include "nfe/report_layout.h"
 
 class QPrinter;
 
