@@ -5,14 +5,8 @@
 #include "nfe/adm_csc_nfce.h"
 #include "nfe/nfe_component.h"
 #include "nfe/request_writing.h"
+#include "nfe/sefaz_status.h"
 #include "util/files.h"
-
-namespace {
-
-constexpr int kPrimeiroSucesso = 150;
-constexpr int kUltimoSucesso = 153;
-
-}  // namespace
 
 TAdministrarCSCNFCe::TAdministrarCSCNFCe(TZOViNFe& AOwner) : TNFeWebService(AOwner) {
   TAdministrarCSCNFCe::Clear();
@@ -47,7 +41,7 @@ bool TAdministrarCSCNFCe::TratarResposta() {
   retAdmCSCNFCe_->Leitor.SetArquivo(ExtrairRetorno({"cscNFCeResult", "nfeResultMsg"}));
   retAdmCSCNFCe_->LerXml();
   SetMsg(retAdmCSCNFCe_->xMotivo);
-  return retAdmCSCNFCe_->cStat >= kPrimeiroSucesso && retAdmCSCNFCe_->cStat <= kUltimoSucesso;
+  return nfe::CscAnswered(retAdmCSCNFCe_->cStat);
 }
 
 void TAdministrarCSCNFCe::GravarRequisicao() {

@@ -27,7 +27,7 @@ class TAdministrarCSCNFCe : public TNFeWebService {
   // Always the CSC service's own namespace and action, whatever the address table says.
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
-  // True when the service answered the operation (150 to 153).
+  // True when the service answered the operation (nfe::CscAnswered).
   bool TratarResposta() override;
   std::string ObterMsgLog() override;
   std::string ObterMsgErro(const std::exception& E) override;

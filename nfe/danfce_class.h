@@ -23,6 +23,9 @@ class TZOViNFeDANFCEClass : public TZOViDFeDANFeReport {
   bool ImprimeLogoLateral = false;
   // Blank space after the receipt, in report pixels.
   int EspacoFinal = 38;
+  // Logo box in report pixels.
+  int TamanhoLogoHeight = 50;
+  int TamanhoLogoWidth = 77;
   TDescricaoPagamentos DescricaoPagamentos{TDescricaoPagamento::icaTipo, TDescricaoPagamento::icaBandeira};
 
   // Items on one line, or on two: setting one on turns the other off.

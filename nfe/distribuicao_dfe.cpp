@@ -5,6 +5,7 @@
 #include "nfe/dist_dfe_int.h"
 #include "nfe/nfe_component.h"
 #include "nfe/saved_file_name.h"
+#include "nfe/sefaz_status.h"
 #include "util/files.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
@@ -13,8 +14,6 @@ namespace {
 
 using pcn::TSchemaDFe;
 
-constexpr int kNenhumDocumento = 137;
-constexpr int kDocumentosEncontrados = 138;
 constexpr std::size_t kDigitosChave = 44;
 // An event's type, key and sequence.
 constexpr std::size_t kDigitosEvento = 52;
@@ -97,7 +96,7 @@ bool TDistribuicaoDFe::TratarResposta() {
     lido->docZip[i].NomeArq = retDistDFeInt_->docZip[i].NomeArq;
   retDistDFeInt_ = std::move(lido);
   SetMsg(retDistDFeInt_->xMotivo);
-  return retDistDFeInt_->cStat == kNenhumDocumento || retDistDFeInt_->cStat == kDocumentosEncontrados;
+  return nfe::DistributionAnswered(retDistDFeInt_->cStat);
 }
 
 void TDistribuicaoDFe::GuardarDocumento(int indice) {

@@ -4,13 +4,12 @@
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
 #include "nfe/notas_fiscais.h"
+#include "nfe/sefaz_status.h"
 #include "util/files.h"
 #include "util/plain_text.h"
 #include "util/xml_text.h"
 
 namespace nfe {
-
-bool Authorised(int cStat) { return cStat == 100 || cStat == 150; }
 
 DocumentListService::DocumentListService(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
     : TNFeWebService(AOwner), notasFiscais_(ANotasFiscais) {}
@@ -98,7 +97,7 @@ void DocumentListService::AtualizarNota(NotaFiscal& nota, const pcn::TProcNFe& p
     throw EZOViNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
 
   CopyProtocolFields(protocolo, nota.NFe.procNFe);
-  if (!TZOViNFe::CstatConfirmada(protocolo.cStat)) return;
+  if (!Processed(protocolo.cStat)) return;
 
   nota.SetXMLOriginal(BuildNfeProc(nota.XMLAssinado(), xmlProtocolo, VersaoServico(), *this));
   SaveUpdatedDocument(nota, ZOViNFe());

@@ -51,9 +51,6 @@ class DocumentListService : public TNFeWebService {
   bool autorizacao_ = true;
 };
 
-// Whether a protocol status means the document may be used: 100 or 150.
-bool Authorised(int cStat);
-
 // Copies the fields a protocol gives a document: environment, application version, key,
 // receipt time, number, digest, status, reason and the tax service's message.
 void CopyProtocolFields(const pcn::TProcNFe& protocolo, pcn::TProcNFe& procNFe);

@@ -1,24 +1,10 @@
 #include "nfe/nfe_component.h"
 
-#include <algorithm>
-#include <array>
-
 #include "nfe/dfe_report.h"
 #include "nfe/model/nfe_writer.h"
 #include "nfe/nfe_web_services.h"
+#include "nfe/sefaz_status.h"
 #include "util/plain_text.h"
-
-namespace {
-
-constexpr std::array kConfirmadas{100, 110, 150, 301, 302, 303};
-constexpr std::array kCanceladas{101, 135, 151, 155};
-
-template <class Lista>
-bool Contem(const Lista& lista, int valor) {
-  return std::find(lista.begin(), lista.end(), valor) != lista.end();
-}
-
-}  // namespace
 
 TZOViNFe::TZOViNFe(std::unique_ptr<IDFeSSL> ssl) : TZOViDFe(std::move(ssl)), notasFiscais_(*this) {}
 
@@ -51,11 +37,11 @@ void TZOViNFe::SetStatus(pcn::TStatusZOViNFe stNewStatus) {
   if (OnStatusChange) OnStatusChange();
 }
 
-bool TZOViNFe::CstatConfirmada(int AValue) { return Contem(kConfirmadas, AValue); }
+bool TZOViNFe::CstatConfirmada(int AValue) { return nfe::Processed(AValue); }
 
-bool TZOViNFe::CstatProcessado(int AValue) { return Contem(kConfirmadas, AValue); }
+bool TZOViNFe::CstatProcessado(int AValue) { return nfe::Processed(AValue); }
 
-bool TZOViNFe::CstatCancelada(int AValue) { return Contem(kCanceladas, AValue); }
+bool TZOViNFe::CstatCancelada(int AValue) { return nfe::CancellationConfirmed(AValue); }
 
 bool TZOViNFe::EhAutorizacao(pcn::TpcnVersaoDF AVersao, pcn::TpcnModeloDF AModelo, int AUFCodigo) {
   switch (AVersao) {

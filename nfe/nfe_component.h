@@ -55,7 +55,7 @@ class TZOViNFe : public TZOViDFe {
   // Signs, validates and sends the documents as batch ALote (at most 50), synchronously
   // or not, compressed or not. True when SEFAZ authorised them; a refusal goes through
   // GerarException, and whatever the host's log handler marks handled ends the send with
-  // false. With Imprimir and a linked report, each document authorised (100, 150) is
+  // false. With Imprimir and a linked report, each document authorised (nfe::Authorised) is
   // printed afterwards; a print failure does not change the result: it is logged and
   // kept in UltimoErroImpressao, and the authorised XML was saved before printing.
   bool Enviar(const std::string& ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
@@ -71,7 +71,7 @@ class TZOViNFe : public TZOViDFe {
   // SEFAZ processed the batch; each event's own answer is in its RetInfEvento.
   bool EnviarEvento(std::int64_t idLote);
   // Cancels every loaded document: its protocol is queried, then its cancellation event
-  // is sent. True when every cancellation was registered (135, 155).
+  // is sent. True when every cancellation was registered and linked (nfe::EventLinked).
   bool Cancelamento(const std::string& AJustificativa, std::int64_t ALote = 0);
   // Queries AChave (the document list is emptied first), or else each loaded document's
   // key; true when every query found the document processed or cancelled.
@@ -103,7 +103,8 @@ class TZOViNFe : public TZOViDFe {
   // A new value is stored and announced through OnStatusChange.
   void SetStatus(pcn::TStatusZOViNFe stNewStatus);
 
-  // Status-code classes of SEFAZ answers.
+  // Status-code classes of SEFAZ answers (nfe/sefaz_status.h): confirmed and processed
+  // are nfe::Processed, cancelled is nfe::CancellationConfirmed.
   static bool CstatConfirmada(int AValue);
   static bool CstatProcessado(int AValue);
   static bool CstatCancelada(int AValue);

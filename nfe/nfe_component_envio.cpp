@@ -9,6 +9,7 @@
 #include "nfe/nfe_recepcao.h"
 #include "nfe/nfe_ret_recepcao.h"
 #include "nfe/nfe_web_services.h"
+#include "nfe/sefaz_status.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int kMaximoNotas = 50;
 constexpr int kMaximoEventos = 20;
-
-bool CancelamentoRegistrado(int cStat) { return cStat == 135 || cStat == 155; }
 
 }  // namespace
 
@@ -138,7 +137,7 @@ bool TZOViNFe::Cancelamento(const std::string& AJustificativa, std::int64_t ALot
       GerarException(motivo.empty() ? erro.what() : motivo);
       return false;
     }
-    todosRegistrados = todosRegistrados && CancelamentoRegistrado(eventoNFe_.Evento[0].RetInfEvento.cStat);
+    todosRegistrados = todosRegistrados && nfe::EventLinked(eventoNFe_.Evento[0].RetInfEvento.cStat);
   }
   return todosRegistrados;
 }

@@ -9,6 +9,7 @@
 #include "nfe/nfe_exception.h"
 #include "nfe/notas_fiscais.h"
 #include "nfe/saved_file_name.h"
+#include "nfe/sefaz_status.h"
 #include "util/files.h"
 #include "util/plain_text.h"
 #include "util/xml_tag.h"
@@ -107,7 +108,7 @@ bool TNFeConsulta::TratarResposta() {
   retorno.LerXml();
   LerRetorno(retorno);
   const int cStat = cabecalho_.cStat;
-  if (!TZOViNFe::CstatProcessado(cStat) && !TZOViNFe::CstatCancelada(cStat)) return false;
+  if (!nfe::Processed(cStat) && !nfe::CancellationConfirmed(cStat)) return false;
 
   const std::string eventos = TextoDosEventos();
   if (notasFiscais_.Count() > 0) {
@@ -155,10 +156,10 @@ void TNFeConsulta::LerRetorno(const nfe::TRetConsSitNFe& retorno) {
 
 void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& retorno, const std::string& eventos) {
   const TConfiguracoesNFe& conf = ConfiguracoesNFe();
-  const bool cancelada = TZOViNFe::CstatCancelada(cabecalho_.cStat);
+  const bool cancelada = nfe::CancellationConfirmed(cabecalho_.cStat);
   const bool atualizarCancelado = conf.Geral().AtualizarXMLCancelado;
   const bool atualizar = (!retorno.XMLprotNFe.empty() && (!cancelada || atualizarCancelado)) ||
-                         TZOViNFe::CstatProcessado(protNFe_.cStat);
+                         nfe::Processed(protNFe_.cStat);
   const std::string& digest = nota.NFe.signature.DigestValue;
   if (conf.Geral().ValidarDigest && !protNFe_.digVal.empty() && !digest.empty() && protNFe_.digVal != digest)
     throw EZOViNFeException("DigestValue do documento " + nota.NumID() + " não confere.");

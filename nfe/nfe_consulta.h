@@ -48,8 +48,8 @@ class TNFeConsulta : public TNFeWebService {
   void DefinirURL() override;
   void DefinirServicoEAction() override;
   void DefinirDadosMsg() override;
-  // True when the key's document was processed (100, 110, 150, 301, 302, 303) or
-  // cancelled (101, 135, 151, 155); the loaded document of the key then takes the answer.
+  // True when the key's document was processed (nfe::Processed) or cancelled
+  // (nfe::CancellationConfirmed); the loaded document of the key then takes the answer.
   bool TratarResposta() override;
   std::string ObterMsgLog() override;
   std::string GerarCUFSoap() override;

@@ -3,12 +3,11 @@
 #include "dfe/layout/ibge_state_codes.h"
 #include "nfe/cons_cad.h"
 #include "nfe/nfe_component.h"
+#include "nfe/sefaz_status.h"
 #include "util/strings.h"
 
 namespace {
 
-constexpr int kUmCadastro = 111;
-constexpr int kVariosCadastros = 112;
 constexpr const char* kVersaoConsCad = "2.00";
 
 }  // namespace
@@ -93,7 +92,7 @@ bool TNFeConsultaCadastro::TratarResposta() {
       ExtrairRetorno({"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"}));
   retConsCad_->LerXML();
   SetMsg(retConsCad_->xMotivo);
-  return cStat() == kUmCadastro || cStat() == kVariosCadastros;
+  return nfe::RegisterFound(cStat());
 }
 
 std::string TNFeConsultaCadastro::ObterMsgLog() {

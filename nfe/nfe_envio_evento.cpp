@@ -5,6 +5,7 @@
 #include "nfe/configuracoes_nfe.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
+#include "nfe/sefaz_status.h"
 #include "util/files.h"
 #include "util/plain_text.h"
 #include "util/xml_tag.h"
@@ -15,10 +16,7 @@ namespace {
 using pcn::TpcnTpEvento;
 using pcn::TSchemaNFe;
 
-constexpr int kLoteProcessado = 128;
 constexpr const char* kNamespaceAssinatura = "http://www.w3.org/2000/09/xmldsig#";
-
-bool Registrado(int cStat) { return cStat == 135 || cStat == 136 || cStat == 155; }
 
 // The event types the state's own service registers; the others go to the national one.
 bool EventoDoEstado(TpcnTpEvento tipo) {
@@ -246,7 +244,7 @@ bool TNFeEnvEvento::TratarResposta() {
   xMotivo_ = eventoRetorno_->xMotivo;
   tpAmb_ = eventoRetorno_->tpAmb;
   SetMsg(xMotivo_);
-  if (cStat_ != kLoteProcessado) return false;
+  if (!nfe::EventBatchProcessed(cStat_)) return false;
 
   TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
   for (int i = 0; i < evento_.Evento.Count(); ++i) {
@@ -260,7 +258,7 @@ bool TNFeEnvEvento::TratarResposta() {
     doEvento.dhRegEvento = resposta.dhRegEvento;
     doEvento.cStat = resposta.cStat;
     doEvento.xMotivo = resposta.xMotivo;
-    if (!Registrado(resposta.cStat)) continue;
+    if (!nfe::EventRegistered(resposta.cStat)) continue;
 
     const std::string procEvento = MontarProcEvento(static_cast<std::size_t>(i), entrada);
     if (arquivos.Salvar) {

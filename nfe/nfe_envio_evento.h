@@ -41,9 +41,9 @@ class TNFeEnvEvento : public TNFeWebService {
   // Writes, signs and checks the request; raises EZOViNFeException when the request or an
   // event's details break their schemas, before anything is sent.
   void DefinirDadosMsg() override;
-  // True when the batch was processed (128). Each event takes the answer entry of its own
-  // key, type and sequence; a registered one (135, 136, 155) gets its procEventoNFe, saved
-  // under the folder of its own type when the settings say so.
+  // True when the batch was processed (nfe::EventBatchProcessed). Each event takes the
+  // answer entry of its own key, type and sequence; a registered one (nfe::EventRegistered)
+  // gets its procEventoNFe, saved under the folder of its own type when the settings say so.
   bool TratarResposta() override;
   std::string ObterMsgLog() override;
   std::string ObterPrefixoArquivo() override { return std::to_string(idLote); }

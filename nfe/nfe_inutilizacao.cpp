@@ -5,6 +5,7 @@
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
 #include "nfe/saved_file_name.h"
+#include "nfe/sefaz_status.h"
 #include "util/files.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int kInutilizado = 102;
-constexpr int kJaInutilizado = 563;
 constexpr std::size_t kMinimoJustificativa = 15;
 // The digits of a voiding's Id: state, year, CNPJ, model, series and both numbers.
 constexpr std::size_t kDigitosId = 41;
@@ -102,7 +101,7 @@ bool TNFeInutilizacao::TratarResposta() {
   dhRecbto_ = retorno.dhRecbto;
   protocolo_ = retorno.nProt;
   SetMsg(cabecalho_.xMotivo);
-  if (cabecalho_.cStat != kInutilizado && cabecalho_.cStat != kJaInutilizado) return false;
+  if (!nfe::Voided(cabecalho_.cStat) && !nfe::VoidedBefore(cabecalho_.cStat)) return false;
 
   TConfiguracoesNFe& conf = ConfiguracoesNFe();
   xmlProcInutNFe_ = std::string(util::kDeclaracaoUTF8) + "<ProcInutNFe versao=\"" + VersaoServico() +
@@ -112,7 +111,7 @@ bool TNFeInutilizacao::TratarResposta() {
   nomeArquivo_ = util::IncludeTrailingSlash(pasta) +
                  nfe::SavedFileName(util::SomenteDigitos(id_), kDigitosId, 1, "-procInutNFe.xml");
   if (conf.Arquivos().Salvar) Owner().Gravar(nomeArquivo_, xmlProcInutNFe_, {}, true);
-  return cabecalho_.cStat == kInutilizado;
+  return nfe::Voided(cabecalho_.cStat);
 }
 
 std::string TNFeInutilizacao::ObterPrefixoArquivo() { return util::SomenteDigitos(id_); }

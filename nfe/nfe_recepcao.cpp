@@ -7,14 +7,12 @@
 #include "nfe/notas_fiscais.h"
 #include "nfe/ret_cons_sit_nfe.h"
 #include "nfe/ret_env_nfe.h"
+#include "nfe/sefaz_status.h"
 #include "util/strings.h"
 #include "util/xml_tag.h"
 #include "util/xml_text.h"
 
 namespace {
-
-constexpr int kReciboGerado = 103;
-constexpr int kLoteProcessado = 104;
 
 // Every `de` in `texto`, compared ignoring ASCII case, replaced by `para`.
 std::string TrocarIgnorandoCaixa(const std::string& texto, const std::string& de, const std::string& para) {
@@ -143,7 +141,7 @@ bool TNFeRecepcao::TratarRespostaAssincrona(const std::string& texto) {
   tMed_ = retorno.infRec.tMed;
   recibo_ = retorno.infRec.nRec;
   SetMsg(xMotivo_);
-  return cStat_ == kReciboGerado;
+  return nfe::ReceiptGiven(cStat_);
 }
 
 bool TNFeRecepcao::TratarRespostaSincrona(const std::string& texto) {
@@ -161,7 +159,7 @@ bool TNFeRecepcao::TratarRespostaSincrona(const std::string& texto) {
   cStat_ = protocolo.cStat > 0 ? protocolo.cStat : retorno.cStat;
   xMotivo_ = protocolo.xMotivo.empty() ? retorno.xMotivo : protocolo.xMotivo;
   SetMsg(xMotivo_);
-  if (retorno.cStat != kLoteProcessado || !TZOViNFe::CstatProcessado(protocolo.cStat)) return false;
+  if (!nfe::BatchProcessed(retorno.cStat) || !nfe::Processed(protocolo.cStat)) return false;
 
   protocolo_ = protocolo.nProt;
   NotaFiscal* nota = NotaDaChave(protocolo.chNFe);

@@ -49,10 +49,11 @@ class TNFeRecepcao : public nfe::DocumentListService {
   // The batch, compressed when Zipado; one longer than kTamanhoMaximo is refused before
   // anything is sent.
   void DefinirDadosMsg() override;
-  // Asynchronous: true for 103 (receipt given). Synchronous: true only when the batch was
-  // processed (104) and its document authorised (100, 150); a denied document (110, 301,
-  // 302, 303) gets its protocol and nfeProc but the result is false, and a protocol for a
-  // key that is not in the batch is refused.
+  // The statuses are the classes of nfe/sefaz_status.h. Asynchronous: true when the
+  // receipt was given (ReceiptGiven). Synchronous: true only when the batch was processed
+  // (BatchProcessed) and its document Authorised; a Denied document gets its protocol and
+  // nfeProc but the result is false, and a protocol for a key that is not in the batch is
+  // refused.
   bool TratarResposta() override;
   std::string ObterMsgLog() override;
   std::string ObterPrefixoArquivo() override;

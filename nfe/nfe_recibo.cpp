@@ -1,13 +1,14 @@
 #include "nfe/nfe_recibo.h"
 
 #include "dfe/layout/layout_state_codes.h"
+#include "nfe/sefaz_status.h"
 
 TNFeRecibo::TNFeRecibo(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
     : ReceiptQueryService(AOwner, ANotasFiscais, pcn::TStatusZOViNFe::stNFeRecibo) {}
 
 bool TNFeRecibo::TratarResposta() {
   LerResposta();
-  return cStat() == 104;
+  return nfe::BatchProcessed(cStat());
 }
 
 std::string TNFeRecibo::ObterMsgLog() {

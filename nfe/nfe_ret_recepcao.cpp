@@ -5,12 +5,11 @@
 #include "dfe/layout/layout_state_codes.h"
 #include "nfe/nfe_component.h"
 #include "nfe/notas_fiscais.h"
+#include "nfe/sefaz_status.h"
 #include "util/wait.h"
 
 namespace {
 
-constexpr int kEmProcessamento = 105;
-constexpr int kLoteProcessado = 104;
 constexpr std::uint32_t kEsperaMinima = 1000;
 
 // The fields of one protocol of the receipt's answer.
@@ -70,7 +69,7 @@ bool TNFeRetRecepcao::Executar() {
       util::wait::Sleep(espera);
       emProcessamento = ReceiptQueryService::Executar();
     }
-    resultado = cStat() == kLoteProcessado && AplicarProtocolos();
+    resultado = nfe::BatchProcessed(cStat()) && AplicarProtocolos();
   } catch (...) {
     ZOViNFe().SetStatus(pcn::TStatusZOViNFe::stIdle);
     throw;
@@ -81,7 +80,7 @@ bool TNFeRetRecepcao::Executar() {
 
 bool TNFeRetRecepcao::TratarResposta() {
   LerResposta();
-  return cStat() == kEmProcessamento;
+  return nfe::BatchInProcess(cStat());
 }
 
 void TNFeRetRecepcao::EncerrarServico() { RestaurarServico(); }

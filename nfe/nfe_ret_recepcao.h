@@ -14,10 +14,11 @@ class TNFeRetRecepcao : public nfe::ReceiptQueryService {
   void Clear() override;
 
   // Waits AguardarConsultaRet, asks, and asks again after each wait (the greater of 1 s
-  // and IntervaloTentativas) while the batch is in process (105), up to Tentativas more
-  // times. Once processed (104) the protocols go into their documents; the result is true
-  // when at least one document of the list was authorised (100, 150), and Msg then lists
-  // the documents that were not. The component's status is stNFeRetRecepcao throughout.
+  // and IntervaloTentativas) while the batch is in process (nfe::BatchInProcess), up to
+  // Tentativas more times. Once processed (nfe::BatchProcessed) the protocols go into their
+  // documents; the result is true when at least one document of the list was authorised
+  // (nfe::Authorised), and Msg then lists the documents that were not. The component's
+  // status is stNFeRetRecepcao throughout.
   bool Executar() override;
 
   // The first protocol's.
@@ -26,7 +27,7 @@ class TNFeRetRecepcao : public nfe::ReceiptQueryService {
 
  protected:
   std::string NomeClasse() const override { return "TNFeRetRecepcao"; }
-  // True while the batch is in process (105).
+  // True while the batch is in process (nfe::BatchInProcess).
   bool TratarResposta() override;
   // Restores the service; the status is left to Executar.
   void EncerrarServico() override;

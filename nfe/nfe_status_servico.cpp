@@ -8,10 +8,10 @@
 #include "nfe/cons_stat_serv.h"
 #include "nfe/nfe_component.h"
 #include "nfe/ret_cons_stat_serv.h"
+#include "nfe/sefaz_status.h"
 
 namespace {
 
-constexpr int kEmOperacao = 107;
 // The host of the RS virtual SEFAZ's services in the address table.
 constexpr std::string_view kHostSefazVirtualRS = "svrs.rs.gov.br";
 constexpr double kMinutosDeDiferenca = 50;
@@ -64,7 +64,7 @@ bool TNFeStatusServico::TratarResposta() {
   TWebServicesConf& webServices = ConfiguracoesNFe().WebServices();
   if (webServices.AjustaAguardaConsultaRet)
     webServices.AguardarConsultaRet = static_cast<std::uint32_t>(std::clamp(tMed_, 0, kTMedMaximo)) * 1000;
-  return cabecalho_.cStat == kEmOperacao;
+  return nfe::ServiceRunning(cabecalho_.cStat);
 }
 
 util::DateTime TNFeStatusServico::AjustarRecebimento(util::DateTime recebimento, int codigoUF) const {

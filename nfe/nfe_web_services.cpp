@@ -14,13 +14,8 @@
 #include "nfe/nfe_recibo.h"
 #include "nfe/nfe_ret_recepcao.h"
 #include "nfe/nfe_status_servico.h"
+#include "nfe/sefaz_status.h"
 #include "util/plain_text.h"
-
-namespace {
-
-constexpr int kReciboGerado = 103;
-
-}  // namespace
 
 TWebServices::TWebServices(TZOViNFe& AOwner)
     : zoviNFe_(AOwner),
@@ -58,7 +53,7 @@ bool TWebServices::Envia(const std::string& ALote, bool ASincrono, bool AZipado)
 
 bool TWebServices::EnviaLote() {
   const bool aceito = enviar_->Executar();
-  const bool porRecibo = enviar_->cStat() == kReciboGerado && !enviar_->Recibo().empty();
+  const bool porRecibo = nfe::ReceiptGiven(enviar_->cStat()) && !enviar_->Recibo().empty();
   if (!aceito && !porRecibo) {
     zoviNFe_.GerarException(enviar_->Msg());
     return false;

@@ -1,14 +1,9 @@
 #include "nfe/ret_cons_reci_dfe.h"
 
 #include "nfe/model/nfe_reader_fields.h"
+#include "nfe/sefaz_status.h"
 
 namespace nfe {
-namespace {
-
-constexpr int kLoteProcessado = 104;
-
-}  // namespace
-
 bool TRetConsReciDFe::LerXML() {
   return ReadWithoutRaising([this] {
     using namespace pcn::leitura;
@@ -16,7 +11,7 @@ bool TRetConsReciDFe::LerXML() {
     nRec = Texto(Leitor, "nRec");
     cMsg = Inteiro(Leitor, "cMsg");
     xMsg = Texto(Leitor, "xMsg");
-    if (cStat != kLoteProcessado) return true;
+    if (!BatchProcessed(cStat)) return true;
     for (int i = 1;; ++i) {
       const std::string protocolo = ExtractItem(Leitor, 1, "prot" + tagGrupoMsg_, i);
       if (protocolo.empty()) break;

@@ -1,25 +1,10 @@
 #include "nfe/ret_cons_sit_nfe.h"
 
-#include <algorithm>
-#include <array>
-
 #include "nfe/model/nfe_reader.h"
 #include "nfe/model/nfe_reader_fields.h"
+#include "nfe/sefaz_status.h"
 
 namespace nfe {
-namespace {
-
-// Statuses of a document that has a protocol: authorised, cancelled, processed, denied.
-constexpr std::array kComProtocolo = {100, 101, 104, 110, 150, 151, 155, 301, 302, 303};
-// Statuses of a cancelled document.
-constexpr std::array kCancelada = {101, 151, 155};
-
-template <std::size_t N>
-bool Em(const std::array<int, N>& codigos, int cStat) {
-  return std::find(codigos.begin(), codigos.end(), cStat) != codigos.end();
-}
-
-}  // namespace
 
 bool TRetConsSitNFe::LerXml() {
   return ReadWithoutRaising([this] {
@@ -28,12 +13,12 @@ bool TRetConsSitNFe::LerXml() {
     nRec = Texto(Leitor, "nRec");
     dhRecbto = DataHora(Leitor, "dhRecbto");
     chNfe = Texto(Leitor, "chNFe");
-    if (Em(kComProtocolo, cStat) && !Leitor.rExtrai(1, "protNFe").empty()) {
+    if (CarriesProtocol(cStat) && !Leitor.rExtrai(1, "protNFe").empty()) {
       XMLprotNFe = Leitor.Grupo();
       if (!Leitor.rExtrai(2, "infProt").empty()) pcn::LerProtocoloNFe(Leitor, protNFe);
     }
     retCancNFe.cStat = 0;
-    if (Em(kCancelada, cStat)) LerCancelamento();
+    if (Cancelled(cStat)) LerCancelamento();
     LerEventos();
     return true;
   });

@@ -9,12 +9,11 @@
 #include "app/core/nfce_numbering.h"
 #include "app/core/stock_posting.h"
 #include "dfe/dfe_ssl.h"
-#include "nfe/danfce_fortes.h"
-#include "nfe/document_list_service.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_recepcao.h"
 #include "nfe/nfe_web_services.h"
+#include "nfe/sefaz_status.h"
 #include "util/datetime.h"
 
 namespace app {
@@ -26,15 +25,12 @@ constexpr const char* kFalhaGerar = "Falha Gerar NFCe";
 constexpr const char* kFalhaConfiguracao = "Falha Ler Configuracao NFCe";
 constexpr const char* kFalhaPendente = "Falha ao Consultar NFCe Pendente";
 
-constexpr int kDuplicidade = 204;  // this key was recorded before
-constexpr int kNumeroUsado = 539;  // this number was recorded with another key
-constexpr int kNaoConsta = 217;    // the key is unknown to SEFAZ
-
-bool Denegada(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
-
 // SEFAZ answered the batch and recorded nothing of it: a rejection, or the service out
-// of service. A duplicate is no refusal: the document is there and its query tells how.
-bool Recusada(int cStat) { return cStat == 108 || cStat == 109 || (cStat >= 200 && cStat != kDuplicidade); }
+// of service. A duplicate of this key is no refusal: the document is there and its query
+// tells how.
+bool Recusada(int cStat) {
+  return nfe::OutOfService(cStat) || (nfe::Rejected(cStat) && !nfe::DuplicateKey(cStat));
+}
 
 }  // namespace
 
@@ -43,16 +39,17 @@ NfceResult NoNfceIssuer::emitir_NFCe(bool, const NfceSale&) {
   return {};
 }
 
-ZOViNfceIssuer::ZOViNfceIssuer(db::Connection& connection, ErrorLog& errorLog, std::string shopFolder)
+ZOViNfceIssuer::ZOViNfceIssuer(db::Connection& connection, ErrorLog& errorLog, std::string shopFolder,
+                               TZOViNFeDANFCEClass& danfce)
     : connection_(connection),
       errorLog_(errorLog),
       shopFolder_(std::move(shopFolder)),
       journal_(shopFolder_),
-      danfce_(std::make_unique<TZOViNFeDANFCeFortes>()) {
+      danfce_(danfce) {
   auto ssl = std::make_unique<TDFeSSL>();
   ssl_ = ssl.get();
   componente_ = TZOViDFe::Criar<TZOViNFe>(std::move(ssl));
-  leitor_ = std::make_unique<NfceSettingsReader>(*componente_, *ssl_, *danfce_);
+  leitor_ = std::make_unique<NfceSettingsReader>(*componente_, *ssl_, danfce_);
   imprimirDANFCe = [](NotaFiscal& nota) { nota.Imprimir(); };
 }
 
@@ -161,22 +158,23 @@ bool ZOViNfceIssuer::Preparar(const NfceSale& venda, NotaFiscal& nota) {
 
 NfceResult ZOViNfceIssuer::Decidir(NotaFiscal& nota, int cupId, util::Currency troco, const std::string& falhaEnvio) {
   const int cStat = nota.cStat();
-  if (nfe::Authorised(cStat) || Denegada(cStat)) {
-    NfceResult resultado{Denegada(cStat) ? NfceOutcome::Denied : NfceOutcome::Authorised, nota.NFe.Ide.nNF,
+  if (nfe::Processed(cStat)) {
+    NfceResult resultado{nfe::Denied(cStat) ? NfceOutcome::Denied : NfceOutcome::Authorised, nota.NFe.Ide.nNF,
                          nota.NumID()};
     try {
-      Concluir(nota, cupId, Denegada(cStat) ? "Denegado" : "Autorizado", troco);
+      Concluir(nota, cupId, nfe::Denied(cStat) ? "Denegado" : "Autorizado", troco);
     } catch (const std::exception& e) {
       // SEFAZ's answer stands; the journal keeps the document until it is recorded.
       Reportar(kFalhaEmitir, e.what());
     }
-    if (Denegada(cStat)) Reportar(kFalhaEmitir, "NFC-e denegada: " + std::to_string(cStat) + " - " + nota.Msg());
+    if (nfe::Denied(cStat)) Reportar(kFalhaEmitir, "NFC-e denegada: " + std::to_string(cStat) + " - " + nota.Msg());
     return resultado;
   }
   const int resposta = componente_->WebServices().Enviar().cStat();
   if (Recusada(resposta)) {
     Reportar(kFalhaEmitir, falhaEnvio.empty() ? componente_->WebServices().Enviar().xMotivo() : falhaEnvio);
-    Devolver(nota, cupId, resposta != kNumeroUsado);
+    // A number SEFAZ holds under another key is used up; the others go back.
+    Devolver(nota, cupId, !nfe::Duplicate(resposta));
     return {NfceOutcome::NotAuthorised, nota.NFe.Ide.nNF, nota.NumID()};
   }
   // No answer, or one that does not tell: what SEFAZ has of the key settles it.
@@ -195,10 +193,10 @@ NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency
     return resultado;
   }
   const int cStat = nota.cStat();
-  if (nfe::Authorised(cStat) || Denegada(cStat)) {
-    Concluir(nota, cupId, Denegada(cStat) ? "Denegado" : "Autorizado", troco);
-    resultado.outcome = Denegada(cStat) ? NfceOutcome::Denied : NfceOutcome::Authorised;
-  } else if (componente_->WebServices().Consulta().cStat() == kNaoConsta) {
+  if (nfe::Processed(cStat)) {
+    Concluir(nota, cupId, nfe::Denied(cStat) ? "Denegado" : "Autorizado", troco);
+    resultado.outcome = nfe::Denied(cStat) ? NfceOutcome::Denied : NfceOutcome::Authorised;
+  } else if (nfe::NotFound(componente_->WebServices().Consulta().cStat())) {
     Devolver(nota, cupId, true);
   } else {
     Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo: " +

@@ -18,13 +18,13 @@
 class NotaFiscal;
 class TDFeSSL;
 class TZOViNFe;
-class TZOViNFeDANFCeFortes;
+class TZOViNFeDANFCEClass;
 
 namespace app {
 
 enum class NfceOutcome {
-  Authorised,     // SEFAZ authorised it (100, or 150 authorised late)
-  Denied,         // SEFAZ denied its use (110, 301, 302, 303): the number is used up
+  Authorised,     // SEFAZ authorised it (nfe::Authorised)
+  Denied,         // SEFAZ denied its use (nfe::Denied): the number is used up
   NotAuthorised,  // SEFAZ refused it: nothing was recorded there
   NotSent,        // it was not built or sent, or SEFAZ's answer is still unknown
 };
@@ -60,8 +60,9 @@ class NoNfceIssuer : public NfceIssuer {
   ErrorLog& errorLog_;
 };
 
-// The checkout's NFC-e through the NF-e component (ZOViNFe1) and its DANFCe report
-// (ZOViNFeDANFCeFortes1), which this object owns; no window is involved.
+// The checkout's NFC-e through the NF-e component (ZOViNFe1), which this object owns, and
+// the DANFCe report it is given (ZOViNFeDANFCeFortes1), which must outlive it; no window is
+// involved.
 //
 // The number is reserved before the document is signed, in the transaction that records
 // number and key on the sale row, and the signed document is kept in the pending journal
@@ -72,7 +73,8 @@ class NoNfceIssuer : public NfceIssuer {
 // start, and no second document is sent for a sale while the fate of its first is unknown.
 class ZOViNfceIssuer : public NfceIssuer {
  public:
-  ZOViNfceIssuer(db::Connection& connection, ErrorLog& errorLog, std::string shopFolder);
+  ZOViNfceIssuer(db::Connection& connection, ErrorLog& errorLog, std::string shopFolder,
+                 TZOViNFeDANFCEClass& danfce);
   ~ZOViNfceIssuer() override;
 
   // Each problem of the settings is reported once ("Falha Ler Configuracao NFCe").
@@ -81,7 +83,7 @@ class ZOViNfceIssuer : public NfceIssuer {
   void ResolverPendentes() override;
 
   TZOViNFe& ZOViNFe1() { return *componente_; }
-  TZOViNFeDANFCeFortes& ZOViNFeDANFCeFortes1() { return *danfce_; }
+  TZOViNFeDANFCEClass& ZOViNFeDANFCeFortes1() { return danfce_; }
   int vSerieNF() const { return serie_; }
 
   // Prints the DANFCe of an authorised document through the linked report; a test or a
@@ -111,7 +113,7 @@ class ZOViNfceIssuer : public NfceIssuer {
   std::string shopFolder_;
   NfcePendingJournal journal_;
   TDFeSSL* ssl_ = nullptr;  // owned by the component
-  std::unique_ptr<TZOViNFeDANFCeFortes> danfce_;
+  TZOViNFeDANFCEClass& danfce_;
   std::unique_ptr<TZOViNFe> componente_;
   std::unique_ptr<NfceSettingsReader> leitor_;
   int serie_ = 1;

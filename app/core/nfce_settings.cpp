@@ -7,7 +7,7 @@
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/layout/codes_identification.h"
-#include "nfe/danfce_fortes.h"
+#include "nfe/danfce_class.h"
 #include "nfe/nfe_component.h"
 #include "util/files.h"
 #include "util/ini_file.h"
@@ -67,7 +67,7 @@ std::string ShopPath(const std::string& shopFolder, const std::string& value) {
   return util::JoinPath(shopFolder, caminho);
 }
 
-NfceSettingsReader::NfceSettingsReader(TZOViNFe& componente, TDFeSSL& ssl, TZOViNFeDANFCeFortes& danfce)
+NfceSettingsReader::NfceSettingsReader(TZOViNFe& componente, TDFeSSL& ssl, TZOViNFeDANFCEClass& danfce)
     : componente_(componente), ssl_(ssl), danfce_(danfce) {
   TWebServicesConf& webServices = componente_.Configuracoes().WebServices();
   webServices.QuebradeLinha = "|";

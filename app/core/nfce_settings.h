@@ -12,7 +12,7 @@
 
 class TDFeSSL;
 class TZOViNFe;
-class TZOViNFeDANFCeFortes;
+class TZOViNFeDANFCEClass;
 
 namespace app {
 
@@ -39,7 +39,7 @@ struct NfceSettings {
 class NfceSettingsReader {
  public:
   // Applies the components' design-time settings.
-  NfceSettingsReader(TZOViNFe& componente, TDFeSSL& ssl, TZOViNFeDANFCeFortes& danfce);
+  NfceSettingsReader(TZOViNFe& componente, TDFeSSL& ssl, TZOViNFeDANFCEClass& danfce);
 
   // Reads the file (a missing one gives every default and no problem: the shop issues
   // no NFC-e). Never throws: a failure that stops the reading is the last problem listed.
@@ -52,7 +52,7 @@ class NfceSettingsReader {
 
   TZOViNFe& componente_;
   TDFeSSL& ssl_;
-  TZOViNFeDANFCeFortes& danfce_;
+  TZOViNFeDANFCEClass& danfce_;
   std::string certificado_;            // the certificate file applied last
   std::int64_t certificadoCarimbo_ = 0;  // its size and modification time, combined
 };

@@ -3,7 +3,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include "nfe/danfce_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
 
 void LigarVisualizacaoDANFCe(TZOViNFeDANFCeFortes& danfce, QWidget* parent) {
   danfce.OnPreview = [parent](QPrinter& printer, const std::function<void(QPrinter&)>& pintar) {

@@ -86,7 +86,7 @@ TFrm_Principal::TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog
       chooser_(vendas_, prompter, errorLog, this),
       venda_(vendas_, errorLog, prompter, chooser_, operador_),
       tef_(prompter),
-      nfce_(vendas_, errorLog, shopFolder),
+      nfce_(vendas_, errorLog, shopFolder, danfce_),
       pagamentos_(errorLog, this),
       fechamento_(venda_, vendas_, errorLog, prompter, shopFolder, {pagamentos_, ticket_, nfce_, tef_}),
       liberacao_(errorLog, this),
@@ -95,7 +95,7 @@ TFrm_Principal::TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog
       comandos_(venda_, vendas_, errorLog, prompter, permissoes_, consultaItem_, chooser_, operador_),
       binding_(this, errorLog) {
   fechamento_.limpar_memoria = limpar_memoria;
-  LigarVisualizacaoDANFCe(nfce_.ZOViNFeDANFCeFortes1(), this);
+  LigarVisualizacaoDANFCe(danfce_, this);
   setObjectName("Frm_Principal");
   setWindowTitle("Vorn PDV");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);

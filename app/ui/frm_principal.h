@@ -35,6 +35,7 @@
 #include "app/ui/frm_liberar.h"
 #include "app/ui/frm_login.h"
 #include "app/ui/ticket_printer.h"
+#include "nfe/danfce/danfce_fortes.h"
 
 class TFrm_Principal : public QMainWindow {
  public:
@@ -113,6 +114,7 @@ class TFrm_Principal : public QMainWindow {
   QuickSearchChooser chooser_;
   SaleScreen venda_;
   app::NoTefTerminal tef_;
+  TZOViNFeDANFCeFortes danfce_;
   app::ZOViNfceIssuer nfce_;
   app::QtPaymentDialog pagamentos_;
   app::QtTicketPrinter ticket_;

@@ -23,7 +23,7 @@
 #include "app/core/tests/fake_chooser.h"
 #include "app/core/tests/recording_prompter.h"
 #include "app/core/ticket.h"
-#include "nfe/danfce_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
 #include "nfe/nota_fiscal.h"
 #include "testsupport/checkout_load/cash_payment.h"
 
@@ -68,13 +68,14 @@ struct Checkout {
   testsupport::CashPayment payments{prompter};
   NoTicket ticket;
   app::NoTefTerminal tef{prompter};
+  TZOViNFeDANFCeFortes report;
   std::unique_ptr<app::ZOViNfceIssuer> nfce;
   std::unique_ptr<TimedIssuer> timed;
   std::unique_ptr<app::SaleFinisher> finisher;
 
   Checkout() {
     connection.Open(shop.Database());
-    nfce = std::make_unique<app::ZOViNfceIssuer>(connection, errorLog, shop.Path());
+    nfce = std::make_unique<app::ZOViNfceIssuer>(connection, errorLog, shop.Path(), report);
     nfce->ZOViNFeDANFCeFortes1().SetPathPDF(shop.File("pdf"));
     nfce->imprimirDANFCe = [](NotaFiscal& nota) { nota.ImprimirPDF(); };
     timed = std::make_unique<TimedIssuer>(*nfce);

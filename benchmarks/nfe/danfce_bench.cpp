@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "nfe/danfce_fortes.h"
-#include "nfe/danfce_report.h"
+#include "nfe/danfce/danfce_fortes.h"
+#include "nfe/danfce/danfce_report.h"
+#include "nfe/danfce/qt_text_measure.h"
+#include "nfe/danfce/tests/danfce_fixtures.h"
 #include "nfe/model/tests/fixtures/nfe_writer_documents.h"
-#include "nfe/qt_text_measure.h"
-#include "nfe/tests/danfce_fixtures.h"
 
 namespace {
 

@@ -41,6 +41,7 @@
 #include "app/core/tef_terminal.h"
 #include "app/core/tests/fake_chooser.h"
 #include "app/core/tests/recording_prompter.h"
+#include "nfe/danfce/danfce_fortes.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nota_fiscal.h"
 #include "testsupport/checkout_load/cash_payment.h"
@@ -262,7 +263,8 @@ class Checkout {
   SaleScreen screen_{connections_.uniConexao, errorLog_, prompter_, chooser_, operador_};
   testsupport::CashPayment payments_{prompter_};
   NoTicket ticket_;
-  app::ZOViNfceIssuer nfce_{connections_.uniConexao, errorLog_, options_.shop};
+  TZOViNFeDANFCeFortes report_;
+  app::ZOViNfceIssuer nfce_{connections_.uniConexao, errorLog_, options_.shop, report_};
   app::NoTefTerminal tef_{prompter_};
   app::SaleFinisher finisher_{screen_,   connections_.uniConexao, errorLog_,
                               prompter_, options_.shop,           {payments_, ticket_, nfce_, tef_}};

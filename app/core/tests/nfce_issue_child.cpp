@@ -10,6 +10,7 @@
 
 #include "app/core/error_log.h"
 #include "app/core/nfce_issuer.h"
+#include "nfe/danfce/danfce_fortes.h"
 #include "recording_prompter.h"
 #include "util/files.h"
 
@@ -34,7 +35,8 @@ int Run(char** argv) {
   sale.pagamentos = {{argv[4], util::Currency::Parse(argv[5])}};
   RecordingPrompter prompter;
   ErrorLog errorLog(shop, prompter);
-  app::ZOViNfceIssuer issuer(connection, errorLog, shop);
+  TZOViNFeDANFCeFortes danfce;
+  app::ZOViNfceIssuer issuer(connection, errorLog, shop, danfce);
   const app::NfceResult result = issuer.emitir_NFCe(false, sale);
   std::printf("%d\n", static_cast<int>(result.outcome));
   return 0;

@@ -19,7 +19,7 @@
 #include "dfe/base/byte_encoding.h"
 #include "dfe/tests/ssl_test_support.h"
 #include "fake_chooser.h"
-#include "nfe/danfce_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nota_fiscal.h"
 #include "recording_prompter.h"
@@ -126,7 +126,8 @@ class NfceIssueTest : public ::testing::Test {
   ScriptedPayments payments;
   KeptTickets tickets;
   ChosenTef tef;
-  app::ZOViNfceIssuer issuer{connection, errorLog, shop.Path()};
+  TZOViNFeDANFCeFortes danfce;
+  app::ZOViNfceIssuer issuer{connection, errorLog, shop.Path(), danfce};
   app::SaleFinisher finisher{screen, connection, errorLog, prompter, shop.Path(), {payments, tickets, issuer, tef}};
 };
 
@@ -453,7 +454,8 @@ TEST_F(NfceIssueTest, ACrashAfterTheSendIsSettledAtTheNextStartWithoutReusingOrL
   sefaz.emplace(shop.Path());
 
   connection.Open(shop.Database());
-  app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path());
+  TZOViNFeDANFCeFortes restartedDanfce;
+  app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
   restarted.ResolverPendentes();
   EXPECT_TRUE(prompter.errors.empty()) << Errors();
   const db::ResultSet row = Row(sale);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "dfe/dfe_ssl.h"
-#include "nfe/danfce_fortes.h"
+#include "nfe/danfce_class.h"
 #include "nfe/nfe_component.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/test_certificates.h"
@@ -40,7 +40,7 @@ class NfceSettingsTest : public ::testing::Test {
   testsupport::TempDir shop;
   TDFeSSL* ssl = nullptr;
   std::unique_ptr<TZOViNFe> componente;
-  TZOViNFeDANFCeFortes danfce;
+  TZOViNFeDANFCEClass danfce;
   std::unique_ptr<app::NfceSettingsReader> reader;
 };
 

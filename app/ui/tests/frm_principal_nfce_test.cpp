@@ -12,7 +12,7 @@
 #include "app/core/tests/recording_prompter.h"
 #include "app/ui/frm_cad_pagamentos_pdv.h"
 #include "app/ui/frm_principal.h"
-#include "nfe/danfce_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
 #include "nfe/nota_fiscal.h"
 #include "util/files.h"
 

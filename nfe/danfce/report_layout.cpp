@@ -1,4 +1,4 @@
-#include "nfe/report_layout.h"
+#include "nfe/danfce/report_layout.h"
 
 #include <algorithm>
 #include <utility>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "nfe/report_layout.h"
+#include "nfe/danfce/report_layout.h"
 
 namespace nfe {
 

@@ -1,4 +1,4 @@
-#include "nfe/qt_text_measure.h"
+#include "nfe/danfce/qt_text_measure.h"
 
 #include <QGuiApplication>
 #include <QString>

@@ -2,9 +2,9 @@
 #include "dfe/base/mascaras.h"
 #include "dfe/layout/layout_text.h"
 #include "imaging/qr_code.h"
-#include "nfe/danfce_fortes.h"
-#include "nfe/danfce_report.h"
-#include "nfe/dfe_report_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
+#include "nfe/danfce/danfce_report.h"
+#include "nfe/danfce/dfe_report_fortes.h"
 #include "util/number_format.h"
 #include "util/strings.h"
 

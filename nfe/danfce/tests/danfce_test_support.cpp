@@ -1,4 +1,4 @@
-#include "nfe/tests/danfce_test_support.h"
+#include "nfe/danfce/tests/danfce_test_support.h"
 
 #include <sstream>
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "nfe/danfce/report_layout.h"
 #include "nfe/dfe_report.h"
-#include "nfe/report_layout.h"
 
 class QPrinter;
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "nfe/danfce_fortes.h"
-#include "nfe/danfce_report.h"
-#include "nfe/qt_text_measure.h"
-#include "nfe/tests/danfce_test_support.h"
+#include "nfe/danfce/danfce_fortes.h"
+#include "nfe/danfce/danfce_report.h"
+#include "nfe/danfce/qt_text_measure.h"
+#include "nfe/danfce/tests/danfce_test_support.h"
 #include "testsupport/temp_dir.h"
 
 namespace {

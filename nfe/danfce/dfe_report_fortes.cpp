@@ -1,4 +1,4 @@
-#include "nfe/dfe_report_fortes.h"
+#include "nfe/danfce/dfe_report_fortes.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "imaging/bmp_file.h"
+#include "nfe/danfce/qt_bitmap.h"
 #include "nfe/nfe_exception.h"
-#include "nfe/qt_bitmap.h"
 #include "util/files.h"
 #include "util/strings.h"
 

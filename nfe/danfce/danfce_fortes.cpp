@@ -1,4 +1,4 @@
-#include "nfe/danfce_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -8,11 +8,12 @@
 
 #include <cmath>
 
-#include "nfe/dfe_report_fortes.h"
+#include "nfe/danfce/dfe_report_fortes.h"
+#include "nfe/danfce/qt_text_measure.h"
+#include "nfe/danfce/report_painter.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
-#include "nfe/qt_text_measure.h"
-#include "nfe/report_painter.h"
+#include "nfe/sefaz_status.h"
 #include "util/files.h"
 #include "util/plain_text.h"
 
@@ -20,8 +21,6 @@ namespace {
 
 // Paper height of a report that is not on a continuous form: A4's length.
 constexpr double kAlturaFolhaMM = 297;
-
-bool Denegada(int cStat) { return cStat == 110 || cStat == 301 || cStat == 302 || cStat == 303; }
 
 QPageSize TamanhoDaPagina(const nfe::ReportLayout& layout, int larguraMM, bool continuo) {
   const double altura = continuo ? layout.Height() / nfe::kPixelsPorMilimetro : kAlturaFolhaMM;
@@ -59,7 +58,7 @@ void TZOViNFeDANFCeFortes::AtribuirNFe(const pcn::TNFe* NFe) {
     throw EZOViNFeException("Componente ZOViNFe não atribuído");
   }
   const int cStat = fpNFe_->procNFe.cStat;
-  if (Denegada(cStat))
+  if (nfe::Denied(cStat))
     throw EZOViNFeException("NFC-e denegada pela SEFAZ (cStat " + std::to_string(cStat) +
                             "): o DANFCe não pode ser impresso");
 }

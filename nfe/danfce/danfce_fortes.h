@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "nfe/danfce/danfce_report.h"
+#include "nfe/danfce/report_layout.h"
 #include "nfe/danfce_class.h"
-#include "nfe/danfce_report.h"
-#include "nfe/report_layout.h"
 
 class QPrinter;
 
@@ -20,9 +20,6 @@ class TZOViNFeDANFCeFortes : public TZOViNFeDANFCEClass {
 
   // Font of the item lines ("Lucida Console" 7 pt).
   nfe::ReportFont FonteLinhaItem{nfe::kFamiliaLucidaConsole, 7};
-  // Logo box in report pixels.
-  int TamanhoLogoHeight = 50;
-  int TamanhoLogoWidth = 77;
 
   // Shows the receipt before it is printed; `pintar` draws it on the printer it is given
   // (the preview's own or the one handed in).
@@ -36,7 +33,7 @@ class TZOViNFeDANFCeFortes : public TZOViNFeDANFCEClass {
   const pcn::TNFe* FpNFe() const { return fpNFe_; }
 
   // A null document prints the first document of the linked component. A document the
-  // tax service denied (status 110, 301, 302 or 303) is refused.
+  // tax service denied (nfe::Denied) is refused.
   void ImprimirDANFE(const pcn::TNFe* NFe) override;
   void ImprimirDANFECancelado(const pcn::TNFe* NFe) override;
   void ImprimirDANFEResumido(const pcn::TNFe* NFe) override;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "nfe/report_layout.h"
+#include "nfe/danfce/report_layout.h"
 
 class TZOViNFe;
 class TZOViNFeDANFCeFortes;

@@ -1,7 +1,7 @@
 #pragma once
 // The DANFCe set up the way the checkout sets it and a document to print, for the tests and
 // the benchmark.
-#include "nfe/danfce_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
 #include "nfe/model/nfe_tree.h"
 
 namespace nfe_test {

@@ -1,4 +1,4 @@
-#include "nfe/report_painter.h"
+#include "nfe/danfce/report_painter.h"
 
 #include <QColor>
 #include <QPainter>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "nfe/qt_text_measure.h"
+#include "nfe/danfce/qt_text_measure.h"
 
 namespace nfe {
 

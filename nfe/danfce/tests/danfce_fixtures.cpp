@@ -1,4 +1,4 @@
-#include "nfe/tests/danfce_fixtures.h"
+#include "nfe/danfce/tests/danfce_fixtures.h"
 
 #include "nfe/model/tests/fixtures/nfe_writer_documents.h"
 

@@ -5,12 +5,12 @@
 
 #include <QPrinter>
 
-#include "nfe/danfce_fortes.h"
-#include "nfe/dfe_report_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
+#include "nfe/danfce/dfe_report_fortes.h"
+#include "nfe/danfce/tests/danfce_test_support.h"
 #include "nfe/model/tests/fixtures/nfe_writer_documents.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
-#include "nfe/tests/danfce_test_support.h"
 #include "nfe/tests/nfe_test_support.h"
 #include "testsupport/cups_server.h"
 #include "testsupport/tcp_listener.h"

@@ -1,5 +1,5 @@
 // The sale receipt: preparation, issuer header and the texts shared by both receipts.
-#include "nfe/danfce_report.h"
+#include "nfe/danfce/danfce_report.h"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include "dfe/base/inscricao_estadual.h"
 #include "dfe/base/mascaras.h"
 #include "dfe/layout/layout_text.h"
-#include "nfe/danfce_fortes.h"
-#include "nfe/dfe_report_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
+#include "nfe/danfce/dfe_report_fortes.h"
 #include "nfe/money_format.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"

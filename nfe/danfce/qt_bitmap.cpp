@@ -1,4 +1,4 @@
-#include "nfe/qt_bitmap.h"
+#include "nfe/danfce/qt_bitmap.h"
 
 namespace nfe {
 

@@ -1,8 +1,8 @@
 // The sale receipt's items, their adjustments, the totals and the payments.
 #include "dfe/layout/layout_text.h"
-#include "nfe/danfce_fortes.h"
-#include "nfe/danfce_report.h"
-#include "nfe/dfe_report_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
+#include "nfe/danfce/danfce_report.h"
+#include "nfe/danfce/dfe_report_fortes.h"
 #include "nfe/money_format.h"
 #include "util/strings.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "nfe/report_layout.h"
-#include "nfe/tests/danfce_fixtures.h"
+#include "nfe/danfce/report_layout.h"
+#include "nfe/danfce/tests/danfce_fixtures.h"
 
 namespace nfe_test {
 

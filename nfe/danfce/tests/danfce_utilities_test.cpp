@@ -6,12 +6,12 @@
 #include <QImage>
 
 #include "imaging/bmp_file.h"
-#include "nfe/danfce_fortes.h"
-#include "nfe/danfce_report.h"
-#include "nfe/dfe_report_fortes.h"
+#include "nfe/danfce/danfce_fortes.h"
+#include "nfe/danfce/danfce_report.h"
+#include "nfe/danfce/dfe_report_fortes.h"
+#include "nfe/danfce/qt_text_measure.h"
+#include "nfe/danfce/tests/danfce_test_support.h"
 #include "nfe/nfe_exception.h"
-#include "nfe/qt_text_measure.h"
-#include "nfe/tests/danfce_test_support.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/thrown_message.h"
 #include "util/files.h"

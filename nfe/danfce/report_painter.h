@@ -2,7 +2,7 @@
 // Painting of a laid-out report on any Qt paint device (printer, PDF writer, image).
 #include <vector>
 
-#include "nfe/report_layout.h"
+#include "nfe/danfce/report_layout.h"
 
 class QPainter;
 
