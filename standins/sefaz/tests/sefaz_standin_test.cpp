@@ -3,6 +3,7 @@
 
 #include "dfe/http_curl_engine.h"
 #include "dfe/tests/sefaz_test_server.h"
+#include "standins/sefaz/document_facts.h"
 #include "standins/sefaz/replies.h"
 #include "standins/sefaz/soap.h"
 #include "standins/sefaz/status_codes.h"
@@ -92,6 +93,26 @@ TEST_F(StandinTest, AHandlerSeesTheBodyContentOfTheEnvelope) {
 TEST(StandinStatusCodes, ComeFromTheSefazTable) {
   EXPECT_EQ(StatusText(100), "Autorizado o uso da NF-e");
   EXPECT_THROW(StatusText(1), std::out_of_range);
+}
+
+TEST(StandinKeyDigit, IsTheModulo11DigitOfTheOther43Digits) {
+  struct Case {
+    const char* name;
+    std::string key;
+    int cStat;
+  };
+  const Case cases[] = {
+      {"remainder 6 gives 5", "35240511222333000181650010000000011123456785", 0},
+      {"remainder 9 gives 2", "35240511222333000181650010000000021123456782", 0},
+      {"remainder 1 gives 0", "35240511222333000181650010000000031123456780", 0},
+      {"remainder 0 gives 0", "35240511222333000181650010000000151123456780", 0},
+      {"digit one more", "35240511222333000181650010000000011123456786", 236},
+      {"digit 1 where 0 is due", "35240511222333000181650010000000151123456781", 236},
+      {"43 digits", "3524051122233300018165001000000001112345678", 236},
+      {"45 digits", "352405112223330001816500100000000111234567855", 236},
+      {"a letter", "35240511222333000181650010000000011123456A85", 236},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckKeyDigit(c.key), c.cStat) << c.name;
 }
 
 }  // namespace
