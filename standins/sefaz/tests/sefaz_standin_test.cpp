@@ -3,6 +3,7 @@
 
 #include "dfe/http_curl_engine.h"
 #include "dfe/tests/sefaz_test_server.h"
+#include "standins/sefaz/byte_text.h"
 #include "standins/sefaz/document_facts.h"
 #include "standins/sefaz/replies.h"
 #include "standins/sefaz/soap.h"
@@ -113,6 +114,21 @@ TEST(StandinKeyDigit, IsTheModulo11DigitOfTheOther43Digits) {
       {"a letter", "35240511222333000181650010000000011123456A85", 236},
   };
   for (const Case& c : cases) EXPECT_EQ(CheckKeyDigit(c.key), c.cStat) << c.name;
+}
+
+TEST(StandinByteText, Base64AndHexOfTheStandardAlphabets) {
+  struct Case {
+    std::string bytes;
+    std::string base64;
+  };
+  for (const Case& c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
+                        Case{std::string("\0\xff\xfe", 3), "AP/+"}}) {
+    EXPECT_EQ(EncodeBase64(c.bytes), c.base64) << c.base64;
+    EXPECT_EQ(DecodeBase64(c.base64), c.bytes) << c.base64;
+  }
+  EXPECT_EQ(DecodeBase64(" Zm9v\r\nZm8=\n"), "foofo") << "blanks and line breaks are skipped";
+  for (const char* notBase64 : {"Zm9", "Zm9*", "Zm9vZ"}) EXPECT_EQ(DecodeBase64(notBase64), "") << notBase64;
+  EXPECT_EQ(UpperHex(std::string("\x01\xab\xff", 3)), "01ABFF");
 }
 
 }  // namespace
