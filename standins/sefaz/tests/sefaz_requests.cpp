@@ -76,6 +76,11 @@ std::string QrHash(std::string_view text) {
   return hex;
 }
 
+std::string QrCode(const std::string& key, const DocumentFields& fields) {
+  const std::string parameters = key + "|2|" + std::to_string(fields.tpAmb) + "|" + std::to_string(fields.idCsc);
+  return std::string(kQrCodeBase) + "?p=" + parameters + "|" + QrHash(parameters + fields.csc);
+}
+
 std::string SignedDocument(const DocumentFields& fields, TDFeSSL& signer) {
   const std::string key = AccessKey(fields);
   std::string xml = testsupport::AmostraNFCe();
@@ -94,14 +99,10 @@ std::string SignedDocument(const DocumentFields& fields, TDFeSSL& signer) {
         Replaced(xml, "</emit>",
                  std::string("</emit><dest><") + (fields.recipient.size() == 11 ? "CPF>" : "CNPJ>") + fields.recipient +
                      (fields.recipient.size() == 11 ? "</CPF>" : "</CNPJ>") + "<indIEDest>9</indIEDest></dest>");
-  if (fields.model == 65) {
-    const std::string parameters = key + "|2|" + std::to_string(fields.tpAmb) + "|" + std::to_string(fields.idCsc);
+  if (fields.model == 65)
     xml = Replaced(xml, "</infNFe>",
-                   "</infNFe><infNFeSupl><qrCode>" + std::string(kQrCodeBase) + "?p=" + parameters + "|" +
-                       QrHash(parameters + fields.csc) +
-                       "</qrCode><urlChave>https://www.homologacao.nfce.fazenda.sp.gov.br/"
-                       "NFCeConsultaPublica</urlChave></infNFeSupl>");
-  }
+                   "</infNFe><infNFeSupl><qrCode>" + QrCode(key, fields) + "</qrCode><urlChave>" + kConsultUrl +
+                       "</urlChave></infNFeSupl>");
   return Unsigned(signer.Assinar(xml, "NFe", "infNFe"));
 }
 

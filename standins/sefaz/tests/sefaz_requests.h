@@ -25,6 +25,7 @@ using sefaz_standin::Scripted;
 
 inline constexpr const char* kIssuer = "11222333000181";
 inline constexpr const char* kQrCodeBase = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
+inline constexpr const char* kConsultUrl = "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica";
 
 // The checkout's security facade signing with `certificate` (the test e-CNPJ by default).
 std::unique_ptr<TDFeSSL> Signer(const testsupport::TestCertificate& certificate = dfe_test::Certs().eCnpj,
@@ -48,6 +49,8 @@ struct DocumentFields {
 std::string AccessKey(const DocumentFields& fields);
 // The SHA-1 the QR code carries, computed here with OpenSSL, upper-case hexadecimal.
 std::string QrHash(std::string_view text);
+// The version-2 QR code of an NFC-e with `key`, hashed with the fields' CSC.
+std::string QrCode(const std::string& key, const DocumentFields& fields);
 // An NFe element signed by `signer`; a model-65 one carries its version-2 QR code.
 std::string SignedDocument(const DocumentFields& fields, TDFeSSL& signer);
 std::string SignedDocument(const DocumentFields& fields);
