@@ -52,8 +52,10 @@ Sefaz::Sefaz(SefazOptions options)
 Sefaz::~Sefaz() = default;
 
 void Sefaz::Mount(SefazServer& server) {
-  for (const auto& [path, route] : ServedPaths())
-    server.Handle(path, [this, route](const Request& request) { return Serve(route, request); });
+  for (const auto& entry : ServedPaths()) {
+    const ServiceRoute& route = entry.second;
+    server.Handle(entry.first, [this, &route](const Request& request) { return Serve(route, request); });
+  }
 }
 
 void Sefaz::AddScript(Script script) { scripts_.Add(std::move(script)); }
