@@ -12,6 +12,9 @@
 
 namespace pcn::testing {
 
+// Every enumeration of the code tables has one byte: its values are among these ordinals.
+inline constexpr int kOrdinals = 256;
+
 template <typename E>
 using ParaTexto = std::string (*)(E);
 template <typename E>
@@ -48,6 +51,22 @@ void ExpectRoundTrip(ParaTexto<E> paraTexto, TextoPara<E> textoPara, std::size_t
     SCOPED_TRACE("ordinal " + std::to_string(ordinal));
     bool ok = false;
     EXPECT_EQ(textoPara(ok, paraTexto(valor)), valor);
+    EXPECT_TRUE(ok);
+  }
+}
+
+// Every value of the enumeration (any ordinal of its byte) that has a code reads back from
+// it with ok.
+template <typename E>
+void ExpectEveryCodeReadsBack(ParaTexto<E> paraTexto, TextoPara<E> textoPara) {
+  static_assert(sizeof(E) == 1, "the ordinals cover enumerations of one byte");
+  for (int ordinal = 0; ordinal < kOrdinals; ++ordinal) {
+    const E valor = static_cast<E>(ordinal);
+    const std::string codigo = paraTexto(valor);
+    if (codigo.empty()) continue;
+    SCOPED_TRACE("code \"" + codigo + "\"");
+    bool ok = false;
+    EXPECT_EQ(textoPara(ok, codigo), valor);
     EXPECT_TRUE(ok);
   }
 }
