@@ -3,6 +3,7 @@
 #include <regex>
 #include <thread>
 
+#include "dfe/recursos_embutidos.h"
 #include "util/files.h"
 
 namespace dfe_test {
@@ -72,7 +73,7 @@ std::unique_ptr<sefaz_standin::Sefaz> MakeSefaz(sefaz_standin::SefazOptions opti
 std::string WriteServicesTable(const testsupport::TempDir& folder, const sefaz_standin::SefazServer& server) {
   // Every host but the portal's, whose addresses name the WSDL namespaces and actions.
   static const std::regex kHost("https?://(?!www\\.portalfiscal\\.inf\\.br)[^/\\s]+");
-  const std::string table = util::ReadTextFile(sefaz_standin::SefazOptions::ServicesTable());
+  const std::string table(dfe::RecursoEmbutido("ZOViNFeServicos"));
   const std::string path = folder.File("ZOViNFeServicos.ini");
   util::WriteFileAtomic(path, std::regex_replace(table, kHost, server.Url("")));
   return path;

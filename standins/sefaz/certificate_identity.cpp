@@ -3,7 +3,7 @@
 #include <openssl/objects.h>
 #include <openssl/x509v3.h>
 
-#include "dfe/base/byte_encoding.h"
+#include "standins/sefaz/byte_text.h"
 #include "util/plain_text.h"
 
 namespace sefaz_standin {
@@ -50,7 +50,7 @@ std::string CnpjOfOtherName(const X509* certificate) {
 }  // namespace
 
 X509Ptr CertificateFromBase64(std::string_view base64) {
-  const std::string der = dfe::DecodificarBase64(base64);
+  const std::string der = DecodeBase64(base64);
   const auto* bytes = reinterpret_cast<const unsigned char*>(der.data());
   X509Ptr certificate(d2i_X509(nullptr, &bytes, static_cast<long>(der.size())));
   return certificate;

@@ -1,6 +1,6 @@
 #include "standins/sefaz/data_message.h"
 
-#include "dfe/base/byte_encoding.h"
+#include "standins/sefaz/byte_text.h"
 #include "standins/sefaz/gzip.h"
 #include "standins/sefaz/replies.h"
 #include "standins/sefaz/soap.h"
@@ -32,7 +32,7 @@ xml::DocPtr MessageOf(const xmlNode* wrapper, bool zipped) {
     const xmlNode* element = xml::FirstElement(wrapper);
     return element ? xml::CopyAsDocument(element) : nullptr;
   }
-  const auto text = GzipDecompress(dfe::DecodificarBase64(xml::Text(wrapper)), kMaxBatchBytes);
+  const auto text = GzipDecompress(DecodeBase64(xml::Text(wrapper)), kMaxBatchBytes);
   return text ? xml::Parse(*text) : nullptr;
 }
 

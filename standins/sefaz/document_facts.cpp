@@ -1,6 +1,7 @@
 #include "standins/sefaz/document_facts.h"
 
-#include "dfe/layout/access_key_parts.h"
+#include <optional>
+
 #include "util/plain_text.h"
 
 namespace sefaz_standin {
@@ -12,6 +13,21 @@ std::string PartyOf(const xmlNode* party) {
 }
 
 std::string Padded(const std::string& digits, int width) { return util::PreencherAEsquerda(digits, width, '0'); }
+
+// The check digit of the key's first 43 digits: modulo 11 of the digits weighted 2 to 9
+// from the right (the weights start again at 2 after 9), where a remainder of 0 or 1 gives
+// 0 and any other r gives 11 - r; nullopt when `body` holds anything but digits.
+std::optional<int> KeyCheckDigit(std::string_view body) {
+  int sum = 0;
+  int weight = 2;
+  for (auto digit = body.rbegin(); digit != body.rend(); ++digit) {
+    if (*digit < '0' || *digit > '9') return std::nullopt;
+    sum += (*digit - '0') * weight;
+    weight = weight == 9 ? 2 : weight + 1;
+  }
+  const int remainder = sum % 11;
+  return remainder < 2 ? 0 : 11 - remainder;
+}
 
 }  // namespace
 
@@ -45,9 +61,8 @@ DocumentFacts ReadDocumentFacts(const xmlNode* nfe) {
 }
 
 int CheckKeyDigit(std::string_view key) {
-  int digit = 0;
-  const bool computed = key.size() == 44 && pcn::CalcularDigitoChave(digit, key.substr(0, 43));
-  return computed && key[43] - '0' == digit ? 0 : 236;
+  const std::optional<int> digit = key.size() == 44 ? KeyCheckDigit(key.substr(0, 43)) : std::nullopt;
+  return digit && key[43] - '0' == *digit ? 0 : 236;
 }
 
 EventFacts ReadEventFacts(const xmlNode* evento) {

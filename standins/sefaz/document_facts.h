@@ -34,7 +34,8 @@ struct DocumentFacts {
 // `nfe` is an NFe element.
 DocumentFacts ReadDocumentFacts(const xmlNode* nfe);
 
-// 0 when the 44-digit key's check digit is right; 236 otherwise.
+// 0 when the key is 44 digits whose last is the check digit of the others (modulo 11,
+// computed here as SEFAZ computes it); 236 otherwise.
 int CheckKeyDigit(std::string_view key);
 
 struct EventFacts {

@@ -2,7 +2,7 @@
 
 #include <openssl/evp.h>
 
-#include "dfe/base/byte_encoding.h"
+#include "standins/sefaz/byte_text.h"
 #include "standins/sefaz/document_facts.h"
 #include "util/strings.h"
 
@@ -63,7 +63,7 @@ std::string Sha1Hex(std::string_view text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha1(), nullptr);
-  return dfe::BytesParaHexa(std::string_view(reinterpret_cast<const char*>(digest), length));
+  return UpperHex(std::string_view(reinterpret_cast<const char*>(digest), length));
 }
 
 int CheckQrCode(std::string_view qrCode, std::string_view key, const CscLookup& lookup) {

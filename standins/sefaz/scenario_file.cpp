@@ -4,7 +4,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "dfe/layout/ibge_state_codes.h"
+#include "standins/sefaz/state_codes.h"
 #include "util/strings.h"
 
 namespace sefaz_standin {
@@ -60,11 +60,11 @@ class LineReader {
   std::vector<std::string> words_;
 };
 
-int StateCode(const LineReader& line) {
+int StateOf(const LineReader& line) {
   const std::string& text = line.Word(1);
-  const int byName = pcn::UFParaCodigoUF(text);
+  const int byName = StateCode(text);
   const int code = byName > 0 ? byName : line.Number(1);
-  if (pcn::CodigoUFParaUF(code).empty()) line.Fail("'" + text + "' is no state");
+  if (StateAbbreviation(code).empty()) line.Fail("'" + text + "' is no state");
   return code;
 }
 
@@ -120,7 +120,7 @@ Scenario ReadScenario(std::string_view text) {
     const LineReader line(number, Words(content));
     const std::string& word = line.Word(0);
     if (word == "state") {
-      scenario.cUF = StateCode(line);
+      scenario.cUF = StateOf(line);
     } else if (word == "environment") {
       scenario.tpAmb = line.Number(1);
       if (*scenario.tpAmb != 1 && *scenario.tpAmb != 2) line.Fail("the environment is 1 or 2");

@@ -34,7 +34,6 @@ bool FailsBeforeHandling(const std::optional<Script>& script) {
 
 Sefaz::Sefaz(SefazOptions options)
     : options_(std::move(options)),
-      table_(ServiceTable::Load(options_.servicesTable)),
       schemas_(options_.schemaFolder),
       signatures_(options_.trustedCaPem),
       state_(options_.dataFolder) {
@@ -53,10 +52,10 @@ Sefaz::Sefaz(SefazOptions options)
 Sefaz::~Sefaz() = default;
 
 void Sefaz::Mount(SefazServer& server) {
-  std::vector<std::string_view> served;
-  for (const auto& entry : handlers_) served.push_back(entry.first);
-  for (const auto& [path, route] : table_.Routes(served))
-    server.Handle(path, [this, route](const Request& request) { return Serve(route, request); });
+  for (const auto& entry : ServedPaths()) {
+    const ServiceRoute& route = entry.second;
+    server.Handle(entry.first, [this, &route](const Request& request) { return Serve(route, request); });
+  }
 }
 
 void Sefaz::AddScript(Script script) { scripts_.Add(std::move(script)); }
@@ -94,7 +93,7 @@ Reply Sefaz::Serve(const ServiceRoute& route, const Request& request) {
   exchange.message = std::move(data.message);
   exchange.transmitterCnpj = request.clientCnpj;
   exchange.now = NowSeconds();
-  const ServiceHandler& handler = *handlers_.find(route.service)->second;
+  const ServiceHandler& handler = *handlers_.at(route.service);
   ServiceContext context{options_, state_, schemas_, signatures_, scripts_};
   Answer answer;
   if (script && script->what == Scripted::OutOfService) {

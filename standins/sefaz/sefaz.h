@@ -1,6 +1,6 @@
 #pragma once
-// The stand-in SEFAZ's services: mounted on a SefazServer, it answers every service of
-// the address table on each of its paths as the tax service does (status, authorisation
+// The stand-in SEFAZ's services: mounted on a SefazServer, it answers every service on
+// each of the paths of its service table as the tax service does (status, authorisation
 // and receipt, consult, events, voiding, register, CSC administration, distribution),
 // remembers what it authorised and can be scripted to deny, fail or be out of service.
 #include <map>
@@ -20,15 +20,15 @@ namespace sefaz_standin {
 
 class Sefaz {
  public:
-  // Reads the address table and the data folder; throws std::runtime_error when either
-  // cannot be read or the trusted CAs hold no certificate.
+  // Reads the data folder; throws std::runtime_error when it cannot be read or the trusted
+  // CAs hold no certificate.
   explicit Sefaz(SefazOptions options);
   ~Sefaz();
   Sefaz(const Sefaz&) = delete;
   Sefaz& operator=(const Sefaz&) = delete;
 
-  // A handler on every path of the table that serves one of the services; the Sefaz must
-  // outlive the server's use of them.
+  // A handler on every path of the service table; the Sefaz must outlive the server's use
+  // of them.
   void Mount(SefazServer& server);
 
   void AddScript(Script script);
@@ -43,7 +43,6 @@ class Sefaz {
   Reply Serve(const ServiceRoute& route, const Request& request);
 
   const SefazOptions options_;
-  const ServiceTable table_;
   const SchemaSet schemas_;
   const SignatureVerifier signatures_;
   std::map<std::string, std::unique_ptr<ServiceHandler>, std::less<>> handlers_;

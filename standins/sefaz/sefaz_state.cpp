@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "dfe/base/byte_encoding.h"
+#include "standins/sefaz/byte_text.h"
 #include "standins/sefaz/document_facts.h"
 #include "util/files.h"
 #include "util/strings.h"
@@ -213,7 +213,7 @@ Csc SefazState::NewCsc(const std::string& cnpjBase) {
   for (const Csc& csc : Cscs(cnpjBase)) id = std::max(id, csc.id);
   unsigned char random[18];
   RAND_bytes(random, sizeof random);
-  Csc csc{id + 1, dfe::BytesParaHexa(std::string_view(reinterpret_cast<const char*>(random), sizeof random)), true};
+  Csc csc{id + 1, UpperHex(std::string_view(reinterpret_cast<const char*>(random), sizeof random)), true};
   RegisterCsc(cnpjBase, csc);
   return csc;
 }

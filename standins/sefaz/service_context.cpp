@@ -38,7 +38,6 @@ std::string MotiveText(std::string_view text) {
 }  // namespace
 
 std::string SefazOptions::SchemaFolder() { return SEFAZ_SCHEMA_FOLDER; }
-std::string SefazOptions::ServicesTable() { return SEFAZ_SERVICES_TABLE; }
 
 std::string ServiceContext::Status(int cStat) {
   return xml::Element("cStat", std::to_string(cStat)) + xml::Element("xMotivo", MotiveText(StatusText(cStat)));

@@ -27,15 +27,13 @@ struct SefazOptions {
   std::string trustedCaPem;  // CAs whose certificates may sign documents and events
   std::string dataFolder;    // where records are kept; empty: in memory only
   std::string schemaFolder = SchemaFolder();
-  std::string servicesTable = ServicesTable();
   // Time after authorisation before which a cancellation is on time (135); from then on
   // it is registered late (155).
   std::chrono::minutes cancelDeadlineNFCe{30};
   std::chrono::minutes cancelDeadlineNFe{24 * 60};
   int pollsWhileProcessing = 1;  // receipt queries answered 105 before the result
 
-  static std::string SchemaFolder();   // the project's official schemas
-  static std::string ServicesTable();  // the checkout's address table
+  static std::string SchemaFolder();  // the project's official schemas
 };
 
 // One request as a service sees it.

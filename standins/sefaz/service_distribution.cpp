@@ -4,7 +4,7 @@
 // compressed with gzip in a docZip. 138 when something is found, 137 when not.
 #include <algorithm>
 
-#include "dfe/base/byte_encoding.h"
+#include "standins/sefaz/byte_text.h"
 #include "standins/sefaz/certificate_identity.h"
 #include "standins/sefaz/gzip.h"
 #include "standins/sefaz/service_handler.h"
@@ -50,7 +50,7 @@ std::string Summary(const DistributionEntry& entry) {
 
 std::string DocZip(std::int64_t nsu, std::string_view schema, const std::string& xml) {
   return "<docZip NSU=\"" + ZeroPadded(nsu, kNsuDigits) + "\" schema=\"" + std::string(schema) + "\">" +
-         dfe::CodificarBase64(GzipCompress(xml)) + "</docZip>";
+         EncodeBase64(GzipCompress(xml)) + "</docZip>";
 }
 
 class DistributionService : public ServiceHandler {

@@ -1,8 +1,8 @@
 // CadConsultaCadastro4: ConsCad -> retConsCad. A taxpayer of the register the stand-in
 // was given, found by IE, CNPJ or CPF in the state it stands for, is answered 111 with its
 // record; one it does not know 261, 259 or 264; another state 265.
-#include "dfe/layout/ibge_state_codes.h"
 #include "standins/sefaz/service_handler.h"
+#include "standins/sefaz/state_codes.h"
 
 namespace sefaz_standin {
 namespace {
@@ -29,7 +29,7 @@ class RegisterService : public ServiceHandler {
 
   Answer Handle(ServiceContext& context, Exchange& exchange) const override {
     const xmlNode* infCons = xml::Child(exchange.Root(), "infCons");
-    if (xml::TextAt(infCons, "UF") != pcn::CodigoUFParaUF(context.options.cUF)) return Refuse(context, exchange, 265);
+    if (xml::TextAt(infCons, "UF") != StateAbbreviation(context.options.cUF)) return Refuse(context, exchange, 265);
     const std::string ie = xml::TextAt(infCons, "IE");
     const std::string cnpj = xml::TextAt(infCons, "CNPJ");
     const std::string cpf = xml::TextAt(infCons, "CPF");

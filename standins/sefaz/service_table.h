@@ -1,16 +1,15 @@
 #pragma once
-// Where each service lives, read from the checkout's SEFAZ address table: every address
-// of a service names its path (the stand-in serves each path of the table), and the
-// pointer sections give the WSDL namespace of its messages and its SOAP action.
+// Where each service lives: the stand-in's own table of the paths the tax services serve
+// their web services on (every state's and the national ones, all on the stand-in's one
+// host), with the WSDL namespace of each service's messages and its SOAP action. A client
+// whose address table names another path is refused, as the real host would refuse it.
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace sefaz_standin {
 
-// The services as the table names them (key "<service>_<version>").
+// The services by the names of the address tables (key "<service>_<version>").
 namespace service {
 inline constexpr std::string_view kStatus = "NfeStatusServico";
 inline constexpr std::string_view kAuthorisation = "NfeAutorizacao";
@@ -30,25 +29,7 @@ struct ServiceRoute {
   std::string action;   // expected SOAPAction
 };
 
-class ServiceTable {
- public:
-  // Reads the table; throws std::runtime_error when the file cannot be read.
-  static ServiceTable Load(const std::string& path);
-
-  // Every path of the table with its route, for the services in `served`.
-  std::map<std::string, ServiceRoute> Routes(const std::vector<std::string_view>& served) const;
-  // The path of `service` in `section` (e.g. "NFCe_SP_H"); nullopt when the section has none.
-  std::optional<std::string> PathOf(std::string_view service, std::string_view section) const;
-
- private:
-  struct Address {
-    std::string section;
-    std::string service;
-    std::string path;
-  };
-  std::vector<Address> addresses_;
-  std::map<std::string, std::string> wsdl_;     // service -> namespace
-  std::map<std::string, std::string> actions_;  // service -> SOAP action
-};
+// Every path the stand-in serves, with the route of the service behind it.
+const std::map<std::string, ServiceRoute, std::less<>>& ServedPaths();
 
 }  // namespace sefaz_standin

@@ -2,34 +2,45 @@
 
 #include <gtest/gtest.h>
 
-#include "dfe/layout/tests/converter_checks.h"
+#include "dfe/layout/tests/schema_fields.h"
 
 namespace pcn {
 namespace {
 
-using testing::ExpectCodes;
+using testing::CodesOf;
+using testing::ExpectCodesFollowSchema;
 using testing::ExpectRead;
+using testing::SchemaCodeTable;
 
-TEST(CodesIdentification, EveryValueWritesItsCodeAndReadsItBack) {
-  ExpectCodes(IndicadorPagamentoParaTexto, TextoParaIndicadorPagamento, {"0", "1", "2", ""});
-  ExpectCodes(TipoImpressaoParaTexto, TextoParaTipoImpressao, {"0", "1", "2", "3", "4", "5"});
-  ExpectCodes(TipoEmissaoParaTexto, TextoParaTipoEmissao,
-              {"1", "2", "3", "4", "5", "6", "7", "8", "9"});
-  ExpectCodes(TipoAmbienteParaTexto, TextoParaTipoAmbiente, {"1", "2"});
-  ExpectCodes(ProcessoEmissaoParaTexto, TextoParaProcessoEmissao, {"0", "1", "2", "3"});
-  ExpectCodes(TipoNFeParaTexto, TextoParaTipoNFe, {"0", "1"});
-  ExpectCodes(DestinoOperacaoParaTexto, TextoParaDestinoOperacao, {"1", "2", "3"});
-  ExpectCodes(ConsumidorFinalParaTexto, TextoParaConsumidorFinal, {"0", "1"});
-  ExpectCodes(PresencaCompradorParaTexto, TextoParaPresencaComprador,
-              {"0", "1", "2", "3", "4", "5", "9"});
-  ExpectCodes(CRTParaTexto, TextoParaCRT, {"1", "2", "3"});
-  ExpectCodes(IndicadorTotalParaTexto, TextoParaIndicadorTotal, {"1", "0"});
-  ExpectCodes(ECFModRefParaTexto, TextoParaECFModRef, {"", "2B", "2C", "2D"});
-  ExpectCodes(indIEDestParaTexto, TextoParaindIEDest, {"1", "2", "9"});
-  ExpectCodes(TipoViaTranspParaTexto, TextoParaTipoViaTransp,
-              {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"});
-  ExpectCodes(TipoIntermedioParaTexto, TextoParaTipoIntermedio, {"1", "2", "3"});
-  ExpectCodes(IndicadorProcessoParaTexto, TextoParaIndicadorProcesso, {"0", "1", "2", "3", "9"});
+constexpr const char* kNFeSchema = "leiauteNFe_v4.00.xsd";
+
+TEST(CodesIdentification, EveryCodeIsOneTheSchemaAllows) {
+  const SchemaCodeTable tables[] = {
+      // "2" (other terms) was a code of the identification group before 4.00; the payment
+      // detail of 4.00 takes only cash and term.
+      CodesOf("IndicadorPagamento", "detPag/indPag", IndicadorPagamentoParaTexto, TextoParaIndicadorPagamento,
+              {"2"}),
+      CodesOf("TipoImpressao", "ide/tpImp", TipoImpressaoParaTexto, TextoParaTipoImpressao),
+      // "8" is the contingency of the transport documents (SVC-SP), which the NF-e has not.
+      CodesOf("TipoEmissao", "ide/tpEmis", TipoEmissaoParaTexto, TextoParaTipoEmissao, {"8"}),
+      CodesOf("TipoAmbiente", "ide/tpAmb", TipoAmbienteParaTexto, TextoParaTipoAmbiente),
+      CodesOf("ProcessoEmissao", "ide/procEmi", ProcessoEmissaoParaTexto, TextoParaProcessoEmissao),
+      CodesOf("TipoNFe", "ide/tpNF", TipoNFeParaTexto, TextoParaTipoNFe),
+      CodesOf("DestinoOperacao", "ide/idDest", DestinoOperacaoParaTexto, TextoParaDestinoOperacao),
+      CodesOf("ConsumidorFinal", "ide/indFinal", ConsumidorFinalParaTexto, TextoParaConsumidorFinal),
+      CodesOf("PresencaComprador", "ide/indPres", PresencaCompradorParaTexto, TextoParaPresencaComprador),
+      // "4" (MEI) came to the schema after the layout the table follows.
+      CodesOf("CRT", "emit/CRT", CRTParaTexto, TextoParaCRT, {}, {"4"}),
+      CodesOf("IndicadorTotal", "prod/indTot", IndicadorTotalParaTexto, TextoParaIndicadorTotal),
+      CodesOf("ECFModRef", "refECF/mod", ECFModRefParaTexto, TextoParaECFModRef),
+      CodesOf("indIEDest", "dest/indIEDest", indIEDestParaTexto, TextoParaindIEDest),
+      CodesOf("TipoViaTransp", "DI/tpViaTransp", TipoViaTranspParaTexto, TextoParaTipoViaTransp),
+      CodesOf("TipoIntermedio", "DI/tpIntermedio", TipoIntermedioParaTexto, TextoParaTipoIntermedio),
+      // "4" came to the schema after the layout the table follows.
+      CodesOf("IndicadorProcesso", "procRef/indProc", IndicadorProcessoParaTexto, TextoParaIndicadorProcesso, {},
+              {"4"}),
+  };
+  for (const SchemaCodeTable& table : tables) ExpectCodesFollowSchema(kNFeSchema, table);
 }
 
 TEST(CodesIdentification, TextsWithoutARowReadAsTheFirstRow) {

@@ -2,43 +2,19 @@
 // Checks shared by the tests of the layout code converters.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "util/strings.h"
-
 namespace pcn::testing {
+
+// Every enumeration of the code tables has one byte: its values are among these ordinals.
+inline constexpr int kOrdinals = 256;
 
 template <typename E>
 using ParaTexto = std::string (*)(E);
 template <typename E>
 using TextoPara = E (*)(bool&, std::string_view);
-
-// The i-th code belongs to ordinal i: every value writes its code, and the code reads back
-// as the value with ok, in any letter case. Values in `assimetricos` are only written (their
-// code reads as another value). The ordinal after the last value has no code.
-template <typename E>
-void ExpectCodes(ParaTexto<E> paraTexto, TextoPara<E> textoPara,
-                 std::initializer_list<std::string_view> codigos,
-                 std::initializer_list<E> assimetricos = {}) {
-  std::size_t ordinal = 0;
-  for (std::string_view codigo : codigos) {
-    const E valor = static_cast<E>(ordinal++);
-    SCOPED_TRACE("code \"" + std::string(codigo) + "\"");
-    EXPECT_EQ(paraTexto(valor), codigo);
-    if (std::find(assimetricos.begin(), assimetricos.end(), valor) != assimetricos.end()) continue;
-    for (const std::string& texto : {std::string(codigo), util::LowerCase(codigo)}) {
-      SCOPED_TRACE("read from \"" + texto + "\"");
-      bool ok = false;
-      EXPECT_EQ(textoPara(ok, texto), valor);
-      EXPECT_TRUE(ok);
-    }
-  }
-  EXPECT_EQ(paraTexto(static_cast<E>(ordinal)), "");
-}
 
 // Every value below `quantidade` reads back from its own code with ok.
 template <typename E>
@@ -48,6 +24,22 @@ void ExpectRoundTrip(ParaTexto<E> paraTexto, TextoPara<E> textoPara, std::size_t
     SCOPED_TRACE("ordinal " + std::to_string(ordinal));
     bool ok = false;
     EXPECT_EQ(textoPara(ok, paraTexto(valor)), valor);
+    EXPECT_TRUE(ok);
+  }
+}
+
+// Every value of the enumeration (any ordinal of its byte) that has a code reads back from
+// it with ok.
+template <typename E>
+void ExpectEveryCodeReadsBack(ParaTexto<E> paraTexto, TextoPara<E> textoPara) {
+  static_assert(sizeof(E) == 1, "the ordinals cover enumerations of one byte");
+  for (int ordinal = 0; ordinal < kOrdinals; ++ordinal) {
+    const E valor = static_cast<E>(ordinal);
+    const std::string codigo = paraTexto(valor);
+    if (codigo.empty()) continue;
+    SCOPED_TRACE("code \"" + codigo + "\"");
+    bool ok = false;
+    EXPECT_EQ(textoPara(ok, codigo), valor);
     EXPECT_TRUE(ok);
   }
 }

@@ -6,13 +6,16 @@
 #include <string>
 
 #include "nfe/model/nfe_event_codes.h"
-#include "dfe/layout/tests/converter_checks.h"
+#include "dfe/layout/tests/schema_fields.h"
 
 namespace pcn {
 namespace {
 
-using testing::ExpectCodes;
+using testing::CodesOf;
+using testing::ExpectCodesFollowSchema;
+using testing::ExpectEveryCodeReadsBack;
 using testing::ExpectRead;
+using testing::FieldOf;
 using enum TpcnTpEvento;
 
 constexpr int kTiposDeEvento = 72;
@@ -28,10 +31,9 @@ TEST(CodesEvents, EveryEventTypeHasItsCode) {
                {teEPECNFe, "110140"},           {teAtorInteressadoNFe, "110150"},
                {teCancPrestDesacordo, "610111"}};
   for (const Caso& caso : casos) EXPECT_EQ(TpEventoParaTexto(caso.valor), caso.codigo) << static_cast<int>(caso.valor);
-  for (int ordinal = 0; ordinal < kTiposDeEvento; ++ordinal) {
-    const std::string codigo = TpEventoParaTexto(static_cast<TpcnTpEvento>(ordinal));
-    EXPECT_EQ(codigo.size(), 6u) << ordinal;
-  }
+  // The unmapped type's code is never written.
+  ExpectCodesFollowSchema("leiauteEvento_v1.00.xsd", CodesOf("TpEvento", "infEvento/tpEvento", TpEventoParaTexto,
+                                                             TextoParaTpEventoNFe, {"-99999"}));
   EXPECT_EQ(TpEventoParaTexto(static_cast<TpcnTpEvento>(kTiposDeEvento)), "");
 }
 
@@ -80,9 +82,17 @@ TEST(CodesEvents, FolderNamesOfTheEventTypes) {
 }
 
 TEST(CodesEvents, AuthorAndCscOperation) {
-  ExpectCodes(TipoAutorParaTexto, TextoParaTipoAutor, {"1", "2", "3", "5", "6", "9"});
+  ExpectEveryCodeReadsBack(TipoAutorParaTexto, TextoParaTipoAutor);
+  // The EPEC is the one event of the official schemas here that names its author.
+  const testing::SchemaField autoresEpec = FieldOf("e110140NFe_v1.00.xsd", "detEvento/tpAutor");
+  ASSERT_TRUE(autoresEpec.Closed());
+  for (const std::string& autor : autoresEpec.values) {
+    bool ok = false;
+    EXPECT_EQ(TipoAutorParaTexto(TextoParaTipoAutor(ok, autor)), autor);
+    EXPECT_TRUE(ok) << autor;
+  }
   ExpectRead(TextoParaTipoAutor, "4", TpcnTipoAutor::taEmpresaEmitente, false);
-  ExpectCodes(IndOperacaoParaTexto, TextoParaIndOperacao, {"1", "2", "3"});
+  ExpectEveryCodeReadsBack(IndOperacaoParaTexto, TextoParaIndOperacao);
   ExpectRead(TextoParaIndOperacao, "0", TpcnIndOperacao::ioConsultaCSC, false);
 }
 

@@ -2,20 +2,36 @@
 
 #include <gtest/gtest.h>
 
-#include "dfe/layout/tests/converter_checks.h"
+#include "dfe/layout/tests/schema_fields.h"
 
 namespace pcn {
 namespace {
 
-using testing::ExpectCodes;
+using testing::CodesOf;
+using testing::ExpectCodesFollowSchema;
+using testing::ExpectEveryCodeReadsBack;
 using testing::ExpectRead;
+using testing::SchemaCodeTable;
 
-TEST(CodesPayments, EveryMeansOfPaymentWritesItsCodeAndTheOwnOnesReadBack) {
+TEST(CodesPayments, EveryCodeIsOneTheSchemaAllows) {
+  const SchemaCodeTable tables[] = {
+      CodesOf("FormaPagamento", "detPag/tPag", FormaPagamentoParaTexto, TextoParaFormaPagamento),
+      CodesOf("BandeiraCartao", "card/tBand", BandeiraCartaoParaTexto, TextoParaBandeiraCartao),
+      CodesOf("TpIntegra", "card/tpIntegra", TpIntegraParaTexto, TextoParaTpIntegra),
+  };
+  for (const SchemaCodeTable& table : tables) ExpectCodesFollowSchema("leiauteNFe_v4.00.xsd", table);
+}
+
+TEST(CodesPayments, TheOwnMeansOfPaymentReadBackAndTheWalletsWriteOther) {
   using enum TpcnFormaPagamento;
-  ExpectCodes(FormaPagamentoParaTexto, TextoParaFormaPagamento,
-              {"01", "02", "03", "04", "05", "10", "11", "12", "13", "14", "15", "16", "17", "18",
-               "19", "90", "98", "99", "99", "99", "99"},
-              {fpCarteira, fpMercadoPago, fpPagSeguro});
+  for (const TpcnFormaPagamento carteira : {fpCarteira, fpMercadoPago, fpPagSeguro})
+    EXPECT_EQ(FormaPagamentoParaTexto(carteira), FormaPagamentoParaTexto(fpOutro)) << static_cast<int>(carteira);
+  for (int ordinal = 0; ordinal <= static_cast<int>(fpOutro); ++ordinal) {
+    bool ok = false;
+    const auto valor = static_cast<TpcnFormaPagamento>(ordinal);
+    EXPECT_EQ(TextoParaFormaPagamento(ok, FormaPagamentoParaTexto(valor)), valor) << ordinal;
+    EXPECT_TRUE(ok) << ordinal;
+  }
   ExpectRead(TextoParaFormaPagamento, "99", fpOutro, true);
   ExpectRead(TextoParaFormaPagamento, "20", fpDinheiro, false);
   ExpectRead(TextoParaFormaPagamento, "", fpDinheiro, false);
@@ -44,9 +60,7 @@ TEST(CodesPayments, DescriptionOfAMeansOfPayment) {
 
 TEST(CodesPayments, CardBrandsAndTheBrandNotGiven) {
   using enum TpcnBandeiraCartao;
-  ExpectCodes(BandeiraCartaoParaTexto, TextoParaBandeiraCartao,
-              {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13", "14",
-               "15", "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27", "99"});
+  ExpectEveryCodeReadsBack(BandeiraCartaoParaTexto, TextoParaBandeiraCartao);
   EXPECT_EQ(static_cast<int>(bcNaoInformado), 255);
   EXPECT_EQ(BandeiraCartaoParaTexto(bcNaoInformado), "");
   ExpectRead(TextoParaBandeiraCartao, "", bcNaoInformado, true);
@@ -60,7 +74,7 @@ TEST(CodesPayments, CardBrandsAndTheBrandNotGiven) {
 }
 
 TEST(CodesPayments, CardIntegration) {
-  ExpectCodes(TpIntegraParaTexto, TextoParaTpIntegra, {"", "1", "2"});
+  ExpectRead(TextoParaTpIntegra, "", TtpIntegra::tiNaoInformado, true);
   ExpectRead(TextoParaTpIntegra, "3", TtpIntegra::tiNaoInformado, false);
 }
 

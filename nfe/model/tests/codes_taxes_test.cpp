@@ -2,53 +2,65 @@
 
 #include <gtest/gtest.h>
 
-#include "dfe/layout/tests/converter_checks.h"
+#include "dfe/layout/tests/schema_fields.h"
 
 namespace pcn {
 namespace {
 
-using testing::ExpectCodes;
+using testing::CodesOf;
+using testing::ExpectCodesFollowSchema;
+using testing::ExpectEveryCodeReadsBack;
 using testing::ExpectRead;
+using testing::FieldOf;
+using testing::SchemaCodeTable;
 
-TEST(CodesTaxes, EveryValueWritesItsCodeAndReadsItBack) {
-  ExpectCodes(OrigemMercadoriaParaTexto, TextoParaOrigemMercadoria,
-              {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ""});
-  ExpectCodes(CSOSNIcmsParaTexto, TextoParaCSOSNIcms,
-              {"", "101", "102", "103", "201", "202", "203", "300", "400", "500", "900"});
-  ExpectCodes(DeterminacaoBaseIcmsParaTexto, TextoParaDeterminacaoBaseIcms,
-              {"0", "1", "2", "3", ""});
-  ExpectCodes(DeterminacaoBaseIcmsSTParaTexto, TextoParaDeterminacaoBaseIcmsST,
-              {"0", "1", "2", "3", "4", "5", "6"});
-  ExpectCodes(MotivoDesoneracaoICMSParaTexto, TextoParaMotivoDesoneracaoICMS,
-              {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "16", "90"});
-  ExpectCodes(CstIpiParaTexto, TextoParaCstIpi,
-              {"00", "49", "50", "99", "01", "02", "03", "04", "05", "51", "52", "53", "54", "55"});
-  ExpectCodes(ISSQNcSitTribParaTexto, TextoParaISSQNcSitTrib, {"", "N", "R", "S", "I"});
-  ExpectCodes(RegTribISSQNParaTexto, TextoParaRegTribISSQN, {"1", "2", "3", "4", "5", "6", "0"});
-  ExpectCodes(indISSParaTexto, TextoParaindISS, {"1", "2", "3", "4", "5", "6", "7"});
-  ExpectCodes(indIncentivoParaTexto, TextoParaindIncentivo, {"1", "2"});
-  ExpectCodes(IndSomaPISSTParaTexto, TextoParaIndSomaPISST, {"", "0", "1"});
-  ExpectCodes(IndSomaCOFINSSTParaTexto, TextoParaIndSomaCOFINSST, {"", "0", "1"});
+constexpr const char* kNFeSchema = "leiauteNFe_v4.00.xsd";
+
+TEST(CodesTaxes, EveryCodeIsOneTheSchemaAllows) {
+  const SchemaCodeTable tables[] = {
+      // "9" is reserved by the layout for a future origin; the 4.00 schema does not take it yet.
+      CodesOf("OrigemMercadoria", "ICMS/*/orig", OrigemMercadoriaParaTexto, TextoParaOrigemMercadoria, {"9"}),
+      // "45" belongs to older layouts and "80" and "81" to the transport documents' ICMS; "SN"
+      // marks a Simples Nacional issuer, whose groups carry CSOSN instead of CST.
+      CodesOf("CSTIcms", "ICMS/*/CST", CSTIcmsParaTexto, TextoParaCSTIcms, {"45", "80", "81", "SN"}),
+      CodesOf("CSOSNIcms", "ICMS/*/CSOSN", CSOSNIcmsParaTexto, TextoParaCSOSNIcms),
+      CodesOf("DeterminacaoBaseIcms", "ICMS/*/modBC", DeterminacaoBaseIcmsParaTexto, TextoParaDeterminacaoBaseIcms),
+      CodesOf("DeterminacaoBaseIcmsST", "ICMS/*/modBCST", DeterminacaoBaseIcmsSTParaTexto,
+              TextoParaDeterminacaoBaseIcmsST),
+      // "2" (disabled driver) left the ICMS groups of 4.00 for "10" and "11".
+      CodesOf("MotivoDesoneracaoICMS", "ICMS/*/motDesICMS", MotivoDesoneracaoICMSParaTexto,
+              TextoParaMotivoDesoneracaoICMS, {"2"}),
+      CodesOf("CstIpi", "IPI/*/CST", CstIpiParaTexto, TextoParaCstIpi),
+      CodesOf("CstPis", "PIS/*/CST", CstPisParaTexto, TextoParaCstPis),
+      CodesOf("CstCofins", "COFINS/*/CST", CstCofinsParaTexto, TextoParaCstCofins),
+      // "0" (no special regime) is never written: the writer leaves the field out for it.
+      CodesOf("RegTribISSQN", "ISSQNtot/cRegTrib", RegTribISSQNParaTexto, TextoParaRegTribISSQN, {"0"}),
+      CodesOf("indISS", "ISSQN/indISS", indISSParaTexto, TextoParaindISS),
+      CodesOf("indIncentivo", "ISSQN/indIncentivo", indIncentivoParaTexto, TextoParaindIncentivo),
+      CodesOf("IndSomaPISST", "PISST/indSomaPISST", IndSomaPISSTParaTexto, TextoParaIndSomaPISST),
+      CodesOf("IndSomaCOFINSST", "COFINSST/indSomaCOFINSST", IndSomaCOFINSSTParaTexto, TextoParaIndSomaCOFINSST),
+  };
+  for (const SchemaCodeTable& table : tables) ExpectCodesFollowSchema(kNFeSchema, table);
 }
 
-TEST(CodesTaxes, PisAndCofinsShareTheirThirtyThreeCodes) {
-  const std::initializer_list<std::string_view> codigos = {
-      "01", "02", "03", "04", "05", "06", "07", "08", "09", "49", "50", "51", "52", "53", "54",
-      "55", "56", "60", "61", "62", "63", "64", "65", "66", "67", "70", "71", "72", "73", "74",
-      "75", "98", "99"};
-  ExpectCodes(CstPisParaTexto, TextoParaCstPis, codigos);
-  ExpectCodes(CstCofinsParaTexto, TextoParaCstCofins, codigos);
+TEST(CodesTaxes, TheIssqnSituationOfOlderLayoutsReadsBackFromItsCodes) {
+  // cSitTrib left the layout in 3.00, so no schema of 4.00 lists its codes.
+  ExpectEveryCodeReadsBack(ISSQNcSitTribParaTexto, TextoParaISSQNcSitTrib);
+}
+
+TEST(CodesTaxes, PisAndCofinsRefuseCodesOutsideTheirTables) {
   ExpectRead(TextoParaCstPis, "49", TpcnCstPis::pis49, true);
   ExpectRead(TextoParaCstPis, "48", TpcnCstPis::pis01, false);
   ExpectRead(TextoParaCstCofins, "1", TpcnCstCofins::cof01, false);
 }
 
-TEST(CodesTaxes, IcmsSituationWritesTheLayoutCodeAndReadsTheVariantsByTheirOwnTexts) {
+TEST(CodesTaxes, IcmsSituationReadsTheVariantsByTheirOwnTexts) {
   using enum TpcnCSTIcms;
-  ExpectCodes(CSTIcmsParaTexto, TextoParaCSTIcms,
-              {"00", "10", "20", "30", "40", "41", "45", "50", "51", "60", "70", "80", "81", "90",
-               "10", "90", "41", "", "90", "SN", "60", "02", "15", "53", "61"},
-              {cstPart10, cstPart90, cstRep41, cstICMSOutraUF, cstRep60});
+  for (const TpcnCSTIcms variant : {cstPart10, cstPart90, cstRep41, cstICMSOutraUF, cstRep60}) {
+    bool ok = false;
+    EXPECT_NE(TextoParaCSTIcms(ok, CSTIcmsParaTexto(variant)), variant)
+        << "the layout code of variant " << static_cast<int>(variant) << " reads as the plain situation";
+  }
   ExpectRead(TextoParaCSTIcms, "91", cstICMSOutraUF, true);
   ExpectRead(TextoParaCSTIcms, "10part", cstPart10, true);
   ExpectRead(TextoParaCSTIcms, "10PART", cstPart10, true);
@@ -76,18 +88,25 @@ TEST(CodesTaxes, IcmsGroupsOfEachSituation) {
 
 TEST(CodesTaxes, SimplesNacionalGroupsOfEachCode) {
   using enum TpcnCSOSNIcms;
+  for (int ordinal = 0; ordinal < testing::kOrdinals; ++ordinal) {
+    const auto valor = static_cast<TpcnCSOSNIcms>(ordinal);
+    const std::string codigo = CSOSNIcmsParaTexto(valor);
+    if (codigo.empty()) {
+      EXPECT_EQ(CSOSNIcmsParaGrupo(valor), "") << ordinal;
+      continue;
+    }
+    const std::string grupo = "ICMSSN" + CSOSNIcmsParaGrupo(valor);
+    EXPECT_TRUE(FieldOf(kNFeSchema, "ICMS/" + grupo + "/CSOSN").Allows(codigo))
+        << "CSOSN " << codigo << " in " << grupo;
+  }
   struct Caso {
     TpcnCSOSNIcms valor;
-    const char* grupo;
     const char* idGrupo;
-  } casos[] = {{csosnVazio, "", ""},       {csosn101, "101", "10c"}, {csosn102, "102", "10d"},
-               {csosn103, "102", "10d"},   {csosn201, "201", "10e"}, {csosn202, "202", "10f"},
-               {csosn203, "202", "10f"},   {csosn300, "102", "10d"}, {csosn400, "102", "10d"},
-               {csosn500, "500", "10g"},   {csosn900, "900", "10h"}};
-  for (const Caso& caso : casos) {
-    EXPECT_EQ(CSOSNIcmsParaGrupo(caso.valor), caso.grupo) << static_cast<int>(caso.valor);
+  } casos[] = {{csosnVazio, ""},    {csosn101, "10c"}, {csosn102, "10d"}, {csosn103, "10d"},
+               {csosn201, "10e"},   {csosn202, "10f"}, {csosn203, "10f"}, {csosn300, "10d"},
+               {csosn400, "10d"},   {csosn500, "10g"}, {csosn900, "10h"}};
+  for (const Caso& caso : casos)
     EXPECT_EQ(CSOSNIcmsParaIdGrupo(caso.valor), caso.idGrupo) << static_cast<int>(caso.valor);
-  }
 }
 
 TEST(CodesTaxes, NotInformedIsOrdinal255WithTheEmptyCode) {

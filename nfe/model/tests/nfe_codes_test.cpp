@@ -4,13 +4,16 @@
 
 #include <limits>
 
-#include "dfe/layout/tests/converter_checks.h"
+#include "dfe/layout/tests/schema_fields.h"
 
 namespace pcn {
 namespace {
 
+using testing::CodesOf;
+using testing::ExpectCodesFollowSchema;
 using testing::ExpectRead;
 using testing::ExpectRoundTrip;
+using testing::SchemaCodeTable;
 
 TEST(NFeCodes, EveryValueReadsBackFromItsCode) {
   ExpectRoundTrip(FinalidadeNFeParaTexto, TextoParaFinalidadeNFe, 4);
@@ -25,6 +28,24 @@ TEST(NFeCodes, EveryValueReadsBackFromItsCode) {
   ExpectRoundTrip(IndImportParaTexto, TextoParaIndImport, 2);
   ExpectRoundTrip(MotRedAdRemParaTexto, TextoParaMotRedAdRem, 2);
   ExpectRoundTrip(ModeloDFParaTexto, TextoParaModeloDF, 2);
+}
+
+TEST(NFeCodes, EveryCodeIsOneTheSchemaAllows) {
+  const SchemaCodeTable tables[] = {
+      CodesOf("FinalidadeNFe", "ide/finNFe", FinalidadeNFeParaTexto, TextoParaFinalidadeNFe),
+      CodesOf("TipoOperacao", "veicProd/tpOp", TipoOperacaoParaTexto, TextoParaTipoOperacao),
+      CodesOf("CondicaoVeiculo", "veicProd/condVeic", CondicaoVeiculoParaTexto, TextoParaCondicaoVeiculo),
+      CodesOf("TipoArma", "arma/tpArma", TipoArmaParaTexto, TextoParaTipoArma),
+      CodesOf("IndEscala", "prod/indEscala", IndEscalaParaTexto, TextoParaIndEscala),
+      CodesOf("ModalidadeFrete", "transp/modFrete", ModalidadeFreteParaTexto, TextoParaModalidadeFrete),
+      CodesOf("IndIntermed", "ide/indIntermed", IndIntermedParaTexto, TextoParaIndIntermed),
+      // "14" and "15" came to the schema after the layout the table follows.
+      CodesOf("TpAto", "procRef/tpAto", TpAtoParaTexto, TextoParaTpAto, {}, {"14", "15"}),
+      CodesOf("IndImport", "origComb/indImport", IndImportParaTexto, TextoParaIndImport),
+      CodesOf("MotRedAdRem", "ICMS/*/motRedAdRem", MotRedAdRemParaTexto, TextoParaMotRedAdRem),
+      CodesOf("ModeloDF", "ide/mod", ModeloDFParaTexto, TextoParaModeloDF),
+  };
+  for (const SchemaCodeTable& table : tables) ExpectCodesFollowSchema("leiauteNFe_v4.00.xsd", table);
 }
 
 TEST(NFeCodes, CodesThatMatterToTheWriterAndTheReader) {

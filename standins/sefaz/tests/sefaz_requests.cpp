@@ -4,10 +4,12 @@
 #include <openssl/evp.h>
 
 #include "dfe/layout/access_key_parts.h"
+#include "dfe/recursos_embutidos.h"
 #include "standins/sefaz/number_fields.h"
 #include "standins/sefaz/service_table.h"
 #include "standins/sefaz/soap.h"
 #include "testsupport/sample_nfce.h"
+#include "util/ini_file.h"
 #include "util/strings.h"
 #include "util/xml_text.h"
 
@@ -19,22 +21,31 @@ constexpr const char* kPassword = "senha";
 
 std::string Unsigned(std::string signedXml) { return util::RetirarDeclaracaoXML(signedXml, true); }
 
-const sefaz_standin::ServiceTable& Table() {
-  static const auto table = sefaz_standin::ServiceTable::Load(sefaz_standin::SefazOptions::ServicesTable());
-  return table;
-}
-
 const sefaz_standin::ServiceRoute& RouteOf(std::string_view service) {
-  static std::map<std::string, sefaz_standin::ServiceRoute, std::less<>> routes;
-  auto found = routes.find(service);
-  if (found == routes.end()) {
-    const auto all = Table().Routes({service});
-    found = routes.emplace(std::string(service), all.begin()->second).first;
-  }
-  return found->second;
+  for (const auto& [path, route] : sefaz_standin::ServedPaths())
+    if (route.service == service) return route;
+  throw std::out_of_range("the stand-in serves no " + std::string(service));
 }
 
 }  // namespace
+
+const util::IniFile& CheckoutTable() {
+  static const util::IniFile table = util::IniFile::FromText(dfe::RecursoEmbutido("ZOViNFeServicos"));
+  return table;
+}
+
+std::string PathOfUrl(const std::string& url) {
+  const std::size_t host = url.find("://");
+  const std::size_t path = host == std::string::npos ? std::string::npos : url.find('/', host + 3);
+  return path == std::string::npos ? std::string() : url.substr(path);
+}
+
+std::string CheckoutPath(std::string_view service, std::string_view section) {
+  for (const std::string& key : CheckoutTable().SectionKeys(section))
+    if (key.starts_with(std::string(service) + "_")) return PathOfUrl(CheckoutTable().ReadString(section, key));
+  ADD_FAILURE() << "the checkout's address table has no " << service << " in " << section;
+  return {};
+}
 
 std::unique_ptr<TDFeSSL> Signer(const testsupport::TestCertificate& certificate, TSSLDgst digest) {
   auto ssl = std::make_unique<TDFeSSL>();
@@ -65,6 +76,11 @@ std::string QrHash(std::string_view text) {
   return hex;
 }
 
+std::string QrCode(const std::string& key, const DocumentFields& fields) {
+  const std::string parameters = key + "|2|" + std::to_string(fields.tpAmb) + "|" + std::to_string(fields.idCsc);
+  return std::string(kQrCodeBase) + "?p=" + parameters + "|" + QrHash(parameters + fields.csc);
+}
+
 std::string SignedDocument(const DocumentFields& fields, TDFeSSL& signer) {
   const std::string key = AccessKey(fields);
   std::string xml = testsupport::AmostraNFCe();
@@ -83,14 +99,10 @@ std::string SignedDocument(const DocumentFields& fields, TDFeSSL& signer) {
         Replaced(xml, "</emit>",
                  std::string("</emit><dest><") + (fields.recipient.size() == 11 ? "CPF>" : "CNPJ>") + fields.recipient +
                      (fields.recipient.size() == 11 ? "</CPF>" : "</CNPJ>") + "<indIEDest>9</indIEDest></dest>");
-  if (fields.model == 65) {
-    const std::string parameters = key + "|2|" + std::to_string(fields.tpAmb) + "|" + std::to_string(fields.idCsc);
+  if (fields.model == 65)
     xml = Replaced(xml, "</infNFe>",
-                   "</infNFe><infNFeSupl><qrCode>" + std::string(kQrCodeBase) + "?p=" + parameters + "|" +
-                       QrHash(parameters + fields.csc) +
-                       "</qrCode><urlChave>https://www.homologacao.nfce.fazenda.sp.gov.br/"
-                       "NFCeConsultaPublica</urlChave></infNFeSupl>");
-  }
+                   "</infNFe><infNFeSupl><qrCode>" + QrCode(key, fields) + "</qrCode><urlChave>" + kConsultUrl +
+                       "</urlChave></infNFeSupl>");
   return Unsigned(signer.Assinar(xml, "NFe", "infNFe"));
 }
 
@@ -253,7 +265,7 @@ ServiceAnswer SefazClient::Call(std::string_view service, const std::string& mes
 }
 
 ServiceAnswer SefazClient::Post(std::string_view service, const std::string& envelope, std::string_view section) {
-  engine_.SetURL(baseUrl_ + Table().PathOf(service, section).value());
+  engine_.SetURL(baseUrl_ + CheckoutPath(service, section));
   engine_.SetMethod("POST");
   engine_.Settings().SOAPAction = ActionOf(service);
   ServiceAnswer answer;

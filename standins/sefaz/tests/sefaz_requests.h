@@ -14,6 +14,7 @@
 #include "standins/sefaz/scripts.h"
 #include "standins/sefaz/service_table.h"
 #include "standins/sefaz/xml_tree.h"
+#include "util/ini_file.h"
 
 namespace sefaz_test {
 
@@ -24,6 +25,7 @@ using sefaz_standin::Scripted;
 
 inline constexpr const char* kIssuer = "11222333000181";
 inline constexpr const char* kQrCodeBase = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
+inline constexpr const char* kConsultUrl = "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica";
 
 // The checkout's security facade signing with `certificate` (the test e-CNPJ by default).
 std::unique_ptr<TDFeSSL> Signer(const testsupport::TestCertificate& certificate = dfe_test::Certs().eCnpj,
@@ -47,6 +49,8 @@ struct DocumentFields {
 std::string AccessKey(const DocumentFields& fields);
 // The SHA-1 the QR code carries, computed here with OpenSSL, upper-case hexadecimal.
 std::string QrHash(std::string_view text);
+// The version-2 QR code of an NFC-e with `key`, hashed with the fields' CSC.
+std::string QrCode(const std::string& key, const DocumentFields& fields);
 // An NFe element signed by `signer`; a model-65 one carries its version-2 QR code.
 std::string SignedDocument(const DocumentFields& fields, TDFeSSL& signer);
 std::string SignedDocument(const DocumentFields& fields);
@@ -110,8 +114,8 @@ class SefazClient {
   // `baseUrl`: "https://127.0.0.1:PORT" of a running stand-in.
   explicit SefazClient(std::string baseUrl);
 
-  // Posts `message` in the envelope of `service` to its path of section NFCe_SP_H (or
-  // `section`), with its SOAP action.
+  // Posts `message` in the envelope of `service` to the path the checkout's address table
+  // gives it in section NFCe_SP_H (or `section`), with its SOAP action.
   ServiceAnswer Call(std::string_view service, const std::string& message, std::string_view section = "NFCe_SP_H");
   // Posts a whole envelope as it is.
   ServiceAnswer Post(std::string_view service, const std::string& envelope, std::string_view section = "NFCe_SP_H");
@@ -137,7 +141,15 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // The official schemas, for checking what the stand-in answers.
 const sefaz_standin::SchemaSet& Schemas();
 
-// The WSDL namespace and SOAP action of a service, as the address table gives them.
+// The checkout's own address table, as compiled into it.
+const util::IniFile& CheckoutTable();
+// The path of an absolute URL ("https://host/ws/X.asmx" -> "/ws/X.asmx"); empty when none.
+std::string PathOfUrl(const std::string& url);
+// The path the checkout's address table gives `service` (any version) in `section`; fails
+// the test when the section has none.
+std::string CheckoutPath(std::string_view service, std::string_view section);
+
+// The WSDL namespace and SOAP action of a service, as the stand-in's service table gives them.
 std::string WsdlOf(std::string_view service);
 std::string ActionOf(std::string_view service);
 std::string Envelope(std::string_view service, const std::string& message);

@@ -3,6 +3,8 @@
 
 #include "dfe/http_curl_engine.h"
 #include "dfe/tests/sefaz_test_server.h"
+#include "standins/sefaz/byte_text.h"
+#include "standins/sefaz/document_facts.h"
 #include "standins/sefaz/replies.h"
 #include "standins/sefaz/soap.h"
 #include "standins/sefaz/status_codes.h"
@@ -92,6 +94,41 @@ TEST_F(StandinTest, AHandlerSeesTheBodyContentOfTheEnvelope) {
 TEST(StandinStatusCodes, ComeFromTheSefazTable) {
   EXPECT_EQ(StatusText(100), "Autorizado o uso da NF-e");
   EXPECT_THROW(StatusText(1), std::out_of_range);
+}
+
+TEST(StandinKeyDigit, IsTheModulo11DigitOfTheOther43Digits) {
+  struct Case {
+    const char* name;
+    std::string key;
+    int cStat;
+  };
+  const Case cases[] = {
+      {"remainder 6 gives 5", "35240511222333000181650010000000011123456785", 0},
+      {"remainder 9 gives 2", "35240511222333000181650010000000021123456782", 0},
+      {"remainder 1 gives 0", "35240511222333000181650010000000031123456780", 0},
+      {"remainder 0 gives 0", "35240511222333000181650010000000151123456780", 0},
+      {"digit one more", "35240511222333000181650010000000011123456786", 236},
+      {"digit 1 where 0 is due", "35240511222333000181650010000000151123456781", 236},
+      {"43 digits", "3524051122233300018165001000000001112345678", 236},
+      {"45 digits", "352405112223330001816500100000000111234567855", 236},
+      {"a letter", "35240511222333000181650010000000011123456A85", 236},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckKeyDigit(c.key), c.cStat) << c.name;
+}
+
+TEST(StandinByteText, Base64AndHexOfTheStandardAlphabets) {
+  struct Case {
+    std::string bytes;
+    std::string base64;
+  };
+  for (const Case& c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
+                        Case{std::string("\0\xff\xfe", 3), "AP/+"}}) {
+    EXPECT_EQ(EncodeBase64(c.bytes), c.base64) << c.base64;
+    EXPECT_EQ(DecodeBase64(c.base64), c.bytes) << c.base64;
+  }
+  EXPECT_EQ(DecodeBase64(" Zm9v\r\nZm8=\n"), "foofo") << "blanks and line breaks are skipped";
+  for (const char* notBase64 : {"Zm9", "Zm9*", "Zm9vZ"}) EXPECT_EQ(DecodeBase64(notBase64), "") << notBase64;
+  EXPECT_EQ(UpperHex(std::string("\x01\xab\xff", 3)), "01ABFF");
 }
 
 }  // namespace
