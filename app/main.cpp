@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/dm_pdv.h"
-#include "app/core/error_log.h"
-#include "app/core/shop_connections.h"
-#include "app/core/shop_folder.h"
+#include "app/core/common/dm_pdv.h"
+#include "app/core/common/error_log.h"
+#include "app/core/start/shop_connections.h"
+#include "app/core/start/shop_folder.h"
 #include "app/ui/frm_login.h"
 #include "app/ui/frm_principal.h"
 #include "app/ui/message_box_prompter.h"

@@ -24,7 +24,7 @@
 #include <map>
 #include <utility>
 
-#include "app/core/error_log.h"
+#include "app/core/common/error_log.h"
 
 namespace app {
 

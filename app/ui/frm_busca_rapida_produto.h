@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "app/core/error_log.h"
-#include "app/core/product_chooser.h"
-#include "app/core/product_row.h"
-#include "app/core/prompter.h"
-#include "app/core/quick_search.h"
+#include "app/core/common/error_log.h"
+#include "app/core/common/prompter.h"
+#include "app/core/sale/product_chooser.h"
+#include "app/core/sale/product_row.h"
+#include "app/core/sale/quick_search.h"
 #include "app/db/db_connection.h"
 #include "app/ui/db_result_model.h"
 #include "app/ui/form_binding.h"

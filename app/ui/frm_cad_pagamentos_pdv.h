@@ -9,9 +9,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-#include "app/core/error_log.h"
-#include "app/core/payment_dialog.h"
-#include "app/core/payment_screen.h"
+#include "app/core/common/error_log.h"
+#include "app/core/finish/payment_dialog.h"
+#include "app/core/finish/payment_screen.h"
 #include "app/ui/form_binding.h"
 #include "app/ui/modal_dialog.h"
 

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/core/error_log.h"
-#include "app/core/item_query.h"
-#include "app/core/item_query_dialog.h"
+#include "app/core/common/error_log.h"
+#include "app/core/sale/item_query.h"
+#include "app/core/sale/item_query_dialog.h"
 #include "app/ui/form_binding.h"
 #include "app/ui/modal_dialog.h"
 

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/core/error_log.h"
-#include "app/core/supervisor_release.h"
+#include "app/core/common/error_log.h"
+#include "app/core/sale/supervisor_release.h"
 #include "app/ui/form_binding.h"
 #include "app/ui/modal_dialog.h"
 

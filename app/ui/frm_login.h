@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <string>
 
-#include "app/core/error_log.h"
-#include "app/core/login_screen.h"
-#include "app/core/prompter.h"
-#include "app/core/shop_connections.h"
+#include "app/core/common/error_log.h"
+#include "app/core/common/prompter.h"
+#include "app/core/start/login_screen.h"
+#include "app/core/start/shop_connections.h"
 #include "app/ui/form_binding.h"
 
 class TFrm_Login : public QDialog {

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "app/core/item_query.h"
+#include "app/core/sale/item_query.h"
 #include "app/ui/danfce_preview.h"
 #include "app/ui/memory_trim.h"
 #include "app/ui/select_on_enter.h"

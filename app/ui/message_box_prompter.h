@@ -2,7 +2,7 @@
 // Prompter over Qt's standard message boxes and input dialog, modal to the given window.
 #include <QWidget>
 
-#include "app/core/prompter.h"
+#include "app/core/common/prompter.h"
 
 class MessageBoxPrompter : public Prompter {
  public:

@@ -4,7 +4,7 @@
 // until it closes.
 #include <QWidget>
 
-#include "app/core/error_log.h"
+#include "app/core/common/error_log.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/core/ticket.h"
+#include "app/core/finish/ticket.h"
 
 namespace app {
 

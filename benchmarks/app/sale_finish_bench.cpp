@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "app/core/error_log.h"
-#include "app/core/nfce_issuer.h"
-#include "app/core/payment_screen.h"
-#include "app/core/sale_finisher.h"
-#include "app/core/sale_items.h"
-#include "app/core/sale_screen.h"
-#include "app/core/tef_terminal.h"
+#include "app/core/common/error_log.h"
+#include "app/core/finish/payment_screen.h"
+#include "app/core/finish/sale_finisher.h"
+#include "app/core/finish/tef_terminal.h"
+#include "app/core/nfce/nfce_issuer.h"
+#include "app/core/sale/sale_items.h"
+#include "app/core/sale/sale_screen.h"
 #include "app/core/tests/fake_chooser.h"
 #include "app/core/tests/recording_prompter.h"
 #include "app/ui/ticket_printer.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/core/shop_connections.h"
+#include "app/core/start/shop_connections.h"
 #include "app/core/tests/recording_prompter.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/temp_dir.h"
