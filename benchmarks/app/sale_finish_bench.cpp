@@ -16,7 +16,7 @@
 #include "app/core/sale/sale_screen.h"
 #include "app/core/tests/fake_chooser.h"
 #include "app/core/tests/recording_prompter.h"
-#include "app/ui/ticket_printer.h"
+#include "app/ui/finish/ticket_printer.h"
 #include "testsupport/checkout_load/cash_payment.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/firebird_db.h"
