@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/common/dm_pdv.h"
+#include "app/checkout.h"
 #include "app/core/common/error_log.h"
-#include "app/core/start/shop_connections.h"
 #include "app/core/start/shop_folder.h"
 #include "app/ui/common/message_box_prompter.h"
 #include "app/ui/common/qt_timing.h"
@@ -47,11 +46,10 @@ int RunCheckout(int argc, char** argv) {
   devices::LoadPortMap(pasta);
   MessageBoxPrompter prompter;
   ErrorLog errorLog(pasta, prompter);
-  ShopConnections conexoes(pasta);
+  app::Checkout checkout(pasta, errorLog, prompter);
 
-  TFrm_Principal principal(pasta, errorLog, prompter, &conexoes.uniConexao);
-  TFrm_Login login(pasta, conexoes, prompter, errorLog, &principal);
-  TdmPDV dmPDV(conexoes.uniConexao, errorLog);
+  TFrm_Principal principal(checkout.Principal());
+  TFrm_Login login(pasta, checkout.Conexoes(), prompter, errorLog, &principal);
 
   // The whole screen even where no window manager maximises windows (a bare X server).
   if (const QScreen* screen = QGuiApplication::primaryScreen()) principal.setGeometry(screen->availableGeometry());

@@ -132,7 +132,7 @@ void TFrm_Busca_Rapida_Produto::Escolher() {
 
 std::optional<ProductRow> QuickSearchChooser::Choose(const db::ResultSet& rows, const std::string& index,
                                                      const std::string& text) {
-  TFrm_Busca_Rapida_Produto form(connection_, prompter_, errorLog_, parent_);
+  TFrm_Busca_Rapida_Produto form(connection_, prompter_, errorLog_, parent_.Window());
   form.MostrarResultado(rows, index, text);
   if (form.exec() != QDialog::Accepted) return std::nullopt;
   return form.Escolhido();

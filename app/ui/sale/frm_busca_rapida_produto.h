@@ -18,6 +18,7 @@
 #include "app/core/sale/quick_search.h"
 #include "app/db/db_connection.h"
 #include "app/ui/common/db_result_model.h"
+#include "app/ui/common/dialog_parent.h"
 #include "app/ui/common/form_binding.h"
 
 class TFrm_Busca_Rapida_Produto : public QDialog {
@@ -52,10 +53,12 @@ class TFrm_Busca_Rapida_Produto : public QDialog {
   app::FormBinding binding_;
 };
 
-// The form as the sale screen's product chooser: a new form for each choice.
+// The form as the sale screen's product chooser: a new form for each choice, over the
+// window of `parent`.
 class QuickSearchChooser : public ProductChooser {
  public:
-  QuickSearchChooser(db::Connection& connection, Prompter& prompter, ErrorLog& errorLog, QWidget* parent)
+  QuickSearchChooser(db::Connection& connection, Prompter& prompter, ErrorLog& errorLog,
+                     const app::DialogParent& parent)
       : connection_(connection), prompter_(prompter), errorLog_(errorLog), parent_(parent) {}
 
   std::optional<ProductRow> Choose(const db::ResultSet& rows, const std::string& index,
@@ -65,5 +68,5 @@ class QuickSearchChooser : public ProductChooser {
   db::Connection& connection_;
   Prompter& prompter_;
   ErrorLog& errorLog_;
-  QWidget* parent_;
+  const app::DialogParent& parent_;
 };

@@ -11,10 +11,9 @@
 #include <exception>
 
 #include "app/core/sale/item_query.h"
-#include "app/ui/common/memory_trim.h"
 #include "app/ui/common/select_on_enter.h"
 #include "app/ui/common/upper_case_edit.h"
-#include "app/ui/finish/danfce_preview.h"
+#include "app/ui/sale/frm_consultar_item.h"
 #include "util/files.h"
 #include "util/ini_file.h"
 #include "util/number_format.h"
@@ -76,26 +75,20 @@ QLineEdit* NewField(const char* name, QWidget* parent) {
 
 }  // namespace
 
-TFrm_Principal::TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog, Prompter& prompter,
-                               db::Connection* vendas, QWidget* parent)
+TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
     : QMainWindow(parent),
-      shopFolder_(shopFolder),
-      errorLog_(errorLog),
-      prompter_(prompter),
-      vendas_(vendas ? *vendas : semConexao_),
-      chooser_(vendas_, prompter, errorLog, this),
-      venda_(vendas_, errorLog, prompter, chooser_, operador_),
-      tef_(prompter),
-      nfce_(vendas_, errorLog, shopFolder, danfce_),
-      pagamentos_(errorLog, this),
-      fechamento_(venda_, vendas_, errorLog, prompter, shopFolder, {pagamentos_, ticket_, nfce_, tef_}),
-      liberacao_(errorLog, this),
-      permissoes_(vendas_, operador_, prompter, errorLog, liberacao_),
-      consultaItem_(errorLog, this),
-      comandos_(venda_, vendas_, errorLog, prompter, permissoes_, consultaItem_, chooser_, operador_),
-      binding_(this, errorLog) {
-  fechamento_.limpar_memoria = limpar_memoria;
-  LigarVisualizacaoDANFCe(danfce_, this);
+      shopFolder_(parts.shopFolder),
+      errorLog_(parts.errorLog),
+      prompter_(parts.prompter),
+      vendas_(parts.vendas),
+      operador_(parts.operador),
+      chooser_(parts.chooser),
+      venda_(parts.venda),
+      fechamento_(parts.fechamento),
+      comandos_(parts.comandos),
+      nfce_(parts.nfce),
+      binding_(this, parts.errorLog) {
+  parts.dialogos.SetWindow(this);
   setObjectName("Frm_Principal");
   setWindowTitle("Vorn PDV");
   setWindowFlags(windowFlags() | Qt::FramelessWindowHint);

@@ -5,7 +5,8 @@
 // sale's rules, F2 to SaleFinisher, which ends the sale through the payments screen,
 // the ticket or the NFC-e, and F4, F10 and Ctrl+F10 to GuardedSaleCommands, which ask the
 // permissions through the supervisor release dialog; the closing rules and the grid widths
-// from CONFIGRID.INI live here.
+// from CONFIGRID.INI live here. The presenters and what they work with belong to the
+// checkout's wiring unit (app::Checkout), which hands them over as Parts.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,30 +22,37 @@
 #include "app/core/common/error_log.h"
 #include "app/core/common/prompter.h"
 #include "app/core/finish/sale_finisher.h"
-#include "app/core/finish/tef_terminal.h"
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/core/sale/guarded_sale_commands.h"
-#include "app/core/sale/operation_permissions.h"
+#include "app/core/sale/product_chooser.h"
 #include "app/core/sale/sale_screen.h"
 #include "app/db/db_connection.h"
 #include "app/ui/common/db_result_model.h"
+#include "app/ui/common/dialog_parent.h"
 #include "app/ui/common/form_binding.h"
-#include "app/ui/finish/frm_cad_pagamentos_pdv.h"
-#include "app/ui/finish/ticket_printer.h"
-#include "app/ui/sale/frm_busca_rapida_produto.h"
-#include "app/ui/sale/frm_consultar_item.h"
-#include "app/ui/sale/frm_liberar.h"
 #include "app/ui/start/frm_login.h"
-#include "nfe/danfce/danfce_fortes.h"
 
 class TFrm_Principal : public QMainWindow {
  public:
   static constexpr std::array<int, 5> kLarguraProjeto = {60, 300, 60, 85, 95};
   static constexpr std::array<int, 5> kLarguraPadraoArquivo = {60, 350, 60, 85, 95};
 
-  // `vendas` is the connection of the sale tables (uniConexao); it may open later, at login.
-  TFrm_Principal(const std::string& shopFolder, ErrorLog& errorLog, Prompter& prompter,
-                 db::Connection* vendas = nullptr, QWidget* parent = nullptr);
+  // What the screen works with; the wiring unit owns every part.
+  struct Parts {
+    std::string shopFolder;
+    ErrorLog& errorLog;
+    Prompter& prompter;
+    db::Connection& vendas;  // the connection of the sale tables (uniConexao); it may open later, at login
+    CurrentOperator& operador;
+    ProductChooser& chooser;  // the quick search, also of F5's item query
+    SaleScreen& venda;
+    app::SaleFinisher& fechamento;
+    app::GuardedSaleCommands& comandos;
+    app::NfceIssuer& nfce;        // its documents left without an answer are settled at start
+    app::DialogParent& dialogos;  // the presenters' dialogs open over this screen
+  };
+
+  explicit TFrm_Principal(const Parts& parts, QWidget* parent = nullptr);
 
   // The show sequence: the login first (false when it ended the program), then the
   // first sale.
@@ -59,11 +67,8 @@ class TFrm_Principal : public QMainWindow {
   util::Currency Consultar_EstoqueServer(const std::string& aProID);
 
   CurrentOperator& Operador() { return operador_; }
-  app::ZOViNfceIssuer& NFCe() { return nfce_; }
   db::ResultModel& ItemModel() { return itemModel_; }
   SaleScreen& Venda() { return venda_; }
-  app::SaleFinisher& Fechamento() { return fechamento_; }
-  app::QtTicketPrinter& Ticket() { return ticket_; }
 
   QLabel* lblUsuario;
   QLabel* lblIDVenda;
@@ -106,22 +111,14 @@ class TFrm_Principal : public QMainWindow {
   std::string shopFolder_;
   ErrorLog& errorLog_;
   Prompter& prompter_;
-  CurrentOperator operador_;
+  db::Connection& vendas_;
+  CurrentOperator& operador_;
+  ProductChooser& chooser_;
+  SaleScreen& venda_;
+  app::SaleFinisher& fechamento_;
+  app::GuardedSaleCommands& comandos_;
+  app::NfceIssuer& nfce_;
   db::ResultModel itemModel_;
   db::ResultModel promoModel_;
-  db::Connection semConexao_;
-  db::Connection& vendas_;
-  QuickSearchChooser chooser_;
-  SaleScreen venda_;
-  app::NoTefTerminal tef_;
-  TZOViNFeDANFCeFortes danfce_;
-  app::ZOViNfceIssuer nfce_;
-  app::QtPaymentDialog pagamentos_;
-  app::QtTicketPrinter ticket_;
-  app::SaleFinisher fechamento_;
-  app::QtReleaseDialog liberacao_;
-  app::OperationPermissions permissoes_;
-  app::QtItemQueryDialog consultaItem_;
-  app::GuardedSaleCommands comandos_;
   app::FormBinding binding_;
 };

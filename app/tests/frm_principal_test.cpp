@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/core/start/shop_connections.h"
+#include "app/checkout.h"
 #include "app/core/tests/recording_prompter.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/temp_dir.h"
@@ -24,21 +24,22 @@ class FrmPrincipalTest : public ::testing::Test {
   testsupport::TempDir shopFolder;
   RecordingPrompter prompter;
   ErrorLog errorLog{shopFolder.Path(), prompter};
+  app::Checkout checkout{shopFolder.Path(), errorLog, prompter};
 };
 
 TEST_F(FrmPrincipalTest, GridWidthsComeFromConfigGrid) {
   {
-    TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
+    TFrm_Principal form(checkout.Principal());
     EXPECT_EQ(Widths(form), (std::vector<int>{60, 300, 60, 85, 95}));
   }
   util::WriteFileAtomic(shopFolder.File("CONFIGRID.INI"), "[GRID]\n2=410\n");
-  TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
+  TFrm_Principal form(checkout.Principal());
   EXPECT_EQ(Widths(form), (std::vector<int>{60, 410, 60, 85, 95}));
   EXPECT_TRUE(prompter.errors.empty());
 }
 
 TEST_F(FrmPrincipalTest, ClosingIsRefusedSilentlyWhileTheSaleHasItems) {
-  TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
+  TFrm_Principal form(checkout.Principal());
   form.show();
   QApplication::setActiveWindow(&form);
   db::ResultSet items({"PRO_COD_INTERNO", "PRO_DESCRICAO", "ICU_QTD_PRODUTO", "ICU_VLR_PRODUTO", "TOTAL_PRODUTO",
@@ -52,7 +53,7 @@ TEST_F(FrmPrincipalTest, ClosingIsRefusedSilentlyWhileTheSaleHasItems) {
 }
 
 TEST_F(FrmPrincipalTest, AnEmptySaleAsksBeforeClosing) {
-  TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
+  TFrm_Principal form(checkout.Principal());
   form.show();
   QApplication::setActiveWindow(&form);
   prompter.answer = false;
@@ -65,7 +66,7 @@ TEST_F(FrmPrincipalTest, AnEmptySaleAsksBeforeClosing) {
 }
 
 TEST_F(FrmPrincipalTest, TheHiddenStockBoxDecidesWhetherTheStockServerIsAsked) {
-  TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
+  TFrm_Principal form(checkout.Principal());
   EXPECT_EQ(form.Consultar_EstoqueServer("1"), util::Currency());
   EXPECT_TRUE(prompter.errors.empty());  // not ticked: the server is never asked
   form.cbxConsultaEstoque->setChecked(true);
@@ -80,9 +81,8 @@ TEST_F(FrmPrincipalTest, TheHiddenStockBoxDecidesWhetherTheStockServerIsAsked) {
 TEST_F(FrmPrincipalTest, DemoOperatorLogsInAndTheSaleScreenNamesThem) {
   testsupport::FirebirdDb demo({testsupport::FirebirdDb::DemoScript()});
   util::WriteFileAtomic(shopFolder.File("ALIAS.INI"), "[BD1]\nAliasName1=Demo\nServerName1=" + demo.Path() + "\n");
-  ShopConnections connections(shopFolder.Path());
-  TFrm_Principal form(shopFolder.Path(), errorLog, prompter, &connections.uniConexao);
-  TFrm_Login login(shopFolder.Path(), connections, prompter, errorLog, &form);
+  TFrm_Principal form(checkout.Principal());
+  TFrm_Login login(shopFolder.Path(), checkout.Conexoes(), prompter, errorLog, &form);
   form.show();
   QTimer::singleShot(0, &login, [&login] {
     QApplication::setActiveWindow(&login);
@@ -101,9 +101,8 @@ TEST_F(FrmPrincipalTest, DemoOperatorLogsInAndTheSaleScreenNamesThem) {
 }
 
 TEST_F(FrmPrincipalTest, CancellingTheLoginEndsTheShowSequence) {
-  ShopConnections connections(shopFolder.Path());
-  TFrm_Principal form(shopFolder.Path(), errorLog, prompter);
-  TFrm_Login login(shopFolder.Path(), connections, prompter, errorLog, &form);
+  TFrm_Principal form(checkout.Principal());
+  TFrm_Login login(shopFolder.Path(), checkout.Conexoes(), prompter, errorLog, &form);
   QTimer::singleShot(0, &login, [&login] { login.btnCancelar->click(); });
   EXPECT_FALSE(form.FormShow(login));
   EXPECT_EQ(form.lblUsuario->text(), "");

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/checkout.h"
 #include "app/core/tests/demo_shop_fixture.h"
 #include "app/core/tests/recording_prompter.h"
 #include "app/ui/finish/frm_cad_pagamentos_pdv.h"
@@ -22,8 +23,8 @@ class FrmPrincipalNfceTest : public ::testing::Test {
  protected:
   FrmPrincipalNfceTest() {
     connection.Open(shop.Database());
-    form.NFCe().ZOViNFeDANFCeFortes1().SetPathPDF(shop.File("pdf"));
-    form.NFCe().imprimirDANFCe = [](NotaFiscal& nota) { nota.ImprimirPDF(); };
+    checkout.NFCe().ZOViNFeDANFCeFortes1().SetPathPDF(shop.File("pdf"));
+    checkout.NFCe().imprimirDANFCe = [](NotaFiscal& nota) { nota.ImprimirPDF(); };
     form.Operador() = {1, "CAIXA1"};
     form.iniciar_venda();
     form.show();
@@ -55,10 +56,11 @@ class FrmPrincipalNfceTest : public ::testing::Test {
 
   demo_test::DemoShopCopy shop;
   demo_test::DemoSefaz sefaz{shop.Path()};
-  db::Connection connection;
   RecordingPrompter prompter;
   ErrorLog errorLog{shop.Path(), prompter};
-  TFrm_Principal form{shop.Path(), errorLog, prompter, &connection};
+  app::Checkout checkout{shop.Path(), errorLog, prompter};
+  db::Connection& connection = checkout.Conexoes().uniConexao;
+  TFrm_Principal form{checkout.Principal()};
 };
 
 TEST_F(FrmPrincipalNfceTest, FromTheBarCodeToAnAuthorisedNfceAndTheNextSale) {

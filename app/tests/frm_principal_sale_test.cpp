@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/checkout.h"
 #include "app/core/tests/recording_prompter.h"
 #include "app/ui/finish/frm_cad_pagamentos_pdv.h"
 #include "app/ui/sale/frm_consultar_item.h"
@@ -56,11 +57,12 @@ class FrmPrincipalSaleTest : public ::testing::Test {
   }
 
   testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
-  db::Connection connection;
   testsupport::TempDir shop;
   RecordingPrompter prompter;
   ErrorLog errorLog{shop.Path(), prompter};
-  TFrm_Principal form{shop.Path(), errorLog, prompter, &connection};
+  app::Checkout checkout{shop.Path(), errorLog, prompter};
+  db::Connection& connection = checkout.Conexoes().uniConexao;
+  TFrm_Principal form{checkout.Principal()};
 };
 
 TEST_F(FrmPrincipalSaleTest, ABarCodeAndEnterSellTheItem) {
@@ -263,7 +265,7 @@ TFrm_Cad_Pagamentos_PDV* PaymentsScreen() {
 
 TEST_F(FrmPrincipalSaleTest, F2EndsTheSaleThroughThePaymentsScreenAndOpensTheNext) {
   testsupport::ScopedFakeTiming timing;  // the ticket's wait before printing
-  form.Ticket().SetPdfOutput(shop.File("ticket.pdf"));
+  checkout.Ticket().SetPdfOutput(shop.File("ticket.pdf"));
   const QString sale = form.lblIDVenda->text();
   Type(form.edtCod_Produto, "7891007000017");
   Type(form.edtCod_Produto, "7891007000017");

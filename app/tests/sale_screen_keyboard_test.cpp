@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "app/checkout.h"
 #include "app/ui/common/message_box_prompter.h"
 #include "app/ui/sale/frm_principal.h"
 #include "testsupport/firebird_db.h"
@@ -60,11 +61,12 @@ class SaleScreenKeyboardTest : public ::testing::Test {
   }
 
   testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
-  db::Connection connection;
   testsupport::TempDir shop;
   MessageBoxPrompter prompter;  // real dialogs without a parent, as the program makes them
   ErrorLog errorLog{shop.Path(), prompter};
-  TFrm_Principal form{shop.Path(), errorLog, prompter, &connection};
+  app::Checkout checkout{shop.Path(), errorLog, prompter};
+  db::Connection& connection = checkout.Conexoes().uniConexao;
+  TFrm_Principal form{checkout.Principal()};
   QTimer closer;
   int dialogsClosed = 0;
 };
