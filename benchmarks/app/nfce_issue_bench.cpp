@@ -93,7 +93,7 @@ struct Checkout {
     }
     screen.calcular_total();
     screen.lblDocumento = "52998224725";
-    screen.lblNFCe = "SIM";
+    screen.issuesNfce = true;
   }
 };
 

@@ -208,7 +208,7 @@ class Checkout {
     }
     const std::size_t items = screen_.itens.RowCount();
     const util::Currency total = screen_.total;
-    const bool marked = screen_.lblNFCe == "SIM" && screen_.lblDocumento == kCpf;
+    const bool marked = screen_.issuesNfce && screen_.lblDocumento == kCpf;
     finisher_.btnF2Click();
     const std::string failure = Failure(sale, items, marked);
     prompter_.errors.clear();

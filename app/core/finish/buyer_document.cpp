@@ -36,7 +36,7 @@ void BuyerDocument::perguntar_CPFCNPJ() {
   // Runs after every item added: the screen's own state is checked before the database
   // and the settings file, which only the sale's first item needs.
   if (screen_.itens.RowCount() >= 2) return;
-  if (!util::Trim(screen_.lblDocumento).empty() || screen_.lblNFCe != "NAO") return;
+  if (!util::Trim(screen_.lblDocumento).empty() || screen_.issuesNfce) return;
   if (LerConfiguracaoVenda(connection_).imprimirSoNFCe) return;
   if (!util::FileExists(NfceIniPath({shopFolder_, {}, {}}))) return;
   if (!prompter_.Ask("CPF/CNPJ na NOTA?")) return;
@@ -52,7 +52,7 @@ std::string BuyerDocument::Solicitar_CPFCNPJ() {
 bool BuyerDocument::validar_cpfcnpj(const std::string& vDoc) {
   std::string doc = util::Trim(vDoc);
   if (doc.empty()) {
-    screen_.lblNFCe = "SIM";
+    screen_.issuesNfce = true;
     doc = kElevenZeros;
   } else {
     doc = remover_pontuacao(doc);
@@ -70,7 +70,7 @@ bool BuyerDocument::validar_cpfcnpj(const std::string& vDoc) {
       break;
     }
   }
-  if (valid) screen_.lblNFCe = "SIM";
+  if (valid) screen_.issuesNfce = true;
   if (screen_.lblDocumento == kElevenZeros || screen_.lblDocumento == kFourteenZeros) screen_.lblDocumento.clear();
   return true;
 }

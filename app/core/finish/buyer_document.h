@@ -1,7 +1,7 @@
 #pragma once
 // The buyer's CPF or CNPJ for the NFC-e: the question after the first item, the capture
 // on the PIN-pad or in an input box, and its validation. The document lives in the sale
-// screen's lblDocumento (digits, or empty) and the NFC-e decision in its lblNFCe.
+// screen's lblDocumento (digits, or empty) and the NFC-e decision in its issuesNfce.
 #include <string>
 
 #include "app/core/common/prompter.h"
@@ -25,7 +25,7 @@ class BuyerDocument {
   // box answers an empty text.
   std::string Solicitar_CPFCNPJ();
   // Validates `vDoc`, asking again in the "CPF" or "CNPJ" box while it is wrong ("0" or
-  // an empty answer gives up); sets lblDocumento and lblNFCe. False for a document that
+  // an empty answer gives up); sets lblDocumento and issuesNfce. False for a document that
   // is neither 11 nor 14 characters long, which is left as it is.
   bool validar_cpfcnpj(const std::string& vDoc);
   // What every caller does with the document written into lblDocumento: validate it

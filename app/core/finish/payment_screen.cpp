@@ -222,7 +222,7 @@ bool PaymentScreen::Iniciar_TEF(std::size_t line, util::Currency aVlr_Pag, int a
   return tef_.AdicionarPagamento(request) == TefOutcome::Approved;
 }
 
-void PaymentScreen::finalizar_VendaTEF() { screen_.lblNFCe = "SIM"; }
+void PaymentScreen::finalizar_VendaTEF() { screen_.issuesNfce = true; }
 
 void PaymentScreen::Untick(std::size_t line) {
   checked[line] = false;
@@ -241,9 +241,9 @@ void PaymentScreen::Finalizar1Click() {
 }
 
 void PaymentScreen::PedirCPFCNPJ1Click() {
-  if (!util::Trim(screen_.lblDocumento).empty() && screen_.lblNFCe != "NAO") return;
+  if (!util::Trim(screen_.lblDocumento).empty() && screen_.issuesNfce) return;
   screen_.lblDocumento = buyer_.Solicitar_CPFCNPJ();
-  screen_.lblNFCe = "SIM";
+  screen_.issuesNfce = true;
   if (!util::Trim(screen_.lblDocumento).empty()) buyer_.ValidateUntilAccepted();
 }
 

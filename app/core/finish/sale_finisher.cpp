@@ -59,12 +59,12 @@ void SaleFinisher::btnF2Click() {
     sale.totDesconto = screen_.totalDesconto;
     if (!abrir_pagamentos()) return;
     const std::optional<NfceResult> nfce = imprimir_documento();
-    if (screen_.lblNFCe == "SIM") {
+    if (screen_.issuesNfce) {
       const NfceOutcome outcome = nfce ? nfce->outcome : NfceOutcome::NotSent;
       if (outcome == NfceOutcome::NotAuthorised || outcome == NfceOutcome::NotSent) {
         prompter_.ShowError("Falha ao Emitir NFCe!");
         screen_.lblDocumento.clear();
-        screen_.lblNFCe = "NAO";
+        screen_.issuesNfce = false;
         return;
       }
       if (outcome == NfceOutcome::Denied) prompter_.ShowError(kNfceDenegada);
@@ -173,11 +173,11 @@ std::vector<std::vector<int>> SaleFinisher::WritePayments(const PaymentScreen& p
 
 std::optional<NfceResult> SaleFinisher::imprimir_documento() {
   const bool imprimir = prompter_.Ask("Imprimir Cupom?");
-  if (util::Trim(screen_.lblDocumento).empty() && screen_.lblNFCe == "NAO") {
+  if (util::Trim(screen_.lblDocumento).empty() && !screen_.issuesNfce) {
     imprimir_ticket(imprimir);
     return std::nullopt;
   }
-  if (screen_.lblNFCe == "SIM")
+  if (screen_.issuesNfce)
     return end_.nfce.emitir_NFCe(imprimir, {screen_.venda, screen_.lblDocumento, pagamentos_});
   return std::nullopt;
 }

@@ -50,7 +50,7 @@ void SaleScreen::iniciar_venda() {
   total = util::Currency();
   totalDesconto = util::Currency();
   lblDocumento.clear();
-  lblNFCe = "NAO";
+  issuesNfce = false;
   approvedCards.clear();
   pnlClienteVisivel = false;
   pnlDescontoVisivel = false;

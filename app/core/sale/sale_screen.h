@@ -108,7 +108,7 @@ class SaleScreen {
   std::string nomeCliente;        // lblCliente
   bool pnlClienteVisivel = false;
   std::string lblDocumento;
-  std::string lblNFCe = "NAO";
+  bool issuesNfce = false;  // lblNFCe: the finished sale issues an NFC-e ("SIM"), or not so far ("NAO")
   bool pnlMsgUsuarioVisivel = false;
   std::string lblmsgUsuario;
   bool pnlPromoVisivel = false;

@@ -403,7 +403,7 @@ void TFrm_Principal::MostrarVenda() {
   lblCliente->setText(Q(venda.nomeCliente));
   pnlCliente->setVisible(venda.pnlClienteVisivel);
   lblDocumento->setText(Q(venda.lblDocumento));
-  lblNFCe->setText(Q(venda.lblNFCe));
+  lblNFCe->setText(venda.issuesNfce ? "SIM" : "NAO");
   lblmsgUsuario->setText(Q(venda.lblmsgUsuario));
   pnlMsgUsuario->setVisible(venda.pnlMsgUsuarioVisivel);
   lblProduto->setText(Q(entrada.lblProduto));

@@ -29,23 +29,23 @@ TEST_F(BuyerDocumentTest, TheAnswersAndWhatTheyDecide) {
     bool yes;
     Answers typed;
     const char* document;
-    const char* nfce;
+    bool nfce;
     std::vector<std::string> boxes;  // titles of the boxes shown
   };
   const Case cases[] = {
-      {"no", false, {}, "", "NAO", {}},
-      {"yes, empty", true, {""}, "", "SIM", {"CPF/CNPJ"}},
-      {"yes, cancelled", true, {std::nullopt}, "", "SIM", {"CPF/CNPJ"}},
-      {"a valid CPF", true, {"529.982.247-25"}, "52998224725", "SIM", {"CPF/CNPJ"}},
-      {"a valid CNPJ", true, {"11.222.333/0001-81"}, "11222333000181", "SIM", {"CPF/CNPJ"}},
-      {"a wrong CPF, then 0", true, {"52998224726", "0"}, "", "NAO", {"CPF/CNPJ", "CPF"}},
-      {"a wrong CPF, then a valid one", true, {"52998224726", "529.982.247-25"}, "52998224725", "SIM",
+      {"no", false, {}, "", false, {}},
+      {"yes, empty", true, {""}, "", true, {"CPF/CNPJ"}},
+      {"yes, cancelled", true, {std::nullopt}, "", true, {"CPF/CNPJ"}},
+      {"a valid CPF", true, {"529.982.247-25"}, "52998224725", true, {"CPF/CNPJ"}},
+      {"a valid CNPJ", true, {"11.222.333/0001-81"}, "11222333000181", true, {"CPF/CNPJ"}},
+      {"a wrong CPF, then 0", true, {"52998224726", "0"}, "", false, {"CPF/CNPJ", "CPF"}},
+      {"a wrong CPF, then a valid one", true, {"52998224726", "529.982.247-25"}, "52998224725", true,
        {"CPF/CNPJ", "CPF"}},
-      {"a wrong CNPJ, then empty", true, {"11222333000182", ""}, "", "NAO", {"CPF/CNPJ", "CNPJ"}},
-      {"a wrong CPF, twice, then cancelled", true, {"52998224726", "111", std::nullopt}, "", "NAO",
+      {"a wrong CNPJ, then empty", true, {"11222333000182", ""}, "", false, {"CPF/CNPJ", "CNPJ"}},
+      {"a wrong CPF, twice, then cancelled", true, {"52998224726", "111", std::nullopt}, "", false,
        {"CPF/CNPJ", "CPF", "CPF"}},
-      {"neither length, then cancelled", true, {"123", std::nullopt}, "", "NAO", {"CPF/CNPJ", "CPF/CNPJ"}},
-      {"neither length, then a valid CNPJ", true, {"123", "11222333000181"}, "11222333000181", "SIM",
+      {"neither length, then cancelled", true, {"123", std::nullopt}, "", false, {"CPF/CNPJ", "CPF/CNPJ"}},
+      {"neither length, then a valid CNPJ", true, {"123", "11222333000181"}, "11222333000181", true,
        {"CPF/CNPJ", "CPF/CNPJ"}},
   };
   for (const Case& c : cases) {
@@ -61,7 +61,7 @@ TEST_F(BuyerDocumentTest, TheAnswersAndWhatTheyDecide) {
     for (const auto& box : prompter.inputBoxes) boxes.push_back(box.title);
     EXPECT_EQ(boxes, c.boxes);
     EXPECT_EQ(screen.lblDocumento, c.document);
-    EXPECT_EQ(screen.lblNFCe, c.nfce);
+    EXPECT_EQ(screen.issuesNfce, c.nfce);
     EXPECT_TRUE(prompter.inputs.empty());
   }
   EXPECT_TRUE(prompter.errors.empty());
@@ -84,7 +84,7 @@ TEST_F(BuyerDocumentTest, WhenTheQuestionIsNotAsked) {
   const Case cases[] = {
       {"second item", [] {}, 1},
       {"a document already given", [this] { screen.lblDocumento = "52998224725"; }, 0},
-      {"an NFC-e already decided", [this] { screen.lblNFCe = "SIM"; }, 0},
+      {"an NFC-e already decided", [this] { screen.issuesNfce = true; }, 0},
       {"no NFC-e settings file", [this] { std::remove(shop.File("NFCe/NFCe.ini").c_str()); }, 0},
       {"only the NFC-e is printed", [this] { SetConfig("pdv_imprimir_so_nfce", "T"); }, 0},
   };
@@ -106,13 +106,13 @@ TEST_F(BuyerDocumentTest, WithTefTheCpfComesFromThePinPad) {
   SellOne();
   EXPECT_TRUE(prompter.inputBoxes.empty());
   EXPECT_EQ(screen.lblDocumento, "52998224725");
-  EXPECT_EQ(screen.lblNFCe, "SIM");
+  EXPECT_TRUE(screen.issuesNfce);
 
   screen.iniciar_venda();
   tef.cpf.clear();  // the buyer gave up on the PIN-pad: an NFC-e without buyer
   SellOne();
   EXPECT_EQ(screen.lblDocumento, "");
-  EXPECT_EQ(screen.lblNFCe, "SIM");
+  EXPECT_TRUE(screen.issuesNfce);
 
   app::NoTefTerminal semTef(prompter);
   app::SaleFinisher withoutTef(screen, connection, errorLog, prompter, shop.Path(), {payments, tickets, nfce, semTef});
@@ -120,7 +120,7 @@ TEST_F(BuyerDocumentTest, WithTefTheCpfComesFromThePinPad) {
   SellOne();
   ASSERT_EQ(prompter.errors.size(), 1u);
   EXPECT_EQ(prompter.errors[0], "Falha ao Perguntar sobre TIpo de Documento\r\nTEF não disponível nesta versão do PDV");
-  EXPECT_EQ(screen.lblNFCe, "NAO");
+  EXPECT_FALSE(screen.issuesNfce);
   EXPECT_EQ(screen.itens.RowCount(), 1u);  // the item stays sold
 }
 

@@ -226,14 +226,14 @@ TEST_F(PaymentScreenTest, CardResultsDecideWhatIsRegistered) {
                         {app::TefOutcome::NotInitialised, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.result));
-    screen.lblNFCe = "NAO";
+    screen.issuesNfce = false;
     app::PaymentScreen& t = Open();
     tef.results = {c.result};
     Tick(t, "DEBITO", "100");
     EXPECT_FALSE(t.checked[Line(t, "DEBITO")]);  // a card's line is unticked after the TEF
     ASSERT_EQ(t.Entries().size(), c.registered ? 1u : 0u);
     ExpectFigures("100", c.registered ? "0" : "100", c.registered ? "100" : "0", "0");
-    EXPECT_EQ(screen.lblNFCe, c.registered ? "SIM" : "NAO");
+    EXPECT_EQ(screen.issuesNfce, c.registered);
   }
   ASSERT_EQ(tef.payments.size(), 4u);
   EXPECT_EQ(tef.payments[0].aCupPedido, std::to_string(screen.venda.cupPedido));
@@ -274,9 +274,9 @@ TEST_F(PaymentScreenTest, ACardIsChargedAtMostWhatIsDueAndOnlyAFinalCardMarksThe
   Tick(first, "DEBITO", "60");
   Tick(first, "DINHEIRO", "40");
   ExpectFigures("100", "0", "100", "0");
-  EXPECT_EQ(screen.lblNFCe, "NAO");  // the card left something due
+  EXPECT_FALSE(screen.issuesNfce);  // the card left something due
 
-  screen.lblNFCe = "NAO";
+  screen.issuesNfce = false;
   app::PaymentScreen& second = Open();
   tef.payments.clear();
   Tick(second, "DINHEIRO", "40");
@@ -284,7 +284,7 @@ TEST_F(PaymentScreenTest, ACardIsChargedAtMostWhatIsDueAndOnlyAFinalCardMarksThe
   ASSERT_EQ(tef.payments.size(), 1u);
   EXPECT_EQ(tef.payments[0].valor, Money("60"));
   ExpectFigures("100", "0", "100", "0");
-  EXPECT_EQ(screen.lblNFCe, "SIM");
+  EXPECT_TRUE(screen.issuesNfce);
 
   prompter.warnings.clear();
   Tick(second, "CREDITO", "10", "1");  // nothing due: no card is run
@@ -369,11 +369,11 @@ TEST_F(PaymentScreenTest, F3AsksTheBuyersDocumentAndAlwaysLeadsToAnNfce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.document);
     screen.lblDocumento.clear();
-    screen.lblNFCe = "NAO";
+    screen.issuesNfce = false;
     prompter.inputs.assign(c.answers.begin(), c.answers.end());
     Open().PedirCPFCNPJ1Click();
     EXPECT_EQ(screen.lblDocumento, c.document);
-    EXPECT_EQ(screen.lblNFCe, "SIM");
+    EXPECT_TRUE(screen.issuesNfce);
     EXPECT_TRUE(prompter.inputs.empty());
   }
   prompter.inputBoxes.clear();

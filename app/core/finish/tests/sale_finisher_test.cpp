@@ -242,18 +242,18 @@ TEST_F(SaleFinisherTest, WhatEndsTheSaleByDocumentAndAnswer) {
   struct Case {
     const char* name;
     const char* document;
-    const char* nfceMark;
+    bool nfce;
     bool print;
     bool ticket;
     std::vector<bool> nfcePrints;
   };
   const Case cases[] = {
-      {"no document, print", "", "NAO", true, true, {}},
-      {"no document, no print", "", "NAO", false, false, {}},
-      {"NFC-e without buyer, print", "", "SIM", true, false, {true}},
-      {"NFC-e without buyer, no print", "", "SIM", false, false, {false}},
-      {"NFC-e with buyer, no print", "52998224725", "SIM", false, false, {false}},
-      {"document without NFC-e", "52998224725", "NAO", true, false, {}},
+      {"no document, print", "", false, true, true, {}},
+      {"no document, no print", "", false, false, false, {}},
+      {"NFC-e without buyer, print", "", true, true, false, {true}},
+      {"NFC-e without buyer, no print", "", true, false, false, {false}},
+      {"NFC-e with buyer, no print", "52998224725", true, false, false, {false}},
+      {"document without NFC-e", "52998224725", false, true, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,7 +263,7 @@ TEST_F(SaleFinisherTest, WhatEndsTheSaleByDocumentAndAnswer) {
     const int sale = screen.venda.cupId;
     const double stock = Stock(1);
     screen.lblDocumento = c.document;
-    screen.lblNFCe = c.nfceMark;
+    screen.issuesNfce = c.nfce;
     PayWith("DINHEIRO", "16,20");
     prompter.answers = {c.print};
     finisher.btnF2Click();
@@ -282,7 +282,7 @@ TEST_F(SaleFinisherTest, AnNfceNotAuthorisedReturnsToTheOpenSale) {
     // The sale before was authorised: its outcome is not this one's.
     nfce.result = app::NfceOutcome::Authorised;
     AddItem(1, "16.2", 1);
-    screen.lblNFCe = "SIM";
+    screen.issuesNfce = true;
     PayWith("DINHEIRO", "16,20");
     finisher.btnF2Click();
     prompter.errors.clear();
@@ -291,13 +291,13 @@ TEST_F(SaleFinisherTest, AnNfceNotAuthorisedReturnsToTheOpenSale) {
     const int sale = screen.venda.cupId;
     const double stock = Stock(1);
     screen.lblDocumento = "52998224725";
-    screen.lblNFCe = "SIM";
+    screen.issuesNfce = true;
     nfce.result = result;
     finisher.btnF2Click();
     EXPECT_EQ(prompter.errors, std::vector<std::string>{"Falha ao Emitir NFCe!"});
     EXPECT_EQ(screen.venda.cupId, sale);
     EXPECT_TRUE(screen.lblDocumento.empty());
-    EXPECT_EQ(screen.lblNFCe, "NAO");
+    EXPECT_FALSE(screen.issuesNfce);
     EXPECT_EQ(Stock(1), stock);
     EXPECT_EQ(Count("item_nfce", "cup_id = ? AND icu_status = 'Pendente'", {sale}), 1);
     EXPECT_EQ(Receivables(sale).RowCount(), 1u);

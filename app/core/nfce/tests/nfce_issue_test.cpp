@@ -67,7 +67,7 @@ class NfceIssueTest : public ::testing::Test {
   using Given = std::vector<std::pair<std::string, std::vector<std::string>>>;
   void FinishWithCpf(const Given& given) {
     screen.lblDocumento = kCpf;
-    screen.lblNFCe = "SIM";
+    screen.issuesNfce = true;
     payments.script = [=, this](app::PaymentScreen& tela) {
       for (const auto& [method, answers] : given) {
         for (std::size_t i = 0; i < tela.clbPagamentos.size(); ++i) {

@@ -39,7 +39,7 @@ TEST_F(SaleScreenTest, StartOpensANewSaleForTheOperatorAndTheConsumerClient) {
   ASSERT_TRUE(screen.venda.IsOpen());
   EXPECT_EQ(screen.codCliente, 1);
   EXPECT_EQ(screen.nomeCliente, "CONSUMIDOR");
-  EXPECT_EQ(screen.lblNFCe, "NAO");
+  EXPECT_FALSE(screen.issuesNfce);
   EXPECT_EQ(screen.TakeFocusRequest(), EntryField::Codigo);
   screen.venda.Post(connection);
   const db::ResultSet row = connection.Execute(
