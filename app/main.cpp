@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/dm_pdv.h"
-#include "app/core/error_log.h"
-#include "app/core/shop_connections.h"
-#include "app/core/shop_folder.h"
-#include "app/ui/frm_login.h"
-#include "app/ui/frm_principal.h"
-#include "app/ui/message_box_prompter.h"
-#include "app/ui/qt_timing.h"
+#include "app/checkout.h"
+#include "app/core/common/error_log.h"
+#include "app/core/start/shop_folder.h"
+#include "app/ui/common/message_box_prompter.h"
+#include "app/ui/common/qt_timing.h"
+#include "app/ui/sale/frm_principal.h"
+#include "app/ui/start/frm_login.h"
 #include "devices/ports/port_map.h"
 #include "util/wait.h"
 
@@ -47,11 +46,10 @@ int RunCheckout(int argc, char** argv) {
   devices::LoadPortMap(pasta);
   MessageBoxPrompter prompter;
   ErrorLog errorLog(pasta, prompter);
-  ShopConnections conexoes(pasta);
+  app::Checkout checkout(pasta, errorLog, prompter);
 
-  TFrm_Principal principal(pasta, errorLog, prompter, &conexoes.uniConexao);
-  TFrm_Login login(pasta, conexoes, prompter, errorLog, &principal);
-  TdmPDV dmPDV(conexoes.uniConexao, errorLog);
+  TFrm_Principal principal(checkout.Principal());
+  TFrm_Login login(pasta, checkout.Conexoes(), prompter, errorLog, &principal);
 
   // The whole screen even where no window manager maximises windows (a bare X server).
   if (const QScreen* screen = QGuiApplication::primaryScreen()) principal.setGeometry(screen->availableGeometry());

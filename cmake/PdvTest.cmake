@@ -3,6 +3,7 @@
 # open a Firebird database: the embedded engine trips LeakSanitizer at exit, so leak
 # detection is off for them only. A program that runs longer than TIMEOUT seconds
 # (default PDV_TEST_TIMEOUT) is stopped and fails, so a hung test cannot hold CI.
+# Other folders may add their test files to the program with pdv_test_sources.
 set(PDV_TEST_TIMEOUT 300 CACHE STRING "Seconds a test program may run before CTest stops it")
 function(pdv_test name)
   if(NOT PDV_TESTS)
@@ -24,4 +25,16 @@ function(pdv_test name)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# pdv_test_sources(NAME src... [LIBS lib...])
+# Adds test files of the calling folder, and the libraries they need, to the test program
+# NAME that pdv_test made in another folder: a program that gathers the tests of several
+# folders, each folder listing its own files. Nothing when the program is not built.
+function(pdv_test_sources name)
+  cmake_parse_arguments(S "" "" "LIBS" ${ARGN})
+  if(TARGET ${name})
+    target_sources(${name} PRIVATE ${S_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE ${S_LIBS})
+  endif()
 endfunction()

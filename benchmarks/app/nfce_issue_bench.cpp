@@ -13,16 +13,16 @@
 #include <memory>
 #include <string>
 
-#include "app/core/error_log.h"
-#include "app/core/nfce_issuer.h"
-#include "app/core/sale_finisher.h"
-#include "app/core/sale_items.h"
-#include "app/core/sale_screen.h"
-#include "app/core/tef_terminal.h"
+#include "app/core/common/error_log.h"
+#include "app/core/finish/sale_finisher.h"
+#include "app/core/finish/tef_terminal.h"
+#include "app/core/finish/ticket.h"
+#include "app/core/nfce/nfce_issuer.h"
+#include "app/core/sale/sale_items.h"
+#include "app/core/sale/sale_screen.h"
 #include "app/core/tests/demo_shop_fixture.h"
 #include "app/core/tests/fake_chooser.h"
 #include "app/core/tests/recording_prompter.h"
-#include "app/core/ticket.h"
 #include "nfe/danfce/danfce_fortes.h"
 #include "nfe/nota_fiscal.h"
 #include "testsupport/checkout_load/cash_payment.h"
@@ -93,7 +93,7 @@ struct Checkout {
     }
     screen.calcular_total();
     screen.lblDocumento = "52998224725";
-    screen.lblNFCe = "SIM";
+    screen.issuesNfce = true;
   }
 };
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "app/core/product_lookup.h"
-#include "app/core/product_search.h"
+#include "app/core/sale/product_lookup.h"
+#include "app/core/sale/product_search.h"
 #include "testsupport/firebird_db.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // The payments screen answered as a cashier takes cash: the total rounded up to the next
 // ten typed on the first line (cash, "DINHEIRO", in the demo shop), then F2.
-#include "app/core/payment_dialog.h"
-#include "app/core/payment_screen.h"
+#include "app/core/finish/payment_dialog.h"
+#include "app/core/finish/payment_screen.h"
 #include "app/core/tests/recording_prompter.h"
 #include "util/currency.h"
 

@@ -32,13 +32,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/error_log.h"
-#include "app/core/login_screen.h"
-#include "app/core/nfce_issuer.h"
-#include "app/core/sale_finisher.h"
-#include "app/core/sale_screen.h"
-#include "app/core/shop_connections.h"
-#include "app/core/tef_terminal.h"
+#include "app/core/common/error_log.h"
+#include "app/core/finish/sale_finisher.h"
+#include "app/core/finish/tef_terminal.h"
+#include "app/core/nfce/nfce_issuer.h"
+#include "app/core/sale/sale_screen.h"
+#include "app/core/start/login_screen.h"
+#include "app/core/start/shop_connections.h"
 #include "app/core/tests/fake_chooser.h"
 #include "app/core/tests/recording_prompter.h"
 #include "nfe/danfce/danfce_fortes.h"
@@ -208,7 +208,7 @@ class Checkout {
     }
     const std::size_t items = screen_.itens.RowCount();
     const util::Currency total = screen_.total;
-    const bool marked = screen_.lblNFCe == "SIM" && screen_.lblDocumento == kCpf;
+    const bool marked = screen_.issuesNfce && screen_.lblDocumento == kCpf;
     finisher_.btnF2Click();
     const std::string failure = Failure(sale, items, marked);
     prompter_.errors.clear();

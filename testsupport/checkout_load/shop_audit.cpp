@@ -5,7 +5,7 @@
 #include <sstream>
 #include <utility>
 
-#include "app/core/sale_items.h"
+#include "app/core/sale/sale_items.h"
 #include "dfe/layout/access_key_parts.h"
 #include "standins/sefaz/service_table.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/product_chooser.h"
+#include "app/core/sale/product_chooser.h"
 
 class FakeChooser : public ProductChooser {
  public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/prompter.h"
+#include "app/core/common/prompter.h"
 
 class RecordingPrompter : public Prompter {
  public:

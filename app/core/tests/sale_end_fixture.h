@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/nfce_issuer.h"
-#include "app/core/payment_dialog.h"
-#include "app/core/payment_screen.h"
-#include "app/core/sale_finisher.h"
-#include "app/core/sale_items.h"
-#include "app/core/tef_terminal.h"
-#include "app/core/ticket.h"
+#include "app/core/finish/payment_dialog.h"
+#include "app/core/finish/payment_screen.h"
+#include "app/core/finish/sale_finisher.h"
+#include "app/core/finish/tef_terminal.h"
+#include "app/core/finish/ticket.h"
+#include "app/core/nfce/nfce_issuer.h"
+#include "app/core/sale/sale_items.h"
 #include "sale_screen_fixture.h"
 #include "testsupport/fake_timing.h"
 #include "util/datetime.h"

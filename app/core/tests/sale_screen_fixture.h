@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/core/sale_screen.h"
+#include "app/core/sale/sale_screen.h"
 #include "fake_chooser.h"
 #include "recording_prompter.h"
 #include "testsupport/firebird_db.h"

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/nfce_pending.h"
+#include "app/core/nfce/nfce_pending.h"
 #include "app/core/tests/demo_shop_fixture.h"
 #include "testsupport/checkout_load/load_run.h"
 #include "testsupport/checkout_load/shop_audit.h"

@@ -1,0 +1,47 @@
+#include "app/checkout.h"
+
+#include <functional>
+#include <utility>
+
+#include "app/ui/common/memory_trim.h"
+#include "app/ui/finish/danfce_preview.h"
+
+namespace app {
+
+Checkout::Checkout(std::string shopFolder, ErrorLog& errorLog, Prompter& prompter)
+    : shopFolder_(std::move(shopFolder)),
+      errorLog_(errorLog),
+      prompter_(prompter),
+      conexoes_(shopFolder_),
+      dmPDV_(conexoes_.uniConexao, errorLog),
+      chooser_(conexoes_.uniConexao, prompter, errorLog, janela_),
+      venda_(conexoes_.uniConexao, errorLog, prompter, chooser_, operador_),
+      tef_(prompter),
+      nfce_(conexoes_.uniConexao, errorLog, shopFolder_, danfce_),
+      pagamentos_(errorLog, janela_),
+      fechamento_(venda_, conexoes_.uniConexao, errorLog, prompter, shopFolder_, {pagamentos_, ticket_, nfce_, tef_}),
+      liberacao_(errorLog, janela_),
+      permissoes_(conexoes_.uniConexao, operador_, prompter, errorLog, liberacao_),
+      consultaItem_(errorLog, janela_),
+      comandos_(venda_, conexoes_.uniConexao, errorLog, prompter, permissoes_, consultaItem_, chooser_, operador_) {
+  fechamento_.limpar_memoria = limpar_memoria;
+  danfce_.OnPreview = [this](QPrinter& printer, const std::function<void(QPrinter&)>& pintar) {
+    ShowDanfcePreview(printer, pintar, janela_);
+  };
+}
+
+TFrm_Principal::Parts Checkout::Principal() {
+  return {.shopFolder = shopFolder_,
+          .errorLog = errorLog_,
+          .prompter = prompter_,
+          .vendas = conexoes_.uniConexao,
+          .operador = operador_,
+          .chooser = chooser_,
+          .venda = venda_,
+          .fechamento = fechamento_,
+          .comandos = comandos_,
+          .nfce = nfce_,
+          .dialogos = janela_};
+}
+
+}  // namespace app

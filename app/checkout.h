@@ -1,0 +1,69 @@
+#pragma once
+// The checkout's one wiring unit: it owns the shop connections, the current operator, the
+// sale screen's presenters with the dialogs their rules open, the TEF terminal, the NFC-e
+// issuer with the DANFCe report it prints and previews, the ticket printer and the sale
+// finisher, and hands them to the forms, which hold references. main.cpp builds one; tests
+// build one on a shop folder of their own.
+#include <string>
+
+#include "app/core/common/current_operator.h"
+#include "app/core/common/dm_pdv.h"
+#include "app/core/common/error_log.h"
+#include "app/core/common/prompter.h"
+#include "app/core/finish/sale_finisher.h"
+#include "app/core/finish/tef_terminal.h"
+#include "app/core/nfce/nfce_issuer.h"
+#include "app/core/sale/guarded_sale_commands.h"
+#include "app/core/sale/operation_permissions.h"
+#include "app/core/sale/sale_screen.h"
+#include "app/core/start/shop_connections.h"
+#include "app/ui/common/dialog_parent.h"
+#include "app/ui/finish/frm_cad_pagamentos_pdv.h"
+#include "app/ui/finish/ticket_printer.h"
+#include "app/ui/sale/frm_busca_rapida_produto.h"
+#include "app/ui/sale/frm_consultar_item.h"
+#include "app/ui/sale/frm_liberar.h"
+#include "app/ui/sale/frm_principal.h"
+#include "nfe/danfce/danfce_fortes.h"
+
+namespace app {
+
+class Checkout {
+ public:
+  // The connections open at login; until then every part works on closed ones.
+  Checkout(std::string shopFolder, ErrorLog& errorLog, Prompter& prompter);
+  Checkout(const Checkout&) = delete;
+  Checkout& operator=(const Checkout&) = delete;
+
+  // What the sale screen works with.
+  TFrm_Principal::Parts Principal();
+
+  ShopConnections& Conexoes() { return conexoes_; }
+  TdmPDV& dmPDV() { return dmPDV_; }
+  ZOViNfceIssuer& NFCe() { return nfce_; }
+  TZOViNFeDANFCeFortes& DANFCe() { return danfce_; }
+  QtTicketPrinter& Ticket() { return ticket_; }
+
+ private:
+  std::string shopFolder_;
+  ErrorLog& errorLog_;
+  Prompter& prompter_;
+  ShopConnections conexoes_;
+  TdmPDV dmPDV_;
+  CurrentOperator operador_;
+  DialogParent janela_;
+  QuickSearchChooser chooser_;
+  SaleScreen venda_;
+  NoTefTerminal tef_;
+  TZOViNFeDANFCeFortes danfce_;
+  ZOViNfceIssuer nfce_;
+  QtPaymentDialog pagamentos_;
+  QtTicketPrinter ticket_;
+  SaleFinisher fechamento_;
+  QtReleaseDialog liberacao_;
+  OperationPermissions permissoes_;
+  QtItemQueryDialog consultaItem_;
+  GuardedSaleCommands comandos_;
+};
+
+}  // namespace app

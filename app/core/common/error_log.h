@@ -1,0 +1,33 @@
+#pragma once
+// The one error report of the checkout: a dialog with the user text and the system
+// message, then one line appended to VornLogError.log in the shop folder:
+// "[DD/MM/YYYY HH:MM:SS] - TELA [s] - Erro Usuario [u] - Erro Sistema [m]" + CR LF.
+// The file is UTF-8 like every file the program writes, and is never truncated.
+#include <string>
+#include <string_view>
+
+#include "app/core/common/prompter.h"
+#include "util/datetime.h"
+
+// The line for one error, without its CR LF. Date and time use "/" and ":" whatever
+// the machine's locale.
+std::string LinhaLogErro(util::DateTime quando, std::string_view tela, std::string_view erroUsuario,
+                         std::string_view erroSistema);
+
+class ErrorLog {
+ public:
+  ErrorLog(std::string shopFolder, Prompter& prompter);
+
+  // Shows the dialog, then appends the line stamped with util::Now(). A failure to
+  // write the file is thrown to the caller after the dialog was closed.
+  void registrar_erro(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema);
+
+  const std::string& FileName() const { return fileName_; }
+  // Where the dialogs go: the forms' boundary shows there what even the report could not
+  // handle (the log file not written).
+  Prompter& Dialogs() const { return prompter_; }
+
+ private:
+  std::string fileName_;
+  Prompter& prompter_;
+};

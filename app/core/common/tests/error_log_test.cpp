@@ -1,0 +1,48 @@
+#include "app/core/common/error_log.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/tests/recording_prompter.h"
+#include "testsupport/temp_dir.h"
+#include "util/files.h"
+
+namespace {
+
+class ErrorLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetClockTo(util::DateTime::Encode(2026, 3, 5, 14, 7, 9)); }
+  void TearDown() override { util::SetClock(nullptr); }
+  static void SetClockTo(util::DateTime at) { util::SetClock(std::make_shared<util::FixedClock>(at)); }
+
+  testsupport::TempDir shop;
+  RecordingPrompter prompter;
+  ErrorLog log{shop.Path(), prompter};
+};
+
+TEST_F(ErrorLogTest, LineHasTheExactFormat) {
+  EXPECT_EQ(LinhaLogErro(util::DateTime::Encode(2024, 12, 1, 8, 0, 5), "PDV", "Falha Configurar Grid", "x [y]"),
+            "[01/12/2024 08:00:05] - TELA [PDV] - Erro Usuario [Falha Configurar Grid] - Erro Sistema [x [y]]");
+}
+
+TEST_F(ErrorLogTest, ShowsTheDialogAndAppendsLinesInCallOrder) {
+  util::AppendToFile(shop.File("VornLogError.log"), "linha antiga\r\n");
+  log.registrar_erro("PDV", "Falha Executar SQL", "Table unknown");
+  log.registrar_erro("PDV", "Falha Configurar Grid", "Operação não permitida");
+  EXPECT_EQ(log.FileName(), shop.File("VornLogError.log"));
+  EXPECT_EQ(util::ReadFileBytes(log.FileName()),
+            "linha antiga\r\n"
+            "[05/03/2026 14:07:09] - TELA [PDV] - Erro Usuario [Falha Executar SQL] - Erro Sistema [Table unknown]\r\n"
+            "[05/03/2026 14:07:09] - TELA [PDV] - Erro Usuario [Falha Configurar Grid] - Erro Sistema "
+            "[Operação não permitida]\r\n");
+  ASSERT_EQ(prompter.errors.size(), 2u);
+  EXPECT_EQ(prompter.errors[0], "Falha Executar SQL\r\nTable unknown");
+}
+
+TEST_F(ErrorLogTest, AFileThatCannotBeWrittenFailsAfterTheDialog) {
+  ErrorLog broken(shop.File("VornLogError.log/sub"), prompter);
+  util::AppendToFile(shop.File("VornLogError.log"), "");
+  EXPECT_THROW(broken.registrar_erro("PDV", "Falha", "x"), std::runtime_error);
+  EXPECT_EQ(prompter.errors.size(), 1u);
+}
+
+}  // namespace

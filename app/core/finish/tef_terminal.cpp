@@ -1,0 +1,14 @@
+#include "app/core/finish/tef_terminal.h"
+
+#include <stdexcept>
+
+namespace app {
+
+TefOutcome NoTefTerminal::AdicionarPagamento(const TefPaymentRequest&) {
+  prompter_.ShowError(std::string("Falha - ") + kTefUnavailable);
+  return TefOutcome::NotInitialised;
+}
+
+std::string NoTefTerminal::ObterCPF() { throw std::runtime_error(kTefUnavailable); }
+
+}  // namespace app

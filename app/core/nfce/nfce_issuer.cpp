@@ -1,0 +1,263 @@
+#include "app/core/nfce/nfce_issuer.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "app/core/common/conflict_retry.h"
+#include "app/core/finish/stock_posting.h"
+#include "app/core/nfce/nfce_document.h"
+#include "app/core/nfce/nfce_numbering.h"
+#include "dfe/dfe_ssl.h"
+#include "nfe/nfe_component.h"
+#include "nfe/nfe_consulta.h"
+#include "nfe/nfe_recepcao.h"
+#include "nfe/nfe_web_services.h"
+#include "nfe/sefaz_status.h"
+#include "util/datetime.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kFalhaEmitir = "Falha na Imprimir NFCe";
+constexpr const char* kFalhaGerar = "Falha Gerar NFCe";
+constexpr const char* kFalhaConfiguracao = "Falha Ler Configuracao NFCe";
+constexpr const char* kFalhaPendente = "Falha ao Consultar NFCe Pendente";
+
+// SEFAZ answered the batch and recorded nothing of it: a rejection, or the service out
+// of service. A duplicate of this key is no refusal: the document is there and its query
+// tells how.
+bool Recusada(int cStat) {
+  return nfe::OutOfService(cStat) || (nfe::Rejected(cStat) && !nfe::DuplicateKey(cStat));
+}
+
+}  // namespace
+
+NfceResult NoNfceIssuer::emitir_NFCe(bool, const NfceSale&) {
+  errorLog_.registrar_erro("PDV", kFalhaEmitir, kNfceUnavailable);
+  return {};
+}
+
+ZOViNfceIssuer::ZOViNfceIssuer(db::Connection& connection, ErrorLog& errorLog, std::string shopFolder,
+                               TZOViNFeDANFCEClass& danfce)
+    : connection_(connection),
+      errorLog_(errorLog),
+      shopFolder_(std::move(shopFolder)),
+      journal_(shopFolder_),
+      danfce_(danfce) {
+  auto ssl = std::make_unique<TDFeSSL>();
+  ssl_ = ssl.get();
+  componente_ = TZOViDFe::Criar<TZOViNFe>(std::move(ssl));
+  leitor_ = std::make_unique<NfceSettingsReader>(*componente_, *ssl_, danfce_);
+  imprimirDANFCe = [](NotaFiscal& nota) { nota.Imprimir(); };
+}
+
+ZOViNfceIssuer::~ZOViNfceIssuer() = default;
+
+void ZOViNfceIssuer::Reportar(const char* textoUsuario, const std::string& mensagem) {
+  errorLog_.registrar_erro("PDV", textoUsuario, mensagem);
+}
+
+void ZOViNfceIssuer::LerConfiguracaoNFCe() {
+  NfceSettingsSource source{shopFolder_, {}, {}};
+  std::vector<std::string> problemas;
+  try {
+    const db::ResultSet empresa =
+        connection_.Execute("SELECT FIRST 1 arquivo_ini_nfce, logotipo FROM configuracao_empresa ORDER BY emp_id");
+    if (!empresa.Empty()) {
+      source.arquivoIni = empresa(0, "ARQUIVO_INI_NFCE").AsString();
+      source.logotipo = empresa(0, "LOGOTIPO").AsString();
+    }
+  } catch (const std::exception& e) {
+    problemas.emplace_back(e.what());
+  }
+  const NfceSettings settings = leitor_->LerConfiguracaoNFCe(source);
+  serie_ = settings.serie;
+  problemas.insert(problemas.end(), settings.problemas.begin(), settings.problemas.end());
+  for (const std::string& problema : problemas)
+    if (problemasReportados_.insert(problema).second) Reportar(kFalhaConfiguracao, problema);
+}
+
+NfceResult ZOViNfceIssuer::emitir_NFCe(bool imprimir, const NfceSale& venda) {
+  const int cupId = venda.venda.cupId;
+  LerConfiguracaoNFCe();
+  Resolver(journal_.Chaves());
+  if (const std::optional<NfceResult> anterior = SituacaoDaVenda(cupId)) return *anterior;
+
+  componente_->NotasFiscais().Clear();
+  NotaFiscal& nota = componente_->NotasFiscais().Add();
+  if (!Preparar(venda, nota)) return {};
+  std::string falhaEnvio;
+  try {
+    componente_->WebServices().Envia(std::to_string(cupId), true, false);
+  } catch (const std::exception& e) {
+    falhaEnvio = e.what();
+  }
+  const NfceResult resultado = Decidir(nota, cupId, venda.venda.totTroco, falhaEnvio);
+  if (resultado.outcome == NfceOutcome::Authorised && imprimir && componente_->DANFE() != nullptr) {
+    try {
+      imprimirDANFCe(nota);
+    } catch (const std::exception& e) {
+      Reportar(kFalhaEmitir, e.what());
+    }
+  }
+  return resultado;
+}
+
+std::optional<NfceResult> ZOViNfceIssuer::SituacaoDaVenda(int cupId) {
+  const db::ResultSet row =
+      connection_.Execute("SELECT cup_status, cup_nota, cup_nfce_chave FROM nfce WHERE cup_id = ?", {cupId});
+  if (row.Empty() || row(0, "CUP_NFCE_CHAVE").AsString().empty()) return std::nullopt;
+  NfceResult resultado{NfceOutcome::NotSent, static_cast<int>(row(0, "CUP_NOTA").AsInteger()),
+                       row(0, "CUP_NFCE_CHAVE").AsString()};
+  const std::string status = row(0, "CUP_STATUS").AsString();
+  if (status == "Autorizado") {
+    resultado.outcome = NfceOutcome::Authorised;
+  } else if (status == "Denegado") {
+    resultado.outcome = NfceOutcome::Denied;
+  } else {
+    Reportar(kFalhaEmitir, "A NFC-e " + resultado.chave +
+                               " desta venda ainda não tem resposta da SEFAZ; outra só será emitida depois que "
+                               "a consulta dela responder");
+  }
+  return resultado;
+}
+
+bool ZOViNfceIssuer::Preparar(const NfceSale& venda, NotaFiscal& nota) {
+  NfceIdentification identificacao;
+  identificacao.serie = serie_;
+  identificacao.tpAmb = componente_->Configuracoes().WebServices().Ambiente;
+  identificacao.emissao = util::Now();
+  try {
+    db::Transaction leitura(connection_);
+    gerar_NFCe(leitura, venda, identificacao, nota.NFe);
+    leitura.Commit();
+  } catch (const std::exception& e) {
+    Reportar(kFalhaGerar, e.what());
+    return false;
+  }
+  // Number, signature and journal in the transaction that records them on the sale row:
+  // a failure before the commit gives nothing away, and a journal entry whose key no
+  // row holds is dropped by the next settling of the journal.
+  try {
+    EmTransacaoRepetida(connection_, [&](db::Transaction& transaction) {
+      const int numero = ReservarNumeroNFCe(transaction, serie_);
+      nota.NFe.Ide.nNF = numero;
+      nota.Assinar();
+      nota.Validar();
+      journal_.Gravar(nota.NumID(), nota.XMLAssinado());
+      GravarNumeroNFCe(transaction, venda.venda.cupId, numero, nota.NumID());
+    });
+  } catch (const std::exception& e) {
+    Reportar(kFalhaEmitir, e.what());
+    return false;
+  }
+  return true;
+}
+
+NfceResult ZOViNfceIssuer::Decidir(NotaFiscal& nota, int cupId, util::Currency troco, const std::string& falhaEnvio) {
+  const int cStat = nota.cStat();
+  if (nfe::Processed(cStat)) {
+    NfceResult resultado{nfe::Denied(cStat) ? NfceOutcome::Denied : NfceOutcome::Authorised, nota.NFe.Ide.nNF,
+                         nota.NumID()};
+    try {
+      Concluir(nota, cupId, nfe::Denied(cStat) ? "Denegado" : "Autorizado", troco);
+    } catch (const std::exception& e) {
+      // SEFAZ's answer stands; the journal keeps the document until it is recorded.
+      Reportar(kFalhaEmitir, e.what());
+    }
+    if (nfe::Denied(cStat)) Reportar(kFalhaEmitir, "NFC-e denegada: " + std::to_string(cStat) + " - " + nota.Msg());
+    return resultado;
+  }
+  const int resposta = componente_->WebServices().Enviar().cStat();
+  if (Recusada(resposta)) {
+    Reportar(kFalhaEmitir, falhaEnvio.empty() ? componente_->WebServices().Enviar().xMotivo() : falhaEnvio);
+    // A number SEFAZ holds under another key is used up; the others go back.
+    Devolver(nota, cupId, !nfe::Duplicate(resposta));
+    return {NfceOutcome::NotAuthorised, nota.NFe.Ide.nNF, nota.NumID()};
+  }
+  // No answer, or one that does not tell: what SEFAZ has of the key settles it.
+  const NfceResult resultado = Consultar(nota, cupId, troco);
+  if (resultado.outcome == NfceOutcome::NotSent && !falhaEnvio.empty()) Reportar(kFalhaEmitir, falhaEnvio);
+  return resultado;
+}
+
+NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency troco) {
+  NfceResult resultado{NfceOutcome::NotSent, nota.NFe.Ide.nNF, nota.NumID()};
+  try {
+    componente_->Consultar();
+  } catch (const std::exception& e) {
+    Reportar(kFalhaEmitir,
+             "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo: " + e.what());
+    return resultado;
+  }
+  const int cStat = nota.cStat();
+  if (nfe::Processed(cStat)) {
+    Concluir(nota, cupId, nfe::Denied(cStat) ? "Denegado" : "Autorizado", troco);
+    resultado.outcome = nfe::Denied(cStat) ? NfceOutcome::Denied : NfceOutcome::Authorised;
+  } else if (nfe::NotFound(componente_->WebServices().Consulta().cStat())) {
+    Devolver(nota, cupId, true);
+  } else {
+    Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo: " +
+                               componente_->WebServices().Consulta().XMotivo());
+  }
+  return resultado;
+}
+
+void ZOViNfceIssuer::Concluir(NotaFiscal& nota, int cupId, const std::string& status, util::Currency troco) {
+  EmTransacaoRepetida(connection_,
+                      [&](db::Transaction& transaction) { GravarSituacaoNFCe(transaction, cupId, status, troco); });
+  // The journal keeps the signed document until the authorised one is safely on disk.
+  if (!nota.GravarXML({}, componente_->Configuracoes().Arquivos().PathNFe))
+    throw std::runtime_error("XML autorizado da NFC-e " + nota.NumID() + " não gravado");
+  journal_.Remover(nota.NumID());
+}
+
+void ZOViNfceIssuer::Devolver(const NotaFiscal& nota, int cupId, bool numeroLivre) {
+  const std::string chave = nota.NumID();
+  EmTransacaoRepetida(connection_, [&](db::Transaction& transaction) {
+    LimparNumeroNFCe(transaction, cupId, chave);
+    if (numeroLivre) DevolverNumeroNFCe(transaction, nota.NFe.Ide.serie, nota.NFe.Ide.nNF);
+  });
+  journal_.Remover(chave);
+}
+
+void ZOViNfceIssuer::ResolverPendentes() {
+  const std::vector<std::string> chaves = journal_.Chaves();
+  if (chaves.empty()) return;
+  LerConfiguracaoNFCe();
+  Resolver(chaves);
+}
+
+void ZOViNfceIssuer::Resolver(const std::vector<std::string>& chaves) {
+  for (const std::string& chave : chaves) {
+    try {
+      ResolverPendente(chave);
+    } catch (const std::exception& e) {
+      Reportar(kFalhaPendente, e.what());
+    }
+  }
+  componente_->NotasFiscais().Clear();
+}
+
+void ZOViNfceIssuer::ResolverPendente(const std::string& chave) {
+  const db::ResultSet row =
+      connection_.Execute("SELECT cup_id, cup_tot_troco FROM nfce WHERE cup_nfce_chave = ?", {chave});
+  if (row.Empty()) {
+    // The transaction that would have recorded its number never committed: never sent.
+    journal_.Remover(chave);
+    return;
+  }
+  const int cupId = static_cast<int>(row(0, "CUP_ID").AsInteger());
+  TNotasFiscais& notas = componente_->NotasFiscais();
+  notas.Clear();
+  notas.LoadFromFile(journal_.Arquivo(chave));
+  const NfceResult resultado = Consultar(notas.Items(0), cupId, row(0, "CUP_TOT_TROCO").AsCurrency());
+  if (resultado.outcome == NfceOutcome::Authorised || resultado.outcome == NfceOutcome::Denied) {
+    // The sale was finished when its document was sent: its stock goes now.
+    processar_estoque(connection_, cupId, "S");
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,123 @@
+#pragma once
+// The NFC-e as the end of a sale uses it: the settings read at F2 and the issue of the
+// sale's invoice. The issue answers its own outcome, so F2 decides on this sale's answer
+// and never on a status left from an earlier one.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/common/error_log.h"
+#include "app/core/nfce/nfce_pending.h"
+#include "app/core/nfce/nfce_sale.h"
+#include "app/core/nfce/nfce_settings.h"
+#include "app/db/db_connection.h"
+
+class NotaFiscal;
+class TDFeSSL;
+class TZOViNFe;
+class TZOViNFeDANFCEClass;
+
+namespace app {
+
+enum class NfceOutcome {
+  Authorised,     // SEFAZ authorised it (nfe::Authorised)
+  Denied,         // SEFAZ denied its use (nfe::Denied): the number is used up
+  NotAuthorised,  // SEFAZ refused it: nothing was recorded there
+  NotSent,        // it was not built or sent, or SEFAZ's answer is still unknown
+};
+
+struct NfceResult {
+  NfceOutcome outcome = NfceOutcome::NotSent;
+  int numero = 0;     // the document's number, once it had one
+  std::string chave;  // its access key, once it had one
+};
+
+class NfceIssuer {
+ public:
+  virtual ~NfceIssuer() = default;
+  virtual void LerConfiguracaoNFCe() = 0;
+  // Issues the NFC-e of the finished sale `venda`; the DANFCe is printed only when
+  // `imprimir` is true. Failures are reported by the issuer itself and answered.
+  virtual NfceResult emitir_NFCe(bool imprimir, const NfceSale& venda) = 0;
+  // Settles the documents this checkout sent without recording SEFAZ's answer (at start).
+  virtual void ResolverPendentes() = 0;
+};
+
+inline constexpr const char* kNfceUnavailable = "Emissão de NFC-e não disponível nesta versão do PDV";
+
+// The issuer of a checkout that issues no NFC-e: it reports why and answers "not sent".
+class NoNfceIssuer : public NfceIssuer {
+ public:
+  explicit NoNfceIssuer(ErrorLog& errorLog) : errorLog_(errorLog) {}
+  void LerConfiguracaoNFCe() override {}
+  NfceResult emitir_NFCe(bool imprimir, const NfceSale& venda) override;
+  void ResolverPendentes() override {}
+
+ private:
+  ErrorLog& errorLog_;
+};
+
+// The checkout's NFC-e through the NF-e component (ZOViNFe1), which this object owns, and
+// the DANFCe report it is given (ZOViNFeDANFCeFortes1), which must outlive it; no window is
+// involved.
+//
+// The number is reserved before the document is signed, in the transaction that records
+// number and key on the sale row, and the signed document is kept in the pending journal
+// before it is sent. After SEFAZ's answer the row's status and change are written, then
+// the authorised (or denied) nfeProc file, and only then is the DANFCe printed. A refused
+// document gives its number back for the next NFC-e; a document whose answer was lost is
+// settled by a query of its key, right away and again before every later issue and at
+// start, and no second document is sent for a sale while the fate of its first is unknown.
+class ZOViNfceIssuer : public NfceIssuer {
+ public:
+  ZOViNfceIssuer(db::Connection& connection, ErrorLog& errorLog, std::string shopFolder,
+                 TZOViNFeDANFCEClass& danfce);
+  ~ZOViNfceIssuer() override;
+
+  // Each problem of the settings is reported once ("Falha Ler Configuracao NFCe").
+  void LerConfiguracaoNFCe() override;
+  NfceResult emitir_NFCe(bool imprimir, const NfceSale& venda) override;
+  void ResolverPendentes() override;
+
+  TZOViNFe& ZOViNFe1() { return *componente_; }
+  TZOViNFeDANFCEClass& ZOViNFeDANFCeFortes1() { return danfce_; }
+  int vSerieNF() const { return serie_; }
+
+  // Prints the DANFCe of an authorised document through the linked report; a test or a
+  // tool may write it as a PDF instead.
+  std::function<void(NotaFiscal&)> imprimirDANFCe;
+
+ private:
+  // The answer this sale's row already holds: authorised, denied, or a document still
+  // without answer (which forbids a second one); nothing when it has no NFC-e.
+  std::optional<NfceResult> SituacaoDaVenda(int cupId);
+  // Builds, numbers, signs and journals the document; false after reporting a failure.
+  bool Preparar(const NfceSale& venda, NotaFiscal& nota);
+  // The fate of a signed, journaled document after its send (or its query).
+  NfceResult Decidir(NotaFiscal& nota, int cupId, util::Currency troco, const std::string& falhaEnvio);
+  // Asks SEFAZ about the key of `nota` and records what it knows.
+  NfceResult Consultar(NotaFiscal& nota, int cupId, util::Currency troco);
+  // Records SEFAZ's final answer: the row, then the nfeProc file; the journal entry goes.
+  void Concluir(NotaFiscal& nota, int cupId, const std::string& status, util::Currency troco);
+  // The document never reached SEFAZ: its number goes back and the row forgets it.
+  void Devolver(const NotaFiscal& nota, int cupId, bool numeroLivre);
+  void Resolver(const std::vector<std::string>& chaves);
+  void ResolverPendente(const std::string& chave);
+  void Reportar(const char* textoUsuario, const std::string& mensagem);
+
+  db::Connection& connection_;
+  ErrorLog& errorLog_;
+  std::string shopFolder_;
+  NfcePendingJournal journal_;
+  TDFeSSL* ssl_ = nullptr;  // owned by the component
+  TZOViNFeDANFCEClass& danfce_;
+  std::unique_ptr<TZOViNFe> componente_;
+  std::unique_ptr<NfceSettingsReader> leitor_;
+  int serie_ = 1;
+  std::set<std::string> problemasReportados_;
+};
+
+}  // namespace app

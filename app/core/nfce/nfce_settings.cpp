@@ -1,0 +1,217 @@
+#include "app/core/nfce/nfce_settings.h"
+
+#include <charconv>
+#include <exception>
+#include <filesystem>
+#include <optional>
+
+#include "dfe/dfe_ssl.h"
+#include "dfe/layout/codes_identification.h"
+#include "nfe/danfce_class.h"
+#include "nfe/nfe_component.h"
+#include "util/files.h"
+#include "util/ini_file.h"
+#include "util/strings.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kSistema = "Vorn PDV - frente de caixa";
+
+// The whole text as a whole number; nothing for a blank text; throws for anything else.
+std::optional<long long> Numero(const std::string& chave, const std::string& texto) {
+  const std::string valor = util::Trim(texto);
+  if (valor.empty()) return std::nullopt;
+  long long numero = 0;
+  const auto [fim, erro] = std::from_chars(valor.data(), valor.data() + valor.size(), numero);
+  if (erro != std::errc() || fim != valor.data() + valor.size())
+    throw std::invalid_argument(chave + ": \"" + valor + "\" não é um número inteiro");
+  return numero;
+}
+
+// Seconds below `limite`, milliseconds from there on; never negative.
+std::uint32_t Milissegundos(long long valor, long long limite) {
+  if (valor <= 0) return 0;
+  return static_cast<std::uint32_t>(valor < limite ? valor * 1000 : valor);
+}
+
+std::int64_t Carimbo(const std::string& arquivo) {
+  std::error_code erro;
+  const auto tamanho = std::filesystem::file_size(arquivo, erro);
+  if (erro) return 0;
+  const auto momento = std::filesystem::last_write_time(arquivo, erro);
+  if (erro) return 0;
+  return static_cast<std::int64_t>(tamanho) * 1000003 + momento.time_since_epoch().count();
+}
+
+// The file holds the certificate's password and the CSC: readable by its owner only.
+void ProtegerArquivo(const std::string& arquivo) {
+  namespace fs = std::filesystem;
+  std::error_code erro;
+  const fs::perms atuais = fs::status(arquivo, erro).permissions();
+  if (erro || (atuais & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none) return;
+  fs::permissions(arquivo, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, erro);
+}
+
+}  // namespace
+
+std::string NfceIniPath(const NfceSettingsSource& source) {
+  const std::string nome = util::Trim(source.arquivoIni);
+  return util::JoinPath(util::JoinPath(source.shopFolder, "NFCe"), nome.empty() ? "NFCe.ini" : source.arquivoIni);
+}
+
+std::string ShopPath(const std::string& shopFolder, const std::string& value) {
+  const std::string caminho = util::ReplaceAll(util::Trim(value), "\\", "/");
+  if (caminho.empty() || caminho.front() == '/') return caminho;
+  return util::JoinPath(shopFolder, caminho);
+}
+
+NfceSettingsReader::NfceSettingsReader(TZOViNFe& componente, TDFeSSL& ssl, TZOViNFeDANFCEClass& danfce)
+    : componente_(componente), ssl_(ssl), danfce_(danfce) {
+  TWebServicesConf& webServices = componente_.Configuracoes().WebServices();
+  webServices.QuebradeLinha = "|";
+  webServices.AguardarConsultaRet = 0;
+  danfce_.SetTipoDANFE(pcn::TpcnTipoImpressao::tiSemGeracao);
+  danfce_.FormularioContinuo = true;
+  danfce_.TamanhoLogoWidth = 50;
+  danfce_.MostraPreview = false;
+  danfce_.Site.clear();
+}
+
+NfceSettings NfceSettingsReader::LerConfiguracaoNFCe(const NfceSettingsSource& source) {
+  NfceSettings settings;
+  try {
+    Ler(source, settings);
+  } catch (const std::exception& e) {
+    settings.problemas.push_back(e.what());
+  }
+  return settings;
+}
+
+void NfceSettingsReader::Ler(const NfceSettingsSource& source, NfceSettings& settings) {
+  const std::string arquivo = NfceIniPath(source);
+  ProtegerArquivo(arquivo);
+  const util::IniFile ini(arquivo);
+  const std::string& loja = source.shopFolder;
+  TConfiguracoesNFe& conf = componente_.Configuracoes();
+  TGeralConfNFe& geral = conf.Geral();
+  TWebServicesConf& webServices = conf.WebServices();
+  TArquivosConfNFe& arquivos = conf.Arquivos();
+  // Settings that count as numbers: a wrong one is reported and leaves its setting.
+  const auto numero = [&settings](const std::string& chave, const std::string& texto) -> std::optional<long long> {
+    try {
+      return Numero(chave, texto);
+    } catch (const std::invalid_argument& e) {
+      settings.problemas.push_back(e.what());
+      return std::nullopt;
+    }
+  };
+
+  // The address table beside the program (the shop folder here), else the embedded one.
+  arquivos.SetIniServicos(util::JoinPath(loja, webServices.ResourceName + ".ini"));
+
+  const std::string numeroSerie = util::Trim(ini.ReadString("Certificado", "NumSerie"));
+  if (!numeroSerie.empty()) conf.Certificados().SetNumeroSerie(numeroSerie);
+  geral.ExibirErroSchema = ini.ReadBool("Geral", "ExibirErroSchema", true);
+  geral.RetirarAcentos = ini.ReadBool("Geral", "RetirarAcentos", true);
+  geral.SetFormatoAlerta(ini.ReadString("Geral", "FormatoAlerta", TGeralConf::kFormatoAlertaPadrao));
+  settings.serie = ini.ReadInteger("Geral", "SerieNota", 1);
+  geral.SetIdCSC(ini.ReadString("Geral", "IdToken"));
+  geral.SetCSC(ini.ReadString("Geral", "Token"));
+  geral.Salvar = ini.ReadBool("Geral", "Salvar", true);
+
+  geral.FormaEmissao = pcn::TpcnTipoEmissao::teNormal;
+  geral.SetModeloDF(pcn::TpcnModeloDF::moNFCe);
+  geral.VersaoDF = pcn::TpcnVersaoDF::ve400;
+  geral.VersaoQRCode = pcn::TpcnVersaoQrCode::veqr200;
+  geral.SetSSLLib(TSSLLib::libWinCrypt);
+  geral.SetSSLCryptLib(TSSLCryptLib::cryWinCrypt);
+  geral.SetSSLHttpLib(TSSLHttpLib::httpWinHttp);
+  geral.SetSSLXmlSignLib(TSSLXmlSignLib::xsLibXml2);
+
+  if (numeroSerie.empty()) {
+    const std::string certificado = ShopPath(loja, ini.ReadString("Certificado", "Caminho"));
+    conf.Certificados().SetArquivoPFX(certificado);
+    conf.Certificados().SetSenha(ini.ReadString("Certificado", "Senha"));
+    ConferirArquivoCertificado(certificado);
+  } else {
+    conf.Certificados().SetArquivoPFX({});
+  }
+  conf.RespTec().IdCSRT = 0;
+  conf.RespTec().CSRT.clear();
+  ssl_.SetCABundle(ShopPath(loja, ini.ReadString("WebService", "CABundle")));
+
+  webServices.SetUF(util::Trim(ini.ReadString("WebService", "UF")));
+  const std::string ambiente = util::Trim(ini.ReadString("WebService", "Ambiente"));
+  if (ambiente == "1") {
+    webServices.Ambiente = pcn::TpcnTipoAmbiente::taProducao;
+  } else {
+    webServices.Ambiente = pcn::TpcnTipoAmbiente::taHomologacao;
+    // Without a file there is no NFC-e to issue, and nothing to report.
+    if (ambiente != "2" && util::FileExists(arquivo))
+      settings.problemas.push_back("Ambiente: \"" + ambiente +
+                                   "\" não é 1 (produção) nem 2 (homologação); emitindo em homologação");
+  }
+  webServices.Visualizar = ini.ReadBool("WebService", "Visualizar", false);
+  webServices.Salvar = ini.ReadBool("WebService", "SalvarSOAP", false);
+  const std::string aguardar = ini.ReadString("WebService", "Aguardar", "0");
+  const std::string tentativas = ini.ReadString("WebService", "Tentativas", "5");
+  const std::string intervalo = ini.ReadString("WebService", "Intervalo", "0");
+  webServices.AjustaAguardaConsultaRet = ini.ReadBool("WebService", "AjustarAut", false);
+  if (const auto valor = numero("Aguardar", aguardar)) webServices.AguardarConsultaRet = Milissegundos(*valor, 1000);
+  if (const auto valor = numero("Tentativas", tentativas)) webServices.SetTentativas(static_cast<int>(*valor));
+  if (const auto valor = numero("Intervalo", intervalo))
+    webServices.SetIntervaloTentativas(Milissegundos(*valor, 1000));
+  webServices.SetProxyHost(ini.ReadString("Proxy", "Host"));
+  webServices.SetProxyPort(ini.ReadString("Proxy", "Porta"));
+  webServices.SetProxyUser(ini.ReadString("Proxy", "User"));
+  webServices.SetProxyPass(ini.ReadString("Proxy", "Pass"));
+
+  arquivos.Salvar = ini.ReadBool("Arquivos", "Salvar", true);
+  arquivos.SetSepararPorMes(ini.ReadBool("Arquivos", "PastaMensal", false));
+  arquivos.AdicionarLiteral = ini.ReadBool("Arquivos", "AddLiteral", false);
+  arquivos.EmissaoPathNFe = ini.ReadBool("Arquivos", "EmissaoPathNFe", true);
+  arquivos.SalvarEvento = ini.ReadBool("Arquivos", "SalvarPathEvento", false);
+  arquivos.SepararPorCNPJ = ini.ReadBool("Arquivos", "SepararPorCNPJ", false);
+  arquivos.SepararPorModelo = ini.ReadBool("Arquivos", "SepararPorModelo", false);
+  // Empty folders are the program's own ones, and the program's folder is the shop's.
+  const std::string pathSalvar = ShopPath(loja, ini.ReadString("Geral", "PathSalvar"));
+  arquivos.SetPathSalvar(pathSalvar.empty() ? util::JoinPath(loja, "Docs") : pathSalvar);
+  const std::string pathSchemas = ShopPath(loja, ini.ReadString("Geral", "PathSchemas"));
+  arquivos.SetPathSchemas(pathSchemas.empty() ? util::JoinPath(loja, "Schemas") : pathSchemas);
+  arquivos.PathNFe = ShopPath(loja, ini.ReadString("Arquivos", "PathNFe"));
+  arquivos.PathInu = ShopPath(loja, ini.ReadString("Arquivos", "PathInu"));
+  arquivos.PathEvento = ShopPath(loja, ini.ReadString("Arquivos", "PathEvento"));
+
+  if (ini.ReadString("DANFE", "TipoComponente") == "Fortes") componente_.SetDANFE(&danfce_);
+  if (componente_.DANFE() != nullptr) {
+    bool ok = false;
+    danfce_.SetTipoDANFE(pcn::TextoParaTipoImpressao(ok, ini.ReadString("DANFE", "Tipo", "0")));
+    danfce_.Logo = ShopPath(loja, ini.ReadString("DANFE", "LogoMarca"));
+    const std::string logotipo = ShopPath(loja, source.logotipo);
+    const std::string logoDaLoja = util::JoinPath(loja, "logo.bmp");
+    if (!logotipo.empty() && util::FileExists(logotipo))
+      danfce_.Logo = logotipo;
+    else if (util::FileExists(logoDaLoja))
+      danfce_.Logo = logoDaLoja;
+    danfce_.Sistema = kSistema;
+  }
+  danfce_.Impressora = ini.ReadString("Geral", "CaminhoImpressora");
+  danfce_.ImprimeLogoLateral = ini.ReadBool("DANFE", "LogoLateral", true);
+  danfce_.ExpandeLogoMarca = ini.ReadBool("DANFE", "ExpandirLogo", false);
+  danfce_.MostraPreview = ini.ReadBool("DANFE", "MostraPreview", false);
+  danfce_.LarguraBobina = ini.ReadInteger("DANFE", "LarguraBobina", 302);
+  danfce_.ImprimeQRCodeLateral = true;
+}
+
+void NfceSettingsReader::ConferirArquivoCertificado(const std::string& arquivo) {
+  const std::int64_t carimbo = Carimbo(arquivo);
+  // The facade keeps the bytes of the file it read: pointing it at the file again drops
+  // them with the certificate, so the new file is the one read next.
+  if (arquivo == certificado_ && carimbo != certificadoCarimbo_) ssl_.SetArquivoPFX(arquivo);
+  certificado_ = arquivo;
+  certificadoCarimbo_ = carimbo;
+}
+
+}  // namespace app

@@ -1,0 +1,476 @@
+// A sale on the demo shop finished with F2 and issued as an NFC-e against the stand-in
+// SEFAZ over TLS, through the real NF-e component: authorised, refused, denied, with
+// SEFAZ unreachable or its answer lost, with the checkout killed after the send, and
+// with weighed items; each time the sale row, the numbers, the saved XML and the stock.
+#include <gtest/gtest.h>
+#include <openssl/sha.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "app/core/finish/sale_finisher.h"
+#include "app/core/nfce/nfce_issuer.h"
+#include "app/core/nfce/nfce_pending.h"
+#include "app/core/sale/sale_items.h"
+#include "app/core/tests/demo_shop_fixture.h"
+#include "app/core/tests/fake_chooser.h"
+#include "app/core/tests/recording_prompter.h"
+#include "app/core/tests/sale_end_fixture.h"
+#include "dfe/base/byte_encoding.h"
+#include "dfe/tests/ssl_test_support.h"
+#include "nfe/danfce/danfce_fortes.h"
+#include "nfe/nfe_component.h"
+#include "nfe/nota_fiscal.h"
+#include "standins/sefaz/service_table.h"
+#include "testsupport/child_process.h"
+#include "util/files.h"
+#include "util/ini_file.h"
+#include "util/xml_tag.h"
+
+namespace {
+
+using sefaz_standin::Script;
+using sefaz_standin::Scripted;
+
+constexpr const char* kCpf = "52998224725";
+
+// A script of the stand-in for the next authorisation request.
+Script OnAuthorisation(Scripted what, int cStat = 0) {
+  return {.what = what,
+          .cStat = cStat,
+          .delay = {},
+          .service = std::string(sefaz_standin::service::kAuthorisation),
+          .key = {},
+          .times = 1};
+}
+
+class NfceIssueTest : public ::testing::Test {
+ protected:
+  explicit NfceIssueTest(bool sefazRunning = true) {
+    if (sefazRunning) sefaz.emplace(shop.Path());
+    connection.Open(shop.Database());
+    issuer.ZOViNFeDANFCeFortes1().SetPathPDF(shop.File("pdf"));
+    issuer.imprimirDANFCe = [](NotaFiscal& nota) { nota.ImprimirPDF(); };
+    screen.iniciar_venda();
+  }
+
+  void Item(int proId, const char* price, double quantity) {
+    InserirItem(connection,
+                {screen.venda.cupId, screen.venda.cupPedido, proId, util::Currency::Parse(price), quantity});
+    screen.calcular_total();
+  }
+  // F2 with the buyer's CPF (an NFC-e), printing, each method given its typed answers in
+  // turn (the value, then the installments where the method asks for them).
+  using Given = std::vector<std::pair<std::string, std::vector<std::string>>>;
+  void FinishWithCpf(const Given& given) {
+    screen.lblDocumento = kCpf;
+    screen.issuesNfce = true;
+    payments.script = [=, this](app::PaymentScreen& tela) {
+      for (const auto& [method, answers] : given) {
+        for (std::size_t i = 0; i < tela.clbPagamentos.size(); ++i) {
+          if (tela.clbPagamentos[i] != method) continue;
+          prompter.inputs.insert(prompter.inputs.end(), answers.begin(), answers.end());
+          tela.clbPagamentosClickCheck(i, true);
+        }
+      }
+      tela.Finalizar1Click();
+    };
+    prompter.answers = {true};  // Imprimir Cupom?
+    finisher.btnF2Click();
+  }
+  void FinishWithCpf(const std::string& method, const std::string& value) { FinishWithCpf({{method, {value}}}); }
+
+  // Every update of a sale row that meets `condition` fails with `message`, as a statement
+  // failing in the middle of a transaction.
+  void FailSaleUpdatesWhen(const std::string& condition, const std::string& message) {
+    connection.Execute("CREATE EXCEPTION E_TESTE '" + message + "'");
+    connection.Execute("CREATE TRIGGER T_TESTE FOR NFCE BEFORE UPDATE AS BEGIN IF (" + condition +
+                       ") THEN EXCEPTION E_TESTE; END");
+  }
+  db::ResultSet Row(int cupId) {
+    return connection.Execute(
+        "SELECT cup_status, cup_nota, cup_nfce_chave, cup_tot_troco FROM nfce WHERE cup_id = ?", {cupId});
+  }
+  int NextNumber() {
+    return static_cast<int>(connection.Execute("SELECT nfce_nota FROM configuracao_2")(0, "NFCE_NOTA").AsInteger());
+  }
+  std::int64_t FreeNumbers() {
+    return connection.Execute("SELECT COUNT(*) AS n FROM nfce_numero_livre")(0, "N").AsInteger();
+  }
+  double Stock(int proId) {
+    return connection.Execute("SELECT pro_qtd_estoque FROM produto WHERE pro_id = ?", {proId})(0, "PRO_QTD_ESTOQUE")
+        .AsDouble();
+  }
+  std::string SavedXml(const std::string& key) {
+    const std::string file = shop.File("NFCe/XML/" + key + "-nfe.xml");
+    return util::FileExists(file) ? util::ReadTextFile(file) : std::string();
+  }
+  std::vector<std::string> Pending() { return app::NfcePendingJournal(shop.Path()).Chaves(); }
+  std::string Errors() const {
+    std::string text;
+    for (const std::string& error : prompter.errors) text += error + "\n";
+    return text;
+  }
+
+  demo_test::DemoShopCopy shop;
+  std::optional<demo_test::DemoSefaz> sefaz;
+  db::Connection connection;
+  RecordingPrompter prompter;
+  ErrorLog errorLog{shop.Path(), prompter};
+  FakeChooser chooser;
+  CurrentOperator operador{1, "CAIXA1"};
+  SaleScreen screen{connection, errorLog, prompter, chooser, operador};
+  ScriptedPayments payments;
+  KeptTickets tickets;
+  ChosenTef tef;
+  TZOViNFeDANFCeFortes danfce;
+  app::ZOViNfceIssuer issuer{connection, errorLog, shop.Path(), danfce};
+  app::SaleFinisher finisher{screen, connection, errorLog, prompter, shop.Path(), {payments, tickets, issuer, tef}};
+};
+
+TEST_F(NfceIssueTest, ASaleWithTheBuyersCpfEndsInAnAuthorisedNfceSavedSignedValidAndPrinted) {
+  Item(1, "16.2", 2);
+  Item(50, "10.27", 1);
+  const int sale = screen.venda.cupId;
+  const double arroz = Stock(1);
+  FinishWithCpf("DINHEIRO", "50,00");
+
+  ASSERT_TRUE(prompter.errors.empty()) << Errors();
+  const db::ResultSet row = Row(sale);
+  EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Autorizado");
+  EXPECT_EQ(row(0, "CUP_NOTA").AsInteger(), 1);
+  EXPECT_EQ(row(0, "CUP_TOT_TROCO").AsCurrency(), util::Currency::Parse("7.33"));
+  const std::string key = row(0, "CUP_NFCE_CHAVE").AsString();
+  ASSERT_EQ(key.size(), 44u);
+  EXPECT_EQ(NextNumber(), 2);
+  EXPECT_EQ(Stock(1), arroz - 2);
+  EXPECT_GT(screen.venda.cupId, sale);
+  EXPECT_EQ(screen.memHistorico, std::vector<std::string>{"NFCe Gerada - 1"});
+  EXPECT_TRUE(Pending().empty());
+  ASSERT_TRUE(sefaz->Services().Document(key));
+  EXPECT_TRUE(sefaz->Services().Document(key)->Authorised());
+
+  const std::string file = shop.File("NFCe/XML/" + key + "-nfe.xml");
+  const std::string xml = SavedXml(key);
+  EXPECT_NE(xml.find("<nfeProc versao=\"4.00\""), std::string::npos);
+  EXPECT_NE(xml.find("<cStat>100</cStat>"), std::string::npos);
+  EXPECT_NE(xml.find("<dest><CPF>52998224725</CPF>"), std::string::npos);
+  EXPECT_NE(xml.find("<detPag><tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>7.33</vTroco>"), std::string::npos);
+  std::string output;
+  const std::string certificate = shop.File("ecnpj.pem");
+  ASSERT_EQ(dfe_test::Executar("openssl pkcs12 -in '" + shop.File("NFCe/Certificados/ecnpj.pfx") +
+                                   "' -passin pass:1234 -nokeys -clcerts -out '" + certificate + "'",
+                               output),
+            0)
+      << output;
+  EXPECT_EQ(dfe_test::Executar("xmlsec1 --verify --id-attr:Id infNFe --pubkey-cert-pem '" + certificate + "' '" +
+                                   file + "'",
+                               output),
+            0)
+      << output;
+  EXPECT_EQ(dfe_test::Executar("xmllint --noout --nonet --schema '" + std::string(PDV_SCHEMAS) +
+                                   "/PL_009_V4/procNFe_v4.00.xsd' '" + file + "'",
+                               output),
+            0)
+      << output;
+
+  // The QR code's hash is the SHA-1 of its parameters followed by the shop's CSC.
+  const std::string qrCode = util::ExtrairConteudoTag(xml, "qrCode", false, false, false);
+  const std::string parameters = qrCode.substr(qrCode.find("p=") + 2);
+  const std::string prefix = parameters.substr(0, parameters.rfind('|'));
+  EXPECT_EQ(prefix, key + "|2|2|1");
+  const std::string csc = util::IniFile(shop.File("NFCe/NFCe.ini")).ReadString("Geral", "Token");
+  const std::string signed_ = prefix + csc;
+  unsigned char digest[SHA_DIGEST_LENGTH];
+  SHA1(reinterpret_cast<const unsigned char*>(signed_.data()), signed_.size(), digest);
+  EXPECT_EQ(parameters.substr(parameters.rfind('|') + 1),
+            dfe::BytesParaHexa(std::string(reinterpret_cast<char*>(digest), SHA_DIGEST_LENGTH)));
+
+  const std::string pdf = shop.File("pdf/" + key + "-nfe.pdf");
+  ASSERT_TRUE(util::FileExists(pdf));
+  EXPECT_EQ(dfe_test::Executar("pdftotext -layout '" + pdf + "' -", output), 0);
+  for (const char* expected : {"MERCADINHO BOA VISTA", "529.982.247-25", "ARROZ BRANCO TIPO 1", "42,67",
+                               "Protocolo de Autorização"})
+    EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
+}
+
+// The payments group declares what the buyer gave with each method, the change on its own;
+// the receivables are the shop's ledger (installments, the operator's fee), not the
+// buyer's payments.
+TEST_F(NfceIssueTest, ThePaymentsAreWhatTheBuyerGaveNotTheShopsNetReceivables) {
+  Item(1, "50", 2);
+  const int sale = screen.venda.cupId;
+  const int pedido = screen.venda.cupPedido;
+  FinishWithCpf({{"CREDITO", {"60,00", "3"}}, {"DINHEIRO", {"50,00"}}});
+  ASSERT_TRUE(prompter.errors.empty()) << Errors();
+  ASSERT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+  const db::ResultSet receivables = connection.Execute(
+      "SELECT COUNT(*) AS n, SUM(cre_vlr_receber) AS total FROM receber WHERE cup_pedido = ?",
+      {pedido});
+  const std::string xml = SavedXml(Row(sale)(0, "CUP_NFCE_CHAVE").AsString());
+  EXPECT_NE(xml.find("<detPag><tPag>03</tPag><vPag>60.00</vPag><card><tpIntegra>2</tpIntegra>"
+                     "<CNPJ>01027058000191</CNPJ><tBand>01</tBand><cAut>111</cAut></card></detPag>"
+                     "<detPag><tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>10.00</vTroco>"),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("<vNF>100.00</vNF>"), std::string::npos);
+  // 60.00 of card with the operator's 2.5 % in three installments, and the 40.00 of cash
+  // that paid the sale.
+  EXPECT_EQ(receivables(0, "N").AsInteger(), 4);
+  EXPECT_DOUBLE_EQ(receivables(0, "TOTAL").AsDouble(), 101.5);
+}
+
+// Two sales in a row take consecutive numbers; a document SEFAZ refuses gives its number
+// back to the next NFC-e, so no number is left unused.
+TEST_F(NfceIssueTest, ARefusedDocumentGivesItsNumberToTheNextNfce) {
+  struct Case {
+    const char* name;
+    std::function<void()> refuse;
+    const char* reason;
+  };
+  util::IniFile ini(shop.File("NFCe/NFCe.ini"));
+  const std::string csc = ini.ReadString("Geral", "Token");
+  const Case cases[] = {
+      {"out of service", [this] { sefaz->Services().AddScript(OnAuthorisation(Scripted::OutOfService, 108)); },
+       "Paralisado"},
+      {"QR code of another CSC", [&ini] { ini.WriteString("Geral", "Token", "OUTRO0123456789ABCDEF0123456789ABCD"); },
+       "QR-Code"},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Item(1, "16.2", 1);
+    FinishWithCpf("DINHEIRO", "16,20");
+    ASSERT_TRUE(prompter.errors.empty()) << Errors();
+    EXPECT_EQ(Row(screen.venda.cupId - 1)(0, "CUP_NOTA").AsInteger(), ++number);
+
+    c.refuse();
+    Item(1, "16.2", 1);
+    const int refused = screen.venda.cupId;
+    FinishWithCpf("DINHEIRO", "16,20");
+    ASSERT_EQ(prompter.errors.size(), 2u);
+    EXPECT_NE(prompter.errors[0].find(c.reason), std::string::npos) << prompter.errors[0];
+    EXPECT_EQ(prompter.errors[1], "Falha ao Emitir NFCe!");
+    EXPECT_EQ(screen.venda.cupId, refused) << "the sale stays open";
+    EXPECT_EQ(Row(refused)(0, "CUP_STATUS").AsString(), "Emitido");
+    EXPECT_TRUE(Row(refused)(0, "CUP_NFCE_CHAVE").IsNull());
+    EXPECT_EQ(FreeNumbers(), 1);
+    EXPECT_TRUE(Pending().empty());
+    prompter.errors.clear();
+
+    ini.WriteString("Geral", "Token", csc);
+    FinishWithCpf("DINHEIRO", "16,20");
+    ASSERT_TRUE(prompter.errors.empty()) << Errors();
+    EXPECT_EQ(Row(refused)(0, "CUP_STATUS").AsString(), "Autorizado");
+    EXPECT_EQ(Row(refused)(0, "CUP_NOTA").AsInteger(), ++number) << "the number given back";
+    EXPECT_EQ(FreeNumbers(), 0);
+    EXPECT_EQ(NextNumber(), number + 1);
+  }
+}
+
+TEST_F(NfceIssueTest, ADeniedDocumentKeepsItsNumberAndXmlAndEndsTheSaleAsDenied) {
+  Item(1, "16.2", 1);
+  const int sale = screen.venda.cupId;
+  const double arroz = Stock(1);
+  sefaz->Services().AddScript(OnAuthorisation(Scripted::Deny, 302));
+  FinishWithCpf("DINHEIRO", "16,20");
+
+  ASSERT_EQ(prompter.errors.size(), 2u) << Errors();
+  EXPECT_NE(prompter.errors[0].find("NFC-e denegada: 302"), std::string::npos) << prompter.errors[0];
+  EXPECT_EQ(prompter.errors[1], "NFCe Denegada pela SEFAZ! A venda foi encerrada com a nota denegada.");
+  const db::ResultSet row = Row(sale);
+  EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Denegado");
+  EXPECT_EQ(row(0, "CUP_NOTA").AsInteger(), 1);
+  const std::string key = row(0, "CUP_NFCE_CHAVE").AsString();
+  EXPECT_NE(SavedXml(key).find("<cStat>302</cStat>"), std::string::npos);
+  EXPECT_EQ(NextNumber(), 2);
+  EXPECT_EQ(FreeNumbers(), 0) << "a denied number is used up";
+  EXPECT_FALSE(util::FileExists(shop.File("pdf/" + key + "-nfe.pdf"))) << "no DANFCe for a denied document";
+  EXPECT_EQ(Stock(1), arroz - 1);
+  EXPECT_GT(screen.venda.cupId, sale);
+  EXPECT_TRUE(screen.memHistorico.empty());
+}
+
+TEST_F(NfceIssueTest, ALostAnswerIsSettledByTheQueryOfItsKey) {
+  Item(1, "16.2", 1);
+  const int sale = screen.venda.cupId;
+  sefaz->Services().AddScript(OnAuthorisation(Scripted::Drop));
+  FinishWithCpf("DINHEIRO", "16,20");
+  EXPECT_TRUE(prompter.errors.empty()) << Errors();
+  EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+  EXPECT_NE(SavedXml(Row(sale)(0, "CUP_NFCE_CHAVE").AsString()).find("<cStat>100</cStat>"), std::string::npos);
+  EXPECT_GT(screen.venda.cupId, sale);
+}
+
+TEST_F(NfceIssueTest, ThreeWeighedItemsWhoseLinesRoundUpAreAuthorised) {
+  Item(341, "9.89", 0.755);   // 7.46695
+  Item(353, "6.86", 1.125);   // 7.7175
+  Item(389, "31.28", 0.255);  // 7.9764
+  ASSERT_EQ(screen.total, util::Currency::Parse("23.17"));
+  const int sale = screen.venda.cupId;
+  FinishWithCpf("PIX", "23,17");
+  ASSERT_TRUE(prompter.errors.empty()) << Errors();
+  const std::string xml = SavedXml(Row(sale)(0, "CUP_NFCE_CHAVE").AsString());
+  for (const char* expected : {"<qCom>0.7550</qCom>", "<vProd>7.47</vProd>", "<vProd>7.72</vProd>",
+                               "<vProd>7.98</vProd>", "<vNF>23.17</vNF>", "<tPag>17</tPag><vPag>23.17</vPag>",
+                               "<cStat>100</cStat>"})
+    EXPECT_NE(xml.find(expected), std::string::npos) << expected;
+}
+
+// The settings are read at every issue; a wrong environment falls back to homologation
+// and is reported once, not at every sale.
+TEST_F(NfceIssueTest, ASettingsProblemIsReportedOnceAndTheSalesGoOn) {
+  util::IniFile(shop.File("NFCe/NFCe.ini")).WriteString("WebService", "Ambiente", "H");
+  for (int i = 0; i < 2; ++i) {
+    Item(1, "16.2", 1);
+    FinishWithCpf("DINHEIRO", "16,20");
+  }
+  ASSERT_EQ(prompter.errors.size(), 1u) << Errors();
+  EXPECT_NE(prompter.errors[0].find("Ambiente"), std::string::npos);
+  EXPECT_NE(util::ReadTextFile(errorLog.FileName()).find("Falha Ler Configuracao NFCe"), std::string::npos);
+  EXPECT_EQ(NextNumber(), 3);
+}
+
+// "In one transaction": a failure recording the number and key on the sale row leaves
+// the number unused and sends nothing.
+TEST_F(NfceIssueTest, AFailureRecordingTheNumberGivesNothingAwayAndSendsNothing) {
+  FailSaleUpdatesWhen("NEW.CUP_NFCE_CHAVE IS NOT NULL", "chave recusada");
+  Item(1, "16.2", 1);
+  FinishWithCpf("DINHEIRO", "16,20");
+  ASSERT_EQ(prompter.errors.size(), 2u) << Errors();
+  EXPECT_NE(prompter.errors[0].find("chave recusada"), std::string::npos);
+  EXPECT_EQ(NextNumber(), 1);
+  EXPECT_EQ(FreeNumbers(), 0);
+  EXPECT_EQ(sefaz->Server().RequestCount(), 0);
+
+  connection.Execute("DROP TRIGGER T_TESTE");
+  FinishWithCpf("DINHEIRO", "16,20");
+  ASSERT_EQ(prompter.errors.size(), 2u) << Errors();
+  EXPECT_EQ(Row(screen.venda.cupId - 1)(0, "CUP_NOTA").AsInteger(), 1);
+  EXPECT_TRUE(Pending().empty()) << "the journal entry of the failed attempt is gone";
+}
+
+// An authorised document whose answer cannot be recorded is reported, never lost: the sale
+// ends (SEFAZ authorised it), the signed document stays in the journal, and the next
+// settling records the row and saves the nfeProc from the query of its key.
+TEST_F(NfceIssueTest, AnAuthorisationThatCannotBeRecordedIsSettledLater) {
+  FailSaleUpdatesWhen("NEW.CUP_STATUS = 'Autorizado'", "situacao recusada");
+  Item(1, "16.2", 2);
+  const int sale = screen.venda.cupId;
+  const double arroz = Stock(1);
+  FinishWithCpf("DINHEIRO", "32,40");
+  ASSERT_EQ(prompter.errors.size(), 1u) << Errors();
+  EXPECT_NE(prompter.errors[0].find("situacao recusada"), std::string::npos) << prompter.errors[0];
+  EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido");
+  EXPECT_GT(screen.venda.cupId, sale) << "SEFAZ authorised it: the sale is done";
+  EXPECT_EQ(Stock(1), arroz - 2);
+  const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+  EXPECT_EQ(Pending(), std::vector<std::string>{key});
+
+  connection.Execute("DROP TRIGGER T_TESTE");
+  prompter.errors.clear();
+  issuer.ResolverPendentes();
+  EXPECT_TRUE(prompter.errors.empty()) << Errors();
+  EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+  EXPECT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), 1);
+  EXPECT_NE(SavedXml(key).find("<cStat>100</cStat>"), std::string::npos);
+  EXPECT_TRUE(Pending().empty());
+  EXPECT_EQ(NextNumber(), 2);
+  EXPECT_EQ(Stock(1), arroz - 2) << "the stock is posted once";
+}
+
+class SefazDownTest : public NfceIssueTest {
+ protected:
+  SefazDownTest() : NfceIssueTest(false) {}
+};
+
+// With SEFAZ unreachable the document's fate is unknown: the sale stays open with its
+// number held, and once SEFAZ answers that it does not know the key, the same number
+// goes to the document sent then.
+TEST_F(SefazDownTest, UnreachableThenBackTheSameNumberIsSentWithoutAGap) {
+  Item(1, "16.2", 1);
+  const int sale = screen.venda.cupId;
+  FinishWithCpf("DINHEIRO", "16,20");
+  ASSERT_FALSE(prompter.errors.empty());
+  EXPECT_EQ(prompter.errors.back(), "Falha ao Emitir NFCe!");
+  EXPECT_EQ(screen.venda.cupId, sale);
+  EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido");
+  EXPECT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), 1);
+  ASSERT_EQ(Pending().size(), 1u);
+  EXPECT_EQ(Pending()[0], Row(sale)(0, "CUP_NFCE_CHAVE").AsString());
+
+  // Still unreachable: no second document for the sale while its first is unsettled.
+  prompter.errors.clear();
+  FinishWithCpf("DINHEIRO", "16,20");
+  EXPECT_EQ(prompter.errors.back(), "Falha ao Emitir NFCe!");
+  EXPECT_EQ(Pending().size(), 1u);
+
+  sefaz.emplace(shop.Path());
+  prompter.errors.clear();
+  FinishWithCpf("DINHEIRO", "16,20");
+  ASSERT_TRUE(prompter.errors.empty()) << Errors();
+  EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+  EXPECT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), 1);
+  EXPECT_EQ(NextNumber(), 2);
+  EXPECT_EQ(FreeNumbers(), 0);
+  EXPECT_TRUE(Pending().empty());
+}
+
+// The checkout killed while SEFAZ's answer is on its way: at the next start the key is
+// queried, the sale is completed with the number it had, and the next NFC-e takes the
+// next number.
+TEST_F(NfceIssueTest, ACrashAfterTheSendIsSettledAtTheNextStartWithoutReusingOrLosingTheNumber) {
+  Item(1, "16.2", 2);
+  const int sale = screen.venda.cupId;
+  SaleRecord venda = screen.venda;
+  venda.status = "Emitido";
+  venda.totCupom = screen.total;
+  venda.totRecebido = screen.total;
+  venda.Post(connection);
+  const double arroz = Stock(1);
+  connection.Close();
+  Script slow = OnAuthorisation(Scripted::TimeOut);
+  slow.delay = std::chrono::seconds(60);
+  sefaz->Services().AddScript(slow);
+
+  {
+    testsupport::ChildProcess checkout(
+        {NFCE_ISSUE_CHILD, shop.Path(), std::to_string(sale), kCpf, "DINHEIRO", "32.40"});
+    std::optional<std::string> sent;
+    for (int i = 0; i < 400 && !sent; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const std::vector<std::string> pending = Pending();
+      if (!pending.empty() && sefaz->Services().Document(pending[0])) sent = pending[0];
+    }
+    ASSERT_TRUE(sent) << "the stand-in never received the document";
+    checkout.Stop(SIGKILL);
+  }
+  // The stand-in serves one connection at a time: the one still holding back the dead
+  // checkout's answer goes with it, and the stand-in starts again from its records.
+  sefaz.reset();
+  sefaz.emplace(shop.Path());
+
+  connection.Open(shop.Database());
+  TZOViNFeDANFCeFortes restartedDanfce;
+  app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
+  restarted.ResolverPendentes();
+  EXPECT_TRUE(prompter.errors.empty()) << Errors();
+  const db::ResultSet row = Row(sale);
+  EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Autorizado");
+  EXPECT_EQ(row(0, "CUP_NOTA").AsInteger(), 1);
+  EXPECT_NE(SavedXml(row(0, "CUP_NFCE_CHAVE").AsString()).find("<cStat>100</cStat>"), std::string::npos);
+  EXPECT_EQ(Stock(1), arroz - 2);
+  EXPECT_TRUE(Pending().empty());
+  EXPECT_EQ(NextNumber(), 2);
+
+  screen.iniciar_venda();
+  Item(1, "16.2", 1);
+  FinishWithCpf("DINHEIRO", "16,20");
+  ASSERT_TRUE(prompter.errors.empty()) << Errors();
+  EXPECT_EQ(Row(screen.venda.cupId - 1)(0, "CUP_NOTA").AsInteger(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The item query dialog answered by a script on the real presenter: types `codigo` into
+// the code field and leaves it, or closes with Esc and the field empty when there is none.
+#include <optional>
+#include <string>
+
+#include "app/core/sale/item_query.h"
+#include "app/core/sale/item_query_dialog.h"
+
+class ScriptedItemQuery : public app::ItemQueryDialog {
+ public:
+  void Executar(ItemQuery& consulta) override {
+    ++shown;
+    removeMode = consulta.modoRetirar;
+    if (!codigo) return;
+    consulta.codigo = *codigo;
+    consulta.edtCod_ProdutoExit();
+  }
+
+  std::optional<std::string> codigo;
+  int shown = 0;
+  bool removeMode = false;
+};

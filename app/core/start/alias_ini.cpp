@@ -1,0 +1,27 @@
+#include "app/core/start/alias_ini.h"
+
+#include "util/files.h"
+#include "util/ini_file.h"
+
+AliasIni LerAliasIni(const std::string& shopFolder) {
+  AliasIni alias;
+  const std::string path = util::JoinPath(shopFolder, "ALIAS.INI");
+  if (!util::FileExists(path)) return alias;
+  const util::IniFile ini(path);
+  alias.existe = true;
+  const int quantidade = ini.ReadInteger("BANCO DE DADOS", "QuantidadeBD", 1);
+  for (int n = quantidade; n >= 1; --n) {
+    const std::string section = "BD" + std::to_string(n);
+    alias.empresas.push_back({ini.ReadString(section, "AliasName" + std::to_string(n)),
+                              ini.ReadString(section, "ServerName" + std::to_string(n))});
+  }
+  alias.database1 = ini.ReadString("BD1", "Database1");
+  alias.host1 = ini.ReadString("BD1", "Host1", "localhost");
+  alias.consultarEstoque = ini.ReadBool("BD1", "ConsultarEstoque", false);
+  alias.hostEstoque = ini.ReadString("BD1", "Host1");
+  alias.portaEstoque = ini.ReadInteger("BD1", "PortaEstoque", TVornBOTMethodsClient::kDefaultPort);
+  alias.bancoImportacao = ini.ReadString("BDImportacao", "ServerNameImportacao");
+  alias.usuario = ini.ReadString("BANCO DE DADOS", "Usuario", "SYSDBA");
+  alias.senha = ini.ReadString("BANCO DE DADOS", "Senha");
+  return alias;
+}

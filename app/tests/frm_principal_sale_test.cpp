@@ -1,0 +1,334 @@
+// The sale screen driven from the keyboard, offscreen, on a real shop database.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <QListWidget>
+#include <QTimer>
+#include <functional>
+
+#include "app/checkout.h"
+#include "app/core/tests/recording_prompter.h"
+#include "app/ui/finish/frm_cad_pagamentos_pdv.h"
+#include "app/ui/sale/frm_consultar_item.h"
+#include "app/ui/sale/frm_liberar.h"
+#include "app/ui/sale/frm_principal.h"
+#include "app/ui/tests/pdf_text.h"
+#include "testsupport/fake_timing.h"
+#include "testsupport/firebird_db.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+class FrmPrincipalSaleTest : public ::testing::Test {
+ protected:
+  FrmPrincipalSaleTest() {
+    connection.Open(database.Params());
+    form.Operador() = {3, "SUPERVISOR"};
+    form.iniciar_venda();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.edtCod_Produto->setFocus();
+  }
+
+  std::int64_t ItemsInDatabase() {
+    return connection
+        .Execute("SELECT COUNT(*) AS n FROM item_nfce WHERE cup_id = ?", {form.lblIDVenda->text().toStdString()})(0, "N")
+        .AsInteger();
+  }
+
+  // Typed key by key (ASCII texts), then Enter.
+  void Type(QWidget* field, const char* text) {
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+
+  // The "DIVERSOS" product: code 9000, no price of its own.
+  void AddDiversos() {
+    connection.Execute(
+        "INSERT INTO PRODUTO (PRO_ID, NCM_ID, EMB_ID, PRO_COD_INTERNO, PRO_DESCRICAO, PRO_VLR_VENDA) "
+        "VALUES (9000, 1, 1, '9000', 'DIVERSOS', 0)");
+  }
+  void TypeDiversosUpToThePrice(const char* quantity) {
+    AddDiversos();
+    Type(form.edtCod_Produto, "9000");
+    Type(form.edtQtd_Produto, quantity);
+  }
+
+  testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
+  testsupport::TempDir shop;
+  RecordingPrompter prompter;
+  ErrorLog errorLog{shop.Path(), prompter};
+  app::Checkout checkout{shop.Path(), errorLog, prompter};
+  db::Connection& connection = checkout.Conexoes().uniConexao;
+  TFrm_Principal form{checkout.Principal()};
+};
+
+TEST_F(FrmPrincipalSaleTest, ABarCodeAndEnterSellTheItem) {
+  ASSERT_FALSE(form.lblIDVenda->text().isEmpty());
+  EXPECT_EQ(form.edtTotal->text(), "R$ 0,00");
+  Type(form.edtCod_Produto, "7891007000017");
+  ASSERT_EQ(form.ItemModel().rowCount(), 1);
+  EXPECT_EQ(form.ItemModel().index(0, 1).data().toString(), "ARROZ BRANCO TIPO 1 BOA VISTA 1KG");
+  EXPECT_EQ(form.ItemModel().index(0, 2).data().toString(), "1,000");
+  EXPECT_EQ(form.ItemModel().index(0, 3).data().toString(), "16,20");
+  EXPECT_EQ(ItemsInDatabase(), 1);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 16,20");
+  EXPECT_TRUE(form.edtCod_Produto->text().isEmpty());
+  EXPECT_TRUE(form.edtCod_Produto->hasFocus());
+
+  Type(form.edtCod_Produto, "2001230015907");  // label: 15,90 of product 123 at 5,15 a unit
+  ASSERT_EQ(form.ItemModel().rowCount(), 2);
+  EXPECT_EQ(form.ItemModel().index(1, 2).data().toString(), "3,087");
+  EXPECT_EQ(form.edtTotal->text(), "R$ 32,10");
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalSaleTest, DescriptionThenQuantityThenThePriceField) {
+  form.edtProduto->setFocus();
+  Type(form.edtProduto, "EXTRAFORTE SOLAR 250G");
+  EXPECT_EQ(form.edtCod_Produto->text(), "54");
+  EXPECT_EQ(form.edtVlr_Produto->text(), "33,51");
+  EXPECT_TRUE(form.edtQtd_Produto->hasFocus());
+  EXPECT_EQ(ItemsInDatabase(), 0);
+  Type(form.edtQtd_Produto, "3x");  // replaces the "0,0000" shown; a letter is not taken
+  EXPECT_EQ(ItemsInDatabase(), 1);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 100,53");
+  EXPECT_TRUE(form.edtCod_Produto->hasFocus());
+}
+
+TEST_F(FrmPrincipalSaleTest, DiversosTakesTheQuantityAndPriceTypedOverTheShownValues) {
+  AddDiversos();
+  Type(form.edtCod_Produto, "9000");
+  EXPECT_EQ(form.edtProduto->text(), "DIVERSOS");
+  EXPECT_TRUE(form.edtQtd_Produto->hasFocus());
+  Type(form.edtQtd_Produto, "2");
+  EXPECT_TRUE(form.edtVlr_Produto->hasFocus());
+  EXPECT_FALSE(form.edtVlr_Produto->isReadOnly());
+  EXPECT_EQ(ItemsInDatabase(), 0);
+  Type(form.edtVlr_Produto, "7,50");
+  EXPECT_EQ(ItemsInDatabase(), 1);
+  EXPECT_EQ(form.ItemModel().index(0, 2).data().toString(), "2,000");
+  EXPECT_EQ(form.ItemModel().index(0, 3).data().toString(), "7,50");
+  EXPECT_EQ(form.edtTotal->text(), "R$ 15,00");
+  EXPECT_TRUE(form.edtVlr_Produto->isReadOnly());
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalSaleTest, TheDiversosPriceFieldTakesOnlyANumber) {
+  TypeDiversosUpToThePrice("1");
+  ASSERT_TRUE(form.edtVlr_Produto->hasFocus());
+  Type(form.edtVlr_Produto, "1.2x34,5");  // the letter is not taken: 1.234,5
+  EXPECT_EQ(ItemsInDatabase(), 1);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 1.234,50");
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalSaleTest, ADiversosPriceBeyondMoneyIsRefusedAndTheScreenGoesOn) {
+  TypeDiversosUpToThePrice("2");
+  ASSERT_TRUE(form.edtVlr_Produto->hasFocus());
+  Type(form.edtVlr_Produto, "999999999999999");
+  EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Valor do Produto Fora do Limite!"});
+  EXPECT_EQ(ItemsInDatabase(), 0);
+  EXPECT_TRUE(form.edtVlr_Produto->hasFocus());
+  EXPECT_EQ(form.edtVlr_Produto->selectedText(), "0,00");
+
+  Type(form.edtVlr_Produto, "7,50");  // typed over the selected value
+  EXPECT_EQ(ItemsInDatabase(), 1);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 15,00");
+  EXPECT_TRUE(form.edtCod_Produto->hasFocus());
+  Type(form.edtCod_Produto, "7891007000017");  // and the next item sells as ever
+  EXPECT_EQ(ItemsInDatabase(), 2);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 31,20");
+  EXPECT_EQ(prompter.warnings.size(), 1u);
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalSaleTest, KeysOfTheMenu) {
+  QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_TRUE(form.pnlMsgUsuario->isVisible());
+  EXPECT_EQ(form.lblmsgUsuario->text(), "MODO DEVOLUÇÃO ATIVO");
+  QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_FALSE(form.pnlMsgUsuario->isVisible());
+
+  QTest::keyClick(&form, Qt::Key_F4);  // no items: nothing to remove, nothing asked
+  EXPECT_TRUE(prompter.warnings.empty());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  QTest::keyClick(&form, Qt::Key_F12);  // no items: nothing
+  EXPECT_TRUE(prompter.questions.empty());
+  const QString sale = form.lblIDVenda->text();
+  Type(form.edtCod_Produto, "1");
+  prompter.answer = true;
+  QTest::keyClick(&form, Qt::Key_F12);
+  EXPECT_EQ(prompter.questions, std::vector<std::string>{"Deseja Cancelar a Venda Atual?"});
+  EXPECT_NE(form.lblIDVenda->text(), sale);
+  EXPECT_EQ(form.ItemModel().rowCount(), 0);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 0,00");
+  EXPECT_EQ(connection.Execute("SELECT cup_status FROM nfce WHERE cup_id = ?", {sale.toStdString()})(0, "CUP_STATUS")
+                .AsString(),
+            "Cancelado");
+}
+
+// Answers the modal dialog of type T once it is the active modal window: polled from the
+// event loops that run while the sale screen's command waits, given up after a few seconds.
+template <typename T>
+void WhenModal(std::function<void(T*)> answer, bool& answered, int attemptsLeft = 300) {
+  QTimer::singleShot(10, [answer = std::move(answer), &answered, attemptsLeft]() mutable {
+    auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
+    if (!dialog) {
+      if (attemptsLeft > 0) WhenModal<T>(std::move(answer), answered, attemptsLeft - 1);
+      return;
+    }
+    QApplication::setActiveWindow(dialog);
+    answered = true;
+    answer(dialog);
+  });
+}
+
+void TypeInto(QLineEdit* field, const char* text) {
+  field->setFocus();
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
+void AnswerAsSupervisor(TFrm_Liberar* release) {
+  TypeInto(release->edtUsuario, "SUPERVISOR");
+  TypeInto(release->edtSenha, "9999");
+}
+
+TEST_F(FrmPrincipalSaleTest, F4AsksTheSupervisorThenTheItemAndRemovesItsLatestRow) {
+  form.Operador() = {1, "CAIXA1"};
+  for (const char* code : {"1", "2", "1"}) Type(form.edtCod_Produto, code);
+  ASSERT_EQ(form.ItemModel().rowCount(), 3);
+  bool released = false;
+  bool named = false;
+  QString title;
+  bool priceShown = true;
+  WhenModal<TFrm_Liberar>(
+      [&](TFrm_Liberar* release) {
+        title = release->pnlSuperior->text();
+        AnswerAsSupervisor(release);
+      },
+      released);
+  WhenModal<TFrm_Consultar_Item>(
+      [&](TFrm_Consultar_Item* query) {
+        priceShown = query->lblValor->isVisible();
+        TypeInto(query->edtCod_Produto, "1");
+      },
+      named);
+  QTest::keyClick(&form, Qt::Key_F4);
+  QApplication::setActiveWindow(&form);
+
+  EXPECT_TRUE(released);
+  EXPECT_TRUE(named);
+  EXPECT_EQ(title, "Liberar Excluir");
+  EXPECT_FALSE(priceShown);
+  ASSERT_EQ(form.ItemModel().rowCount(), 2);
+  EXPECT_EQ(form.ItemModel().index(0, 0).data().toString(), "1");
+  EXPECT_EQ(form.ItemModel().index(1, 0).data().toString(), "2");
+  EXPECT_EQ(form.edtTotal->text(), "R$ 27,14");
+  EXPECT_EQ(ItemsInDatabase(), 2);
+  EXPECT_EQ(form.focusWidget(), form.edtCod_Produto);
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalSaleTest, F10DiscountsTheGridsCurrentRow) {
+  Type(form.edtCod_Produto, "1");  // 16,20
+  Type(form.edtCod_Produto, "2");  // 10,94, the current row after its insertion
+  EXPECT_EQ(form.dbgItem->currentIndex().row(), 1);
+  form.dbgItem->setCurrentIndex(form.ItemModel().index(0, 0));
+  bool released = false;
+  WhenModal<TFrm_Liberar>(AnswerAsSupervisor, released);
+  prompter.inputs = {"1", "10"};
+  QTest::keyClick(&form, Qt::Key_F10);
+  QApplication::setActiveWindow(&form);
+
+  EXPECT_TRUE(released);
+  EXPECT_EQ(form.ItemModel().index(0, 3).data().toString(), "14,58");
+  EXPECT_EQ(form.ItemModel().index(1, 3).data().toString(), "10,94");
+  EXPECT_FALSE(form.dbgItem->isColumnHidden(5));
+  EXPECT_EQ(form.ItemModel().index(0, 5).data().toString(), "10,00");
+  EXPECT_EQ(form.ItemModel().index(0, 6).data().toString(), "1,62");
+  EXPECT_EQ(form.dbgItem->currentIndex().row(), 0);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 25,52");
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+// The payments screen the sale screen opened, made the active window.
+TFrm_Cad_Pagamentos_PDV* PaymentsScreen() {
+  auto* screen = dynamic_cast<TFrm_Cad_Pagamentos_PDV*>(QApplication::activeModalWidget());
+  if (screen) QApplication::setActiveWindow(screen);
+  return screen;
+}
+
+TEST_F(FrmPrincipalSaleTest, F2EndsTheSaleThroughThePaymentsScreenAndOpensTheNext) {
+  testsupport::ScopedFakeTiming timing;  // the ticket's wait before printing
+  checkout.Ticket().SetPdfOutput(shop.File("ticket.pdf"));
+  const QString sale = form.lblIDVenda->text();
+  Type(form.edtCod_Produto, "7891007000017");
+  Type(form.edtCod_Produto, "7891007000017");
+  ASSERT_EQ(form.edtTotal->text(), "R$ 32,40");
+
+  // Esc first: back to the open sale, nothing written.
+  QTimer::singleShot(0, [] {
+    TFrm_Cad_Pagamentos_PDV* payments = PaymentsScreen();
+    ASSERT_NE(payments, nullptr);
+    QTest::keyClick(payments, Qt::Key_Escape);
+  });
+  QTest::keyClick(&form, Qt::Key_F2);
+  QApplication::setActiveWindow(&form);
+  EXPECT_EQ(form.lblIDVenda->text(), sale);
+  EXPECT_EQ(form.focusWidget(), form.edtCod_Produto);
+  EXPECT_TRUE(connection.Execute("SELECT cup_status FROM nfce WHERE cup_id = ?", {sale.toStdString()})(0, "CUP_STATUS")
+                  .IsNull());
+
+  QStringList methods;
+  QString change;
+  prompter.inputs = {"50,00"};
+  prompter.answers = {true};  // "Imprimir Cupom?"
+  QTimer::singleShot(0, [&] {
+    TFrm_Cad_Pagamentos_PDV* payments = PaymentsScreen();
+    ASSERT_NE(payments, nullptr);
+    for (int i = 0; i < payments->clbPagamentos->count(); ++i) methods << payments->clbPagamentos->item(i)->text();
+    EXPECT_EQ(payments->edtTotal->text(), "32,40");
+    payments->clbPagamentos->item(0)->setCheckState(Qt::Checked);
+    change = payments->edtTroco->text();
+    QTest::keyClick(payments, Qt::Key_F2);
+  });
+  QTest::keyClick(&form, Qt::Key_F2);
+  QApplication::setActiveWindow(&form);
+
+  EXPECT_EQ(methods, (QStringList{"DINHEIRO", "CREDITO", "DEBITO", "PIX", "CREDIARIO"}));
+  EXPECT_EQ(change, "17,60");
+  EXPECT_EQ(prompter.inputBoxes.size(), 1u);
+  EXPECT_EQ(prompter.questions, std::vector<std::string>{"Imprimir Cupom?"});
+  EXPECT_TRUE(prompter.errors.empty()) << prompter.errors[0];
+  const db::ResultSet row = connection.Execute(
+      "SELECT cup_status, cup_tot_cupom, cup_tot_recebido, cup_tot_troco FROM nfce WHERE cup_id = ?",
+      {sale.toStdString()});
+  EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Emitido");
+  EXPECT_EQ(row(0, "CUP_TOT_CUPOM").AsCurrency(), util::Currency::Parse("32.4"));
+  EXPECT_EQ(row(0, "CUP_TOT_RECEBIDO").AsCurrency(), util::Currency::Parse("50"));
+  EXPECT_EQ(row(0, "CUP_TOT_TROCO").AsCurrency(), util::Currency::Parse("17.6"));
+  const db::ResultSet receivables = connection.Execute(
+      "SELECT cre_pagamento, cre_vlr_receber FROM receber WHERE cup_pedido = ?", {sale.toStdString()});
+  ASSERT_EQ(receivables.RowCount(), 1u);
+  EXPECT_EQ(receivables(0, "CRE_PAGAMENTO").AsString(), "DINHEIRO");
+  EXPECT_EQ(receivables(0, "CRE_VLR_RECEBER").AsCurrency(), util::Currency::Parse("32.4"));
+  EXPECT_EQ(connection.Execute("SELECT pro_qtd_estoque FROM produto WHERE pro_id = 1")(0, "PRO_QTD_ESTOQUE").AsDouble(),
+            238);
+
+  EXPECT_GT(form.lblIDVenda->text().toInt(), sale.toInt());
+  EXPECT_EQ(form.ItemModel().rowCount(), 0);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 0,00");
+  EXPECT_EQ(form.focusWidget(), form.edtCod_Produto);
+  const std::string ticket = pdftest::Text(shop.File("ticket.pdf"));
+  for (const char* expected : {"MERCADINHO BOA VISTA", "CONSUMIDOR", "ARROZ BRANCO TIPO 1 BOA VISTA 1KG",
+                               "PGTO: DINHEIRO - R$: 32,40", "50,00", "17,60"}) {
+    EXPECT_NE(ticket.find(expected), std::string::npos) << expected << "\n" << ticket;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The operator's question box, offscreen: Portuguese answers, Enter answers Yes.
+#include "app/ui/common/message_box_prompter.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+TEST(MessageBoxPrompter, AsksWithSimAndNaoAndEnterAnswersSim) {
+  MessageBoxPrompter prompter;
+  for (const bool enter : {true, false}) {
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (const QAbstractButton* button : box->buttons()) buttons << button->text();
+      if (enter) {
+        QTest::keyClick(box, Qt::Key_Return);
+      } else {
+        box->button(QMessageBox::No)->click();
+      }
+    });
+    EXPECT_EQ(prompter.Ask("Fechar Tela do PDV?"), enter);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"&Não", "&Sim"}));
+  }
+}
+
+TEST(MessageBoxPrompter, TheInputBoxAnswersTheTypedTextAndNothingOnCancel) {
+  MessageBoxPrompter prompter;
+  struct Case {
+    const char* name;
+    const char* typed;  // nullptr: Cancel
+    std::optional<std::string> answer;
+  };
+  const Case cases[] = {
+      {"typed over the initial text", "529.982.247-25", "529.982.247-25"},
+      {"initial text kept", "", "100,00"},
+      {"cancelled", nullptr, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString title;
+    QString label;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      title = dialog->windowTitle();
+      label = dialog->labelText();
+      auto* field = dialog->findChild<QLineEdit*>();
+      ASSERT_NE(field, nullptr);
+      if (!c.typed) {
+        dialog->reject();
+        return;
+      }
+      if (*c.typed) {
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+      }
+      QTest::keyClick(field, Qt::Key_Return);
+    });
+    EXPECT_EQ(prompter.Input("Valor Pagamento", "Informe o valor", "100,00"), c.answer);
+    EXPECT_EQ(title, "Valor Pagamento");
+    EXPECT_EQ(label, "Informe o valor");
+  }
+}
+
+TEST(MessageBoxPrompter, InformationHasItsIconAndOk) {
+  MessageBoxPrompter prompter;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QString text;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    icon = box->icon();
+    text = box->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  prompter.ShowInfo("Caixa Aberto com Sucesso!");
+  EXPECT_EQ(icon, QMessageBox::Information);
+  EXPECT_EQ(text, "Caixa Aberto com Sucesso!");
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// The DANFCe's preview on the screen (MostraPreview in the NFC-e settings): Qt's print
+// preview dialog over the window of `parent`, from which the operator prints or closes it.
+// `pintar` paints the document on the printer the dialog hands it; the wiring unit makes
+// this the DANFCe report's preview.
+#include <QPrinter>
+#include <functional>
+
+#include "app/ui/common/dialog_parent.h"
+
+void ShowDanfcePreview(QPrinter& printer, const std::function<void(QPrinter&)>& pintar,
+                       const app::DialogParent& parent);

@@ -1,0 +1,124 @@
+#pragma once
+// The sale screen: the program's main window, borderless and maximised, driven from the
+// keyboard. It shows the open sale (items, totals, client, panels) and the product
+// entry fields, and forwards its keys and field events to SaleScreen, which holds the
+// sale's rules, F2 to SaleFinisher, which ends the sale through the payments screen,
+// the ticket or the NFC-e, and F4, F10 and Ctrl+F10 to GuardedSaleCommands, which ask the
+// permissions through the supervisor release dialog; the closing rules and the grid widths
+// from CONFIGRID.INI live here. The presenters and what they work with belong to the
+// checkout's wiring unit (app::Checkout), which hands them over as Parts.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/core/common/current_operator.h"
+#include "app/core/common/error_log.h"
+#include "app/core/common/prompter.h"
+#include "app/core/finish/sale_finisher.h"
+#include "app/core/nfce/nfce_issuer.h"
+#include "app/core/sale/guarded_sale_commands.h"
+#include "app/core/sale/product_chooser.h"
+#include "app/core/sale/sale_screen.h"
+#include "app/db/db_connection.h"
+#include "app/ui/common/db_result_model.h"
+#include "app/ui/common/dialog_parent.h"
+#include "app/ui/common/form_binding.h"
+#include "app/ui/start/frm_login.h"
+
+class TFrm_Principal : public QMainWindow {
+ public:
+  static constexpr std::array<int, 5> kLarguraProjeto = {60, 300, 60, 85, 95};
+  static constexpr std::array<int, 5> kLarguraPadraoArquivo = {60, 350, 60, 85, 95};
+
+  // What the screen works with; the wiring unit owns every part.
+  struct Parts {
+    std::string shopFolder;
+    ErrorLog& errorLog;
+    Prompter& prompter;
+    db::Connection& vendas;  // the connection of the sale tables (uniConexao); it may open later, at login
+    CurrentOperator& operador;
+    ProductChooser& chooser;  // the quick search, also of F5's item query
+    SaleScreen& venda;
+    app::SaleFinisher& fechamento;
+    app::GuardedSaleCommands& comandos;
+    app::NfceIssuer& nfce;        // its documents left without an answer are settled at start
+    app::DialogParent& dialogos;  // the presenters' dialogs open over this screen
+  };
+
+  explicit TFrm_Principal(const Parts& parts, QWidget* parent = nullptr);
+
+  // The show sequence: the login first (false when it ended the program), then the
+  // first sale.
+  bool FormShow(TFrm_Login& login);
+  // Shows the login form modally; on acceptance its operator becomes the current one.
+  bool efetuar_login(TFrm_Login& login);
+  void configurar_grade();
+
+  // The sale commands of the screen (the rules are SaleScreen's).
+  void iniciar_venda();
+  bool verificar_ItemDevolucao();
+  util::Currency Consultar_EstoqueServer(const std::string& aProID);
+
+  CurrentOperator& Operador() { return operador_; }
+  db::ResultModel& ItemModel() { return itemModel_; }
+  SaleScreen& Venda() { return venda_; }
+
+  QLabel* lblUsuario;
+  QLabel* lblIDVenda;
+  QLineEdit* edtCod_Produto;
+  QLineEdit* edtProduto;
+  QLineEdit* edtQtd_Produto;
+  QLineEdit* edtVlr_Produto;
+  QLineEdit* edtTotal;
+  QWidget* pnlDesconto;
+  QLineEdit* edtTotal_Desconto;
+  QWidget* pnlCliente;
+  QPushButton* btnCod_Cliente;
+  QLabel* lblCod_Cliente;
+  QLabel* lblCliente;
+  QLabel* lblDocumento;
+  QLabel* lblNFCe;
+  QWidget* pnlMsgUsuario;
+  QLabel* lblmsgUsuario;
+  QWidget* pnlPromo;
+  QLabel* lblProduto;
+  QTableView* dbgPromocao;
+  QTableView* dbgItem;
+  QPlainTextEdit* memHistorico;
+  QCheckBox* cbxConsultaEstoque;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildEntryPanel(QWidget* parent);
+  void Bind();
+  void BuildMenu();
+  void btnF5Click();
+  void NaoDisponivel(const QString& command);
+  // Every field event and command of SaleScreen runs through the binding, with the
+  // fields read before (false: the typed price was refused) and the screen shown after.
+  bool LerCampos();
+  void MostrarVenda();
+
+  std::string shopFolder_;
+  ErrorLog& errorLog_;
+  Prompter& prompter_;
+  db::Connection& vendas_;
+  CurrentOperator& operador_;
+  ProductChooser& chooser_;
+  SaleScreen& venda_;
+  app::SaleFinisher& fechamento_;
+  app::GuardedSaleCommands& comandos_;
+  app::NfceIssuer& nfce_;
+  db::ResultModel itemModel_;
+  db::ResultModel promoModel_;
+  app::FormBinding binding_;
+};

@@ -1,9 +1,0 @@
-#include "app/ui/upper_case_edit.h"
-
-void ForcarMaiusculas(QLineEdit* edit) {
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-    const int position = edit->cursorPosition();
-    edit->setText(text.toUpper());
-    edit->setCursorPosition(position);
-  });
-}
