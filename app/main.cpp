@@ -26,7 +26,8 @@ namespace {
 // which alone would leave the program running without a database: end the program too.
 int OnEngineShutdown(int reason, int, void*) {
   if (reason != fb_shutrsn_signal) return 0;
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   return 0;
 }
 

@@ -25,18 +25,12 @@ std::string DoisDigitos(int valor) { return util::PreencherAEsquerda(std::to_str
 
 std::string TagOrdenacaoPathParaTexto(TTagOrdenacaoPath tag) {
   switch (tag) {
-    case TTagOrdenacaoPath::opNenhum:
-      return "(nenhum)";
-    case TTagOrdenacaoPath::opCNPJ:
-      return "CNPJ";
-    case TTagOrdenacaoPath::opModelo:
-      return "Modelo";
-    case TTagOrdenacaoPath::opData:
-      return "Data";
-    case TTagOrdenacaoPath::opLiteral:
-      return "Literal";
-    case TTagOrdenacaoPath::opIE:
-      break;
+    case TTagOrdenacaoPath::opNenhum: return "(nenhum)";
+    case TTagOrdenacaoPath::opCNPJ: return "CNPJ";
+    case TTagOrdenacaoPath::opModelo: return "Modelo";
+    case TTagOrdenacaoPath::opData: return "Data";
+    case TTagOrdenacaoPath::opLiteral: return "Literal";
+    case TTagOrdenacaoPath::opIE: break;
   }
   return {};
 }
@@ -83,8 +77,7 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
   TZOViDFe* dono = configuracoes_.Owner();
   for (std::size_t i = 0; i < OrdenacaoPath.Count(); ++i) {
     switch (OrdenacaoPath.Items(i)) {
-      case TTagOrdenacaoPath::opNenhum:
-        break;
+      case TTagOrdenacaoPath::opNenhum: break;
       case TTagOrdenacaoPath::opCNPJ: {
         std::string digitos = util::SomenteDigitos(CNPJ);
         if (digitos.empty() && dono != nullptr) digitos = util::SomenteDigitos(dono->SSL().CertCNPJ());
@@ -109,9 +102,7 @@ std::string TArquivosConf::GetPath(const std::string& APath, const std::string& 
         if (!ALiteral.empty() && !atual.ends_with(ALiteral)) AcrescentarPasta(path, ALiteral);
         break;
       }
-      case TTagOrdenacaoPath::opIE:
-        AcrescentarPasta(path, util::SomenteDigitos(IE));
-        break;
+      case TTagOrdenacaoPath::opIE: AcrescentarPasta(path, util::SomenteDigitos(IE)); break;
     }
   }
   path = SemBarraFinal(path);

@@ -1,8 +1,8 @@
 // INI persistence of the settings tree. Passwords are written only under the tree's
 // ChaveCryptINI (an exclusive-or obfuscation, not encryption); without that key they are
 // left out of the file, never written in clear. The file is kept owner-readable.
-#include "dfe/configuracoes.h"
 #include "dfe/base/byte_encoding.h"
+#include "dfe/configuracoes.h"
 #include "util/ini_file.h"
 
 namespace {
@@ -60,7 +60,8 @@ void TGeralConf::LerIni(const util::IniFile& ini) {
       static_cast<TSSLXmlSignLib>(ini.ReadInteger(kDFe, "SSLXmlSignLib", static_cast<int>(sslXmlSignLib_))));
   const std::string& sessao = configuracoes_.SessaoIni();
   if (sessao.empty()) return;
-  FormaEmissao = static_cast<pcn::TpcnTipoEmissao>(ini.ReadInteger(sessao, "FormaEmissao", static_cast<int>(FormaEmissao)));
+  FormaEmissao =
+      static_cast<pcn::TpcnTipoEmissao>(ini.ReadInteger(sessao, "FormaEmissao", static_cast<int>(FormaEmissao)));
   Salvar = ini.ReadBool(sessao, "SalvarGer", Salvar);
   ExibirErroSchema = ini.ReadBool(sessao, "ExibirErroSchema", ExibirErroSchema);
   SetFormatoAlerta(ini.ReadString(sessao, "FormatoAlerta", FormatoAlerta()));

@@ -1,10 +1,10 @@
 #include "dfe/dfe_ssl.h"
 
+#include "dfe/base/byte_encoding.h"
 #include "dfe/base/dfe_exception.h"
 #include "dfe/base/validador.h"
 #include "dfe/http_curl.h"
 #include "dfe/numero_serie.h"
-#include "dfe/base/byte_encoding.h"
 #include "dfe/ssl_openssl_crypt.h"
 #include "dfe/xml_sign_libxml2.h"
 #include "util/files.h"
@@ -81,12 +81,8 @@ void TDFeSSL::SetSSLCryptLib(TSSLCryptLib value) {
     case TSSLCryptLib::cryCapicom:
       throw EZOViDFeException("Suporte a libCapicom foi desativado por compilação {$DEFINE DFE_SEM_CAPICOM}");
     case TSSLCryptLib::cryWinCrypt:
-    case TSSLCryptLib::cryOpenSSL:
-      cryptClass_ = std::make_unique<TDFeOpenSSLCrypt>(*this);
-      break;
-    default:
-      cryptClass_ = std::make_unique<TDFeSSLCryptClass>(*this);
-      break;
+    case TSSLCryptLib::cryOpenSSL: cryptClass_ = std::make_unique<TDFeOpenSSLCrypt>(*this); break;
+    default: cryptClass_ = std::make_unique<TDFeSSLCryptClass>(*this); break;
   }
   sslCryptLib_ = value;
 }
@@ -113,14 +109,9 @@ void TDFeSSL::SetSSLXmlSignLib(TSSLXmlSignLib value) {
       throw EZOViDFeException(
           "Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação {$DEFINE "
           "DFE_SEM_CAPICOM}");
-    case TSSLXmlSignLib::xsMsXml:
-      throw EZOViDFeException("Suporte a \"xsMsXml\" disponível apenas em MSWINDOWS");
-    case TSSLXmlSignLib::xsLibXml2:
-      xmlSignClass_ = std::make_unique<TDFeSSLXmlSignLibXml2>(*this);
-      break;
-    default:
-      xmlSignClass_ = std::make_unique<TDFeSSLXmlSignClass>(*this);
-      break;
+    case TSSLXmlSignLib::xsMsXml: throw EZOViDFeException("Suporte a \"xsMsXml\" disponível apenas em MSWINDOWS");
+    case TSSLXmlSignLib::xsLibXml2: xmlSignClass_ = std::make_unique<TDFeSSLXmlSignLibXml2>(*this); break;
+    default: xmlSignClass_ = std::make_unique<TDFeSSLXmlSignClass>(*this); break;
   }
   sslXmlSignLib_ = value;
 }
@@ -261,9 +252,7 @@ std::string TDFeSSL::EnviarPorThread(const std::string& ConteudoXML, const std::
   return resposta;
 }
 
-void TDFeSSL::HTTPMethod(const std::string& AMethod, const std::string& AURL) {
-  httpClass_->HTTPMethod(AMethod, AURL);
-}
+void TDFeSSL::HTTPMethod(const std::string& AMethod, const std::string& AURL) { httpClass_->HTTPMethod(AMethod, AURL); }
 
 std::string TDFeSSL::HTTPGet(const std::string& AURL) {
   httpClass_->Clear();
@@ -295,8 +284,8 @@ std::string TDFeSSL::CalcHash(const std::string& AString, TSSLDgst Digest, TSSLH
   return CalcHash(&stream, Digest, ModoSaida, Assina);
 }
 
-std::string TDFeSSL::CalcHash(const std::vector<std::string>& AStringList, TSSLDgst Digest,
-                              TSSLHashOutput ModoSaida, bool Assina) {
+std::string TDFeSSL::CalcHash(const std::vector<std::string>& AStringList, TSSLDgst Digest, TSSLHashOutput ModoSaida,
+                              bool Assina) {
   return CalcHash(TextoDaLista(AStringList), Digest, ModoSaida, Assina);
 }
 

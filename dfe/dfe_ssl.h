@@ -127,13 +127,12 @@ class TDFeSSL : public IDFeSSL {
   std::string HTTPPost(const std::string& ADataToSend, const std::string& AURL);
 
   // Hashing. A null stream is "Stream inválido", an empty one "Stream vazio".
-  std::string CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
-                       bool Assina = false);
+  std::string CalcHash(std::istream* AStream, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa, bool Assina = false);
   std::string CalcHash(const std::string& AString, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
                        bool Assina = false);
   // A text list is hashed as the Windows text lists save it: every line followed by CR LF.
-  std::string CalcHash(const std::vector<std::string>& AStringList, TSSLDgst Digest,
-                       TSSLHashOutput ModoSaida = outHexa, bool Assina = false);
+  std::string CalcHash(const std::vector<std::string>& AStringList, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
+                       bool Assina = false);
   std::string CalcHashArquivo(const std::string& NomeArquivo, TSSLDgst Digest, TSSLHashOutput ModoSaida = outHexa,
                               bool Assina = false);
   // Hash is raw bytes (as CalcHash's outBinary gives).

@@ -32,8 +32,8 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
     cnpjAtual = FpDadosCertificado.CNPJ;
     const double diasValidos = FpDadosCertificado.DataVenc.DatePart().Value() - util::Today().Value();
     struct stat info {};
-    const bool escritoHoje = ::stat(arquivo.c_str(), &info) == 0 &&
-                             util::DateTime::FromTimeT(info.st_mtime).DatePart() == util::Today();
+    const bool escritoHoje =
+        ::stat(arquivo.c_str(), &info) == 0 && util::DateTime::FromTimeT(info.st_mtime).DatePart() == util::Today();
     if (diasValidos > 15 || escritoHoje) return;
   }
 
@@ -82,9 +82,7 @@ std::string TDFeSSLCryptClass::Versao() const { return {}; }
 
 std::string TDFeSSLCryptClass::CalcHash(std::istream&, TSSLDgst, bool) { NaoSuportado("CalcHash"); }
 
-bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&, bool) {
-  NaoSuportado("ValidarHash");
-}
+bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&, bool) { NaoSuportado("ValidarHash"); }
 
 void TDFeSSLCryptClass::DescarregarCertificado() {
   FpDadosCertificado.Clear();
@@ -96,9 +94,7 @@ std::string TDFeSSLCryptClass::SelecionarCertificado() { NaoSuportado("Seleciona
 
 void TDFeSSLCryptClass::LerCertificadosStore() { NaoSuportado("LerCertificadosStore"); }
 
-bool TDFeSSLCryptClass::CarregarCertificadoPublico(const std::string&) {
-  NaoSuportado("CarregarCertificadoPublico");
-}
+bool TDFeSSLCryptClass::CarregarCertificadoPublico(const std::string&) { NaoSuportado("CarregarCertificadoPublico"); }
 
 void TDFeSSLCryptClass::CarregarCertificado() {
   DescarregarCertificado();

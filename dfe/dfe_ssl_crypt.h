@@ -26,7 +26,7 @@ class EZOViDFeExceptionNoPrivateKey : public EZOViDFeException {
 struct TDFeCertHandle {
   X509* Certificado = nullptr;
   EVP_PKEY* ChavePrivada = nullptr;
-  STACK_OF(X509)* Cadeia = nullptr;
+  STACK_OF(X509) * Cadeia = nullptr;
 };
 
 class TDFeSSLCryptClass {

@@ -16,10 +16,9 @@ enum class TSSLXmlSignLib { xsNone, xsXmlSec, xsMsXml, xsMsXmlCapicom, xsLibXml2
 enum class TSSLType { LT_all, LT_SSLv2, LT_SSLv3, LT_TLSv1, LT_TLSv1_1, LT_TLSv1_2, LT_TLSv1_3, LT_SSHv2 };
 
 // Lets the host sign a document itself before the facade does.
-using TDFeSSLAntesDeAssinar =
-    std::function<void(std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
-                       const std::string& SignatureNode, const std::string& SelectionNamespaces,
-                       const std::string& IdSignature)>;
+using TDFeSSLAntesDeAssinar = std::function<void(
+    std::string& ConteudoXML, const std::string& docElement, const std::string& infElement,
+    const std::string& SignatureNode, const std::string& SelectionNamespaces, const std::string& IdSignature)>;
 
 class IDFeSSL {
  public:
@@ -65,10 +64,9 @@ class IDFeSSL {
   // Checks a document against an XSD file; false with the reasons in MsgErro.
   virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) = 0;
   // Checks the enveloped signature of infElement; false with the reason in MsgErro.
-  virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
-                                   const std::string& infElement, const std::string& SignatureNode,
-                                   const std::string& SelectionNamespaces, const std::string& IdSignature,
-                                   const std::string& IdAttr) = 0;
+  virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement,
+                                   const std::string& SignatureNode, const std::string& SelectionNamespaces,
+                                   const std::string& IdSignature, const std::string& IdAttr) = 0;
   // Raises EZOViDFeException when a document's CNPJ is invalid or is not the certificate's.
   virtual void ValidarCNPJCertificado(const std::string& CNPJDocumento) = 0;
 

@@ -3,9 +3,7 @@
 #include "dfe/base/dfe_exception.h"
 #include "util/strings.h"
 
-void THTTPHeader::AddHeader(const std::string& name, const std::string& value) {
-  items_.emplace_back(name, value);
-}
+void THTTPHeader::AddHeader(const std::string& name, const std::string& value) { items_.emplace_back(name, value); }
 
 std::string THTTPHeader::GetHeaderValue(const std::string& name) const {
   for (const auto& [key, value] : items_) {

@@ -38,15 +38,14 @@ class TDFeSSLHttpClass {
   // POST of ConteudoXML (GET when empty); returns the answer. Failures are
   // EZOViDFeException with the composed "Erro Interno" text.
   std::string Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
-                     const std::string& AMimeType, const std::string& AAuthorizationHeader,
-                     bool AValidateReturnCode);
+                     const std::string& AMimeType, const std::string& AAuthorizationHeader, bool AValidateReturnCode);
   // Stores method and address and runs Execute.
   void HTTPMethod(const std::string& AMethod, const std::string& AURL);
   void Clear();
 
-  virtual void PrepararConexao();     // base: empties the answer and zeroes both codes
+  virtual void PrepararConexao();                // base: empties the answer and zeroes both codes
   virtual std::string GetLastErrorDesc() const;  // base: empty
-  virtual void Execute();             // base: only PrepararConexao
+  virtual void Execute();                        // base: only PrepararConexao
   // Called from another thread while Execute runs (a worker send past its deadline):
   // must be safe to call concurrently and make Execute return soon. Base: nothing.
   virtual void Abortar();

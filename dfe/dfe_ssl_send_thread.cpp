@@ -2,9 +2,8 @@
 
 #include "dfe/base/dfe_exception.h"
 
-TDFeSendThread::TDFeSendThread(std::unique_ptr<TDFeSSLHttpClass> http, std::mutex& secaoEnvio,
-                               const std::string& xml, const std::string& url, const std::string& soapAction,
-                               const std::string& mimeType)
+TDFeSendThread::TDFeSendThread(std::unique_ptr<TDFeSSLHttpClass> http, std::mutex& secaoEnvio, const std::string& xml,
+                               const std::string& url, const std::string& soapAction, const std::string& mimeType)
     : http_(std::move(http)), secaoEnvio_(secaoEnvio) {
   if (!http_ || xml.empty() || url.empty()) throw EZOViDFeException("TDFeSendThread, parâmetros inválidos");
   thread_ = std::thread(&TDFeSendThread::Executar, this, xml, url, soapAction, mimeType);

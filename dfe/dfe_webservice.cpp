@@ -125,8 +125,7 @@ void TDFeWebService::GravarRetorno() {
   if (arqResp_.empty()) return;
   const std::string prefixo = ObterPrefixoArquivo();
   if (Configuracoes().Geral().Salvar) owner_.Gravar(prefixo + "-" + arqResp_ + ".xml", retWS_, "", true);
-  if (Configuracoes().WebServices().Salvar)
-    owner_.Gravar(prefixo + "-" + arqResp_ + "-soap.xml", retornoWS_, "", true);
+  if (Configuracoes().WebServices().Salvar) owner_.Gravar(prefixo + "-" + arqResp_ + "-soap.xml", retornoWS_, "", true);
 }
 
 void TDFeWebService::TransmitirEnvelope() {

@@ -21,8 +21,8 @@
 #include <functional>
 #include <string>
 
-#include "dfe/zovidfe.h"
 #include "dfe/layout/gerador.h"
+#include "dfe/zovidfe.h"
 
 class TDFeWebService {
  public:

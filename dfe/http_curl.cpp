@@ -31,7 +31,8 @@ void TDFeHttpCurl::PrepararConexao() {
     const TDFeCertHandle* certificado = FpDFeSSL.CertHandle();
     std::vector<X509*> cadeia;
     if (certificado && certificado->Cadeia)
-      for (int i = 0; i < sk_X509_num(certificado->Cadeia); ++i) cadeia.push_back(sk_X509_value(certificado->Cadeia, i));
+      for (int i = 0; i < sk_X509_num(certificado->Cadeia); ++i)
+        cadeia.push_back(sk_X509_value(certificado->Cadeia, i));
     if (certificado) engine_.SetCertificate(certificado->Certificado, certificado->ChavePrivada, cadeia);
   }
   settings.SSLType = FpDFeSSL.SSLType();

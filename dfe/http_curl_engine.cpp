@@ -83,9 +83,15 @@ void ApplyTls(CURL* easy, const TZOViCurlReqResp::RequestSettings& settings) {
   long version = CURL_SSLVERSION_TLSv1_2;  // LT_all: the library's best, never below TLS 1.2
   switch (settings.SSLType) {
     case TSSLType::LT_TLSv1: version = static_cast<long>(CURL_SSLVERSION_TLSv1_0) | CURL_SSLVERSION_MAX_TLSv1_0; break;
-    case TSSLType::LT_TLSv1_1: version = static_cast<long>(CURL_SSLVERSION_TLSv1_1) | CURL_SSLVERSION_MAX_TLSv1_1; break;
-    case TSSLType::LT_TLSv1_2: version = static_cast<long>(CURL_SSLVERSION_TLSv1_2) | CURL_SSLVERSION_MAX_TLSv1_2; break;
-    case TSSLType::LT_TLSv1_3: version = static_cast<long>(CURL_SSLVERSION_TLSv1_3) | CURL_SSLVERSION_MAX_TLSv1_3; break;
+    case TSSLType::LT_TLSv1_1:
+      version = static_cast<long>(CURL_SSLVERSION_TLSv1_1) | CURL_SSLVERSION_MAX_TLSv1_1;
+      break;
+    case TSSLType::LT_TLSv1_2:
+      version = static_cast<long>(CURL_SSLVERSION_TLSv1_2) | CURL_SSLVERSION_MAX_TLSv1_2;
+      break;
+    case TSSLType::LT_TLSv1_3:
+      version = static_cast<long>(CURL_SSLVERSION_TLSv1_3) | CURL_SSLVERSION_MAX_TLSv1_3;
+      break;
     default: break;
   }
   curl_easy_setopt(easy, CURLOPT_SSLVERSION, version);
@@ -157,9 +163,9 @@ struct TZOViCurlReqResp::Attempt {
   TZOViCurlReqResp& engine;
   std::string& resp;
   std::unique_ptr<CURL, EasyFree> easy{};
-  std::string body{};                                       // sent from here while libcurl runs
+  std::string body{};                                      // sent from here while libcurl runs
   std::unique_ptr<curl_slist, ListFree> requestHeaders{};  // likewise
-  std::vector<std::string> headers{};                       // of the answer
+  std::vector<std::string> headers{};                      // of the answer
   bool responseStarted = false;
   std::size_t received = 0;  // bytes of the answer's headers and body
   bool tooLarge = false;     // the answer passed MaxAnswerBytes

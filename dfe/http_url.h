@@ -14,7 +14,7 @@ struct THttpUrlParts {
   uint16_t PortNumber() const;
   bool IsDefaultPort() const;  // 443 for HTTPS, 80 for anything else
   bool IsHttps() const { return Prot == "https"; }
-  std::string ToUrl() const;   // Prot://Host[:Port]URI, the port only when not the default
+  std::string ToUrl() const;  // Prot://Host[:Port]URI, the port only when not the default
 };
 
 THttpUrlParts SplitUrl(std::string_view url);

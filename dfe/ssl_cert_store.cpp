@@ -13,7 +13,9 @@
 namespace dfe {
 namespace {
 
-struct LiberaBio { void operator()(BIO* p) const { BIO_free(p); } };
+struct LiberaBio {
+  void operator()(BIO* p) const { BIO_free(p); }
+};
 using BioPtr = std::unique_ptr<BIO, LiberaBio>;
 
 bool LerPem(const std::string& bytes, CertificadoComChave& saida) {

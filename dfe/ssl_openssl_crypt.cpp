@@ -1,8 +1,8 @@
 #include "dfe/ssl_openssl_crypt.h"
 
+#include "dfe/base/byte_encoding.h"
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl_cert_store.h"
-#include "dfe/base/byte_encoding.h"
 #include "dfe/ssl_x509_info.h"
 
 #include <openssl/crypto.h>
@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::streamsize kBloco = 32768;
 
-struct LiberaMdCtx { void operator()(EVP_MD_CTX* p) const { EVP_MD_CTX_free(p); } };
+struct LiberaMdCtx {
+  void operator()(EVP_MD_CTX* p) const { EVP_MD_CTX_free(p); }
+};
 
 // Feeds the stream, from its start, block by block.
 template <typename Update>
@@ -107,7 +109,9 @@ void TDFeOpenSSLCrypt::LerInfoCertificadoCarregado() {
   FpCertificadoLido = true;
 }
 
-std::string TDFeOpenSSLCrypt::Versao() const { return std::string("OpenSSL ") + OpenSSL_version(OPENSSL_VERSION_STRING); }
+std::string TDFeOpenSSLCrypt::Versao() const {
+  return std::string("OpenSSL ") + OpenSSL_version(OPENSSL_VERSION_STRING);
+}
 
 const EVP_MD* TDFeOpenSSLCrypt::AlgoritmoDigest(TSSLDgst digest) const {
   const char* nome = nullptr;
@@ -119,8 +123,7 @@ const EVP_MD* TDFeOpenSSLCrypt::AlgoritmoDigest(TSSLDgst digest) const {
     case dgstSHA1: nome = "SHA1"; break;
     case dgstSHA256: nome = "SHA256"; break;
     case dgstSHA512: nome = "SHA512"; break;
-    default:
-      throw EZOViDFeException(std::string("Digest ") + NomeDgst(digest) + " não suportado em " + NomeClasse());
+    default: throw EZOViDFeException(std::string("Digest ") + NomeDgst(digest) + " não suportado em " + NomeClasse());
   }
   const EVP_MD* md = EVP_get_digestbyname(nome);
   if (md == nullptr) {
@@ -169,8 +172,8 @@ bool TDFeOpenSSLCrypt::ValidarHash(std::istream& AStream, TSSLDgst Digest, const
   std::unique_ptr<EVP_MD_CTX, LiberaMdCtx> ctx(EVP_MD_CTX_new());
   if (EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, publica) != 1) ErroCripto("CryptImportPublicKeyInfo");
   LerBlocos(AStream, [&](const char* d, size_t n) { return EVP_DigestVerifyUpdate(ctx.get(), d, n); });
-  const bool confere = EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(Hash.data()),
-                                             Hash.size()) == 1;
+  const bool confere =
+      EVP_DigestVerifyFinal(ctx.get(), reinterpret_cast<const unsigned char*>(Hash.data()), Hash.size()) == 1;
   ERR_clear_error();
   return confere;
 }

@@ -13,7 +13,9 @@ namespace {
 
 const char kPrefixo[] = "PFXDataToCertContextWinApi: ";
 
-struct LiberaPKCS12 { void operator()(PKCS12* p) const { PKCS12_free(p); } };
+struct LiberaPKCS12 {
+  void operator()(PKCS12* p) const { PKCS12_free(p); }
+};
 
 bool SenhaConfere(PKCS12* p12, const std::string& senha) {
   if (!PKCS12_mac_present(p12)) return true;
@@ -58,8 +60,7 @@ CertificadoComChave LerPFX(const std::string& dadosPFX, const std::string& senha
   if (PKCS12_parse(p12.get(), senhaUsada, &chave, &certificado, &cadeia) != 1) {
     throw EZOViDFeException(std::string(kPrefixo) + "Falha em \"PFXImportCertStore\" Erro: " + UltimoErroOpenSSL());
   }
-  CertificadoComChave resultado{X509Ptr(certificado), ChavePtr(chave),
-                                CadeiaPtr(cadeia ? cadeia : sk_X509_new_null())};
+  CertificadoComChave resultado{X509Ptr(certificado), ChavePtr(chave), CadeiaPtr(cadeia ? cadeia : sk_X509_new_null())};
   if (!resultado.chave || !resultado.certificado ||
       X509_check_private_key(resultado.certificado.get(), resultado.chave.get()) != 1) {
     ERR_clear_error();
@@ -70,10 +71,10 @@ CertificadoComChave LerPFX(const std::string& dadosPFX, const std::string& senha
 
 std::string GerarPFX(const CertificadoComChave& certificado, const std::string& senha) {
   std::unique_ptr<PKCS12, LiberaPKCS12> p12(PKCS12_create(senha.c_str(), nullptr, certificado.chave.get(),
-                                                         certificado.certificado.get(), certificado.cadeia.get(), 0,
-                                                         0, 0, 0, 0));
-  if (!p12) throw EZOViDFeException("ExportCertStoreToPFXData: Falha em \"PFXExportCertStoreEx\" Erro: " +
-                                    UltimoErroOpenSSL());
+                                                          certificado.certificado.get(), certificado.cadeia.get(), 0, 0,
+                                                          0, 0, 0));
+  if (!p12)
+    throw EZOViDFeException("ExportCertStoreToPFXData: Falha em \"PFXExportCertStoreEx\" Erro: " + UltimoErroOpenSSL());
   unsigned char* der = nullptr;
   int size = i2d_PKCS12(p12.get(), &der);
   std::string bytes(reinterpret_cast<char*>(der), static_cast<size_t>(size > 0 ? size : 0));

@@ -10,9 +10,15 @@
 
 namespace dfe {
 
-struct LiberaX509 { void operator()(X509* p) const { X509_free(p); } };
-struct LiberaChave { void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); } };
-struct LiberaCadeia { void operator()(STACK_OF(X509)* p) const { sk_X509_pop_free(p, X509_free); } };
+struct LiberaX509 {
+  void operator()(X509* p) const { X509_free(p); }
+};
+struct LiberaChave {
+  void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
+};
+struct LiberaCadeia {
+  void operator()(STACK_OF(X509) * p) const { sk_X509_pop_free(p, X509_free); }
+};
 using X509Ptr = std::unique_ptr<X509, LiberaX509>;
 using ChavePtr = std::unique_ptr<EVP_PKEY, LiberaChave>;
 using CadeiaPtr = std::unique_ptr<STACK_OF(X509), LiberaCadeia>;

@@ -67,8 +67,7 @@ std::string TextoOtherName(const GENERAL_NAMES* names, const char* oid) {
       case V_ASN1_VISIBLESTRING:
       case V_ASN1_T61STRING:
         return Der(ASN1_STRING_get0_data(value->value.asn1_string), ASN1_STRING_length(value->value.asn1_string));
-      default:
-        return {};
+      default: return {};
     }
   }
   return {};

@@ -1,8 +1,8 @@
 #include "dfe/webservices_conf.h"
 
 #include "dfe/configuracoes.h"
-#include "dfe/recursos_embutidos.h"
 #include "dfe/layout/ibge_state_codes.h"
+#include "dfe/recursos_embutidos.h"
 #include "util/cp1252.h"
 #include "util/files.h"
 #include "util/strings.h"

@@ -11,7 +11,9 @@
 
 namespace dfe {
 
-struct LiberaDocumento { void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); } };
+struct LiberaDocumento {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
 using DocumentoXml = std::unique_ptr<xmlDoc, LiberaDocumento>;
 
 // Initialises libxml2 once per process.

@@ -11,7 +11,9 @@ namespace dfe {
 
 namespace {
 
-struct LiberaSchemaParser { void operator()(xmlSchemaParserCtxt* p) const { xmlSchemaFreeParserCtxt(p); } };
+struct LiberaSchemaParser {
+  void operator()(xmlSchemaParserCtxt* p) const { xmlSchemaFreeParserCtxt(p); }
+};
 
 struct SchemaLido {
   std::filesystem::file_time_type modificado;

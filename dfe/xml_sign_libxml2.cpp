@@ -1,8 +1,8 @@
 #include "dfe/xml_sign_libxml2.h"
 
+#include "dfe/base/byte_encoding.h"
 #include "dfe/base/dfe_exception.h"
 #include "dfe/dfe_ssl.h"
-#include "dfe/base/byte_encoding.h"
 #include "dfe/xml_append_point.h"
 #include "dfe/xml_libxml2.h"
 #include "dfe/xml_schemas.h"
@@ -38,7 +38,9 @@ std::string ConteudoNo(xmlNode* no) {
   return texto;
 }
 
-struct LiberaBuffer { void operator()(xmlBuffer* b) const { xmlBufferFree(b); } };
+struct LiberaBuffer {
+  void operator()(xmlBuffer* b) const { xmlBufferFree(b); }
+};
 
 // A buffer that grows by doubling, sized for a document of about `tamanho` bytes.
 xmlBuffer* NovoBuffer(size_t tamanho) {
@@ -160,7 +162,9 @@ std::string C14NOfElement(xmlNode* element) {
   return text;
 }
 
-struct LiberaSchemaValid { void operator()(xmlSchemaValidCtxt* p) const { xmlSchemaFreeValidCtxt(p); } };
+struct LiberaSchemaValid {
+  void operator()(xmlSchemaValidCtxt* p) const { xmlSchemaFreeValidCtxt(p); }
+};
 
 // The first node matching in document order among `no`, its following siblings and
 // their descendants.
@@ -283,7 +287,8 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     xmlUnlinkNode(antiga);
     xmlFreeNode(antiga);
   }
-  const std::string canonico = uri.empty() ? CanonizarNo(doc.get(), nullptr) : CanonizarElemento(doc.get(), args.infElement);
+  const std::string canonico =
+      uri.empty() ? CanonizarNo(doc.get(), nullptr) : CanonizarElemento(doc.get(), args.infElement);
 
   const xmlNode* target = LocalizarNo(xmlDocGetRootElement(doc.get()), docElement);
   const xmlNode* previous = target != nullptr ? target->last : nullptr;
@@ -295,8 +300,7 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     return no;
   };
   xmlNode* digestValue = elementoAssinatura("DigestValue");
-  xmlNodeSetContent(digestValue,
-                    BAD_CAST FpDFeSSL.CalcHash(canonico, FpDFeSSL.SSLDgst, outBase64, false).c_str());
+  xmlNodeSetContent(digestValue, BAD_CAST FpDFeSSL.CalcHash(canonico, FpDFeSSL.SSLDgst, outBase64, false).c_str());
   xmlNode* signedInfo = elementoAssinatura("SignedInfo");
   const std::string signedInfoCanonico = CanonizarNo(doc.get(), signedInfo);
   xmlNode* signatureValue = elementoAssinatura("SignatureValue");

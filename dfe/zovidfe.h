@@ -89,10 +89,12 @@ class TZOViDFe {
 
   // Service-address table.
   virtual void CarregarParametrosServicos(bool ApenasSeNecessario = true);
-  virtual double LerVersaoDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
-                                   const std::string& NomeServico, double VersaoBase);
-  virtual std::string LerURLDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
-                                     const std::string& NomeServico, double VersaoBase);
+  virtual double LerVersaoDeParams(const std::string& ModeloDFe, const std::string& UF,
+                                   pcn::TpcnTipoAmbiente TipoAmbiente, const std::string& NomeServico,
+                                   double VersaoBase);
+  virtual std::string LerURLDeParams(const std::string& ModeloDFe, const std::string& UF,
+                                     pcn::TpcnTipoAmbiente TipoAmbiente, const std::string& NomeServico,
+                                     double VersaoBase);
   void LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
                           const std::string& NomeServico, double& Versao, std::string& URL, std::string& Servico,
                           std::string& SoapAction);

@@ -41,9 +41,7 @@ std::string TZOViDFe::VersaoParaTexto(double Versao) {
   return Versao <= 0 ? std::string() : util::FormatFixed(Versao, 2);
 }
 
-double TZOViDFe::TextoParaVersao(const std::string& texto) {
-  return util::TextoParaNumero(texto, 0);
-}
+double TZOViDFe::TextoParaVersao(const std::string& texto) { return util::TextoParaNumero(texto, 0); }
 
 std::string TZOViDFe::LocalizarArquivoSchema(const std::string& NomeSchema, double& Versao) {
   if (NomeSchema.empty()) return {};

@@ -53,9 +53,9 @@ void TZOViDFe::LerServicoChaveDeParams(const std::string& NomeSessao, const std:
   URL = paramsServicos_->ReadString(NomeSessao, chaveEncontrada.empty() ? NomeServico : chaveEncontrada);
 }
 
-void TZOViDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
-                                  const std::string& NomeServico, double& Versao, std::string& URL,
-                                  std::string& Servico, std::string& SoapAction) {
+void TZOViDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF,
+                                  pcn::TpcnTipoAmbiente TipoAmbiente, const std::string& NomeServico, double& Versao,
+                                  std::string& URL, std::string& Servico, std::string& SoapAction) {
   if (ModeloDFe.empty()) throw EZOViDFeException("ModeloDFe não pode ser vazio");
   if (UF.empty()) throw EZOViDFeException("UF não pode ser vazia");
   CarregarParametrosServicos(true);
@@ -99,21 +99,24 @@ void TZOViDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::strin
   if (versaoTrabalho > 0) Versao = versaoTrabalho;
 }
 
-void TZOViDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
-                                  const std::string& NomeServico, double& Versao, std::string& URL) {
+void TZOViDFe::LerServicoDeParams(const std::string& ModeloDFe, const std::string& UF,
+                                  pcn::TpcnTipoAmbiente TipoAmbiente, const std::string& NomeServico, double& Versao,
+                                  std::string& URL) {
   std::string servico, soapAction;
   LerServicoDeParams(ModeloDFe, UF, TipoAmbiente, NomeServico, Versao, URL, servico, soapAction);
 }
 
-double TZOViDFe::LerVersaoDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
-                                   const std::string& NomeServico, double VersaoBase) {
+double TZOViDFe::LerVersaoDeParams(const std::string& ModeloDFe, const std::string& UF,
+                                   pcn::TpcnTipoAmbiente TipoAmbiente, const std::string& NomeServico,
+                                   double VersaoBase) {
   std::string url;
   LerServicoDeParams(ModeloDFe, UF, TipoAmbiente, NomeServico, VersaoBase, url);
   return VersaoBase;
 }
 
-std::string TZOViDFe::LerURLDeParams(const std::string& ModeloDFe, const std::string& UF, pcn::TpcnTipoAmbiente TipoAmbiente,
-                                     const std::string& NomeServico, double VersaoBase) {
+std::string TZOViDFe::LerURLDeParams(const std::string& ModeloDFe, const std::string& UF,
+                                     pcn::TpcnTipoAmbiente TipoAmbiente, const std::string& NomeServico,
+                                     double VersaoBase) {
   std::string url;
   LerServicoDeParams(ModeloDFe, UF, TipoAmbiente, NomeServico, VersaoBase, url);
   return url;

@@ -15,8 +15,7 @@ int BytesPerPixel(PixelFormat format) { return format == PixelFormat::kMono ? 1 
 }  // namespace
 
 Bitmap::Bitmap(int width, int height, PixelFormat format) : width_(width), height_(height), format_(format) {
-  if (width < 0 || height < 0 || std::int64_t{width} * height > kMaxPixels)
-    throw InvalidSize(width, height);
+  if (width < 0 || height < 0 || std::int64_t{width} * height > kMaxPixels) throw InvalidSize(width, height);
   pixels_.assign(static_cast<std::size_t>(width) * height * BytesPerPixel(format),
                  format == PixelFormat::kMono ? 1 : 255);
 }

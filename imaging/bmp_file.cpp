@@ -1,8 +1,8 @@
 #include "imaging/bmp_file.h"
 
 #include <bit>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,8 +41,7 @@ class Channel {
 // The colour of a pixel of a row of 4 to 32 bits per pixel.
 class PixelDecoder {
  public:
-  PixelDecoder(int bitsPerPixel, std::vector<Color> palette, std::uint32_t red, std::uint32_t green,
-               std::uint32_t blue)
+  PixelDecoder(int bitsPerPixel, std::vector<Color> palette, std::uint32_t red, std::uint32_t green, std::uint32_t blue)
       : bits_(bitsPerPixel), palette_(std::move(palette)), red_(red), green_(green), blue_(blue) {}
 
   Color ColorAt(std::string_view row, std::int64_t x) const {
@@ -99,9 +98,13 @@ void CheckHeader(std::string_view bmp, const BmpHeader& header) {
   if (header.width < 1) throw InvalidWidth(header.width);
   if (header.height == 0) throw InvalidHeight(header.height);
   switch (header.bitsPerPixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default:
-      throw EZOViImage("BMP de " + std::to_string(header.bitsPerPixel) + " bits por pixel não suportado");
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
+    default: throw EZOViImage("BMP de " + std::to_string(header.bitsPerPixel) + " bits por pixel não suportado");
   }
   const bool bitfields = header.compression == kBiBitfields && (header.bitsPerPixel == 16 || header.bitsPerPixel == 32);
   if (header.compression != kBiRgb && !bitfields)

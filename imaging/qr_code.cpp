@@ -59,18 +59,12 @@ QrCodePtr Encode(std::string_view text, QrEncoding encoding) {
   // An empty text is an input without segments: the smallest symbol, holding no data.
   if (text.empty()) return EncodeInMode(text, QR_MODE_8);
   switch (encoding) {
-    case QrEncoding::kNumeric:
-      return EncodeInMode(text, QR_MODE_NUM);
-    case QrEncoding::kAlphanumeric:
-      return EncodeInMode(text, QR_MODE_AN);
-    case QrEncoding::kIso88591:
-      return EncodeBytes(Iso88591(text));
-    case QrEncoding::kUtf8WithoutBom:
-      return EncodeBytes(text);
-    case QrEncoding::kUtf8WithBom:
-      return EncodeBytes("\xEF\xBB\xBF" + std::string(text));
-    case QrEncoding::kAuto:
-      break;
+    case QrEncoding::kNumeric: return EncodeInMode(text, QR_MODE_NUM);
+    case QrEncoding::kAlphanumeric: return EncodeInMode(text, QR_MODE_AN);
+    case QrEncoding::kIso88591: return EncodeBytes(Iso88591(text));
+    case QrEncoding::kUtf8WithoutBom: return EncodeBytes(text);
+    case QrEncoding::kUtf8WithBom: return EncodeBytes("\xEF\xBB\xBF" + std::string(text));
+    case QrEncoding::kAuto: break;
   }
   // The automatic split reads a C string, so a text holding a NUL byte goes as bytes.
   if (text.find('\0') != std::string_view::npos) return EncodeBytes(text);

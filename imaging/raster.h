@@ -16,9 +16,9 @@
 namespace imaging {
 
 struct Raster {
-  int width = 0;      // dots per row
-  int height = 0;     // rows
-  std::string data;   // height × Ceil(width / 8) bytes
+  int width = 0;     // dots per row
+  int height = 0;    // rows
+  std::string data;  // height × Ceil(width / 8) bytes
 };
 
 struct ColumnBands {

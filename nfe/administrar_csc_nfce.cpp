@@ -8,9 +8,7 @@
 #include "nfe/sefaz_status.h"
 #include "util/files.h"
 
-TAdministrarCSCNFCe::TAdministrarCSCNFCe(TZOViNFe& AOwner) : TNFeWebService(AOwner) {
-  TAdministrarCSCNFCe::Clear();
-}
+TAdministrarCSCNFCe::TAdministrarCSCNFCe(TZOViNFe& AOwner) : TNFeWebService(AOwner) { TAdministrarCSCNFCe::Clear(); }
 
 void TAdministrarCSCNFCe::Clear() {
   TNFeWebService::Clear();
@@ -66,9 +64,9 @@ void TAdministrarCSCNFCe::RestringirArquivos(const std::string& parte) const {
 
 std::string TAdministrarCSCNFCe::ObterMsgLog() {
   const nfe::TRetAdmCSCNFCe& retorno = *retAdmCSCNFCe_;
-  return FormatarLog("Versão Layout: %s \r\nAmbiente: %s \r\nStatus Código: %s \r\nStatus Descrição: %s \r\n",
-                     {retorno.versao, pcn::TipoAmbienteParaTexto(retorno.tpAmb), std::to_string(retorno.cStat),
-                      retorno.xMotivo});
+  return FormatarLog(
+      "Versão Layout: %s \r\nAmbiente: %s \r\nStatus Código: %s \r\nStatus Descrição: %s \r\n",
+      {retorno.versao, pcn::TipoAmbienteParaTexto(retorno.tpAmb), std::to_string(retorno.cStat), retorno.xMotivo});
 }
 
 std::string TAdministrarCSCNFCe::ObterMsgErro(const std::exception&) {

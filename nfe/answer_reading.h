@@ -36,7 +36,7 @@ void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature);
 class SefazAnswer {
  public:
   pcn::TLeitor Leitor;
-  std::string versao;  // attribute of the root
+  std::string versao;             // attribute of the root
   pcn::TpcnTipoAmbiente tpAmb{};  // a missing or unknown code reads as production
   std::string verAplic;
   int cStat = 0;

@@ -24,16 +24,12 @@ std::string DigitoEmissao(pcn::TpcnTipoEmissao tpEmis) {
     case pcn::TpcnTipoEmissao::teContingencia:
     case pcn::TpcnTipoEmissao::teFSDA:
     case pcn::TpcnTipoEmissao::teSVCAN:
-    case pcn::TpcnTipoEmissao::teSVCRS:
-      return pcn::TipoEmissaoParaTexto(tpEmis);
-    default:
-      return "0";
+    case pcn::TpcnTipoEmissao::teSVCRS: return pcn::TipoEmissaoParaTexto(tpEmis);
+    default: return "0";
   }
 }
 
-bool SoDigitos(std::string_view texto) {
-  return texto.find_first_not_of("0123456789") == std::string_view::npos;
-}
+bool SoDigitos(std::string_view texto) { return texto.find_first_not_of("0123456789") == std::string_view::npos; }
 
 }  // namespace
 

@@ -46,8 +46,8 @@ void TGeralConfNFe::LerIni(const util::IniFile& ini) {
   CamposFatObrigatorios = ini.ReadBool(sessao, "CamposFatObrigatorios", CamposFatObrigatorios);
   ForcarGerarTagRejeicao938 =
       LerOrdinal(ini, sessao, "TagNT2018005", ForcarGerarTagRejeicao938, pcn::TForcarGeracaoTag::fgtSempre);
-  ForcarGerarTagRejeicao906 =
-      LerOrdinal(ini, sessao, "ForcarGerarTagRejeicao906", ForcarGerarTagRejeicao906, pcn::TForcarGeracaoTag::fgtSempre);
+  ForcarGerarTagRejeicao906 = LerOrdinal(ini, sessao, "ForcarGerarTagRejeicao906", ForcarGerarTagRejeicao906,
+                                         pcn::TForcarGeracaoTag::fgtSempre);
 }
 
 void TArquivosConfNFe::GravarIni(util::IniFile& ini) const {

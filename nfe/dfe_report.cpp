@@ -82,9 +82,12 @@ std::string TZOViDFeDANFeReport::AplicarSeparadorPathPDF(const std::string& aPat
   TArquivosConfNFe& arquivos = zoviNFe_->Configuracoes().Arquivos();
   const util::DateTime data = arquivos.EmissaoPathNFe ? nfe.Ide.dEmi : util::Now();
   std::string modelo;
-  if (nfe.Ide.modelo == 55) modelo = "NFe";
-  else if (nfe.Ide.modelo == 65) modelo = "NFCe";
-  else if (nfe.Ide.modelo == 0) modelo = zoviNFe_->GetNomeModeloDFe();
+  if (nfe.Ide.modelo == 55)
+    modelo = "NFe";
+  else if (nfe.Ide.modelo == 65)
+    modelo = "NFCe";
+  else if (nfe.Ide.modelo == 0)
+    modelo = zoviNFe_->GetNomeModeloDFe();
   const std::string literal = arquivos.AdicionarLiteral ? modelo : std::string();
   return arquivos.GetPath(aPath, literal, nfe.Emit.CNPJCPF, nfe.Emit.IE, data, modelo);
 }

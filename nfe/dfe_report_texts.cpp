@@ -23,9 +23,7 @@ std::string Observacoes(const pcn::TobsContCollection& lista) {
 
 }  // namespace
 
-std::string TZOViDFeDANFeReport::SeparadorDetalhamentos() const {
-  return QuebraLinhaEmDetalhamentos ? kQuebra : " - ";
-}
+std::string TZOViDFeDANFeReport::SeparadorDetalhamentos() const { return QuebraLinhaEmDetalhamentos ? kQuebra : " - "; }
 
 std::string TZOViDFeDANFeReport::ManterCodigo(const std::string& scEAN, const std::string& scProd) const {
   const std::string ean = util::Trim(scEAN);

@@ -66,8 +66,8 @@ void TDistribuicaoDFe::DefinirServicoEAction() {
 }
 
 void TDistribuicaoDFe::DefinirDadosMsg() {
-  nfe::TDistDFeInt pedido(VersaoServico(), "xmlns=\"" + ZOViNFe().GetNameSpaceURI() + "\"", "nfeDadosMsg",
-                          "consChNFe", "chNFe", true);
+  nfe::TDistDFeInt pedido(VersaoServico(), "xmlns=\"" + ZOViNFe().GetNameSpaceURI() + "\"", "nfeDadosMsg", "consChNFe",
+                          "chNFe", true);
   CopiarOpcoesGerador(pedido.Gerador.Opcoes);
   pedido.tpAmb = ConfiguracoesNFe().WebServices().Ambiente;
   pedido.cUFAutor = cUFAutor;
@@ -117,18 +117,17 @@ void TDistribuicaoDFe::GuardarDocumento(int indice) {
   const nfe::TresDFe& resumo = item.resDFe;
   std::string pasta;
   if (item.schema == TSchemaDFe::schresEvento)
-    pasta = arquivos.GetPathDownloadEvento(item.resEvento.tpEvento, resumo.xNome, item.resEvento.CNPJCPF, resumo.IE,
-                                           data);
+    pasta =
+        arquivos.GetPathDownloadEvento(item.resEvento.tpEvento, resumo.xNome, item.resEvento.CNPJCPF, resumo.IE, data);
   else if (item.schema == TSchemaDFe::schprocEventoNFe)
-    pasta = arquivos.GetPathDownloadEvento(item.procEvento.tpEvento, resumo.xNome, item.procEvento.CNPJ, resumo.IE,
-                                           data);
+    pasta =
+        arquivos.GetPathDownloadEvento(item.procEvento.tpEvento, resumo.xNome, item.procEvento.CNPJ, resumo.IE, data);
   else
     pasta = arquivos.GetPathDownload(resumo.xNome, resumo.CNPJCPF, resumo.IE, data);
   item.NomeArq = util::IncludeTrailingSlash(pasta) + nome;
   nomeArq_ = item.NomeArq;
 
-  if (arquivos.Salvar && (!Evento(item.schema) || arquivos.SalvarEvento))
-    Owner().Gravar(nome, item.XML, pasta, true);
+  if (arquivos.Salvar && (!Evento(item.schema) || arquivos.SalvarEvento)) Owner().Gravar(nome, item.XML, pasta, true);
 }
 
 std::string TDistribuicaoDFe::ObterMsgLog() {

@@ -28,7 +28,8 @@ bool Gzip(std::string_view b) { return b.size() >= 2 && Byte(b, 0) == 0x1F && By
 
 // Deflate (method 8) with a window of at most 32 KB and a header check that holds.
 bool Zlib(std::string_view b) {
-  return b.size() >= 2 && (Byte(b, 0) & 0x0F) == 8 && (Byte(b, 0) >> 4) <= 7 && ((Byte(b, 0) << 8) | Byte(b, 1)) % 31 == 0;
+  return b.size() >= 2 && (Byte(b, 0) & 0x0F) == 8 && (Byte(b, 0) >> 4) <= 7 &&
+         ((Byte(b, 0) << 8) | Byte(b, 1)) % 31 == 0;
 }
 
 bool Zip(std::string_view b) { return b.starts_with(std::string_view("PK\x03\x04", 4)); }

@@ -38,8 +38,7 @@ void DocumentListService::DefinirURLDoLote(pcn::TLayOut autorizacao, pcn::TLayOu
   const pcn::TpcnVersaoDF versao = VersaoDoLote();
   autorizacao_ = TZOViNFe::EhAutorizacao(versao, modelo, codigoUF);
   SetLayout(autorizacao_ ? autorizacao : recepcao);
-  LerServico(modelo, ZOViNFe().SecaoDoEstado(pcn::SiglaDoCodigoUF(codigoUF)), tpAmb_,
-             pcn::VersaoDFParaNumero(versao));
+  LerServico(modelo, ZOViNFe().SecaoDoEstado(pcn::SiglaDoCodigoUF(codigoUF)), tpAmb_, pcn::VersaoDFParaNumero(versao));
 }
 
 void CopyProtocolFields(const pcn::TProcNFe& protocolo, pcn::TProcNFe& procNFe) {

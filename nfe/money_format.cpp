@@ -67,7 +67,8 @@ std::string FormatMoney(double value, std::string_view maskText) {
   const std::string decimals = comma == std::string::npos ? std::string() : text.substr(comma);
   const bool isZero = text.find_first_not_of("0,") == std::string::npos;
   if (integer == "0" && mask.integerDigits == 0) integer.clear();
-  if (static_cast<int>(integer.size()) < mask.integerDigits) integer.insert(0, mask.integerDigits - integer.size(), '0');
+  if (static_cast<int>(integer.size()) < mask.integerDigits)
+    integer.insert(0, mask.integerDigits - integer.size(), '0');
   if (mask.grouping) integer = GroupThousands(integer);
 
   const std::string sign = value < 0 && !isZero ? "-" : "";

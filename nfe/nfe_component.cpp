@@ -45,13 +45,10 @@ bool TZOViNFe::CstatCancelada(int AValue) { return nfe::CancellationConfirmed(AV
 
 bool TZOViNFe::EhAutorizacao(pcn::TpcnVersaoDF AVersao, pcn::TpcnModeloDF AModelo, int AUFCodigo) {
   switch (AVersao) {
-    case pcn::TpcnVersaoDF::ve310:
-      return AModelo != pcn::TpcnModeloDF::moNFCe || AUFCodigo != 13;
-    case pcn::TpcnVersaoDF::ve400:
-      return true;
+    case pcn::TpcnVersaoDF::ve310: return AModelo != pcn::TpcnModeloDF::moNFCe || AUFCodigo != 13;
+    case pcn::TpcnVersaoDF::ve400: return true;
     case pcn::TpcnVersaoDF::ve200:
-    case pcn::TpcnVersaoDF::ve300:
-      break;
+    case pcn::TpcnVersaoDF::ve300: break;
   }
   return false;
 }

@@ -93,8 +93,8 @@ class TZOViNFe : public TZOViDFe {
   // of ANSU or the one of AchNFe (the first given of ANSU and AchNFe wins over AultNSU).
   // The received documents are in WebServices().DistribuicaoDFe(). A refusal goes through
   // GerarException; true when the service answered (with documents or without).
-  bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU,
-                       const std::string& ANSU, const std::string& AchNFe);
+  bool DistribuicaoDFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU, const std::string& ANSU,
+                       const std::string& AchNFe);
   bool DistribuicaoDFePorUltNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AultNSU);
   bool DistribuicaoDFePorNSU(int AcUFAutor, const std::string& ACNPJCPF, const std::string& ANSU);
   bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const std::string& ACNPJCPF, const std::string& AchNFe);
@@ -145,9 +145,8 @@ class TZOViNFe : public TZOViDFe {
   static pcn::TpcnVersaoQrCode AjustarVersaoQRCode(pcn::TpcnVersaoQrCode AVersaoQRCode, pcn::TpcnVersaoDF AVersaoXML);
   std::string GetURLConsultaNFCe(int CUF, pcn::TpcnTipoAmbiente TipoAmbiente, double Versao);
   std::string GetURLQRCode(int CUF, pcn::TpcnTipoAmbiente TipoAmbiente, const std::string& AChaveNFe,
-                           const std::string& Destinatario, util::DateTime DataHoraEmissao,
-                           util::Currency ValorTotalNF, util::Currency ValorTotalICMS, const std::string& DigestValue,
-                           double Versao);
+                           const std::string& Destinatario, util::DateTime DataHoraEmissao, util::Currency ValorTotalNF,
+                           util::Currency ValorTotalICMS, const std::string& DigestValue, double Versao);
 
   // Event and voiding prints of the linked report, with no document.
   void ImprimirEvento();

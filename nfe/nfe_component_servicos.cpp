@@ -58,8 +58,8 @@ std::string TZOViNFe::GerarNomeArqSchemaEvento(pcn::TSchemaNFe ASchemaEventoNFe,
   const pcn::TSchemaNFe detalhes =
       ASchemaEventoNFe == pcn::TSchemaNFe::schEnvEventoCancNFe ? pcn::TSchemaNFe::schcancNFe : ASchemaEventoNFe;
   const std::string modelo = ASchemaEventoNFe == pcn::TSchemaNFe::schEnvEPEC ? GetNomeModeloDFe() : std::string();
-  return util::IncludeTrailingSlash(Configuracoes().Arquivos().PathSchemas()) +
-         pcn::SchemaNFeParaNomeEvento(detalhes) + modelo + "_v" + util::FormatFixed(VersaoServico, 2) + ".xsd";
+  return util::IncludeTrailingSlash(Configuracoes().Arquivos().PathSchemas()) + pcn::SchemaNFeParaNomeEvento(detalhes) +
+         modelo + "_v" + util::FormatFixed(VersaoServico, 2) + ".xsd";
 }
 
 std::string TZOViNFe::SecaoDoEstado(const std::string& uf) {
@@ -70,8 +70,8 @@ std::string TZOViNFe::SecaoDoEstado(const std::string& uf) {
   }
 }
 
-void TZOViNFe::LerServicoDeParams(pcn::TLayOut LayOutServico, double& Versao, std::string& URL,
-                                  std::string& Servico, std::string& SoapAction) {
+void TZOViNFe::LerServicoDeParams(pcn::TLayOut LayOutServico, double& Versao, std::string& URL, std::string& Servico,
+                                  std::string& SoapAction) {
   const TWebServicesConf& webServices = Configuracoes().WebServices();
   Versao = pcn::VersaoDFParaNumero(Configuracoes().Geral().VersaoDF);
   URL.clear();
@@ -83,9 +83,8 @@ void TZOViNFe::LerServicoDeParams(pcn::TLayOut LayOutServico, double& Versao, st
 
 std::string TZOViNFe::LerVersaoDeParams(pcn::TLayOut LayOutServico) {
   const TWebServicesConf& webServices = Configuracoes().WebServices();
-  const double versao =
-      TZOViDFe::LerVersaoDeParams(GetNomeModeloDFe(), webServices.UF(), webServices.Ambiente,
-                                  pcn::LayOutParaNomeServico(LayOutServico),
-                                  pcn::VersaoDFParaNumero(Configuracoes().Geral().VersaoDF));
+  const double versao = TZOViDFe::LerVersaoDeParams(GetNomeModeloDFe(), webServices.UF(), webServices.Ambiente,
+                                                    pcn::LayOutParaNomeServico(LayOutServico),
+                                                    pcn::VersaoDFParaNumero(Configuracoes().Geral().VersaoDF));
   return util::FormatFixed(versao, 2);
 }

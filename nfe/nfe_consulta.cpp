@@ -77,8 +77,8 @@ void TNFeConsulta::DefinirURL() {
   cabecalho_.cUF = pcn::CodigoUFDaChave(nfeChave_);
   cabecalho_.tpAmb =
       notasFiscais_.Count() > 0 ? notasFiscais_.Items(0).NFe.Ide.tpAmb : ConfiguracoesNFe().WebServices().Ambiente;
-  LerServico(ModeloDaChave(nfeChave_), ZOViNFe().SecaoDoEstado(pcn::SiglaDoCodigoUF(cabecalho_.cUF)),
-             cabecalho_.tpAmb, pcn::VersaoDFParaNumero(ConfiguracoesNFe().Geral().VersaoDF));
+  LerServico(ModeloDaChave(nfeChave_), ZOViNFe().SecaoDoEstado(pcn::SiglaDoCodigoUF(cabecalho_.cUF)), cabecalho_.tpAmb,
+             pcn::VersaoDFParaNumero(ConfiguracoesNFe().Geral().VersaoDF));
 }
 
 void TNFeConsulta::DefinirServicoEAction() {
@@ -158,8 +158,8 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
   const TConfiguracoesNFe& conf = ConfiguracoesNFe();
   const bool cancelada = nfe::CancellationConfirmed(cabecalho_.cStat);
   const bool atualizarCancelado = conf.Geral().AtualizarXMLCancelado;
-  const bool atualizar = (!retorno.XMLprotNFe.empty() && (!cancelada || atualizarCancelado)) ||
-                         nfe::Processed(protNFe_.cStat);
+  const bool atualizar =
+      (!retorno.XMLprotNFe.empty() && (!cancelada || atualizarCancelado)) || nfe::Processed(protNFe_.cStat);
   const std::string& digest = nota.NFe.signature.DigestValue;
   if (conf.Geral().ValidarDigest && !protNFe_.digVal.empty() && !digest.empty() && protNFe_.digVal != digest)
     throw EZOViNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
@@ -189,7 +189,8 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
   if (!eventos.empty())
     retNFeDFe_ = std::string(util::kDeclaracaoUTF8) + "<NFeDFe><procNFe versao=\"" + cabecalho_.versao + "\">" +
                  util::ExtrairConteudoTag(nota.XMLOriginal(), "nfeProc", false, false, false) +
-                 "</procNFe><procEventoNFe versao=\"" + cabecalho_.versao + "\">" + eventos + "</procEventoNFe></NFeDFe>";
+                 "</procNFe><procEventoNFe versao=\"" + cabecalho_.versao + "\">" + eventos +
+                 "</procEventoNFe></NFeDFe>";
 
   if (!atualizar || !conf.Arquivos().Salvar) return;
   TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
@@ -218,8 +219,8 @@ void TNFeConsulta::GravarEventos(const std::string& eventos) {
     bool ok = false;
     const pcn::TpcnTpEvento tipo = pcn::TextoParaTpEventoNFe(ok, util::Trim(Campo(evento, "tpEvento")));
     const std::string pasta = arquivos.GetPathEvento(tipo, Campo(evento, "CNPJ"));
-    Owner().Gravar(NomeDoEvento(evento, posicao),
-                   EventoIsolado(evento, cabecalho_.versao, ZOViNFe().GetNameSpaceURI()), pasta, true);
+    Owner().Gravar(NomeDoEvento(evento, posicao), EventoIsolado(evento, cabecalho_.versao, ZOViNFe().GetNameSpaceURI()),
+                   pasta, true);
     inicio = eventos.find(kInicioEvento, fim);
   }
 }

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "nfe/model/proc_nfe.h"
 #include "nfe/answer_header.h"
+#include "nfe/model/proc_nfe.h"
 #include "nfe/nfe_web_service.h"
 #include "nfe/ret_cons_sit_nfe.h"
 #include "util/strings.h"

@@ -12,9 +12,7 @@ constexpr const char* kVersaoConsCad = "2.00";
 
 }  // namespace
 
-TNFeConsultaCadastro::TNFeConsultaCadastro(TZOViNFe& AOwner) : TNFeWebService(AOwner) {
-  TNFeConsultaCadastro::Clear();
-}
+TNFeConsultaCadastro::TNFeConsultaCadastro(TZOViNFe& AOwner) : TNFeWebService(AOwner) { TNFeConsultaCadastro::Clear(); }
 
 void TNFeConsultaCadastro::Clear() {
   TNFeWebService::Clear();
@@ -59,8 +57,7 @@ void TNFeConsultaCadastro::EncerrarServico() {
 void TNFeConsultaCadastro::DefinirURL() {
   const TConfiguracoesNFe& conf = ConfiguracoesNFe();
   UF = UF.empty() ? conf.WebServices().UF() : util::UpperCase(util::Trim(UF));
-  LerServico(pcn::TpcnModeloDF::moNFe, UF, conf.WebServices().Ambiente,
-             pcn::VersaoDFParaNumero(conf.Geral().VersaoDF));
+  LerServico(pcn::TpcnModeloDF::moNFe, UF, conf.WebServices().Ambiente, pcn::VersaoDFParaNumero(conf.Geral().VersaoDF));
 }
 
 void TNFeConsultaCadastro::DefinirServicoEAction() {

@@ -225,10 +225,9 @@ void TNFeEnvEvento::ValidarDetalhes(const std::string& envEvento) const {
   const std::vector<std::string> eventos = Eventos(envEvento);
   for (std::size_t i = 0; i < eventos.size() && i < schemas_.size(); ++i) {
     if (schemas_[i] == TSchemaNFe::schErro) continue;
-    const std::string detalhes = "<detEvento versao=\"" + VersaoServico() + "\" xmlns=\"" +
-                                 ZOViNFe().GetNameSpaceURI() + "\">" +
-                                 util::ExtrairConteudoTag(eventos[i], "detEvento", false, false, false) +
-                                 "</detEvento>";
+    const std::string detalhes =
+        "<detEvento versao=\"" + VersaoServico() + "\" xmlns=\"" + ZOViNFe().GetNameSpaceURI() + "\">" +
+        util::ExtrairConteudoTag(eventos[i], "detEvento", false, false, false) + "</detEvento>";
     std::string erro;
     if (!Owner().SSL().Validar(detalhes, ZOViNFe().GerarNomeArqSchemaEvento(schemas_[i], versao), erro))
       throw EZOViNFeException("Falha na validação dos dados do Evento: " + erro);

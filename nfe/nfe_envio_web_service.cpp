@@ -3,9 +3,7 @@
 #include "dfe/layout/leitor.h"
 #include "nfe/nfe_component.h"
 
-TNFeEnvioWebService::TNFeEnvioWebService(TZOViNFe& AOwner) : TNFeWebService(AOwner) {
-  TNFeEnvioWebService::Clear();
-}
+TNFeEnvioWebService::TNFeEnvioWebService(TZOViNFe& AOwner) : TNFeWebService(AOwner) { TNFeEnvioWebService::Clear(); }
 
 void TNFeEnvioWebService::Clear() {
   TNFeWebService::Clear();

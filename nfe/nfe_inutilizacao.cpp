@@ -104,9 +104,9 @@ bool TNFeInutilizacao::TratarResposta() {
   if (!nfe::Voided(cabecalho_.cStat) && !nfe::VoidedBefore(cabecalho_.cStat)) return false;
 
   TConfiguracoesNFe& conf = ConfiguracoesNFe();
-  xmlProcInutNFe_ = std::string(util::kDeclaracaoUTF8) + "<ProcInutNFe versao=\"" + VersaoServico() +
-                    "\" xmlns=\"" + ZOViNFe().GetNameSpaceURI() + "\">" + DadosMsg() +
-                    util::RetirarDeclaracaoXML(RetWS(), true) + "</ProcInutNFe>";
+  xmlProcInutNFe_ = std::string(util::kDeclaracaoUTF8) + "<ProcInutNFe versao=\"" + VersaoServico() + "\" xmlns=\"" +
+                    ZOViNFe().GetNameSpaceURI() + "\">" + DadosMsg() + util::RetirarDeclaracaoXML(RetWS(), true) +
+                    "</ProcInutNFe>";
   const std::string pasta = conf.Arquivos().GetPathInu(conf.Arquivos().SepararPorCNPJ ? CNPJ : std::string());
   nomeArquivo_ = util::IncludeTrailingSlash(pasta) +
                  nfe::SavedFileName(util::SomenteDigitos(id_), kDigitosId, 1, "-procInutNFe.xml");

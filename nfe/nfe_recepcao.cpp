@@ -70,9 +70,7 @@ std::string TNFeRecepcao::Lote() const { return util::Trim(lote_); }
 
 std::string TNFeRecepcao::Recibo() const { return util::Trim(recibo_); }
 
-void TNFeRecepcao::DefinirURL() {
-  DefinirURLDoLote(pcn::TLayOut::LayNfeAutorizacao, pcn::TLayOut::LayNfeRecepcao);
-}
+void TNFeRecepcao::DefinirURL() { DefinirURLDoLote(pcn::TLayOut::LayNfeAutorizacao, pcn::TLayOut::LayNfeRecepcao); }
 
 void TNFeRecepcao::DefinirServicoEAction() {
   const bool versao400 = VersaoDoLote() == pcn::TpcnVersaoDF::ve400;
@@ -105,8 +103,8 @@ void TNFeRecepcao::DefinirDadosMsg() {
                       "\"><idLote>" + Lote() + "</idLote>" + indSinc + documentos + "</enviNFe>";
   if (zipado_) dados = dfe::CodificarBase64(nfe::GzipBatch(std::string(util::kDeclaracaoUTF8) + dados));
   if (dados.size() > kTamanhoMaximo)
-    Interromper("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " +
-                std::to_string(dados.size() / 1024) + " Kbytes");
+    Interromper("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(dados.size() / 1024) +
+                " Kbytes");
   SetDadosMsg(dados);
   recibo_.clear();
 }
@@ -118,8 +116,8 @@ bool TNFeRecepcao::RespostaAssincrona() const {
 
 bool TNFeRecepcao::TratarResposta() {
   const std::string texto =
-      ExtrairRetorno({"nfeAutorizacaoLoteResult", "nfeAutorizacaoResult", "nfeAutorizacaoLoteZipResult",
-                      "nfeResultMsg", "nfeResultMsgZip", "nfeRecepcaoLote2Result"});
+      ExtrairRetorno({"nfeAutorizacaoLoteResult", "nfeAutorizacaoResult", "nfeAutorizacaoLoteZipResult", "nfeResultMsg",
+                      "nfeResultMsgZip", "nfeRecepcaoLote2Result"});
   return RespostaAssincrona() ? TratarRespostaAssincrona(texto) : TratarRespostaSincrona(texto);
 }
 

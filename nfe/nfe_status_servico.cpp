@@ -52,8 +52,7 @@ void TNFeStatusServico::DefinirDadosMsg() {
 
 bool TNFeStatusServico::TratarResposta() {
   nfe::TRetConsStatServ retorno("");
-  retorno.Leitor.SetArquivo(
-      ExtrairRetorno({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"}));
+  retorno.Leitor.SetArquivo(ExtrairRetorno({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"}));
   retorno.LerXml();
   cabecalho_.Take(retorno);
   dhRecbto_ = AjustarRecebimento(retorno.dhRecbto, retorno.cUF);

@@ -14,9 +14,7 @@ constexpr std::string_view kSecaoNacional = "AN";
 
 }  // namespace
 
-TNFeWebService::TNFeWebService(TZOViNFe& AOwner) : TDFeWebService(AOwner), zoviNFe_(AOwner) {
-  TNFeWebService::Clear();
-}
+TNFeWebService::TNFeWebService(TZOViNFe& AOwner) : TDFeWebService(AOwner), zoviNFe_(AOwner) { TNFeWebService::Clear(); }
 
 void TNFeWebService::Clear() {
   TDFeWebService::Clear();
@@ -46,9 +44,7 @@ double TNFeWebService::VersaoServicoNumero() const {
   return util::TryParseDouble(VersaoServico(), versao) ? versao : 0;
 }
 
-bool TNFeWebService::VersaoDF400() const {
-  return ConfiguracoesNFe().Geral().VersaoDF == pcn::TpcnVersaoDF::ve400;
-}
+bool TNFeWebService::VersaoDF400() const { return ConfiguracoesNFe().Geral().VersaoDF == pcn::TpcnVersaoDF::ve400; }
 
 bool TNFeWebService::UsesBahia310Names(bool modeloNFe) const {
   const TConfiguracoesNFe& conf = ConfiguracoesNFe();

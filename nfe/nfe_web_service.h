@@ -70,8 +70,7 @@ class TNFeWebService : public TDFeWebService {
   // section of the model's name, the state part and the environment, starting the version
   // search from `versao`. The national environment ("AN") is looked up in the NF-e's
   // sections whatever the model.
-  void LerServico(pcn::TpcnModeloDF modelo, const std::string& secaoUF, pcn::TpcnTipoAmbiente ambiente,
-                  double versao);
+  void LerServico(pcn::TpcnModeloDF modelo, const std::string& secaoUF, pcn::TpcnTipoAmbiente ambiente, double versao);
   // The address table's namespace and action when it gave them; otherwise the service
   // path (the WSDL prefix + `nome`) and that path followed by `acao`.
   void DefinirServicoEActionPadrao(const std::string& nome, const std::string& acao);

@@ -182,8 +182,8 @@ void NotaFiscal::Validar() {
                                   : pcn::TLayOut::LayNfeRecepcao;
   const std::string elemento = ElementoNFe(XMLParaConferir());
   std::string erro = "NFe não encontrada no XML";
-  const bool valido = !elemento.empty() &&
-                      componente_.SSL().Validar(elemento, componente_.GerarNomeArqSchema(layout, versao), erro);
+  const bool valido =
+      !elemento.empty() && componente_.SSL().Validar(elemento, componente_.GerarNomeArqSchema(layout, versao), erro);
   if (valido) return;
   erroValidacao_ = "Falha na validação dos dados da nota: " + std::to_string(NFe.Ide.nNF) + "\r\n" + alertas_;
   erroValidacaoCompleto_ = erroValidacao_ + "\r\n" + erro;
@@ -238,8 +238,7 @@ bool NotaFiscal::GravarStream(std::string& AStream) {
 
 TZOViDFeDANFeReport& NotaFiscal::ReportDoModelo() {
   TZOViDFeDANFeReport* report = componente_.DANFE();
-  if (report == nullptr)
-    throw EZOViNFeException("Componente DA" + componente_.GetNomeModeloDFe() + " não associado.");
+  if (report == nullptr) throw EZOViNFeException("Componente DA" + componente_.GetNomeModeloDFe() + " não associado.");
   return *report;
 }
 

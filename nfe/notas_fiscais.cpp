@@ -15,7 +15,8 @@ namespace {
 // The name of the first element of the text (declarations and comments passed over).
 std::string PrimeiroElemento(const std::string& texto) {
   std::size_t inicio = texto.find('<');
-  while (inicio != std::string::npos && inicio + 1 < texto.size() && (texto[inicio + 1] == '?' || texto[inicio + 1] == '!'))
+  while (inicio != std::string::npos && inicio + 1 < texto.size() &&
+         (texto[inicio + 1] == '?' || texto[inicio + 1] == '!'))
     inicio = texto.find('<', inicio + 1);
   if (inicio == std::string::npos) return {};
   const std::size_t fim = texto.find_first_of(" \t\r\n/>", inicio + 1);

@@ -31,8 +31,7 @@ bool HexaMinusculo(int cUF) { return cUF == 35 || cUF == 41 || cUF == 50; }
 
 void TZOViNFe::VerificarCSC() const {
   const TGeralConfNFe& geral = Configuracoes().Geral();
-  if (geral.CSC().empty() || geral.IdCSCNumero() == 0)
-    throw EZOViNFeException("CSC/IdCSC não configurado");
+  if (geral.CSC().empty() || geral.IdCSCNumero() == 0) throw EZOViNFeException("CSC/IdCSC não configurado");
 }
 
 pcn::TpcnVersaoQrCode TZOViNFe::AjustarVersaoQRCode(pcn::TpcnVersaoQrCode AVersaoQRCode, pcn::TpcnVersaoDF AVersaoXML) {
@@ -79,8 +78,7 @@ std::string TZOViNFe::GetURLQRCode(int CUF, pcn::TpcnTipoAmbiente TipoAmbiente, 
   }
   const long long idCSC = geral.IdCSCNumero();
   const bool versao2 = versao == pcn::TpcnVersaoQrCode::veqr200;
-  const std::string idToken =
-      versao2 ? std::to_string(idCSC) : util::PreencherAEsquerda(std::to_string(idCSC), 6, '0');
+  const std::string idToken = versao2 ? std::to_string(idCSC) : util::PreencherAEsquerda(std::to_string(idCSC), 6, '0');
   const std::string ambiente = pcn::TipoAmbienteParaTexto(TipoAmbiente);
   const std::string valorNF = ValorTotalNF.ToString(2, '.');
 

@@ -7,8 +7,7 @@
 
 namespace nfe {
 
-ReceiptQueryService::ReceiptQueryService(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais,
-                                         pcn::TStatusZOViNFe status)
+ReceiptQueryService::ReceiptQueryService(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais, pcn::TStatusZOViNFe status)
     : DocumentListService(AOwner, ANotasFiscais), status_(status) {
   ReceiptQueryService::Clear();
 }

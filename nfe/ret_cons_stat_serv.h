@@ -17,7 +17,7 @@ class TRetConsStatServ : public SefazAnswer {
   bool LerXml();
 
   util::DateTime dhRecbto;
-  int tMed = 0;  // mean answer time in seconds
+  int tMed = 0;              // mean answer time in seconds
   util::DateTime dhRetorno;  // when the service is expected back
   std::string xObs;
 

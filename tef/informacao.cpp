@@ -11,7 +11,8 @@ namespace {
 // The number in `count` digits from `start` (0-based), or -1 when they are not all there.
 int Field(const std::string& digits, std::size_t start, std::size_t count) {
   int value = 0;
-  if (start + count > digits.size() || !tef::ParseWholeNumber(std::string_view(digits).substr(start, count), value)) return -1;
+  if (start + count > digits.size() || !tef::ParseWholeNumber(std::string_view(digits).substr(start, count), value))
+    return -1;
   return value;
 }
 

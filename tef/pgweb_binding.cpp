@@ -82,8 +82,12 @@ void TZOViTEFPGWebAPI::SetInicializada(bool value) {
     DesInicializar();
 }
 
-void TZOViTEFPGWebAPI::SetSoftwareHouse(const std::string& value) { softwareHouse_ = util::Utf8Left(util::Trim(value), 50); }
-void TZOViTEFPGWebAPI::SetNomeAplicacao(const std::string& value) { nomeAplicacao_ = util::Utf8Left(util::Trim(value), 128); }
+void TZOViTEFPGWebAPI::SetSoftwareHouse(const std::string& value) {
+  softwareHouse_ = util::Utf8Left(util::Trim(value), 50);
+}
+void TZOViTEFPGWebAPI::SetNomeAplicacao(const std::string& value) {
+  nomeAplicacao_ = util::Utf8Left(util::Trim(value), 128);
+}
 void TZOViTEFPGWebAPI::SetVersaoAplicacao(const std::string& value) {
   versaoAplicacao_ = util::Utf8Left(util::Trim(value), 128);
 }
@@ -100,7 +104,9 @@ void TZOViTEFPGWebAPI::SetCNPJEstabelecimento(const std::string& value) {
   cnpjEstabelecimento_ = digits;
 }
 
-void TZOViTEFPGWebAPI::SetPontoCaptura(const std::string& value) { pontoCaptura_ = util::SomenteDigitos(value).substr(0, 11); }
+void TZOViTEFPGWebAPI::SetPontoCaptura(const std::string& value) {
+  pontoCaptura_ = util::SomenteDigitos(value).substr(0, 11);
+}
 void TZOViTEFPGWebAPI::SetEnderecoIP(const std::string& value) { enderecoIP_ = util::Trim(value); }
 void TZOViTEFPGWebAPI::SetPortaTCP(const std::string& value) { portaTCP_ = util::Trim(value); }
 
@@ -251,7 +257,9 @@ std::string TZOViTEFPGWebAPI::ObterInfo(PWINFO iINFO) {
   }
 }
 
-void TZOViTEFPGWebAPI::AdicionarParametro(PWINFO iINFO, const std::string& AValor) { AddParameter(iINFO, AValor, false); }
+void TZOViTEFPGWebAPI::AdicionarParametro(PWINFO iINFO, const std::string& AValor) {
+  AddParameter(iINFO, AValor, false);
+}
 
 void TZOViTEFPGWebAPI::AddParameter(PWINFO info, const std::string& value, bool hidden) {
   const std::string shown = tef::PGWebShownValue(info, value, hidden);
@@ -276,10 +284,10 @@ void TZOViTEFPGWebAPI::FinalizarTransacao(PWCNF Status, const std::string& pszRe
                                           const std::string& pszAuthSyst) {
   GravarLog("PW_iConfirmation( " + tef::PwCnfName(Status) + ", " + pszReqNum + ", " + pszLocRef + ", " + pszExtRef +
             ", " + pszVirtMerch + ", " + pszAuthSyst + " ) ");
-  const PWRET code = Lib().PW_iConfirmation(
-      Status, util::Utf8ToCp1252(pszReqNum).c_str(), util::Utf8ToCp1252(pszLocRef).c_str(),
-      util::Utf8ToCp1252(pszExtRef).c_str(), util::Utf8ToCp1252(pszVirtMerch).c_str(),
-      util::Utf8ToCp1252(pszAuthSyst).c_str());
+  const PWRET code =
+      Lib().PW_iConfirmation(Status, util::Utf8ToCp1252(pszReqNum).c_str(), util::Utf8ToCp1252(pszLocRef).c_str(),
+                             util::Utf8ToCp1252(pszExtRef).c_str(), util::Utf8ToCp1252(pszVirtMerch).c_str(),
+                             util::Utf8ToCp1252(pszAuthSyst).c_str());
   LogResult(code);
   if (code == PWRET_OK) return;
   if (code == PWRET_INVALIDTRN)
@@ -303,9 +311,9 @@ std::string TZOViTEFPGWebAPI::ObterDadoPinPad(PWDPIN MensagemPinPad, int MinLen,
             std::to_string(maxLen) + ", " + std::to_string(seconds) + " )");
   // Room for the longest answer and its terminating NUL.
   std::vector<char> buffer(std::max(kShortBuffer, static_cast<std::size_t>(maxLen) + 1), '\0');
-  const PWRET code = Lib().PW_iPPGetUserData(MensagemPinPad, static_cast<std::uint8_t>(minLen),
-                                              static_cast<std::uint8_t>(maxLen), static_cast<std::int16_t>(seconds),
-                                              buffer.data());
+  const PWRET code =
+      Lib().PW_iPPGetUserData(MensagemPinPad, static_cast<std::uint8_t>(minLen), static_cast<std::uint8_t>(maxLen),
+                              static_cast<std::int16_t>(seconds), buffer.data());
   LogResult(code);
   switch (code) {
     case PWRET_OK: return BufferText(buffer.data(), buffer.size());

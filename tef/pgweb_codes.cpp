@@ -37,9 +37,9 @@ constexpr auto kPwDpin = SortedByCode<PWDPIN>({PGWEB_PWDPIN_LIST(TEF_CODE_NAME_R
 
 template <typename Code, std::size_t N>
 const CodeName<Code>* Find(const std::array<CodeName<Code>, N>& table, Code code) {
-  const auto row = std::lower_bound(
-      table.begin(), table.end(), code,
-      [](const CodeName<Code>& candidate, Code wanted) { return candidate.code < wanted; });
+  const auto row = std::lower_bound(table.begin(), table.end(), code, [](const CodeName<Code>& candidate, Code wanted) {
+    return candidate.code < wanted;
+  });
   return row != table.end() && row->code == code ? &*row : nullptr;
 }
 

@@ -40,11 +40,10 @@ std::vector<std::string> RecordLines(const PW_GetData& record) {
   const std::uint32_t minimum = record.ulValorMinimo;
   const std::uint32_t maximum = record.ulValorMaximo;
   const std::uint32_t cardEntry = record.ulTipoEntradaCartao;
-  std::vector<std::pair<std::string, std::string>> fields = {
-      {"wIdentificador", tef::PwInfoName(identifier)},
-      {"bTipoDeDado", tef::PwDatName(record.bTipoDeDado)},
-      {"szPrompt", FieldText(record.szPrompt)},
-      {"bNumOpcoesMenu", std::to_string(record.bNumOpcoesMenu)}};
+  std::vector<std::pair<std::string, std::string>> fields = {{"wIdentificador", tef::PwInfoName(identifier)},
+                                                             {"bTipoDeDado", tef::PwDatName(record.bTipoDeDado)},
+                                                             {"szPrompt", FieldText(record.szPrompt)},
+                                                             {"bNumOpcoesMenu", std::to_string(record.bNumOpcoesMenu)}};
   for (int i = 0; i < MenuCount(record); ++i) {
     fields.emplace_back("vszTextoMenu_" + std::to_string(i), FieldText(record.vszTextoMenu[i]));
     fields.emplace_back("vszValorMenu_" + std::to_string(i), FieldText(record.vszValorMenu[i]));
@@ -200,7 +199,8 @@ bool TZOViTEFPGWebAPI::AnswerInAdvance(const PW_GetData& record) {
     const std::string& entry = parametrosAdicionais_.Strings(i);
     value = parametrosAdicionais_.ValueFromIndex(i);
     if (entry.find('=') == std::string::npos || value.empty())
-      DoException("ParametrosAdicionais: Valor " + tef::PGWebShownValue(identifier, entry) + " é inválido para " + name);
+      DoException("ParametrosAdicionais: Valor " + tef::PGWebShownValue(identifier, entry) + " é inválido para " +
+                  name);
     given = true;
   }
   if (!given) {
@@ -223,7 +223,8 @@ bool TZOViTEFPGWebAPI::AnswerInAdvance(const PW_GetData& record) {
     bool offered = false;
     for (int i = 0; i < options && !offered; ++i) offered = FieldText(record.vszValorMenu[i]) == value;
     if (!offered)
-      DoException("ParametrosAdicionais: Valor " + tef::PGWebShownValue(identifier, value) + " é inválido para " + name);
+      DoException("ParametrosAdicionais: Valor " + tef::PGWebShownValue(identifier, value) + " é inválido para " +
+                  name);
   }
   AddParameter(identifier, value, false);
   return true;

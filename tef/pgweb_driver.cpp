@@ -128,8 +128,7 @@ std::string ItemOf(const TZOViTEFResp& response, PWINFO item) {
 
 }  // namespace
 
-TZOViTEFAPIClassPayGoWeb::TZOViTEFAPIClassPayGoWeb(TZOViTEFAPI& AOwner)
-    : TZOViTEFAPIClass(AOwner), component_(AOwner) {
+TZOViTEFAPIClassPayGoWeb::TZOViTEFAPIClassPayGoWeb(TZOViTEFAPI& AOwner) : TZOViTEFAPIClass(AOwner), component_(AOwner) {
   BridgeCallbacks();
 }
 
@@ -193,8 +192,7 @@ void TZOViTEFAPIClassPayGoWeb::InterpretarDadosDaTransacao() {
 }
 
 void TZOViTEFAPIClassPayGoWeb::CopySettings() {
-  const std::string folder =
-      workingFolder_.empty() ? component_.DiretorioTrabalho() + "PGWeb" : workingFolder_;
+  const std::string folder = workingFolder_.empty() ? component_.DiretorioTrabalho() + "PGWeb" : workingFolder_;
   const std::string& server = component_.DadosTerminal().EnderecoServidor;
   const std::size_t colon = server.find(':');
   payGo_.SetDiretorioTrabalho(folder);
@@ -265,9 +263,9 @@ bool TZOViTEFAPIClassPayGoWeb::EfetuarPagamento(util::Currency ValorPagto, TZOVi
   for (const auto& [modalidade, bit] : kModalidades)
     if (modalidade == Modalidade) AddInfo(parameters, PWINFO_PAYMNTTYPE, std::to_string(bit));
   constexpr std::pair<TZOViTEFTipoCartao, int> kCartoes[] = {
-      {TZOViTEFTipoCartao::teftcCredito, 1},      {TZOViTEFTipoCartao::teftcDebito, 2},
-      {TZOViTEFTipoCartao::teftcVoucher, 4},      {TZOViTEFTipoCartao::teftcPrivateLabel, 8},
-      {TZOViTEFTipoCartao::teftcFrota, 16},       {TZOViTEFTipoCartao::teftcOutros, 128}};
+      {TZOViTEFTipoCartao::teftcCredito, 1}, {TZOViTEFTipoCartao::teftcDebito, 2},
+      {TZOViTEFTipoCartao::teftcVoucher, 4}, {TZOViTEFTipoCartao::teftcPrivateLabel, 8},
+      {TZOViTEFTipoCartao::teftcFrota, 16},  {TZOViTEFTipoCartao::teftcOutros, 128}};
   int cardTypes = 0;
   for (const auto& [cartao, bit] : kCartoes)
     if (CartoesAceitos.contains(cartao)) cardTypes += bit;
@@ -361,9 +359,8 @@ void TZOViTEFAPIClassPayGoWeb::ResolverTransacaoPendente(TZOViTEFStatusTransacao
   References references = std::exchange(pending_, References{});
   if (references.reqNum.empty()) {
     const TZOViTEFResp& last = component_.UltimaRespostaTEF();
-    references = References{ItemOf(last, PWINFO_REQNUM), ItemOf(last, PWINFO_AUTLOCREF),
-                            ItemOf(last, PWINFO_AUTEXTREF), ItemOf(last, PWINFO_VIRTMERCH),
-                            ItemOf(last, PWINFO_AUTHSYST)};
+    references = References{ItemOf(last, PWINFO_REQNUM), ItemOf(last, PWINFO_AUTLOCREF), ItemOf(last, PWINFO_AUTEXTREF),
+                            ItemOf(last, PWINFO_VIRTMERCH), ItemOf(last, PWINFO_AUTHSYST)};
   }
   if (references.reqNum.empty()) {
     component_.DoException("Não há transação Pendente");
@@ -382,7 +379,7 @@ std::string TZOViTEFAPIClassPayGoWeb::ObterDadoPinPad(TZOViTEFAPIDadoPinPad Tipo
   for (const DadoPinPad& row : kDadosPinPad) {
     if (row.dado == TipoDado) return payGo_.ObterDadoPinPad(row.mensagem, row.minimo, row.maximo, TimeOut / 1000);
   }
-  component_.DoException("Captura Tipo: " + std::string(tef::EnumName(TipoDado)) + " não suportada por: " +
-                         ClassName());
+  component_.DoException("Captura Tipo: " + std::string(tef::EnumName(TipoDado)) +
+                         " não suportada por: " + ClassName());
   return {};
 }

@@ -29,12 +29,12 @@ PGWebLibrary::PGWebLibrary(const std::string& file, const Log& log) {
     log("   " + std::string(reason != nullptr ? reason : file));
   }
   try {
-#define TEF_PGWEB_BIND(name, required)                                                                  \
-  log("   " #name);                                                                                     \
-  entries_.name = EntryPoint<decltype(&::name)>(handle_, #name);                                        \
-  if (entries_.name == nullptr) {                                                                       \
-    if (required) throw std::runtime_error("Erro ao carregar a função: " #name " de: " + file);         \
-    log("     Função não requerida: " #name " não encontrada em: " + file);                             \
+#define TEF_PGWEB_BIND(name, required)                                                          \
+  log("   " #name);                                                                             \
+  entries_.name = EntryPoint<decltype(&::name)>(handle_, #name);                                \
+  if (entries_.name == nullptr) {                                                               \
+    if (required) throw std::runtime_error("Erro ao carregar a função: " #name " de: " + file); \
+    log("     Função não requerida: " #name " não encontrada em: " + file);                     \
   }
     TEF_PGWEB_ENTRY_POINTS(TEF_PGWEB_BIND)
 #undef TEF_PGWEB_BIND

@@ -11,33 +11,33 @@
 namespace tef {
 
 // Each entry point as X(name, required), in the order they are bound.
-#define TEF_PGWEB_ENTRY_POINTS(X) \
-  X(PW_iInit, true)               \
-  X(PW_iGetResult, true)          \
-  X(PW_iNewTransac, true)         \
-  X(PW_iAddParam, true)           \
-  X(PW_iExecTransac, true)        \
-  X(PW_iConfirmation, true)       \
-  X(PW_iIdleProc, true)           \
-  X(PW_iGetOperations, true)      \
-  X(PW_iPPEventLoop, true)        \
-  X(PW_iPPAbort, true)            \
-  X(PW_iPPGetCard, true)          \
-  X(PW_iPPGetPIN, true)           \
-  X(PW_iPPGetData, true)          \
-  X(PW_iPPGoOnChip, true)         \
-  X(PW_iPPFinishChip, true)       \
-  X(PW_iPPConfirmData, true)      \
-  X(PW_iPPGenericCMD, true)       \
-  X(PW_iPPDisplay, true)          \
-  X(PW_iPPGetUserData, true)      \
-  X(PW_iPPWaitEvent, true)        \
-  X(PW_iPPRemoveCard, true)       \
-  X(PW_iTransactionInquiry, true) \
-  X(PW_iPPGetPINBlock, false)     \
+#define TEF_PGWEB_ENTRY_POINTS(X)  \
+  X(PW_iInit, true)                \
+  X(PW_iGetResult, true)           \
+  X(PW_iNewTransac, true)          \
+  X(PW_iAddParam, true)            \
+  X(PW_iExecTransac, true)         \
+  X(PW_iConfirmation, true)        \
+  X(PW_iIdleProc, true)            \
+  X(PW_iGetOperations, true)       \
+  X(PW_iPPEventLoop, true)         \
+  X(PW_iPPAbort, true)             \
+  X(PW_iPPGetCard, true)           \
+  X(PW_iPPGetPIN, true)            \
+  X(PW_iPPGetData, true)           \
+  X(PW_iPPGoOnChip, true)          \
+  X(PW_iPPFinishChip, true)        \
+  X(PW_iPPConfirmData, true)       \
+  X(PW_iPPGenericCMD, true)        \
+  X(PW_iPPDisplay, true)           \
+  X(PW_iPPGetUserData, true)       \
+  X(PW_iPPWaitEvent, true)         \
+  X(PW_iPPRemoveCard, true)        \
+  X(PW_iTransactionInquiry, true)  \
+  X(PW_iPPGetPINBlock, false)      \
   X(PW_iPPDataConfirmation, false) \
-  X(PW_iPPTestKey, false)         \
-  X(PW_iWaitConfirmation, false)  \
+  X(PW_iPPTestKey, false)          \
+  X(PW_iWaitConfirmation, false)   \
   X(PW_iGetOperationsEx, false)
 
 struct PGWebEntryPoints {

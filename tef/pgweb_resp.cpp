@@ -19,9 +19,7 @@ constexpr int kDiasEntreParcelas = 30;
 // More installments than any card plan has: the count of a damaged response builds no list.
 constexpr int kMaisParcelas = 99;
 
-std::string LastFour(const std::string& text) {
-  return util::CopyFrom(text, static_cast<long long>(text.size()) - 3);
-}
+std::string LastFour(const std::string& text) { return util::CopyFrom(text, static_cast<long long>(text.size()) - 3); }
 
 bool Blank(std::string_view text) { return util::Trim(text).empty(); }
 
@@ -185,8 +183,7 @@ void TZOViTEFRespPayGoWeb::MontarComprovantes() {
     if (Blank(customer)) customer = receipt(PWINFO_RCPTFULL);
     ImagemComprovante1aVia = ReceiptLines(customer);
   }
-  QtdLinhasComprovante =
-      static_cast<int>(std::max(ImagemComprovante1aVia.size(), ImagemComprovante2aVia.size()));
+  QtdLinhasComprovante = static_cast<int>(std::max(ImagemComprovante1aVia.size(), ImagemComprovante2aVia.size()));
 }
 
 // Installments every 30 days; the last one takes what the others leave of the total.

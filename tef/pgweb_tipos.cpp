@@ -11,10 +11,10 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array kTerminais = {"tmTodas"sv, "tmOperador"sv, "tmCliente"sv};
-constexpr std::array kOperacoesPinPad = {
-    "ppGetCard"sv,    "ppGetPIN"sv,           "ppGetData"sv, "ppGoOnChip"sv,    "ppFinishChip"sv,
-    "ppConfirmData"sv, "ppGenericCMD"sv,      "ppDataConfirmation"sv, "ppDisplay"sv, "ppGetUserData"sv,
-    "ppWaitEvent"sv,  "ppRemoveCard"sv,       "ppGetPINBlock"sv, "ppTestKey"sv, "ppLerQRCode"sv};
+constexpr std::array kOperacoesPinPad = {"ppGetCard"sv,     "ppGetPIN"sv,      "ppGetData"sv,    "ppGoOnChip"sv,
+                                         "ppFinishChip"sv,  "ppConfirmData"sv, "ppGenericCMD"sv, "ppDataConfirmation"sv,
+                                         "ppDisplay"sv,     "ppGetUserData"sv, "ppWaitEvent"sv,  "ppRemoveCard"sv,
+                                         "ppGetPINBlock"sv, "ppTestKey"sv,     "ppLerQRCode"sv};
 
 }  // namespace
 

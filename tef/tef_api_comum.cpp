@@ -13,9 +13,7 @@ constexpr std::size_t kMaxLogText = 16384;
 
 }  // namespace
 
-TZOViTEFAPIComum::TZOViTEFAPIComum() : driver_(std::make_unique<TZOViTEFAPIComumClass>(*this)) {
-  RecreateResponses();
-}
+TZOViTEFAPIComum::TZOViTEFAPIComum() : driver_(std::make_unique<TZOViTEFAPIComumClass>(*this)) { RecreateResponses(); }
 
 TZOViTEFAPIComum::~TZOViTEFAPIComum() = default;
 
@@ -123,10 +121,10 @@ bool TZOViTEFAPIComum::RunOperation(TZOViTEFAPIMetodo kind, const std::string& l
 }
 
 bool TZOViTEFAPIComum::EfetuarAdministrativa(TZOViTEFOperacao Operacao, const std::string& IdentificadorTransacao) {
-  return RunOperation(TZOViTEFAPIMetodo::tefmtdAdministrativa,
-                      "EfetuarAdministrativa( " + std::string(tef::EnumName(Operacao)) + ", " +
-                          IdentificadorTransacao + " )",
-                      &IdentificadorTransacao, [&] { return driver_->EfetuarAdministrativa(Operacao); });
+  return RunOperation(
+      TZOViTEFAPIMetodo::tefmtdAdministrativa,
+      "EfetuarAdministrativa( " + std::string(tef::EnumName(Operacao)) + ", " + IdentificadorTransacao + " )",
+      &IdentificadorTransacao, [&] { return driver_->EfetuarAdministrativa(Operacao); });
 }
 
 bool TZOViTEFAPIComum::EfetuarAdministrativa(const std::string& Operacao, const std::string& IdentificadorTransacao) {
@@ -140,9 +138,9 @@ bool TZOViTEFAPIComum::EfetuarPagamento(const std::string& IdentificadorTransaca
                                         const TZOViTEFTiposCartao& CartoesAceitos,
                                         TZOViTEFModalidadeFinanciamento Financiamento, std::uint8_t Parcelas,
                                         util::DateTime DataPreDatado) {
-  std::string logLine = "EfetuarPagamento( " + IdentificadorTransacao + ", " + util::FormatMoneyBR(ValorPagto) +
-                        ", " + std::string(tef::EnumName(Modalidade)) + ", " +
-                        std::string(tef::EnumName(Financiamento)) + ", " + tef::CardTypesText(CartoesAceitos);
+  std::string logLine = "EfetuarPagamento( " + IdentificadorTransacao + ", " + util::FormatMoneyBR(ValorPagto) + ", " +
+                        std::string(tef::EnumName(Modalidade)) + ", " + std::string(tef::EnumName(Financiamento)) +
+                        ", " + tef::CardTypesText(CartoesAceitos);
   if (Parcelas != 0) logLine += ", " + std::to_string(Parcelas);
   if (!DataPreDatado.IsEmpty()) logLine += ", " + util::FormatDateBR(DataPreDatado);
   logLine += " )";
@@ -325,8 +323,8 @@ bool TZOViTEFAPIComum::SettleFolderResponse(const TZOViTEFResp& response) {
                              response.ValorTotal, response.Finalizacao, response.Rede);
   }
   if (response.Confirmar)
-    FinalizarTransacao(response.Rede, response.NSU, response.Finalizacao,
-                       payment ? TZOViTEFStatusTransacao::tefstsErroDiverso
-                               : TZOViTEFStatusTransacao::tefstsSucessoManual);
+    FinalizarTransacao(
+        response.Rede, response.NSU, response.Finalizacao,
+        payment ? TZOViTEFStatusTransacao::tefstsErroDiverso : TZOViTEFStatusTransacao::tefstsSucessoManual);
   return true;
 }

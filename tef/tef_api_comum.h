@@ -79,18 +79,18 @@ class TZOViTEFAPIComum {
   virtual void DoException(const std::string& AErrorMsg);
   virtual bool EfetuarAdministrativa(TZOViTEFOperacao Operacao, const std::string& IdentificadorTransacao = {});
   virtual bool EfetuarAdministrativa(const std::string& Operacao, const std::string& IdentificadorTransacao = {});
-  virtual bool EfetuarPagamento(const std::string& IdentificadorTransacao, util::Currency ValorPagto,
-                                TZOViTEFModalidadePagamento Modalidade = TZOViTEFModalidadePagamento::tefmpNaoDefinido,
-                                const TZOViTEFTiposCartao& CartoesAceitos = {},
-                                TZOViTEFModalidadeFinanciamento Financiamento =
-                                    TZOViTEFModalidadeFinanciamento::tefmfNaoDefinido,
-                                std::uint8_t Parcelas = 0, util::DateTime DataPreDatado = {});
+  virtual bool EfetuarPagamento(
+      const std::string& IdentificadorTransacao, util::Currency ValorPagto,
+      TZOViTEFModalidadePagamento Modalidade = TZOViTEFModalidadePagamento::tefmpNaoDefinido,
+      const TZOViTEFTiposCartao& CartoesAceitos = {},
+      TZOViTEFModalidadeFinanciamento Financiamento = TZOViTEFModalidadeFinanciamento::tefmfNaoDefinido,
+      std::uint8_t Parcelas = 0, util::DateTime DataPreDatado = {});
   virtual bool CancelarTransacao(const std::string& NSU, const std::string& CodigoAutorizacaoTransacao,
                                  util::DateTime DataHoraTransacao, util::Currency Valor,
                                  const std::string& CodigoFinalizacao = {}, const std::string& Rede = {});
   // Sends the confirmation or undo and marks the stored response.
-  virtual void FinalizarTransacao(const std::string& Rede, const std::string& NSU,
-                                  const std::string& CodigoFinalizacao, TZOViTEFStatusTransacao AStatus);
+  virtual void FinalizarTransacao(const std::string& Rede, const std::string& NSU, const std::string& CodigoFinalizacao,
+                                  TZOViTEFStatusTransacao AStatus);
   // The same for the last response.
   virtual void FinalizarTransacao(TZOViTEFStatusTransacao AStatus);
   // Applies the pending-transaction policy to the transaction MsgErro describes.

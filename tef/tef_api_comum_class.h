@@ -45,8 +45,8 @@ class TZOViTEFAPIComumClass {
   virtual bool CancelarTransacao(const std::string& NSU, const std::string& CodigoAutorizacaoTransacao,
                                  util::DateTime DataHoraTransacao, util::Currency Valor,
                                  const std::string& CodigoFinalizacao, const std::string& Rede);
-  virtual void FinalizarTransacao(const std::string& Rede, const std::string& NSU,
-                                  const std::string& CodigoFinalizacao, TZOViTEFStatusTransacao AStatus);
+  virtual void FinalizarTransacao(const std::string& Rede, const std::string& NSU, const std::string& CodigoFinalizacao,
+                                  TZOViTEFStatusTransacao AStatus);
   virtual void ResolverTransacaoPendente(TZOViTEFStatusTransacao AStatus);
   virtual void AbortarTransacaoEmAndamento();
 

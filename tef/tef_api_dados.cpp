@@ -16,8 +16,6 @@ void TZOViTEFAPIDadosAutomacao::SetNomeSoftwareHouse(const std::string& value) {
 
 void TZOViTEFAPIDadosAutomacao::SetNomeAplicacao(const std::string& value) { nomeAplicacao_ = TrimmedName(value); }
 
-void TZOViTEFAPIDadosAutomacao::SetVersaoAplicacao(const std::string& value) {
-  versaoAplicacao_ = TrimmedName(value);
-}
+void TZOViTEFAPIDadosAutomacao::SetVersaoAplicacao(const std::string& value) { versaoAplicacao_ = TrimmedName(value); }
 
 void TZOViTEFAPIDadosEstabelecimento::SetRazaoSocial(const std::string& value) { razaoSocial_ = util::Trim(value); }

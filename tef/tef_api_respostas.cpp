@@ -75,8 +75,7 @@ void TZOViTEFAPIRespostas::SalvarRespostasTEF() {
 
 void TZOViTEFAPIRespostas::SaveResponse(int index) {
   TZOViTEFResp& response = Items(index);
-  if (!response.Confirmar && response.ImagemComprovante1aVia.empty() && response.ImagemComprovante2aVia.empty())
-    return;
+  if (!response.Confirmar && response.ImagemComprovante1aVia.empty() && response.ImagemComprovante2aVia.empty()) return;
   EnsureWorkingFolder();
   const std::string file = response.ArqBackup().empty() ? FreeFileName() : response.ArqBackup();
   response.Conteudo().GravarArquivo(file);

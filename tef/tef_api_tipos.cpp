@@ -11,8 +11,8 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array kModelos = {"tefApiNenhum"sv, "tefApiPayGoWeb"sv, "tefApiCliSiTEF"sv};
-constexpr std::array kDadosPinPad = {"dpDDD"sv,        "dpRedDDD"sv,      "dpFone"sv, "dpRedFone"sv, "dpDDDeFone"sv,
-                                     "dpRedDDDeFone"sv, "dpCPF"sv,         "dpRedCPF"sv, "dpRG"sv,     "dpRedRG"sv,
+constexpr std::array kDadosPinPad = {"dpDDD"sv,         "dpRedDDD"sv,       "dpFone"sv,   "dpRedFone"sv, "dpDDDeFone"sv,
+                                     "dpRedDDDeFone"sv, "dpCPF"sv,          "dpRedCPF"sv, "dpRG"sv,      "dpRedRG"sv,
                                      "dp4UltDigitos"sv, "dpCodSeguranca"sv, "dpCNPJ"sv,   "dpRedCNPJ"sv};
 
 }  // namespace

@@ -18,9 +18,7 @@ std::string LineKey(int item, std::int16_t subItem) {
 namespace {
 
 // Where " = " starts (1-based) in the line with one blank appended, 0 when absent.
-std::size_t SeparatorPosition(std::string_view line) {
-  return util::Pos(tef::kLineSeparator, std::string(line) + " ");
-}
+std::size_t SeparatorPosition(std::string_view line) { return util::Pos(tef::kLineSeparator, std::string(line) + " "); }
 
 template <class Int>
 Int NumberOrZero(std::string_view text) {

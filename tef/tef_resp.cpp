@@ -59,4 +59,6 @@ std::size_t TZOViTEFRespostas::Checked(int index) const {
 
 TZOViTEFResp& TZOViTEFRespostas::Objects(int Index) const { return *items_[Checked(Index)]; }
 
-void TZOViTEFRespostas::Delete(int Index) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(Checked(Index))); }
+void TZOViTEFRespostas::Delete(int Index) {
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(Checked(Index)));
+}

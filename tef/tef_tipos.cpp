@@ -12,16 +12,16 @@ using namespace std::string_view_literals;
 
 constexpr std::array kStatus = {"tefstsSucessoAutomatico"sv, "tefstsSucessoManual"sv, "tefstsErroImpressao"sv,
                                 "tefstsErroDispesador"sv, "tefstsErroDiverso"sv};
-constexpr std::array kOperacoes = {"tefopNenhuma"sv,         "tefopPagamento"sv,      "tefopAdministrativo"sv,
-                                   "tefopTesteComunicacao"sv, "tefopVersao"sv,         "tefopFechamento"sv,
-                                   "tefopCancelamento"sv,     "tefopReimpressao"sv,    "tefopPrePago"sv,
-                                   "tefopPreAutorizacao"sv,   "tefopConsultaSaldo"sv,  "tefopConsultaCheque"sv,
-                                   "tefopPagamentoConta"sv,   "tefopRelatResumido"sv,  "tefopRelatSintetico"sv,
-                                   "tefopRelatDetalhado"sv};
+constexpr std::array kOperacoes = {
+    "tefopNenhuma"sv,        "tefopPagamento"sv,      "tefopAdministrativo"sv, "tefopTesteComunicacao"sv,
+    "tefopVersao"sv,         "tefopFechamento"sv,     "tefopCancelamento"sv,   "tefopReimpressao"sv,
+    "tefopPrePago"sv,        "tefopPreAutorizacao"sv, "tefopConsultaSaldo"sv,  "tefopConsultaCheque"sv,
+    "tefopPagamentoConta"sv, "tefopRelatResumido"sv,  "tefopRelatSintetico"sv, "tefopRelatDetalhado"sv};
 constexpr std::array kModalidades = {"tefmpNaoDefinido"sv, "tefmpCartao"sv, "tefmpDinheiro"sv, "tefmpCheque"sv,
                                      "tefmpCarteiraVirtual"sv};
-constexpr std::array kFinanciamentos = {"tefmfNaoDefinido"sv,       "tefmfAVista"sv,    "tefmfParceladoEmissor"sv,
-                                        "tefmfParceladoEstabelecimento"sv, "tefmfPredatado"sv, "tefmfCreditoEmissor"sv};
+constexpr std::array kFinanciamentos = {"tefmfNaoDefinido"sv,      "tefmfAVista"sv,
+                                        "tefmfParceladoEmissor"sv, "tefmfParceladoEstabelecimento"sv,
+                                        "tefmfPredatado"sv,        "tefmfCreditoEmissor"sv};
 constexpr std::array kCartoes = {"teftcNaoDefinido"sv, "teftcCredito"sv,      "teftcDebito"sv, "teftcVoucher"sv,
                                  "teftcFrota"sv,       "teftcPrivateLabel"sv, "teftcOutros"sv};
 

@@ -9,7 +9,11 @@
 enum class TZOViTEFTratamentoTransacaoPendente { tefpenConfirmar, tefpenEstornar, tefpenPerguntar };
 
 // What initialisation does with the responses stored in the working folder.
-enum class TZOViTEFTratamentoTransacaoInicializacao { tefopiNenhum, tefopiProcessarPendentes, tefopiCancelarOuEstornar };
+enum class TZOViTEFTratamentoTransacaoInicializacao {
+  tefopiNenhum,
+  tefopiProcessarPendentes,
+  tefopiCancelarOuEstornar
+};
 
 // How a transaction is finalised: confirmed, or undone for the reason given.
 enum class TZOViTEFStatusTransacao {
@@ -42,7 +46,13 @@ enum class TZOViTEFOperacao {
   tefopRelatDetalhado
 };
 
-enum class TZOViTEFModalidadePagamento { tefmpNaoDefinido, tefmpCartao, tefmpDinheiro, tefmpCheque, tefmpCarteiraVirtual };
+enum class TZOViTEFModalidadePagamento {
+  tefmpNaoDefinido,
+  tefmpCartao,
+  tefmpDinheiro,
+  tefmpCheque,
+  tefmpCarteiraVirtual
+};
 
 enum class TZOViTEFModalidadeFinanciamento {
   tefmfNaoDefinido,

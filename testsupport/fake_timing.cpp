@@ -16,12 +16,9 @@ void FakeTiming::Sleep(util::wait::Millis duration) {
   FireDue(now_);
 }
 
-util::wait::Millis FakeTiming::Elapsed() const {
-  return std::chrono::duration_cast<util::wait::Millis>(now_ - start_);
-}
+util::wait::Millis FakeTiming::Elapsed() const { return std::chrono::duration_cast<util::wait::Millis>(now_ - start_); }
 
-ScopedFakeTiming::ScopedFakeTiming()
-    : fake_(std::make_shared<FakeTiming>()), previous_(util::wait::Install(fake_)) {}
+ScopedFakeTiming::ScopedFakeTiming() : fake_(std::make_shared<FakeTiming>()), previous_(util::wait::Install(fake_)) {}
 
 ScopedFakeTiming::~ScopedFakeTiming() { util::wait::Install(previous_); }
 

@@ -21,7 +21,7 @@ class FirebirdDb {
   const std::string& Folder() const { return dir_.Path(); }
   db::ConnectionParams Params() const;
 
-  static std::string SqlFolder();  // app/sql of the source tree
+  static std::string SqlFolder();   // app/sql of the source tree
   static std::string DemoScript();  // app/sql/demo/demo_data.sql
 
  private:

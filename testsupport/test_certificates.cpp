@@ -132,8 +132,7 @@ std::shared_ptr<X509> BuildCertificate(const CertificateRequest& request, EVP_PK
   ASN1_INTEGER_free(serial);
   X509_NAME* subject = MakeName(request.subject);
   Check(X509_set_subject_name(x, subject), "X509_set_subject_name");
-  Check(X509_set_issuer_name(x, issuer ? X509_get_subject_name(issuer->Cert()) : subject),
-        "X509_set_issuer_name");
+  Check(X509_set_issuer_name(x, issuer ? X509_get_subject_name(issuer->Cert()) : subject), "X509_set_issuer_name");
   X509_NAME_free(subject);
   Check(X509_gmtime_adj(X509_getm_notBefore(x), request.notBeforeSeconds), "notBefore");
   Check(X509_gmtime_adj(X509_getm_notAfter(x), request.notAfterSeconds), "notAfter");
@@ -141,9 +140,9 @@ std::shared_ptr<X509> BuildCertificate(const CertificateRequest& request, EVP_PK
 
   X509* issuerCert = issuer ? issuer->Cert() : x;
   AddConfExtension(x, issuerCert, NID_basic_constraints, request.isCa ? "critical,CA:TRUE" : "critical,CA:FALSE");
-  AddConfExtension(x, issuerCert, NID_key_usage,
-                   request.isCa ? "critical,keyCertSign,cRLSign"
-                                : "critical,digitalSignature,nonRepudiation,keyEncipherment");
+  AddConfExtension(
+      x, issuerCert, NID_key_usage,
+      request.isCa ? "critical,keyCertSign,cRLSign" : "critical,digitalSignature,nonRepudiation,keyEncipherment");
   AddConfExtension(x, issuerCert, NID_subject_key_identifier, "hash");
   AddConfExtension(x, issuerCert, NID_authority_key_identifier, "keyid");
   if (!request.isCa) {
@@ -172,8 +171,7 @@ OSSL_LIB_CTX* PfxContext() {
 }  // namespace
 
 std::shared_ptr<EVP_PKEY> GenerateRsaKey(int bits) {
-  return std::shared_ptr<EVP_PKEY>(Check(EVP_RSA_gen(static_cast<unsigned>(bits)), "EVP_RSA_gen"),
-                                   EVP_PKEY_free);
+  return std::shared_ptr<EVP_PKEY>(Check(EVP_RSA_gen(static_cast<unsigned>(bits)), "EVP_RSA_gen"), EVP_PKEY_free);
 }
 
 TestCertificate::TestCertificate(std::shared_ptr<X509> cert, std::shared_ptr<EVP_PKEY> key)
@@ -217,15 +215,14 @@ std::string TestCertificate::SerialHex() const {
 }
 
 std::string TestCertificate::ToPfx(const std::string& password, PfxCipher cipher,
-                                   const std::vector<const TestCertificate*>& chain,
-                                   bool withKey) const {
+                                   const std::vector<const TestCertificate*>& chain, bool withKey) const {
   STACK_OF(X509)* extra = sk_X509_new_null();
   for (const TestCertificate* ca : chain) sk_X509_push(extra, ca->Cert());
   const bool legacy = cipher == PfxCipher::Legacy;
-  PKCS12* p12 = PKCS12_create_ex(password.c_str(), "test", withKey ? key_.get() : nullptr, cert_.get(),
-                                 extra, legacy ? NID_pbe_WithSHA1And3_Key_TripleDES_CBC : 0,
-                                 legacy ? NID_pbe_WithSHA1And40BitRC2_CBC : 0, 2048,
-                                 legacy ? -1 : 2048, 0, PfxContext(), nullptr);
+  PKCS12* p12 = PKCS12_create_ex(password.c_str(), "test", withKey ? key_.get() : nullptr, cert_.get(), extra,
+                                 legacy ? NID_pbe_WithSHA1And3_Key_TripleDES_CBC : 0,
+                                 legacy ? NID_pbe_WithSHA1And40BitRC2_CBC : 0, 2048, legacy ? -1 : 2048, 0,
+                                 PfxContext(), nullptr);
   sk_X509_free(extra);
   Check(p12, "PKCS12_create_ex");
   std::unique_ptr<PKCS12, decltype(&PKCS12_free)> holder(p12, PKCS12_free);
@@ -248,15 +245,16 @@ void TestCertificate::WriteKeyPem(const std::filesystem::path& path) const {
   util::WriteFileAtomic(path.string(), KeyPem());
 }
 
-void TestCertificate::WritePfx(const std::filesystem::path& path, const std::string& password,
-                               PfxCipher cipher) const {
+void TestCertificate::WritePfx(const std::filesystem::path& path, const std::string& password, PfxCipher cipher) const {
   util::WriteFileAtomic(path.string(), ToPfx(password, cipher));
 }
 
 TestCertificateAuthority::TestCertificateAuthority(const std::string& commonName)
     : ca_([&] {
         CertificateRequest request;
-        request.subject = {{"C", "BR"}, {"O", "ICP-Brasil"}, {"OU", "Secretaria da Receita Federal do Brasil - RFB"},
+        request.subject = {{"C", "BR"},
+                           {"O", "ICP-Brasil"},
+                           {"OU", "Secretaria da Receita Federal do Brasil - RFB"},
                            {"CN", commonName}};
         request.isCa = true;
         request.notAfterSeconds = 10L * 365 * 24 * 3600;
@@ -269,8 +267,7 @@ TestCertificate TestCertificateAuthority::Issue(const CertificateRequest& reques
   return TestCertificate(BuildCertificate(request, key.get(), &ca_), key);
 }
 
-std::vector<std::pair<std::string, std::string>> IcpBrasilSubject(const std::string& name,
-                                                                  const std::string& number) {
+std::vector<std::pair<std::string, std::string>> IcpBrasilSubject(const std::string& name, const std::string& number) {
   return {{"C", "BR"},
           {"O", "ICP-Brasil"},
           {"OU", "Secretaria da Receita Federal do Brasil - RFB"},

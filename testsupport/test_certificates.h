@@ -16,8 +16,8 @@
 namespace testsupport {
 
 // ICP-Brasil otherName object identifiers in the subject alternative name.
-inline constexpr const char* kOidIcpBrasilCpfData = "2.16.76.1.3.1";   // birth date + CPF + ...
-inline constexpr const char* kOidIcpBrasilCnpj = "2.16.76.1.3.3";      // CNPJ, 14 digits
+inline constexpr const char* kOidIcpBrasilCpfData = "2.16.76.1.3.1";  // birth date + CPF + ...
+inline constexpr const char* kOidIcpBrasilCnpj = "2.16.76.1.3.3";     // CNPJ, 14 digits
 
 enum class OtherNameEncoding { OctetString, PrintableString, Utf8String };
 
@@ -65,8 +65,7 @@ class TestCertificate {
   // PKCS#12 bytes. `chain` certificates are added beside the certificate; `withKey`
   // false exports the certificate alone.
   std::string ToPfx(const std::string& password, PfxCipher cipher = PfxCipher::Modern,
-                    const std::vector<const TestCertificate*>& chain = {},
-                    bool withKey = true) const;
+                    const std::vector<const TestCertificate*>& chain = {}, bool withKey = true) const;
 
   void WriteCertPem(const std::filesystem::path& path) const;
   void WriteKeyPem(const std::filesystem::path& path) const;
@@ -93,8 +92,7 @@ class TestCertificateAuthority {
 std::shared_ptr<EVP_PKEY> GenerateRsaKey(int bits = 2048);
 
 // Subject of an ICP-Brasil e-CNPJ/e-CPF: C=BR, O=ICP-Brasil, OU=..., CN="<name>:<number>".
-std::vector<std::pair<std::string, std::string>> IcpBrasilSubject(const std::string& name,
-                                                                  const std::string& number);
+std::vector<std::pair<std::string, std::string>> IcpBrasilSubject(const std::string& name, const std::string& number);
 
 // Value of otherName 2.16.76.1.3.1: birth date (ddmmyyyy), CPF (11), NIS (11), RG (15), issuer (6).
 std::string IcpBrasilCpfData(const std::string& birthDate, const std::string& cpf);

@@ -84,8 +84,8 @@ Currency Currency::Parse(std::string_view input) {
     }
   }
   if (digits == 0) throw ConvertError("'" + text + "' não é um valor válido");
-  __int128 frac4 = fractionDigits <= 4 ? fraction * Pow10(4 - fractionDigits)
-                                       : DivRound(fraction, Pow10(fractionDigits - 4));
+  __int128 frac4 =
+      fractionDigits <= 4 ? fraction * Pow10(4 - fractionDigits) : DivRound(fraction, Pow10(fractionDigits - 4));
   __int128 raw = whole * kScale + frac4;
   return FromRaw(Checked(negative ? -raw : raw));
 }
@@ -131,9 +131,7 @@ Currency operator*(Currency a, Currency b) {
   return Currency::FromRaw(Checked(DivRound(static_cast<__int128>(a.raw_) * b.raw_, Currency::kScale)));
 }
 
-Currency operator*(Currency a, std::int64_t n) {
-  return Currency::FromRaw(Checked(static_cast<__int128>(a.raw_) * n));
-}
+Currency operator*(Currency a, std::int64_t n) { return Currency::FromRaw(Checked(static_cast<__int128>(a.raw_) * n)); }
 
 Currency operator/(Currency a, Currency b) {
   if (b.raw_ == 0) throw std::domain_error("Divisão por zero");

@@ -15,7 +15,11 @@ class Currency {
   static constexpr std::int64_t kScale = 10000;
 
   constexpr Currency() = default;
-  static constexpr Currency FromRaw(std::int64_t raw) { Currency c; c.raw_ = raw; return c; }
+  static constexpr Currency FromRaw(std::int64_t raw) {
+    Currency c;
+    c.raw_ = raw;
+    return c;
+  }
   static Currency FromInt(std::int64_t units);
   // The double is read through its shortest round-trip decimal text (15 significant
   // digits), so 1.00005 becomes 1.0001 and not 1.0000 as binary rounding would give.

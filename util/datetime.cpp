@@ -67,8 +67,8 @@ bool IsValidDate(int year, int month, int day) {
 }
 
 bool DateTime::TryEncode(const DateParts& p, DateTime& out) {
-  if (!IsValidDate(p.year, p.month, p.day) || p.hour < 0 || p.hour > 23 || p.minute < 0 ||
-      p.minute > 59 || p.second < 0 || p.second > 59 || p.millisecond < 0 || p.millisecond > 999)
+  if (!IsValidDate(p.year, p.month, p.day) || p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59 ||
+      p.second < 0 || p.second > 59 || p.millisecond < 0 || p.millisecond > 999)
     return false;
   const double days = static_cast<double>(DaysFromCivil(p.year, p.month, p.day)) + kUnixEpoch;
   const double time = (((p.hour * 60.0 + p.minute) * 60.0 + p.second) * 1000.0 + p.millisecond) / 86400000.0;
@@ -78,8 +78,7 @@ bool DateTime::TryEncode(const DateParts& p, DateTime& out) {
 
 DateTime DateTime::Encode(int year, int month, int day, int hour, int minute, int second, int millisecond) {
   DateTime out;
-  if (!TryEncode({year, month, day, hour, minute, second, millisecond}, out))
-    throw ConvertError("Data inválida");
+  if (!TryEncode({year, month, day, hour, minute, second, millisecond}, out)) throw ConvertError("Data inválida");
   return out;
 }
 
@@ -144,15 +143,32 @@ std::string DateTime::Format(std::string_view pattern) const {
     return true;
   };
   for (std::size_t i = 0; i < pattern.size();) {
-    if (at(i, "yyyy")) { number(p.year, 4); i += 4; }
-    else if (at(i, "yy")) { number(p.year % 100, 2); i += 2; }
-    else if (at(i, "mm")) { number(p.month, 2); i += 2; }
-    else if (at(i, "dd")) { number(p.day, 2); i += 2; }
-    else if (at(i, "hh")) { number(p.hour, 2); i += 2; }
-    else if (at(i, "nn")) { number(p.minute, 2); i += 2; }
-    else if (at(i, "ss")) { number(p.second, 2); i += 2; }
-    else if (at(i, "zzz")) { number(p.millisecond, 3); i += 3; }
-    else out += pattern[i++];
+    if (at(i, "yyyy")) {
+      number(p.year, 4);
+      i += 4;
+    } else if (at(i, "yy")) {
+      number(p.year % 100, 2);
+      i += 2;
+    } else if (at(i, "mm")) {
+      number(p.month, 2);
+      i += 2;
+    } else if (at(i, "dd")) {
+      number(p.day, 2);
+      i += 2;
+    } else if (at(i, "hh")) {
+      number(p.hour, 2);
+      i += 2;
+    } else if (at(i, "nn")) {
+      number(p.minute, 2);
+      i += 2;
+    } else if (at(i, "ss")) {
+      number(p.second, 2);
+      i += 2;
+    } else if (at(i, "zzz")) {
+      number(p.millisecond, 3);
+      i += 3;
+    } else
+      out += pattern[i++];
   }
   return out;
 }

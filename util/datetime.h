@@ -20,18 +20,18 @@ class DateTime {
   constexpr DateTime() = default;
   constexpr explicit DateTime(double days) : value_(days) {}
 
-  static DateTime Encode(int year, int month, int day, int hour = 0, int minute = 0,
-                         int second = 0, int millisecond = 0);  // throws ConvertError on an invalid date
+  static DateTime Encode(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                         int millisecond = 0);  // throws ConvertError on an invalid date
   static bool TryEncode(const DateParts& parts, DateTime& out);
   static DateTime FromTimeT(std::time_t t);  // local time of the process time zone
 
   constexpr double Value() const { return value_; }
   constexpr bool IsEmpty() const { return value_ == 0; }
-  DateParts Decode() const;              // rounded to the millisecond
-  DateTime DatePart() const;             // midnight of the same day
-  double TimePart() const;               // fraction of the day
-  int DayOfWeek() const;                 // 1 = Sunday .. 7 = Saturday
-  std::time_t ToTimeT() const;           // the value read as local time
+  DateParts Decode() const;     // rounded to the millisecond
+  DateTime DatePart() const;    // midnight of the same day
+  double TimePart() const;      // fraction of the day
+  int DayOfWeek() const;        // 1 = Sunday .. 7 = Saturday
+  std::time_t ToTimeT() const;  // the value read as local time
 
   DateTime AddDays(double days) const { return DateTime(value_ + days); }
   DateTime AddSeconds(double seconds) const { return DateTime(value_ + seconds / 86400.0); }
@@ -64,6 +64,7 @@ class FixedClock : public Clock {
  public:
   explicit FixedClock(DateTime at) : at_(at) {}
   DateTime Now() const override { return at_; }
+
  private:
   DateTime at_;
 };

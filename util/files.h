@@ -7,8 +7,8 @@ namespace util {
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
-void ForceDirectories(const std::string& path);           // throws std::runtime_error on failure
-std::string ReadFileBytes(const std::string& path);       // throws std::runtime_error when unreadable
+void ForceDirectories(const std::string& path);      // throws std::runtime_error on failure
+std::string ReadFileBytes(const std::string& path);  // throws std::runtime_error when unreadable
 // Text of a file: UTF-8 when valid, else read as Windows-1252 (files made on Windows).
 std::string ReadTextFile(const std::string& path);
 // Writes through a temporary file and a rename, so a crash never leaves half a file.
@@ -16,7 +16,7 @@ std::string ReadTextFile(const std::string& path);
 void WriteFileAtomic(const std::string& path, std::string_view bytes, bool ownerOnly = false);
 void AppendToFile(const std::string& path, std::string_view bytes);
 
-std::string ExtractFilePath(std::string_view path);       // with the trailing "/"
+std::string ExtractFilePath(std::string_view path);  // with the trailing "/"
 std::string ExtractFileName(std::string_view path);
 // The extension of the path's last part, with its ".": "a/b.tar.gz" gives ".gz"; empty
 // when the last part has no "." ("a.d/b" gives "").
@@ -25,6 +25,6 @@ std::string ExtractFileExt(std::string_view path);
 std::string ChangeFileExt(std::string_view path, std::string_view extension);
 std::string IncludeTrailingSlash(std::string_view path);
 std::string JoinPath(std::string_view folder, std::string_view name);
-std::string ExecutableFolder();                           // folder of the running program, with "/"
+std::string ExecutableFolder();  // folder of the running program, with "/"
 
 }  // namespace util

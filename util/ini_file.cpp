@@ -164,7 +164,8 @@ std::string IniFile::ToText() const {
   std::string out;
   for (std::size_t i = 0; i < sections_.size(); ++i) {
     if (i > 0) out += "[" + sections_[i].name + "]\n";
-    for (const Line& line : sections_[i].lines) out += line.key.empty() ? line.raw + "\n" : line.key + "=" + line.value + "\n";
+    for (const Line& line : sections_[i].lines)
+      out += line.key.empty() ? line.raw + "\n" : line.key + "=" + line.value + "\n";
   }
   return out;
 }

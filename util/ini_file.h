@@ -42,9 +42,9 @@ class IniFile {
 
  private:
   struct Line {
-    std::string key;    // empty for comments and blank lines
+    std::string key;  // empty for comments and blank lines
     std::string value;
-    std::string raw;    // the line as read, for comments
+    std::string raw;  // the line as read, for comments
   };
   struct Section {
     std::string name;
@@ -61,7 +61,7 @@ class IniFile {
 
   std::string path_;
   bool ownerOnly_ = false;
-  std::vector<Section> sections_;  // sections_[0] holds lines before the first header
+  std::vector<Section> sections_;                       // sections_[0] holds lines before the first header
   std::unordered_map<std::string, std::size_t> index_;  // upper-cased name -> position
 };
 

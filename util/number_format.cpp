@@ -19,7 +19,8 @@ std::string Localize(const std::string& plain, char decimalChar, char thousands)
   const auto point = body.find('.');
   std::string whole = body.substr(0, point);
   if (thousands != '\0')
-    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), 1, thousands);
+    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
+      whole.insert(static_cast<std::size_t>(i), 1, thousands);
   std::string out = negative ? "-" + whole : whole;
   if (point != std::string::npos) out += decimalChar + body.substr(point + 1);
   return out;
@@ -31,7 +32,8 @@ std::string FormatFixed(double value, int decimals, char decimalChar, char thous
   if (!std::isfinite(value)) return std::isnan(value) ? "NAN" : value > 0 ? "INF" : "-INF";
   // 15 significant digits: d.dddddddddddddde±X
   char buffer[64];
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, 14);
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value), std::chars_format::scientific, 14);
   *written.ptr = '\0';
   std::string mantissa;
   for (const char* p = buffer; *p && *p != 'e'; ++p)
@@ -46,15 +48,19 @@ std::string FormatFixed(double value, int decimals, char decimalChar, char thous
   } else {
     digits.assign(mantissa, 0, static_cast<std::size_t>(wanted));
     digits.resize(static_cast<std::size_t>(wanted), '0');
-    const bool roundUp = wanted < static_cast<int>(mantissa.size()) && mantissa[static_cast<std::size_t>(wanted)] >= '5';
+    const bool roundUp =
+        wanted < static_cast<int>(mantissa.size()) && mantissa[static_cast<std::size_t>(wanted)] >= '5';
     if (roundUp) {
       int i = static_cast<int>(digits.size()) - 1;
       while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
-      if (i >= 0) ++digits[static_cast<std::size_t>(i)];
-      else digits.insert(0, "1");
+      if (i >= 0)
+        ++digits[static_cast<std::size_t>(i)];
+      else
+        digits.insert(0, "1");
     }
   }
-  if (static_cast<int>(digits.size()) <= decimals) digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+  if (static_cast<int>(digits.size()) <= decimals)
+    digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
   const std::size_t wholeSize = digits.size() - static_cast<std::size_t>(decimals);
   const std::size_t firstNonZero = std::min(digits.find_first_not_of('0'), wholeSize - 1);
   const bool zero = digits.find_first_not_of('0') == std::string::npos;
@@ -70,9 +76,7 @@ std::string FormatFixed(double value, int decimals, char decimalChar, char thous
 
 std::string FormatNumberBR(double value, int decimals) { return FormatFixed(value, decimals, ',', '.'); }
 
-std::string FormatMoneyBR(Currency value, int decimals) {
-  return Localize(value.ToString(decimals, '.'), ',', '.');
-}
+std::string FormatMoneyBR(Currency value, int decimals) { return Localize(value.ToString(decimals, '.'), ',', '.'); }
 
 std::string FormatDateBR(DateTime value) { return value.IsEmpty() ? std::string() : value.Format("dd/mm/yyyy"); }
 

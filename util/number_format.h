@@ -23,8 +23,8 @@ bool TryParseDouble(std::string_view text, double& out);
 // pt-BR display: 1.234,56
 std::string FormatNumberBR(double value, int decimals);
 std::string FormatMoneyBR(Currency value, int decimals = 2);
-std::string FormatDateBR(DateTime value);       // 05/03/2024, empty for an empty date
-std::string FormatDateTimeBR(DateTime value);   // 05/03/2024 14:07:09
+std::string FormatDateBR(DateTime value);      // 05/03/2024, empty for an empty date
+std::string FormatDateTimeBR(DateTime value);  // 05/03/2024 14:07:09
 
 // Reads "1.234,56", "1234,56", "1234.56" or "-3": the last "." or "," is the decimal
 // point and the other separators are dropped. Throws ConvertError on anything else.

@@ -18,9 +18,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-double TextoParaNumeroEstrito(std::string_view Texto) {
-  return ParseNumberBR(Texto);
-}
+double TextoParaNumeroEstrito(std::string_view Texto) { return ParseNumberBR(Texto); }
 
 double TextoParaNumero(std::string_view Texto, double Padrao) {
   if (Texto.empty()) return Padrao;
@@ -69,8 +67,10 @@ std::string FormatarDecimal(double Valor, char DecimalChar, std::string_view Mas
   const auto point = Mascara.find('.');
   if (point != std::string_view::npos) {
     for (char c : Mascara.substr(point + 1)) {
-      if (c == '0') required += optional + 1, optional = 0;
-      else if (c == '#') ++optional;
+      if (c == '0')
+        required += optional + 1, optional = 0;
+      else if (c == '#')
+        ++optional;
     }
   }
   std::string text = FormatFixed(Valor, required + optional, DecimalChar);

@@ -66,9 +66,7 @@ std::string ChangeCase(std::string_view s) {
 std::string UpperCase(std::string_view s) { return ChangeCase<true>(s); }
 std::string LowerCase(std::string_view s) { return ChangeCase<false>(s); }
 
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && UpperCase(a) == UpperCase(b);
-}
+bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && UpperCase(a) == UpperCase(b); }
 
 bool StartsText(std::string_view prefix, std::string_view s) {
   return s.size() >= prefix.size() && SameText(prefix, s.substr(0, prefix.size()));

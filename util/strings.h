@@ -16,7 +16,7 @@ std::string Copy(std::string_view s, long long start, long long count);
 // Everything from 1-based `start` to the end.
 std::string CopyFrom(std::string_view s, long long start);
 
-std::string Trim(std::string_view s);       // drops bytes <= ' ' at both ends
+std::string Trim(std::string_view s);  // drops bytes <= ' ' at both ends
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 

@@ -54,8 +54,7 @@ SteadyTime Now() { return Current()->Now(); }
 void Sleep(Millis duration) { Current()->Sleep(duration); }
 void ProcessEvents() { Current()->ProcessEvents(); }
 
-Timer::Timer(std::function<void()> callback)
-    : timing_(Current()), backend_(timing_->MakeTimer(std::move(callback))) {}
+Timer::Timer(std::function<void()> callback) : timing_(Current()), backend_(timing_->MakeTimer(std::move(callback))) {}
 Timer::~Timer() = default;
 void Timer::Start(Millis interval) { backend_->Start(interval); }
 void Timer::Stop() { backend_->Stop(); }

@@ -44,8 +44,8 @@ std::optional<Range> FindElement(std::string_view text, std::string_view tag, bo
 
 }  // namespace
 
-std::string ExtrairConteudoTag(std::string_view Texto, std::string_view Tag, bool ElementoInteiro,
-                               bool ComPrefixo, bool IgnorarCaixa) {
+std::string ExtrairConteudoTag(std::string_view Texto, std::string_view Tag, bool ElementoInteiro, bool ComPrefixo,
+                               bool IgnorarCaixa) {
   if (Tag.empty()) return {};
   // Ignoring case searches an upper-case copy, made once for both tries; upper-casing
   // never changes byte lengths, so its offsets cut the original text.

@@ -15,8 +15,8 @@ namespace util {
 // Without a start or an end the result is "", unless ComPrefixo: then the prefix that
 // Texto writes before the first ":Tag" (case-sensitive, back to the "<" before it) is
 // tried once, as "prefix:Tag".
-std::string ExtrairConteudoTag(std::string_view Texto, std::string_view Tag, bool ElementoInteiro,
-                               bool ComPrefixo, bool IgnorarCaixa);
+std::string ExtrairConteudoTag(std::string_view Texto, std::string_view Tag, bool ElementoInteiro, bool ComPrefixo,
+                               bool IgnorarCaixa);
 
 // The first result of ExtrairConteudoTag over Tags, in order, that is not blank,
 // trimmed; "" when there is none.

@@ -15,13 +15,12 @@ struct Entity {
 };
 
 constexpr std::array<Entity, 33> kEntities{{
-    {"amp", "&"},       {"lt", "<"},        {"gt", ">"},        {"quot", "\""},     {"#39", "'"},
-    {"#45", "-"},       {"aacute", "á"},    {"Aacute", "Á"},    {"acirc", "â"},     {"Acirc", "Â"},
-    {"atilde", "ã"},    {"Atilde", "Ã"},    {"agrave", "à"},    {"Agrave", "À"},    {"eacute", "é"},
-    {"Eacute", "É"},    {"ecirc", "ê"},     {"Ecirc", "Ê"},     {"iacute", "í"},    {"Iacute", "Í"},
-    {"oacute", "ó"},    {"Oacute", "Ó"},    {"otilde", "õ"},    {"Otilde", "Õ"},    {"ocirc", "ô"},
-    {"Ocirc", "Ô"},     {"uacute", "ú"},    {"Uacute", "Ú"},    {"uuml", "ü"},      {"Uuml", "Ü"},
-    {"ccedil", "ç"},    {"Ccedil", "Ç"},    {"apos", "'"},
+    {"amp", "&"},    {"lt", "<"},     {"gt", ">"},     {"quot", "\""},  {"#39", "'"},    {"#45", "-"},
+    {"aacute", "á"}, {"Aacute", "Á"}, {"acirc", "â"},  {"Acirc", "Â"},  {"atilde", "ã"}, {"Atilde", "Ã"},
+    {"agrave", "à"}, {"Agrave", "À"}, {"eacute", "é"}, {"Eacute", "É"}, {"ecirc", "ê"},  {"Ecirc", "Ê"},
+    {"iacute", "í"}, {"Iacute", "Í"}, {"oacute", "ó"}, {"Oacute", "Ó"}, {"otilde", "õ"}, {"Otilde", "Õ"},
+    {"ocirc", "ô"},  {"Ocirc", "Ô"},  {"uacute", "ú"}, {"Uacute", "Ú"}, {"uuml", "ü"},   {"Uuml", "Ü"},
+    {"ccedil", "ç"}, {"Ccedil", "Ç"}, {"apos", "'"},
 }};
 
 constexpr std::size_t kLongestEntityName = 6;

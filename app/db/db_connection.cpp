@@ -108,8 +108,7 @@ struct Buffers {
 
 class Statement {
  public:
-  Statement(isc_db_handle* db, isc_tr_handle* tr, unsigned short dialect)
-      : db_(db), tr_(tr), dialect_(dialect) {
+  Statement(isc_db_handle* db, isc_tr_handle* tr, unsigned short dialect) : db_(db), tr_(tr), dialect_(dialect) {
     isc_dsql_allocate_statement(status_, db_, &handle_);
     Check(status_);
   }
@@ -170,8 +169,7 @@ class Statement {
   void Prepare(std::string_view sql) {
     if (sql.size() > 65535) throw DbError("Comando SQL longo demais");
     out_ = NewSqlda(1);
-    isc_dsql_prepare(status_, tr_, &handle_, static_cast<unsigned short>(sql.size()), sql.data(), dialect_,
-                     out_.get());
+    isc_dsql_prepare(status_, tr_, &handle_, static_cast<unsigned short>(sql.size()), sql.data(), dialect_, out_.get());
     Check(status_);
     if (out_->sqld > out_->sqln) {
       out_ = NewSqlda(out_->sqld);
@@ -408,8 +406,14 @@ ResultSet Connection::Execute(std::string_view sql, const Params& params) {
 
 Transaction::Transaction(Connection& connection) : connection_(connection) {
   if (!connection_.IsOpen()) throw DbError("Banco de dados não conectado");
-  static const char tpb[] = {isc_tpb_version3, isc_tpb_write,      isc_tpb_read_committed, isc_tpb_rec_version,
-                             isc_tpb_wait,     isc_tpb_lock_timeout, 1,                    10};
+  static const char tpb[] = {isc_tpb_version3,
+                             isc_tpb_write,
+                             isc_tpb_read_committed,
+                             isc_tpb_rec_version,
+                             isc_tpb_wait,
+                             isc_tpb_lock_timeout,
+                             1,
+                             10};
   ISC_STATUS_ARRAY status{};
   isc_start_transaction(status, &handle_, 1, &connection_.handle_, static_cast<unsigned short>(sizeof tpb), tpb);
   Check(status);

@@ -14,8 +14,7 @@ namespace db {
 namespace {
 
 bool IsIsqlCommand(const std::string& statement) {
-  static const std::regex command(R"(^(SET\s+(SQL\s+DIALECT|NAMES|AUTODDL)\b.*|COMMIT(\s+WORK)?)$)",
-                                  std::regex::icase);
+  static const std::regex command(R"(^(SET\s+(SQL\s+DIALECT|NAMES|AUTODDL)\b.*|COMMIT(\s+WORK)?)$)", std::regex::icase);
   return std::regex_match(statement, command);
 }
 
@@ -72,9 +71,9 @@ void RunScript(Connection& connection, std::string_view script, std::string_view
     try {
       connection.Execute(statements[n]);
     } catch (const DbError& e) {
-      throw DbError("Falha no script " + std::string(scriptName) + ", comando " + std::to_string(n + 1) + ": " +
-                        e.what(),
-                    e.SqlCode());
+      throw DbError(
+          "Falha no script " + std::string(scriptName) + ", comando " + std::to_string(n + 1) + ": " + e.what(),
+          e.SqlCode());
     }
   }
 }

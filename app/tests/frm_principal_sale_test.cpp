@@ -34,7 +34,8 @@ class FrmPrincipalSaleTest : public ::testing::Test {
 
   std::int64_t ItemsInDatabase() {
     return connection
-        .Execute("SELECT COUNT(*) AS n FROM item_nfce WHERE cup_id = ?", {form.lblIDVenda->text().toStdString()})(0, "N")
+        .Execute("SELECT COUNT(*) AS n FROM item_nfce WHERE cup_id = ?", {form.lblIDVenda->text().toStdString()})(0,
+                                                                                                                  "N")
         .AsInteger();
   }
 
@@ -305,9 +306,9 @@ TEST_F(FrmPrincipalSaleTest, F2EndsTheSaleThroughThePaymentsScreenAndOpensTheNex
   EXPECT_EQ(prompter.inputBoxes.size(), 1u);
   EXPECT_EQ(prompter.questions, std::vector<std::string>{"Imprimir Cupom?"});
   EXPECT_TRUE(prompter.errors.empty()) << prompter.errors[0];
-  const db::ResultSet row = connection.Execute(
-      "SELECT cup_status, cup_tot_cupom, cup_tot_recebido, cup_tot_troco FROM nfce WHERE cup_id = ?",
-      {sale.toStdString()});
+  const db::ResultSet row =
+      connection.Execute("SELECT cup_status, cup_tot_cupom, cup_tot_recebido, cup_tot_troco FROM nfce WHERE cup_id = ?",
+                         {sale.toStdString()});
   EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Emitido");
   EXPECT_EQ(row(0, "CUP_TOT_CUPOM").AsCurrency(), util::Currency::Parse("32.4"));
   EXPECT_EQ(row(0, "CUP_TOT_RECEBIDO").AsCurrency(), util::Currency::Parse("50"));

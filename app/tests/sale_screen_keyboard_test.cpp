@@ -98,8 +98,7 @@ TEST_F(SaleScreenKeyboardTest, AfterEveryDialogTheNamedFieldHasTheKeyboard) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WithDialogClosedByEsc(c.action);
-    EXPECT_TRUE(HasKeyboardOn(c.field)) << "active window: "
-                                        << (QApplication::activeWindow() ? "another one" : "none");
+    EXPECT_TRUE(HasKeyboardOn(c.field)) << "active window: " << (QApplication::activeWindow() ? "another one" : "none");
     form.edtProduto->clear();
     form.edtCod_Produto->clear();
     form.edtCod_Produto->setFocus();

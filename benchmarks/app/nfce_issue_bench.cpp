@@ -87,9 +87,9 @@ struct Checkout {
   // Twenty products of the demo shop, one to three of each, with the buyer's CPF.
   void RingUp() {
     for (int i = 0; i < kItems; ++i) {
-      InserirItem(connection, {screen.venda.cupId, screen.venda.cupPedido, 1 + i,
-                               util::Currency::Parse("7.49") + util::Currency::FromInt(i % 5),
-                               static_cast<double>(1 + i % 3)});
+      InserirItem(connection,
+                  {screen.venda.cupId, screen.venda.cupPedido, 1 + i,
+                   util::Currency::Parse("7.49") + util::Currency::FromInt(i % 5), static_cast<double>(1 + i % 3)});
     }
     screen.calcular_total();
     screen.lblDocumento = "52998224725";

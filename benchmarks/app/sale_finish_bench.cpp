@@ -52,8 +52,9 @@ struct Checkout {
   void RingUp(int first) {
     for (int i = 0; i < kItems; ++i) {
       const int proId = 1 + (first + i) % 400;
-      InserirItem(connection, {screen.venda.cupId, screen.venda.cupPedido, proId,
-                               util::Currency::Parse("7.49") + util::Currency::FromInt(i % 5), static_cast<double>(1 + i % 3)});
+      InserirItem(connection,
+                  {screen.venda.cupId, screen.venda.cupPedido, proId,
+                   util::Currency::Parse("7.49") + util::Currency::FromInt(i % 5), static_cast<double>(1 + i % 3)});
     }
     screen.calcular_total();
   }

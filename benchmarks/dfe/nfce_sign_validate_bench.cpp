@@ -74,10 +74,18 @@ void BM_SignValidateNFCe100(benchmark::State& state) {
 
 // --- The floor: OpenSSL and libxml2 only ---
 
-struct FreeDoc { void operator()(xmlDoc* d) const { xmlFreeDoc(d); } };
-struct FreeSchema { void operator()(xmlSchema* s) const { xmlSchemaFree(s); } };
-struct FreeValidCtxt { void operator()(xmlSchemaValidCtxt* c) const { xmlSchemaFreeValidCtxt(c); } };
-struct FreeMdCtx { void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); } };
+struct FreeDoc {
+  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+struct FreeSchema {
+  void operator()(xmlSchema* s) const { xmlSchemaFree(s); }
+};
+struct FreeValidCtxt {
+  void operator()(xmlSchemaValidCtxt* c) const { xmlSchemaFreeValidCtxt(c); }
+};
+struct FreeMdCtx {
+  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
 using Doc = std::unique_ptr<xmlDoc, FreeDoc>;
 
 void Check(bool ok, const char* what) {
@@ -156,8 +164,7 @@ class Floor {
           "rsa");
 
     const std::string signatureElement = "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>" +
-                                         signedInfoContent +
-                                         "<SignatureValue>" + Base64(signature, signatureSize) +
+                                         signedInfoContent + "<SignatureValue>" + Base64(signature, signatureSize) +
                                          "</SignatureValue><KeyInfo><X509Data><X509Certificate>" + certificate_ +
                                          "</X509Certificate></X509Data></KeyInfo></Signature>";
     const size_t end = xml.rfind("</NFe>");

@@ -27,8 +27,8 @@ template <typename F>
 void Medir(benchmark::State& state, F&& f) {
   const long long antes = alocacoes.load();
   for (auto _ : state) benchmark::DoNotOptimize(f());
-  state.counters["alocacoes/chamada"] = benchmark::Counter(
-      static_cast<double>(alocacoes.load() - antes) / static_cast<double>(state.iterations()));
+  state.counters["alocacoes/chamada"] =
+      benchmark::Counter(static_cast<double>(alocacoes.load() - antes) / static_cast<double>(state.iterations()));
 }
 
 void BM_MensagemValidacaoCPF(benchmark::State& state) {
@@ -47,15 +47,14 @@ void BM_MensagemValidacaoCNPJouCPF(benchmark::State& state) {
 BENCHMARK(BM_MensagemValidacaoCNPJouCPF);
 
 void BM_MontarChaveAcesso(benchmark::State& state) {
-  const dfe::DadosChaveAcesso dados{35, util::DateTime::Encode(2024, 5, 17), "11.222.333/0001-81",
-                                    65, 1, 123, 1, 12345678};
+  const dfe::DadosChaveAcesso dados{35,      util::DateTime::Encode(2024, 5, 17), "11.222.333/0001-81", 65, 1, 123, 1,
+                                    12345678};
   Medir(state, [&] { return dfe::MontarChaveAcesso(dados); });
 }
 BENCHMARK(BM_MontarChaveAcesso);
 
 void BM_MontarChaveAcessoSorteandoCodigo(benchmark::State& state) {
-  const dfe::DadosChaveAcesso dados{35, util::DateTime::Encode(2024, 5, 17), "11.222.333/0001-81",
-                                    65, 1, 123, 1, 0};
+  const dfe::DadosChaveAcesso dados{35, util::DateTime::Encode(2024, 5, 17), "11.222.333/0001-81", 65, 1, 123, 1, 0};
   Medir(state, [&] { return dfe::MontarChaveAcesso(dados); });
 }
 BENCHMARK(BM_MontarChaveAcessoSorteandoCodigo);

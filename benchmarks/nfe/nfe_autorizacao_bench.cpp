@@ -82,5 +82,9 @@ void BM_StatusServico(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EnviarNFCe20ItensAteXMLAutorizadoSalvo)->ArgName("so_autorizado")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnviarNFCe20ItensAteXMLAutorizadoSalvo)
+    ->ArgName("so_autorizado")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatusServico)->ArgName("so_autorizado")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -79,4 +79,7 @@ BENCHMARK(BM_ExtrairConteudoTag)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExtrairConteudoTag_WholeDocument)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConverterEntidadesXML_UnescapeBareAmpersands)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ExtrairConteudoTag_NearMisses)->ArgName("ElementoInteiro")->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExtrairConteudoTag_NearMisses)
+    ->ArgName("ElementoInteiro")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMicrosecond);

@@ -2,8 +2,8 @@
 
 #include <type_traits>
 
-#include "devices/ports/device_error.h"
 #include "devices/drawer/drawer_models.h"
+#include "devices/ports/device_error.h"
 
 namespace devices {
 

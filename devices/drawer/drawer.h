@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "devices/ports/device.h"
 #include "devices/drawer/drawer_model.h"
+#include "devices/ports/device.h"
 
 namespace devices {
 

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cmath>
 
+#include "devices/drawer/drawer.h"
 #include "devices/ports/device.h"
 #include "devices/ports/device_error.h"
-#include "devices/drawer/drawer.h"
 
 namespace devices {
 
@@ -45,8 +45,8 @@ void TZOViGAVClass::AbreGaveta() {
     case aaException: {
       const double segundos = std::chrono::duration<double>(*fpProximaAbertura_ - util::wait::Now()).count();
       const long long inteiros = std::llround(segundos);
-      throw DeviceError("Carregando o Capacitor. Aguarde " + (inteiros == 0 ? std::string() : std::to_string(inteiros)) +
-                        " segundos");
+      throw DeviceError("Carregando o Capacitor. Aguarde " +
+                        (inteiros == 0 ? std::string() : std::to_string(inteiros)) + " segundos");
     }
     case aaAguardar:
       while (util::wait::Now() < *fpProximaAbertura_) {

@@ -1,8 +1,8 @@
 #include "devices/drawer/drawer_models.h"
 
+#include "devices/drawer/drawer_command.h"
 #include "devices/ports/device.h"
 #include "devices/ports/device_error.h"
-#include "devices/drawer/drawer_command.h"
 #include "util/wait.h"
 
 namespace devices {
@@ -53,7 +53,8 @@ TZOViGAVSerialMenno::TZOViGAVSerialMenno(TZOViGAV* owner, std::string modeloStr,
 
 void TZOViGAVSerialMenno::Ativar() {
   if (Ativo()) return;
-  if (!Device().IsSerialPort()) throw DeviceError("Esse modelo de Gaveta requer\nPorta Serial: (COM1, COM2, COM3, ...)");
+  if (!Device().IsSerialPort())
+    throw DeviceError("Esse modelo de Gaveta requer\nPorta Serial: (COM1, COM2, COM3, ...)");
   TZOViGAVClass::Ativar();
   try {
     Device().Serial().SetDTR(true);

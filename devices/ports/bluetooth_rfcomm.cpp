@@ -29,8 +29,8 @@ std::string SystemError(int error) { return std::strerror(error); }
 
 // Errors that mean the link is gone.
 bool BrokenLink(int error) {
-  return error == EPIPE || error == ECONNRESET || error == ENOTCONN || error == ECONNABORTED ||
-         error == EHOSTDOWN || error == ETIMEDOUT;
+  return error == EPIPE || error == ECONNRESET || error == ENOTCONN || error == ECONNABORTED || error == EHOSTDOWN ||
+         error == ETIMEDOUT;
 }
 
 // Waits until `fd` is ready for `events` or the deadline passes.

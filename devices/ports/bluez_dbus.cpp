@@ -110,8 +110,8 @@ void ForEachEntry(DBusMessageIter* array, Read&& read) {
 
 ManagedObjects ReadManagedObjects() {
   const Connection bus = SystemBus();
-  const Message reply = Call(bus.get(), dbus_message_new_method_call(kService, "/", "org.freedesktop.DBus.ObjectManager",
-                                                                     "GetManagedObjects"));
+  const Message reply = Call(bus.get(), dbus_message_new_method_call(
+                                            kService, "/", "org.freedesktop.DBus.ObjectManager", "GetManagedObjects"));
   ManagedObjects objects;
   DBusMessageIter root;
   if (!dbus_message_iter_init(reply.get(), &root)) Fail("resposta vazia do BlueZ");

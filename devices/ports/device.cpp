@@ -54,19 +54,33 @@ TZOViDevice::TZOViDevice()
 TZOViDevice::~TZOViDevice() { GravaLog("Destroy"); }
 
 int TZOViDevice::Baud() const { return fsDeviceSerial_->Baud(); }
-void TZOViDevice::SetBaud(int value) { Traced([&] { fsDeviceSerial_->SetBaud(value); }); }
+void TZOViDevice::SetBaud(int value) {
+  Traced([&] { fsDeviceSerial_->SetBaud(value); });
+}
 int TZOViDevice::Data() const { return fsDeviceSerial_->Data(); }
-void TZOViDevice::SetData(int value) { Traced([&] { fsDeviceSerial_->SetData(value); }); }
+void TZOViDevice::SetData(int value) {
+  Traced([&] { fsDeviceSerial_->SetData(value); });
+}
 TZOViSerialParity TZOViDevice::Parity() const { return fsDeviceSerial_->Parity(); }
-void TZOViDevice::SetParity(TZOViSerialParity value) { Traced([&] { fsDeviceSerial_->SetParity(value); }); }
+void TZOViDevice::SetParity(TZOViSerialParity value) {
+  Traced([&] { fsDeviceSerial_->SetParity(value); });
+}
 TZOViSerialStop TZOViDevice::Stop() const { return fsDeviceSerial_->Stop(); }
-void TZOViDevice::SetStop(TZOViSerialStop value) { Traced([&] { fsDeviceSerial_->SetStop(value); }); }
+void TZOViDevice::SetStop(TZOViSerialStop value) {
+  Traced([&] { fsDeviceSerial_->SetStop(value); });
+}
 TZOViHandShake TZOViDevice::HandShake() const { return fsDeviceSerial_->HandShake(); }
-void TZOViDevice::SetHandShake(TZOViHandShake value) { Traced([&] { fsDeviceSerial_->SetHandShake(value); }); }
+void TZOViDevice::SetHandShake(TZOViHandShake value) {
+  Traced([&] { fsDeviceSerial_->SetHandShake(value); });
+}
 bool TZOViDevice::SoftFlow() const { return fsDeviceSerial_->SoftFlow(); }
-void TZOViDevice::SetSoftFlow(bool value) { Traced([&] { fsDeviceSerial_->SetSoftFlow(value); }); }
+void TZOViDevice::SetSoftFlow(bool value) {
+  Traced([&] { fsDeviceSerial_->SetSoftFlow(value); });
+}
 bool TZOViDevice::HardFlow() const { return fsDeviceSerial_->HardFlow(); }
-void TZOViDevice::SetHardFlow(bool value) { Traced([&] { fsDeviceSerial_->SetHardFlow(value); }); }
+void TZOViDevice::SetHardFlow(bool value) {
+  Traced([&] { fsDeviceSerial_->SetHardFlow(value); });
+}
 const SerialStatusEvent& TZOViDevice::OnStatus() const { return fsDeviceSerial_->Serial().OnStatus(); }
 void TZOViDevice::SetOnStatus(SerialStatusEvent event) { fsDeviceSerial_->Serial().SetOnStatus(std::move(event)); }
 

@@ -16,8 +16,7 @@ const std::string kSemPermissao = "Sem Permissão para acesso a Dispositivos Blu
 
 }  // namespace
 
-TZOViDeviceBlueTooth::TZOViDeviceBlueTooth(TZOViDevice* owner)
-    : TZOViDeviceClass(owner), fsBluetooth_(BluezStack()) {}
+TZOViDeviceBlueTooth::TZOViDeviceBlueTooth(TZOViDevice* owner) : TZOViDeviceClass(owner), fsBluetooth_(BluezStack()) {}
 
 TZOViDeviceBlueTooth::~TZOViDeviceBlueTooth() { FecharSocket(); }
 

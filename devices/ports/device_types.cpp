@@ -5,8 +5,8 @@
 namespace devices {
 
 std::string DeviceTypeName(TZOViDeviceType type) {
-  static constexpr std::array<const char*, 9> kNames = {
-      "dtNenhum", "dtFile", "dtSerial", "dtParallel", "dtTCP", "dtRawPrinter", "dtHook", "dtUSB", "dtBlueTooth"};
+  static constexpr std::array<const char*, 9> kNames = {"dtNenhum",     "dtFile", "dtSerial", "dtParallel", "dtTCP",
+                                                        "dtRawPrinter", "dtHook", "dtUSB",    "dtBlueTooth"};
   return kNames.at(type);
 }
 

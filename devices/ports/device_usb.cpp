@@ -61,8 +61,7 @@ void TZOViDeviceWinUSB::AcharPortasUSB(std::vector<std::string>& aStringList) {
 }
 
 void TZOViDeviceWinUSB::DetectarTipoEProtocoloDispositivoUSB(const std::string& aPorta,
-                                                              TZOViUSBHardwareType& tipoHardware,
-                                                              int& protocoloZOVi) {
+                                                             TZOViUSBHardwareType& tipoHardware, int& protocoloZOVi) {
   TZOViUSBWinDeviceList& devices = fsWinUSB_.DeviceList();
   if (devices.Count() == 0) fsWinUSB_.FindUSBPrinters();
   const std::string upper = util::UpperCase(aPorta);

@@ -108,8 +108,7 @@ std::string FdChannel::ReadUntil(std::string_view terminator, int timeoutMs) {
   std::size_t found;
   while ((found = buffer_.find(terminator)) == std::string::npos) {
     if (buffer_.size() > kReadCap)
-      throw DeviceError("A porta " + name_ + " enviou mais de " + std::to_string(kReadCap) +
-                        " bytes sem o terminador");
+      throw DeviceError("A porta " + name_ + " enviou mais de " + std::to_string(kReadCap) + " bytes sem o terminador");
     if (deadline.Expired() || !Fill(deadline.Remaining())) FailTimeOut();
   }
   std::string result = buffer_.substr(0, found);

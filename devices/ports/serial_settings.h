@@ -5,12 +5,12 @@
 namespace devices {
 
 struct SerialSettings {
-  int baud = 9600;       // 50 to 4000000
-  int data = 8;          // 5 to 8
-  char parity = 'N';     // N, O, E, M or S
-  int stop = 0;          // 0 one stop bit, 1 one and a half, 2 two
-  bool softFlow = false; // XON/XOFF
-  bool hardFlow = false; // RTS/CTS
+  int baud = 9600;        // 50 to 4000000
+  int data = 8;           // 5 to 8
+  char parity = 'N';      // N, O, E, M or S
+  int stop = 0;           // 0 one stop bit, 1 one and a half, 2 two
+  bool softFlow = false;  // XON/XOFF
+  bool hardFlow = false;  // RTS/CTS
 };
 
 struct LineAttributes {

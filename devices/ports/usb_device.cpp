@@ -140,8 +140,7 @@ int TZOViUSBWinDeviceList::FindDeviceByDescription(std::string_view aDeviceName)
   if (aDeviceName.empty()) return 0;
   const std::string wanted = ReplaceVirtualPorts(util::UpperCase(aDeviceName));
   for (std::size_t i = 0; i < devices_.size(); ++i)
-    if (ReplaceVirtualPorts(util::UpperCase(devices_[i]->DeviceName())).starts_with(wanted))
-      return static_cast<int>(i);
+    if (ReplaceVirtualPorts(util::UpperCase(devices_[i]->DeviceName())).starts_with(wanted)) return static_cast<int>(i);
   return -1;
 }
 

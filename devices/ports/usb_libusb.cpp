@@ -87,9 +87,9 @@ class LibusbConnection : public UsbConnection {
 
   std::size_t Write(std::string_view data, int timeoutMs) override {
     int transferred = 0;
-    const int result = libusb_bulk_transfer(handle_, bulk_.out,
-                                            reinterpret_cast<unsigned char*>(const_cast<char*>(data.data())),
-                                            static_cast<int>(data.size()), &transferred, Timeout(timeoutMs));
+    const int result =
+        libusb_bulk_transfer(handle_, bulk_.out, reinterpret_cast<unsigned char*>(const_cast<char*>(data.data())),
+                             static_cast<int>(data.size()), &transferred, Timeout(timeoutMs));
     if (result == LIBUSB_ERROR_TIMEOUT) throw UsbIoError(std::string(kUsbTimeOut));
     if (result != 0) throw UsbIoError(libusb_strerror(result));
     return static_cast<std::size_t>(transferred);
@@ -164,8 +164,7 @@ bool LibusbDevices::Start() {
   return true;
 }
 
-std::optional<std::vector<UsbInterfaceInfo>> LibusbDevices::List(std::string_view interfaceClass,
-                                                                  bool printersOnly) {
+std::optional<std::vector<UsbInterfaceInfo>> LibusbDevices::List(std::string_view interfaceClass, bool printersOnly) {
   if (!Start()) return std::nullopt;
   const DeviceList list(context_.get());
   if (list.count < 0) return std::nullopt;

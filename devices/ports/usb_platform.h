@@ -27,7 +27,7 @@ inline constexpr std::string_view kUsbDevicesClass = "{a5dcbf10-6530-11d2-901f-0
 
 // One device interface as the platform lists it.
 struct UsbInterfaceInfo {
-  std::string vendorId;    // hexadecimal, as read
+  std::string vendorId;  // hexadecimal, as read
   std::string productId;
   std::string path;        // what Open takes
   std::string location;    // where the device sits on the bus

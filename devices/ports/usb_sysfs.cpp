@@ -44,9 +44,7 @@ std::string Label(const fs::path& usbFolder) {
   return util::Trim(ReadAttribute(usbFolder, "manufacturer") + " " + ReadAttribute(usbFolder, "product"));
 }
 
-bool IsUsbSerialName(const std::string& name) {
-  return name.starts_with("ttyUSB") || name.starts_with("ttyACM");
-}
+bool IsUsbSerialName(const std::string& name) { return name.starts_with("ttyUSB") || name.starts_with("ttyACM"); }
 
 }  // namespace
 
@@ -82,8 +80,8 @@ std::vector<UsbInterfaceInfo> ListUsbSerialPorts(const std::string& sysfsRoot) {
     port.path = "/dev/" + name;
     port.location = usb.filename().string();
     port.setupClass = port.location;
-    port.hardwareId = UsbHardwareId(HexAttribute(usb, "idVendor"), HexAttribute(usb, "idProduct"),
-                                    HexAttribute(usb, "bcdDevice"));
+    port.hardwareId =
+        UsbHardwareId(HexAttribute(usb, "idVendor"), HexAttribute(usb, "idProduct"), HexAttribute(usb, "bcdDevice"));
     const std::string label = Label(usb);
     port.friendlyName = (label.empty() ? std::string("USB Serial") : label) + " (" + port.path + ")";
     ports.push_back(std::move(port));

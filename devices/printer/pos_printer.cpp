@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "devices/ports/device_trace.h"
+#include "devices/ports/usb_device_api.h"
 #include "devices/printer/pos_printer_vocabulary.h"
 #include "devices/printer/printer_hook.h"
-#include "devices/ports/usb_device_api.h"
 #include "util/datetime.h"
 #include "util/files.h"
 
@@ -92,11 +92,10 @@ int TZOViPosPrinter::Colunas() const {
 
 void TZOViPosPrinter::Ativar() {
   if (ativo_) return;
-  std::string banner = kLinhaSeparadora + "ATIVAR - " + Carimbo() + "\r\n" +
-                       "  - Modelo.: " + posPrinterClass_->ModeloStr() + "\r\n" +
-                       "  - TimeOut: " + std::to_string(device_.TimeOutMilissegundos()) + " milissegundos\r\n" +
-                       "  - Porta..: " + Porta() + "\r\n" +
-                       "  - Tipo...: " + DeviceTypeName(device_.DeviceType()).substr(2);
+  std::string banner =
+      kLinhaSeparadora + "ATIVAR - " + Carimbo() + "\r\n" + "  - Modelo.: " + posPrinterClass_->ModeloStr() + "\r\n" +
+      "  - TimeOut: " + std::to_string(device_.TimeOutMilissegundos()) + " milissegundos\r\n" +
+      "  - Porta..: " + Porta() + "\r\n" + "  - Tipo...: " + DeviceTypeName(device_.DeviceType()).substr(2);
   if (device_.IsSerialPort()) banner += "\r\n  - Params.: " + device_.DeviceToString(false);
   GravarLog(banner + kLinhaSeparadora, false, false);
   ConfigurarHook();

@@ -27,9 +27,7 @@ void TZOViPosPrinterClass::DepoisDecodificar(std::string&) {}
 bool TZOViPosPrinterClass::TraduzirTag(const std::string&, std::string&) { return false; }
 bool TZOViPosPrinterClass::TraduzirTagBloco(const std::string&, const std::string&, std::string&) { return false; }
 
-std::string TZOViPosPrinterClass::ComandoCodBarras(const std::string&, const std::string& aCodigo) {
-  return aCodigo;
-}
+std::string TZOViPosPrinterClass::ComandoCodBarras(const std::string&, const std::string& aCodigo) { return aCodigo; }
 
 std::string TZOViPosPrinterClass::ComandoQrCode(const std::string& aCodigo) { return aCodigo; }
 

@@ -40,8 +40,7 @@ class TZOViPosPrinterClass {
   virtual void DepoisDecodificar(std::string& aBinaryString);
   // True when the dialect translated the tag itself; false leaves it to the printer.
   virtual bool TraduzirTag(const std::string& aTag, std::string& tagTraduzida);
-  virtual bool TraduzirTagBloco(const std::string& aTag, const std::string& conteudoBloco,
-                                std::string& blocoTraduzido);
+  virtual bool TraduzirTagBloco(const std::string& aTag, const std::string& conteudoBloco, std::string& blocoTraduzido);
   // The base prints the content as text.
   virtual std::string ComandoCodBarras(const std::string& aTag, const std::string& aCodigo);
   virtual std::string ComandoQrCode(const std::string& aCodigo);

@@ -10,11 +10,11 @@ namespace devices {
 // Each setter holds its value within the range: below it the minimum, above it the maximum.
 class TZOViConfigQRCode {
  public:
-  int Tipo() const { return tipo_; }                    // QR model, 1..2
+  int Tipo() const { return tipo_; }  // QR model, 1..2
   void SetTipo(int value);
   int LarguraModulo() const { return larguraModulo_; }  // module size in dots, 1..16
   void SetLarguraModulo(int value);
-  int ErrorLevel() const { return errorLevel_; }        // error correction, 0..3
+  int ErrorLevel() const { return errorLevel_; }  // error correction, 0..3
   void SetErrorLevel(int value);
 
  private:

@@ -140,7 +140,8 @@ TZOViPosPrinterStatus TZOViPosPrinter::LerStatusImpressora(int tentativas) {
   if (!status.Empty()) {
     std::string nomes;
     for (int s = stErro; s <= kUltimoStatus; ++s) {
-      if (status.Has(static_cast<TZOViPosTipoStatus>(s))) nomes += StatusName(static_cast<TZOViPosTipoStatus>(s)) + ", ";
+      if (status.Has(static_cast<TZOViPosTipoStatus>(s)))
+        nomes += StatusName(static_cast<TZOViPosTipoStatus>(s)) + ", ";
     }
     GravarLog("   " + nomes);
   }

@@ -46,8 +46,8 @@ std::string TZOViPosPrinter::PrepararTexto(const std::string& texto, bool codifi
   return puloDeLinha == "\n" ? result : util::ReplaceAll(result, "\n", puloDeLinha);
 }
 
-void TZOViPosPrinter::Imprimir(const std::string& aString, bool pulaLinha, bool decodificarTags,
-                               bool codificarPagina, int copias) {
+void TZOViPosPrinter::Imprimir(const std::string& aString, bool pulaLinha, bool decodificarTags, bool codificarPagina,
+                               int copias) {
   std::string texto = TomarBuffer() + aString;
   GravarLog("Imprimir, Copias:" + std::to_string(copias) + ", DecodificarTags:" + SimNao(decodificarTags) +
             ", TraduzirTags:" + SimNao(TraduzirTags()));

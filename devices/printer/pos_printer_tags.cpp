@@ -24,17 +24,17 @@ struct FontTag {
   bool ligar;
 };
 constexpr FontTag kFontTags[] = {
-    {"<e>", ftExpandido, true},     {"</e>", ftExpandido, false},   {"<a>", ftAlturaDupla, true},
-    {"</a>", ftAlturaDupla, false}, {"<n>", ftNegrito, true},       {"</n>", ftNegrito, false},
-    {"<s>", ftSublinhado, true},    {"</s>", ftSublinhado, false},  {"<c>", ftCondensado, true},
-    {"</c>", ftCondensado, false},  {"<i>", ftItalico, true},       {"</i>", ftItalico, false},
-    {"</fa>", ftFonteB, false},     {"</fb>", ftFonteB, true},      {"<in>", ftInvertido, true},
+    {"<e>", ftExpandido, true},     {"</e>", ftExpandido, false},  {"<a>", ftAlturaDupla, true},
+    {"</a>", ftAlturaDupla, false}, {"<n>", ftNegrito, true},      {"</n>", ftNegrito, false},
+    {"<s>", ftSublinhado, true},    {"</s>", ftSublinhado, false}, {"<c>", ftCondensado, true},
+    {"</c>", ftCondensado, false},  {"<i>", ftItalico, true},      {"</i>", ftItalico, false},
+    {"</fa>", ftFonteB, false},     {"</fb>", ftFonteB, true},     {"<in>", ftInvertido, true},
     {"</in>", ftInvertido, false},
 };
 
 const FontTag* FindFontTag(const std::string& tag) {
-  const auto found = std::find_if(std::begin(kFontTags), std::end(kFontTags),
-                                  [&](const FontTag& f) { return tag == f.tag; });
+  const auto found =
+      std::find_if(std::begin(kFontTags), std::end(kFontTags), [&](const FontTag& f) { return tag == f.tag; });
   return found == std::end(kFontTags) ? nullptr : found;
 }
 
@@ -44,15 +44,15 @@ struct CommandTag {
   std::string TZOViPosComandos::*entry;
 };
 constexpr CommandTag kCommandTags[] = {
-    {"</fn>", &TZOViPosComandos::FonteNormal},       {"</ae>", &TZOViPosComandos::AlinhadoEsquerda},
-    {"</ce>", &TZOViPosComandos::AlinhadoCentro},    {"</ad>", &TZOViPosComandos::AlinhadoDireita},
-    {"</beep>", &TZOViPosComandos::Beep},            {"</reset>", &TZOViPosComandos::Zera},
-    {"<mp>", &TZOViPosComandos::LigaModoPagina},     {"</mp_imprimir>", &TZOViPosComandos::ImprimePagina},
+    {"</fn>", &TZOViPosComandos::FonteNormal},    {"</ae>", &TZOViPosComandos::AlinhadoEsquerda},
+    {"</ce>", &TZOViPosComandos::AlinhadoCentro}, {"</ad>", &TZOViPosComandos::AlinhadoDireita},
+    {"</beep>", &TZOViPosComandos::Beep},         {"</reset>", &TZOViPosComandos::Zera},
+    {"<mp>", &TZOViPosComandos::LigaModoPagina},  {"</mp_imprimir>", &TZOViPosComandos::ImprimePagina},
 };
 
-constexpr const char* kBarCodeTags[] = {"<ean8>",    "<ean13>", "<std>",      "<inter>",    "<code11>",
-                                        "<code39>",  "<code93>", "<code128>", "<upca>",     "<upce>",
-                                        "<codabar>", "<msi>",   "<code128a>", "<code128b>", "<code128c>"};
+constexpr const char* kBarCodeTags[] = {"<ean8>",    "<ean13>",  "<std>",      "<inter>",    "<code11>",
+                                        "<code39>",  "<code93>", "<code128>",  "<upca>",     "<upce>",
+                                        "<codabar>", "<msi>",    "<code128a>", "<code128b>", "<code128c>"};
 
 bool IsBarCodeTag(const std::string& tag) {
   return std::any_of(std::begin(kBarCodeTags), std::end(kBarCodeTags), [&](const char* t) { return tag == t; });
@@ -311,9 +311,8 @@ std::string TZOViPosPrinter::AjustarCodBarras(const std::string& aBarCode, const
              aBarCodeTag == "<code11>" || aBarCodeTag == "<msi>") {
     result = digitos();
   } else if (aBarCodeTag == "<code39>") {
-    result = KeepOnly(aBarCode, [](unsigned char c) {
-      return IsDigit(c) || (c >= 'A' && c <= 'Z') || OneOf(c, " $%*+-./");
-    });
+    result = KeepOnly(aBarCode,
+                      [](unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || OneOf(c, " $%*+-./"); });
   } else if (aBarCodeTag == "<code93>") {
     result = KeepOnly(aBarCode, [](unsigned char c) { return c <= 127; });
   } else if (aBarCodeTag == "<codabar>") {

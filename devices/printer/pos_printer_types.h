@@ -10,18 +10,50 @@ namespace devices {
 
 // The ordinal is also the protocol number the USB identification reports.
 enum TZOViPosPrinterModelo {
-  ppTexto, ppEscPosEpson, ppEscBematech, ppEscDaruma, ppEscVox, ppEscDiebold, ppEscEpsonP2,
-  ppCustomPos, ppEscPosStar, ppEscZJiang, ppEscGPrinter, ppEscDatecs, ppEscSunmi, ppExterno
+  ppTexto,
+  ppEscPosEpson,
+  ppEscBematech,
+  ppEscDaruma,
+  ppEscVox,
+  ppEscDiebold,
+  ppEscEpsonP2,
+  ppCustomPos,
+  ppEscPosStar,
+  ppEscZJiang,
+  ppEscGPrinter,
+  ppEscDatecs,
+  ppEscSunmi,
+  ppExterno
 };
 enum TZOViPosTipoFonte {
-  ftNormal, ftCondensado, ftExpandido, ftNegrito, ftSublinhado, ftInvertido, ftItalico, ftFonteB, ftAlturaDupla
+  ftNormal,
+  ftCondensado,
+  ftExpandido,
+  ftNegrito,
+  ftSublinhado,
+  ftInvertido,
+  ftItalico,
+  ftFonteB,
+  ftAlturaDupla
 };
 enum TZOViPosTipoAlinhamento { alEsquerda, alCentro, alDireita };
 enum TZOViPosPaginaCodigo { pcNone, pc437, pc850, pc852, pc860, pcUTF8, pc1252 };
 enum TZOViPosDirecao { dirEsquerdaParaDireita, dirTopoParaBaixo, dirDireitaParaEsquerda, dirBaixoParaTopo };
 enum TZOViPosTipoStatus {
-  stErro, stApenasEscrita, stPoucoPapel, stSemPapel, stGavetaAberta, stImprimindo, stOffLine, stTampaAberta,
-  stErroLeitura, stSlip, stMICR, stAguardandoSlip, stTOF, stBOF
+  stErro,
+  stApenasEscrita,
+  stPoucoPapel,
+  stSemPapel,
+  stGavetaAberta,
+  stImprimindo,
+  stOffLine,
+  stTampaAberta,
+  stErroLeitura,
+  stSlip,
+  stMICR,
+  stAguardandoSlip,
+  stTOF,
+  stBOF
 };
 enum TZOViPosTipoCorte { ctTotal, ctParcial };
 

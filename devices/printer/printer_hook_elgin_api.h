@@ -10,7 +10,7 @@ using PrtPortOpenW = int(void* printer, const char* port);
 using PrtPortClose = int(void* printer);
 // Writes `writeCount` bytes and reads up to `readCapacity`, telling how many in `readCount`;
 // either side may be empty.
-using PrtDirectIO = int(void* printer, const unsigned char* writeData, unsigned int writeCount,
-                        unsigned char* readData, unsigned int readCapacity, unsigned int* readCount);
+using PrtDirectIO = int(void* printer, const unsigned char* writeData, unsigned int writeCount, unsigned char* readData,
+                        unsigned int readCapacity, unsigned int* readCount);
 
 }  // namespace devices::hprt

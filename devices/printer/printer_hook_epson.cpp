@@ -57,9 +57,8 @@ void TEpsonUSBPrinter::Init() {
 }
 
 void TEpsonUSBPrinter::Open(const std::string& aPort) {
-  AbrirPorta(aPort, [this](const std::string& porta) {
-    return dll_.xIniciaPorta(util::Utf8ToCp1252(porta).c_str()) == 1;
-  });
+  AbrirPorta(aPort,
+             [this](const std::string& porta) { return dll_.xIniciaPorta(util::Utf8ToCp1252(porta).c_str()) == 1; });
 }
 
 void TEpsonUSBPrinter::Close() {

@@ -59,7 +59,7 @@ class TEpsonUSBPrinter : public TZOViPosPrinterHook {
   };
 
   EntryPoints dll_;
-  int statusToRead_ = 0;  // the status request awaiting its answer; 0 = none
+  int statusToRead_ = 0;   // the status request awaiting its answer; 0 = none
   char infoToRead_ = ' ';  // the information request awaiting its answer; blank = none
   std::string modelo_;
 };

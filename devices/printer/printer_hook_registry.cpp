@@ -21,9 +21,8 @@ const std::vector<TZOViPosPrinterHookClass>& ClassesHook() { return Classes(); }
 
 void RegistrarClasseHook(const TZOViPosPrinterHookClass& classe) {
   std::vector<TZOViPosPrinterHookClass>& classes = Classes();
-  const bool registrada = std::any_of(classes.begin(), classes.end(), [&](const TZOViPosPrinterHookClass& c) {
-    return c.Create == classe.Create;
-  });
+  const bool registrada = std::any_of(classes.begin(), classes.end(),
+                                      [&](const TZOViPosPrinterHookClass& c) { return c.Create == classe.Create; });
   if (!registrada) classes.push_back(classe);
 }
 

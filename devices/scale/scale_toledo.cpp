@@ -59,8 +59,8 @@ std::string TZOViBALToledo::CampoDoProtocolo(const std::string& aResposta) {
   const long long stx = PosOf(kStx, aResposta);
   long long cr = PosOf(kCr, aResposta, stx + 1);
   if (cr == 0) cr = static_cast<long long>(aResposta.size()) + 1;
-  const bool p03 = (util::Copy(aResposta, 1, 1) == Char(kStx) && util::Copy(aResposta, 17, 1) == Char(kCr)) ||
-                   cr - stx == 16;
+  const bool p03 =
+      (util::Copy(aResposta, 1, 1) == Char(kStx) && util::Copy(aResposta, 17, 1) == Char(kCr)) || cr - stx == 16;
   if (p03) {
     fpProtocolo_ = "Protocolo P03";
     const std::string quadro = UpTo(aResposta, stx, kCr);

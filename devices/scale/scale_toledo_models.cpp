@@ -84,7 +84,8 @@ TZOViBALToledo9091_8530_8540::TZOViBALToledo9091_8530_8540(TZOViBAL* owner) : TZ
 
 double TZOViBALToledo9091_8530_8540::InterpretarRepostaPeso(const std::string& aResposta) {
   if (aResposta.empty() || PosOf(kStx, aResposta) == 0) return kWeightReadError;
-  const std::string campo = util::Copy(aResposta, 4, 1) != " " ? util::Copy(aResposta, 4, 6) : util::Copy(aResposta, 5, 6);
+  const std::string campo =
+      util::Copy(aResposta, 4, 1) != " " ? util::Copy(aResposta, 4, 6) : util::Copy(aResposta, 5, 6);
   const auto valor = ReadInteger(campo);
   return valor ? NotNegative(static_cast<double>(*valor)) : 0;
 }

@@ -5,7 +5,7 @@
 
 namespace dfe {
 
-std::string BytesParaHexa(std::string_view bytes);   // two upper-case digits per byte
+std::string BytesParaHexa(std::string_view bytes);    // two upper-case digits per byte
 std::string CodificarBase64(std::string_view bytes);  // one line, with padding
 // Blanks and line breaks are ignored; text that is not Base64 gives an empty result.
 std::string DecodificarBase64(std::string_view text);

@@ -4,20 +4,17 @@
 
 namespace dfe {
 
-ResultadoDigito CalcularDigito(std::string_view documento, int multiplicadorInicial,
-                               int multiplicadorFinal, TZOViCalcDigFormula formula,
-                               int multiplicadorAtual) {
+ResultadoDigito CalcularDigito(std::string_view documento, int multiplicadorInicial, int multiplicadorFinal,
+                               TZOViCalcDigFormula formula, int multiplicadorAtual) {
   const bool crescente = multiplicadorFinal >= multiplicadorInicial;
   const int menor = std::min(multiplicadorInicial, multiplicadorFinal);
   const int maior = std::max(multiplicadorInicial, multiplicadorFinal);
-  int peso = (multiplicadorAtual >= menor && multiplicadorAtual <= maior) ? multiplicadorAtual
-                                                                          : multiplicadorInicial;
+  int peso = (multiplicadorAtual >= menor && multiplicadorAtual <= maior) ? multiplicadorAtual : multiplicadorInicial;
   ResultadoDigito r;
   for (auto it = documento.rbegin(); it != documento.rend(); ++it) {
     const int valor = (*it >= '0' && *it <= '9') ? *it - '0' : 0;
     int produto = valor * peso;
-    if (formula == TZOViCalcDigFormula::frModulo10 && produto > 9)
-      produto = produto / 10 + produto % 10;
+    if (formula == TZOViCalcDigFormula::frModulo10 && produto > 9) produto = produto / 10 + produto % 10;
     r.SomaDigitos += produto;
     if (crescente) {
       if (++peso > multiplicadorFinal) peso = multiplicadorInicial;
@@ -52,15 +49,12 @@ void TZOViCalcDigito::CalculoPadrao() {
 }
 
 void TZOViCalcDigito::Calcular() {
-  resultado_ = CalcularDigito(Documento, MultiplicadorInicial, MultiplicadorFinal, FormulaDigito,
-                              MultiplicadorAtual);
+  resultado_ = CalcularDigito(Documento, MultiplicadorInicial, MultiplicadorFinal, FormulaDigito, MultiplicadorAtual);
 }
 
-std::string CalcularModulo11(std::string_view Documento, int MultiplicadorInicial,
-                             int MultiplicadorFinal) {
-  const int digito = CalcularDigito(Documento, MultiplicadorInicial, MultiplicadorFinal,
-                                    TZOViCalcDigFormula::frModulo11)
-                         .DigitoFinal;
+std::string CalcularModulo11(std::string_view Documento, int MultiplicadorInicial, int MultiplicadorFinal) {
+  const int digito =
+      CalcularDigito(Documento, MultiplicadorInicial, MultiplicadorFinal, TZOViCalcDigFormula::frModulo11).DigitoFinal;
   return std::string(1, static_cast<char>('0' + digito));
 }
 

@@ -19,9 +19,8 @@ struct ResultadoDigito {
 // when it lies between the two bounds (else at `multiplicadorInicial`); the weight walks
 // towards `multiplicadorFinal` and wraps back to `multiplicadorInicial`. A character that
 // is not a digit counts as 0. Pure arithmetic: nothing is allocated.
-ResultadoDigito CalcularDigito(std::string_view documento, int multiplicadorInicial,
-                               int multiplicadorFinal, TZOViCalcDigFormula formula,
-                               int multiplicadorAtual = 0);
+ResultadoDigito CalcularDigito(std::string_view documento, int multiplicadorInicial, int multiplicadorFinal,
+                               TZOViCalcDigFormula formula, int multiplicadorAtual = 0);
 
 class TZOViCalcDigito {
  public:
@@ -47,7 +46,6 @@ class TZOViCalcDigito {
 
 // The modulo-11 check digit of `Documento` with weights from `MultiplicadorInicial` to
 // `MultiplicadorFinal`, counted from the right, as one-character text.
-std::string CalcularModulo11(std::string_view Documento, int MultiplicadorInicial,
-                             int MultiplicadorFinal);
+std::string CalcularModulo11(std::string_view Documento, int MultiplicadorInicial, int MultiplicadorFinal);
 
 }  // namespace dfe

@@ -54,8 +54,7 @@ void DefinirSorteioNumerico(SorteioNumerico sorteio) { Sorteio() = std::move(sor
 
 int GerarCodigoNumericoAleatorio(int nNF, int digitos) {
   if (digitos < 2 || digitos > 9)
-    throw EZOViDFeException("Quantidade de dígitos inválida para o código numérico: " +
-                            std::to_string(digitos));
+    throw EZOViDFeException("Quantidade de dígitos inválida para o código numérico: " + std::to_string(digitos));
   std::uint64_t limite = 1;
   for (int i = 0; i < digitos; ++i) limite *= 10;
   limite -= 1;  // the number made of `digitos` nines is the bound
@@ -78,8 +77,8 @@ std::string MontarChaveAcesso(const DadosChaveAcesso& dados) {
   escrever(data.year % 100, 2);
   escrever(data.month, 2);
 
-  const std::size_t quantos = static_cast<std::size_t>(
-      std::count_if(dados.CNPJCPF.begin(), dados.CNPJCPF.end(), texto::EhDigito));
+  const std::size_t quantos =
+      static_cast<std::size_t>(std::count_if(dados.CNPJCPF.begin(), dados.CNPJCPF.end(), texto::EhDigito));
   std::fill_n(p, quantos < 14 ? 14 - quantos : 0, '0');
   char* documento = p + (quantos < 14 ? 14 - quantos : 0);
   for (char c : dados.CNPJCPF)

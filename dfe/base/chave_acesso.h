@@ -12,8 +12,8 @@ namespace dfe {
 // The parts of an access key, named so that no two callers can swap them.
 struct DadosChaveAcesso {
   int cUF = 0;
-  util::DateTime dEmi;        // written as YYMM
-  std::string_view CNPJCPF;   // its digits, left-padded with zeros to 14
+  util::DateTime dEmi;       // written as YYMM
+  std::string_view CNPJCPF;  // its digits, left-padded with zeros to 14
   int modelo = 0;
   int serie = 0;
   int nNF = 0;

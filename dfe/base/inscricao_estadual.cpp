@@ -192,8 +192,7 @@ bool Confere(std::string_view formato, char c) {
   if (formato.empty()) return c == ' ';
   if (formato == "d") return texto::EhDigito(c);
   if (formato == "DVX" || formato == "DVY") return texto::EhDigito(c);
-  if (formato.size() == 3 && formato[1] == '-')
-    return c >= formato[0] && c <= formato[2];
+  if (formato.size() == 3 && formato[1] == '-') return c >= formato[0] && c <= formato[2];
   if (formato.find(',') != std::string_view::npos) {
     for (std::size_t i = 0; i < formato.size(); i += 2)
       if (formato[i] == c) return true;
@@ -226,15 +225,12 @@ int CalcularDigitoIE(const std::string& campo, const Formula& f, const Parametro
 
 // Steps after the parameters are known: length, positions and check digits. Returns the
 // message (empty when valid) and leaves the last computed digit in `digito`.
-std::string ConferirIE(const regras::Opcoes& opcoes, std::string& ie, const Parametros& p,
-                       std::string& digito) {
-  if (opcoes.ajustarTamanho && p.tamanho > 0)
-    ie = util::PreencherAEsquerda(ie, p.tamanho, '0');
+std::string ConferirIE(const regras::Opcoes& opcoes, std::string& ie, const Parametros& p, std::string& digito) {
+  if (opcoes.ajustarTamanho && p.tamanho > 0) ie = util::PreencherAEsquerda(ie, p.tamanho, '0');
   const int tamanho = static_cast<int>(ie.size());
   if (tamanho != p.tamanho)
-    return "Tamanho inválido: Esperado " + std::to_string(p.tamanho) +
-           " caracteres, mas foram digitados somente " + std::to_string(tamanho) +
-           " caracteres.";
+    return "Tamanho inválido: Esperado " + std::to_string(p.tamanho) + " caracteres, mas foram digitados somente " +
+           std::to_string(tamanho) + " caracteres.";
 
   std::string campo = util::PreencherAEsquerda(ie, kCampo, ' ');
   std::array<std::string_view, kCampo> formato{};
@@ -273,8 +269,8 @@ std::string ConferirIE(const regras::Opcoes& opcoes, std::string& ie, const Para
 
 namespace regras {
 
-void VerificarInscricaoEstadual(const Opcoes& opcoes, std::string& ie, std::string_view uf,
-                                std::string& msg, std::string& digito) {
+void VerificarInscricaoEstadual(const Opcoes& opcoes, std::string& ie, std::string_view uf, std::string& msg,
+                                std::string& digito) {
   if (ie == "ISENTO") return;
   const std::string sigla = util::UpperCase(util::Trim(uf));
   if (sigla.empty()) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "dfe/base/texto_documento.h"
-#include "util/plain_text.h"
 #include "util/cp1252.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
 
 namespace dfe {
@@ -57,12 +57,8 @@ std::string DesmascararTexto(std::string_view Texto, std::string_view Mascara) {
 }
 
 std::string MascararCPF(std::string_view Texto) { return DigitosNaMascara(Texto, 11, "***.***.***-**"); }
-std::string MascararCNPJ(std::string_view Texto) {
-  return DigitosNaMascara(Texto, 14, "**.***.***/****-**");
-}
-std::string MascararCAEPF(std::string_view Texto) {
-  return DigitosNaMascara(Texto, 14, "***.***.***/***-**");
-}
+std::string MascararCNPJ(std::string_view Texto) { return DigitosNaMascara(Texto, 14, "**.***.***/****-**"); }
+std::string MascararCAEPF(std::string_view Texto) { return DigitosNaMascara(Texto, 14, "***.***.***/***-**"); }
 
 std::string MascararCNPJouCPF(std::string_view Texto) {
   const std::string digitos = util::SomenteDigitos(Texto);
@@ -103,8 +99,7 @@ std::string MascararTelefone(std::string_view Fone, std::string_view DDDPadrao) 
     digitos.erase(0, primeiro == std::string::npos ? digitos.size() - 1 : primeiro);
   }
   if (digitos.empty() || digitos == "0") return {};
-  if (digitos.size() <= 9 && !DDDPadrao.empty())
-    digitos.insert(0, util::Utf8Copy(DDDPadrao, 1, 2));
+  if (digitos.size() <= 9 && !DDDPadrao.empty()) digitos.insert(0, util::Utf8Copy(DDDPadrao, 1, 2));
   if (digitos.size() > 12) {
     const std::size_t resto = digitos.find_first_not_of('0', 2);
     digitos.erase(2, (resto == std::string::npos ? digitos.size() : resto) - 2);
@@ -112,9 +107,7 @@ std::string MascararTelefone(std::string_view Fone, std::string_view DDDPadrao) 
   std::string_view mascara;
   switch (digitos.size()) {
     case 9: mascara = "*****-****"; break;
-    case 10:
-      mascara = comecaComZero && digitos.compare(1, 2, "00") == 0 ? "****-***-****" : "(**)****-****";
-      break;
+    case 10: mascara = comecaComZero && digitos.compare(1, 2, "00") == 0 ? "****-***-****" : "(**)****-****"; break;
     case 11: mascara = "(**)*****-****"; break;
     case 12: mascara = "+**(**)****-****"; break;
     default: mascara = digitos.size() < 9 ? "****-****" : "+**(**)*****-****"; break;

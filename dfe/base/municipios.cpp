@@ -40,9 +40,7 @@ TMunicipio LerLinha(std::string_view linha) {
 }
 
 // A name as searches compare it: trimmed, without accents, in upper case.
-std::string NomeComparavel(std::string_view nome) {
-  return util::UpperCase(util::RemoverAcentos(util::Trim(nome)));
-}
+std::string NomeComparavel(std::string_view nome) { return util::UpperCase(util::RemoverAcentos(util::Trim(nome))); }
 
 TConsultaMunicipios& Consulta(std::string_view pasta) {
   static TConsultaMunicipios consulta;
@@ -57,8 +55,7 @@ void TConsultaMunicipios::SetArquivo(std::string arquivo) { arquivo_ = std::move
 
 const std::vector<TMunicipio>& TConsultaMunicipios::Lista() {
   if (carregado_ == arquivo_) return lista_;
-  if (!util::FileExists(arquivo_))
-    throw std::runtime_error("Arquivo de municípios não encontrado: " + arquivo_);
+  if (!util::FileExists(arquivo_)) throw std::runtime_error("Arquivo de municípios não encontrado: " + arquivo_);
   std::vector<TMunicipio> lista;
   for (const std::string& linha : util::Split(util::ReadTextFile(arquivo_), '\n')) {
     TMunicipio m = LerLinha(linha);
@@ -80,8 +77,7 @@ std::vector<TMunicipio> TConsultaMunicipios::BuscarPorCodigo(int codigo) {
   return achados;
 }
 
-std::vector<TMunicipio> TConsultaMunicipios::BuscarPorNome(std::string_view cidade,
-                                                           std::string_view uf) {
+std::vector<TMunicipio> TConsultaMunicipios::BuscarPorNome(std::string_view cidade, std::string_view uf) {
   const std::string procurado = NomeComparavel(cidade);
   const std::string estado = util::UpperCase(util::Trim(uf));
   std::vector<TMunicipio> exatos, parecidos;
@@ -100,8 +96,8 @@ std::vector<TMunicipio> TConsultaMunicipios::BuscarPorNome(std::string_view cida
   return exatos;
 }
 
-void BuscarMunicipioPorCodigo(int codigo, std::string& UF, std::string_view pastaMunicipios,
-                              std::string& Municipio, bool levantarErro) {
+void BuscarMunicipioPorCodigo(int codigo, std::string& UF, std::string_view pastaMunicipios, std::string& Municipio,
+                              bool levantarErro) {
   UF.clear();
   Municipio.clear();
   if (!CodigoUFValido(util::Copy(std::to_string(codigo), 1, 2))) return;
@@ -115,8 +111,7 @@ void BuscarMunicipioPorCodigo(int codigo, std::string& UF, std::string_view past
   }
 }
 
-int BuscarCodigoMunicipioPorNome(std::string_view cidade, std::string_view UF,
-                                 std::string_view pastaMunicipios) {
+int BuscarCodigoMunicipioPorNome(std::string_view cidade, std::string_view UF, std::string_view pastaMunicipios) {
   try {
     const std::vector<TMunicipio> achados = Consulta(pastaMunicipios).BuscarPorNome(cidade, UF);
     return achados.empty() ? 0 : achados.front().Codigo;

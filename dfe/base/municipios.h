@@ -40,10 +40,9 @@ class TConsultaMunicipios {
 // them from the first municipality of that code in the cache file of `pastaMunicipios`
 // (the program folder when empty). A failed search raises EZOViDFeException when
 // `levantarErro`, and is ignored otherwise.
-void BuscarMunicipioPorCodigo(int codigo, std::string& UF, std::string_view pastaMunicipios,
-                              std::string& Municipio, bool levantarErro);
+void BuscarMunicipioPorCodigo(int codigo, std::string& UF, std::string_view pastaMunicipios, std::string& Municipio,
+                              bool levantarErro);
 // The code of the first municipality of that name in that state, or 0.
-int BuscarCodigoMunicipioPorNome(std::string_view cidade, std::string_view UF,
-                                 std::string_view pastaMunicipios);
+int BuscarCodigoMunicipioPorNome(std::string_view cidade, std::string_view UF, std::string_view pastaMunicipios);
 
 }  // namespace dfe

@@ -4,8 +4,8 @@
 
 #include "dfe/base/calc_digito.h"
 #include "dfe/base/texto_documento.h"
-#include "util/plain_text.h"
 #include "util/datetime.h"
+#include "util/plain_text.h"
 
 namespace dfe {
 
@@ -19,8 +19,7 @@ bool AnoProximo(std::string_view numero, int tolerancia) {
 }
 
 bool DigitoModulo11(std::string_view corpo, char digito, int pesoInicial, int pesoFinal) {
-  return CalcularDigito(corpo, pesoInicial, pesoFinal, TZOViCalcDigFormula::frModulo11).DigitoFinal ==
-         digito - '0';
+  return CalcularDigito(corpo, pesoInicial, pesoFinal, TZOViCalcDigFormula::frModulo11).DigitoFinal == digito - '0';
 }
 
 }  // namespace
@@ -48,8 +47,7 @@ bool ChecarNumeroRECOPI(std::string_view numero) {
 
 bool ChecarCodigoNVE(std::string_view codigo) {
   auto letra = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-  return codigo.size() == 6 && letra(codigo[0]) && letra(codigo[1]) &&
-         texto::ApenasDigitos(codigo.substr(2));
+  return codigo.size() == 6 && letra(codigo[0]) && letra(codigo[1]) && texto::ApenasDigitos(codigo.substr(2));
 }
 
 }  // namespace dfe

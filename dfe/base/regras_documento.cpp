@@ -5,8 +5,8 @@
 
 #include "dfe/base/calc_digito.h"
 #include "dfe/base/texto_documento.h"
-#include "util/plain_text.h"
 #include "util/cp1252.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
 
 namespace dfe::regras {
@@ -17,11 +17,23 @@ using texto::ApenasDigitos;
 using texto::EhDigito;
 
 // Names used in the "empty" message, in the order of TZOViValTipoDocto.
-constexpr std::array<std::string_view, 17> kNomesDocumento{
-    "CPF", "CNPJ", "UF", "Inscrição Estadual", "Número de Cheque", "PIS", "CEP",
-    "Número de Cartão", "SUFRAMA", "GTIN", "Renavam", "E-Mail",
-    "Carteira Nacional de Habilitação", "Prefixo do Código GTIN", "CAEPF", "Placa",
-    "Número Cartão Nacional do SUS"};
+constexpr std::array<std::string_view, 17> kNomesDocumento{"CPF",
+                                                           "CNPJ",
+                                                           "UF",
+                                                           "Inscrição Estadual",
+                                                           "Número de Cheque",
+                                                           "PIS",
+                                                           "CEP",
+                                                           "Número de Cartão",
+                                                           "SUFRAMA",
+                                                           "GTIN",
+                                                           "Renavam",
+                                                           "E-Mail",
+                                                           "Carteira Nacional de Habilitação",
+                                                           "Prefixo do Código GTIN",
+                                                           "CAEPF",
+                                                           "Placa",
+                                                           "Número Cartão Nacional do SUS"};
 
 char Digito(int valor) { return static_cast<char>('0' + valor); }
 int Valor(char c) { return c - '0'; }
@@ -35,8 +47,8 @@ void Ajustar(const Opcoes& opcoes, std::string& docto, int tamanho) {
 }
 
 // The failure message, followed by the computed digit when the caller asked to see it.
-void Falhar(const Opcoes& opcoes, std::string& msg, std::string_view texto,
-            std::string_view sufixo, const std::string& digito) {
+void Falhar(const Opcoes& opcoes, std::string& msg, std::string_view texto, std::string_view sufixo,
+            const std::string& digito) {
   msg = texto;
   if (opcoes.exibeDigitoCorreto) {
     msg += sufixo;
@@ -70,8 +82,7 @@ void RegraCPF(const Opcoes& opcoes, std::string& docto, std::string& msg, std::s
   corpo[9] = Digito(d1);
   const int d2 = CalcularDigito({corpo, 10}, 2, 11, TZOViCalcDigFormula::frModulo11).DigitoFinal;
   digito.assign({Digito(d1), Digito(d2)});
-  if (docto.compare(9, 2, digito) != 0)
-    Falhar(opcoes, msg, "CPF inválido.", ".. Dígito calculado: ", digito);
+  if (docto.compare(9, 2, digito) != 0) Falhar(opcoes, msg, "CPF inválido.", ".. Dígito calculado: ", digito);
 }
 
 void RegraCNPJ(const Opcoes& opcoes, std::string& docto, std::string& msg, std::string& digito) {
@@ -86,25 +97,21 @@ void RegraCNPJ(const Opcoes& opcoes, std::string& docto, std::string& msg, std::
   }
   const auto dv = DigitosCNPJ(docto);
   digito.assign(dv.begin(), dv.end());
-  if (docto.compare(12, 2, digito) != 0)
-    Falhar(opcoes, msg, "CNPJ inválido.", ".. Digito calculado: ", digito);
+  if (docto.compare(12, 2, digito) != 0) Falhar(opcoes, msg, "CNPJ inválido.", ".. Digito calculado: ", digito);
 }
 
 void RegraUF(std::string_view docto, std::string& msg) {
   if (!UFValida(docto)) msg = "UF inválido: " + std::string(docto);
 }
 
-void RegraNumCheque(const Opcoes& opcoes, std::string_view docto, std::string& msg,
-                    std::string& digito) {
+void RegraNumCheque(const Opcoes& opcoes, std::string_view docto, std::string& msg, std::string& digito) {
   if (!ApenasDigitos(docto)) {
     msg = "Digite apenas os números do Cheque";
     return;
   }
-  digito.assign(1, Digito(CalcularDigito(docto.substr(0, docto.size() - 1), 2, 9,
-                                         TZOViCalcDigFormula::frModulo11)
-                              .DigitoFinal));
-  if (docto.back() != digito.front())
-    Falhar(opcoes, msg, "Número de Cheque inválido.", ".. Dígito correto: ", digito);
+  digito.assign(
+      1, Digito(CalcularDigito(docto.substr(0, docto.size() - 1), 2, 9, TZOViCalcDigFormula::frModulo11).DigitoFinal));
+  if (docto.back() != digito.front()) Falhar(opcoes, msg, "Número de Cheque inválido.", ".. Dígito correto: ", digito);
 }
 
 void RegraPIS(const Opcoes& opcoes, std::string& docto, std::string& msg, std::string& digito) {
@@ -113,15 +120,14 @@ void RegraPIS(const Opcoes& opcoes, std::string& docto, std::string& msg, std::s
     msg = "PIS deve ter 11 dígitos. (Apenas números)";
     return;
   }
-  digito.assign(1, Digito(CalcularDigito(std::string_view(docto).substr(0, 10), 2, 9,
-                                         TZOViCalcDigFormula::frModulo10PIS)
-                              .DigitoFinal));
-  if (docto[10] != digito.front())
-    Falhar(opcoes, msg, "PIS inválido.", ".. Dígito calculado: ", digito);
+  digito.assign(
+      1,
+      Digito(
+          CalcularDigito(std::string_view(docto).substr(0, 10), 2, 9, TZOViCalcDigFormula::frModulo10PIS).DigitoFinal));
+  if (docto[10] != digito.front()) Falhar(opcoes, msg, "PIS inválido.", ".. Dígito calculado: ", digito);
 }
 
-void RegraCEP(const Opcoes& opcoes, std::string& docto, std::string& complemento,
-              std::string& msg) {
+void RegraCEP(const Opcoes& opcoes, std::string& docto, std::string& complemento, std::string& msg) {
   if (opcoes.ajustarTamanho) docto = util::PreencherAEsquerda(util::Trim(docto), 8, '0');
   if (docto.size() != 8 || !ApenasDigitos(docto)) {
     msg = "CEP deve ter 8 dígitos. (Apenas números)";
@@ -133,40 +139,32 @@ void RegraCEP(const Opcoes& opcoes, std::string& docto, std::string& complemento
     RegraUF(uf, msg);
     if (!msg.empty()) return;
   }
-  if (!CEPPertenceAUF(docto, uf))
-    msg = uf.empty() ? "CEP inválido !" : "CEP inválido para " + uf + " !";
+  if (!CEPPertenceAUF(docto, uf)) msg = uf.empty() ? "CEP inválido !" : "CEP inválido para " + uf + " !";
 }
 
 // Luhn: weights 2 and 1 alternate from the rightmost digit before the check digit, and a
 // two-digit product counts as the sum of its digits.
-void RegraCartao(const Opcoes& opcoes, std::string_view docto, std::string& msg,
-                 std::string& digito) {
+void RegraCartao(const Opcoes& opcoes, std::string_view docto, std::string& msg, std::string& digito) {
   if (!ApenasDigitos(docto)) {
     msg = "Cartão deve ter apenas Números";
     return;
   }
-  digito.assign(1, Digito(CalcularDigito(docto.substr(0, docto.size() - 1), 2, 1,
-                                         TZOViCalcDigFormula::frModulo10)
-                              .DigitoFinal));
+  digito.assign(
+      1, Digito(CalcularDigito(docto.substr(0, docto.size() - 1), 2, 1, TZOViCalcDigFormula::frModulo10).DigitoFinal));
   if (docto.back() != digito.front())
     Falhar(opcoes, msg, "Numero do Cartão Inválido.", ".. Dígito calculado: ", digito);
 }
 
-void RegraSuframa(const Opcoes& opcoes, std::string_view docto, std::string& msg,
-                  std::string& digito) {
+void RegraSuframa(const Opcoes& opcoes, std::string_view docto, std::string& msg, std::string& digito) {
   if (docto.size() <= 8 || !ApenasDigitos(docto)) {
     msg = "Código SUFRAMA deve ter no mínimo 9 dígitos. (Apenas números)";
     return;
   }
-  digito.assign(1, Digito(CalcularDigito(docto.substr(0, 8), 2, 9,
-                                         TZOViCalcDigFormula::frModulo11)
-                              .DigitoFinal));
-  if (docto[8] != digito.front())
-    Falhar(opcoes, msg, "Número SUFRAMA inválido.", " Dígito calculado: ", digito);
+  digito.assign(1, Digito(CalcularDigito(docto.substr(0, 8), 2, 9, TZOViCalcDigFormula::frModulo11).DigitoFinal));
+  if (docto[8] != digito.front()) Falhar(opcoes, msg, "Número SUFRAMA inválido.", " Dígito calculado: ", digito);
 }
 
-void RegraGTIN(const Opcoes& opcoes, std::string_view docto, std::string& msg,
-               std::string& digito) {
+void RegraGTIN(const Opcoes& opcoes, std::string_view docto, std::string& msg, std::string& digito) {
   if (!ApenasDigitos(docto)) {
     msg = "Código GTIN inválido, o código GTIN deve conter somente números.";
     return;
@@ -177,12 +175,10 @@ void RegraGTIN(const Opcoes& opcoes, std::string_view docto, std::string& msg,
     return;
   }
   digito.assign(1, Digito(CalcularDigitoGTIN(docto.substr(0, n - 1))));
-  if (docto.back() != digito.front())
-    Falhar(opcoes, msg, "Código GTIN inválido.", " Dígito calculado: ", digito);
+  if (docto.back() != digito.front()) Falhar(opcoes, msg, "Código GTIN inválido.", " Dígito calculado: ", digito);
 }
 
-void RegraPrefixoGTIN(const Opcoes& opcoes, std::string_view docto, std::string& msg,
-                      std::string& digito) {
+void RegraPrefixoGTIN(const Opcoes& opcoes, std::string_view docto, std::string& msg, std::string& digito) {
   RegraGTIN(opcoes, docto, msg, digito);
   if (!msg.empty()) return;
   char gtin[14];
@@ -192,12 +188,11 @@ void RegraPrefixoGTIN(const Opcoes& opcoes, std::string_view docto, std::string&
   const char* p = inicioZerado ? gtin + 6 : gtin + 1;
   const int prefixo = Valor(p[0]) * 100 + Valor(p[1]) * 10 + Valor(p[2]);
   if (!PrefixoGTINValido(prefixo))
-    msg = "Prefixo \"" + std::to_string(prefixo) + "\" do GTIN \"" +
-          std::string(opcoes.documento) + "\" informado inválido";
+    msg = "Prefixo \"" + std::to_string(prefixo) + "\" do GTIN \"" + std::string(opcoes.documento) +
+          "\" informado inválido";
 }
 
-void RegraRenavam(const Opcoes& opcoes, std::string& docto, std::string& msg,
-                  std::string& digito) {
+void RegraRenavam(const Opcoes& opcoes, std::string& docto, std::string& msg, std::string& digito) {
   Ajustar(opcoes, docto, 11);
   if (docto.size() != 11 || !ApenasDigitos(docto)) {
     msg = "RENAVAM deve ter 11 dígitos. (Apenas números)";
@@ -207,8 +202,7 @@ void RegraRenavam(const Opcoes& opcoes, std::string& docto, std::string& msg,
   int soma = 0;
   for (int i = 0; i < 10; ++i) soma += Valor(docto[i]) * kPesos[i];
   digito.assign(1, Digito(soma * 10 % 11 % 10));
-  if (docto[10] != digito.front())
-    Falhar(opcoes, msg, "RENAVAM inválido.", ".. Dígito calculado: ", digito);
+  if (docto[10] != digito.front()) Falhar(opcoes, msg, "RENAVAM inválido.", ".. Dígito calculado: ", digito);
 }
 
 std::u32string CodePoints(std::string_view s) {
@@ -223,16 +217,14 @@ void RegraEmail(std::string_view documento, std::string& msg) {
     msg = "e-mail não pode conter menos do que 8 caracteres!";
     return;
   }
-  static const std::u32string kProibidos = CodePoints(
-      " àâêôûãõáéíóúçüñýÀÂÊÔÛÃÕÁÉÍÓÚÇÜÑÝ*;:\\|#$%&*§!()][{}<>˜ˆ´ªº+¹²³");
+  static const std::u32string kProibidos =
+      CodePoints(" àâêôûãõáéíóúçüñýÀÂÊÔÛÃÕÁÉÍÓÚÇÜÑÝ*;:\\|#$%&*§!()][{}<>˜ˆ´ªº+¹²³");
   const std::size_t arroba = email.find(U'@');
-  const bool valido =
-      arroba != std::u32string::npos && email.find(U'@', arroba + 1) == std::u32string::npos &&
-      email.find(U"..") == std::u32string::npos && email.front() != U'.' &&
-      email.front() != U'@' && email.back() != U'.' && email.back() != U'@' &&
-      email[arroba - 1] != U'.' && email[arroba + 1] != U'.' &&
-      email.find(U'.', arroba + 1) != std::u32string::npos &&
-      email.find_first_of(kProibidos) == std::u32string::npos;
+  const bool valido = arroba != std::u32string::npos && email.find(U'@', arroba + 1) == std::u32string::npos &&
+                      email.find(U"..") == std::u32string::npos && email.front() != U'.' && email.front() != U'@' &&
+                      email.back() != U'.' && email.back() != U'@' && email[arroba - 1] != U'.' &&
+                      email[arroba + 1] != U'.' && email.find(U'.', arroba + 1) != std::u32string::npos &&
+                      email.find_first_of(kProibidos) == std::u32string::npos;
   if (!valido) msg = "e-mail inválido!";
 }
 
@@ -262,8 +254,7 @@ void RegraCAEPF(const Opcoes& opcoes, std::string& docto, std::string& msg, std:
   int numero = Valor(dv[0]) * 10 + Valor(dv[1]) + 12;
   if (numero >= 100) numero -= 100;
   digito.assign({Digito(numero / 10), Digito(numero % 10)});
-  if (docto.compare(12, 2, digito) != 0)
-    Falhar(opcoes, msg, "CAEPF inválido.", ".. Digito calculado: ", digito);
+  if (docto.compare(12, 2, digito) != 0) Falhar(opcoes, msg, "CAEPF inválido.", ".. Digito calculado: ", digito);
 }
 
 void RegraPlaca(std::string_view docto, std::string& msg) {
@@ -286,8 +277,7 @@ void RegraCNS(const Opcoes& opcoes, std::string& docto, std::string& msg) {
   if (ApenasDigitos(docto)) {
     const std::string_view numero = docto;
     if (numero[0] == '1' || numero[0] == '2') {
-      const ResultadoDigito r =
-          CalcularDigito(numero.substr(0, 11), 5, 15, TZOViCalcDigFormula::frModulo11);
+      const ResultadoDigito r = CalcularDigito(numero.substr(0, 11), 5, 15, TZOViCalcDigFormula::frModulo11);
       if (r.ModuloFinal == 1) {
         const int dv = 11 - (r.SomaDigitos + 2) % 11;
         valido = numero.substr(11, 3) == "001" && Valor(numero[14]) == dv % 11;
@@ -309,8 +299,7 @@ bool ContemCodePoint(std::string_view texto, char32_t cp) {
 
 }  // namespace
 
-std::string Normalizar(std::string_view documento, std::string_view ignorarChar,
-                       TZOViValTipoDocto tipo) {
+std::string Normalizar(std::string_view documento, std::string_view ignorarChar, TZOViValTipoDocto tipo) {
   if (tipo == TZOViValTipoDocto::docEmail) return util::Trim(documento);
   std::string mantidos;
   for (std::size_t i = 0; i < documento.size();) {
@@ -330,8 +319,8 @@ bool UFValida(std::string_view uf) {
   return false;
 }
 
-void Verificar(TZOViValTipoDocto tipo, const Opcoes& opcoes, std::string& docto,
-               std::string& complemento, std::string& msg, std::string& digito) {
+void Verificar(TZOViValTipoDocto tipo, const Opcoes& opcoes, std::string& docto, std::string& complemento,
+               std::string& msg, std::string& digito) {
   if (docto.empty()) {
     if (!opcoes.permiteVazio) {
       msg = kNomesDocumento[static_cast<std::size_t>(tipo)];
@@ -343,9 +332,7 @@ void Verificar(TZOViValTipoDocto tipo, const Opcoes& opcoes, std::string& docto,
     case TZOViValTipoDocto::docCPF: RegraCPF(opcoes, docto, msg, digito); break;
     case TZOViValTipoDocto::docCNPJ: RegraCNPJ(opcoes, docto, msg, digito); break;
     case TZOViValTipoDocto::docUF: RegraUF(docto, msg); break;
-    case TZOViValTipoDocto::docInscEst:
-      VerificarInscricaoEstadual(opcoes, docto, complemento, msg, digito);
-      break;
+    case TZOViValTipoDocto::docInscEst: VerificarInscricaoEstadual(opcoes, docto, complemento, msg, digito); break;
     case TZOViValTipoDocto::docNumCheque: RegraNumCheque(opcoes, docto, msg, digito); break;
     case TZOViValTipoDocto::docPIS: RegraPIS(opcoes, docto, msg, digito); break;
     case TZOViValTipoDocto::docCEP: RegraCEP(opcoes, docto, complemento, msg); break;

@@ -5,9 +5,7 @@
 
 namespace dfe::texto {
 
-bool ApenasDigitos(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), EhDigito);
-}
+bool ApenasDigitos(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), EhDigito); }
 
 void EscreverNumero(char* destino, long long numero, std::size_t largura) {
   char buffer[24];

@@ -28,9 +28,7 @@ void TZOViValidador::SetTipoDocto(TZOViValTipoDocto valor) {
   Normalizar();
 }
 
-void TZOViValidador::Normalizar() {
-  fsDocto = regras::Normalizar(fsDocumento, fsIgnorarChar, fsTipoDocto);
-}
+void TZOViValidador::Normalizar() { fsDocto = regras::Normalizar(fsDocumento, fsIgnorarChar, fsTipoDocto); }
 
 bool TZOViValidador::Validar() {
   fsMsgErro.clear();

@@ -6,12 +6,9 @@
 
 namespace dfe {
 
-bool ContemAssinaturaXML(std::string_view xml) {
-  return util::LowerCase(xml).find("<signature") != std::string::npos;
-}
+bool ContemAssinaturaXML(std::string_view xml) { return util::LowerCase(xml).find("<signature") != std::string::npos; }
 
-std::string ExtrairElementoComNamespace(std::string_view xml, std::string_view elemento,
-                                        std::string_view nameSpace) {
+std::string ExtrairElementoComNamespace(std::string_view xml, std::string_view elemento, std::string_view nameSpace) {
   const std::string declaracao = util::LocalizarDeclaracaoXML(xml);
   const std::string inicio = std::string("<").append(elemento).append(" xmlns");
   const std::string fim = std::string("</").append(elemento).append(">");
@@ -22,8 +19,13 @@ std::string ExtrairElementoComNamespace(std::string_view xml, std::string_view e
   } else {
     const std::string conteudo = util::ExtrairConteudoTag(xml, elemento, false, true, true);
     if (!conteudo.empty())
-      resultado = std::string("<").append(elemento).append(" xmlns=\"").append(nameSpace)
-                      .append("\">").append(conteudo).append(fim);
+      resultado = std::string("<")
+                      .append(elemento)
+                      .append(" xmlns=\"")
+                      .append(nameSpace)
+                      .append("\">")
+                      .append(conteudo)
+                      .append(fim);
   }
   if (resultado.empty()) return resultado;
   return declaracao + resultado;

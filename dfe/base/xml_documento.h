@@ -13,7 +13,6 @@ bool ContemAssinaturaXML(std::string_view xml);
 // otherwise the content of the first such element (case ignored, a prefixed name tried
 // too) is wrapped in "<elemento xmlns="namespace">". The text's XML declaration is put
 // in front. Empty when the element is absent.
-std::string ExtrairElementoComNamespace(std::string_view xml, std::string_view elemento,
-                                        std::string_view nameSpace);
+std::string ExtrairElementoComNamespace(std::string_view xml, std::string_view elemento, std::string_view nameSpace);
 
 }  // namespace dfe

@@ -85,17 +85,10 @@ std::string CNPJCPFDaChave(std::string_view Chave) {
   bool cpf = false;
   switch (modelo) {
     case 55:
-    case 65:
-      cpf = (tpEmis == 3 && d30 == 2) || (tpEmis != 3 && serie >= 910 && serie <= 969);
-      break;
-    case 57:
-      cpf = tpEmis == 3;
-      break;
-    case 58:
-      cpf = serie >= 920 && serie <= 969;
-      break;
-    default:
-      return util::Copy(util::SomenteDigitos(Chave), 7, 14);
+    case 65: cpf = (tpEmis == 3 && d30 == 2) || (tpEmis != 3 && serie >= 910 && serie <= 969); break;
+    case 57: cpf = tpEmis == 3; break;
+    case 58: cpf = serie >= 920 && serie <= 969; break;
+    default: return util::Copy(util::SomenteDigitos(Chave), 7, 14);
   }
   return cpf ? util::Copy(Chave, 10, 11) : util::Copy(Chave, 7, 14);
 }

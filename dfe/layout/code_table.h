@@ -37,8 +37,7 @@ constexpr std::array<CodeRow<E>, N> InEnumOrder(const std::string_view (&codes)[
 
 // The same, followed by a last row for the "not informed" ordinal, whose code is empty.
 template <typename E, std::size_t N>
-constexpr std::array<CodeRow<E>, N + 1> InEnumOrderThenNotInformed(
-    const std::string_view (&codes)[N]) {
+constexpr std::array<CodeRow<E>, N + 1> InEnumOrderThenNotInformed(const std::string_view (&codes)[N]) {
   std::array<CodeRow<E>, N + 1> rows{};
   for (std::size_t i = 0; i < N; ++i) rows[i] = {static_cast<E>(i), codes[i]};
   rows[N] = {static_cast<E>(kOrdinalNaoInformado), ""};
@@ -85,7 +84,5 @@ std::string EnumeradoParaTexto(E valor, std::type_identity_t<CodeTable<E>> tabel
 // Funcao(ok, texto) -> value. The declarations, with the documentation, are in the headers.
 #define PCN_TEXTO_DO_VALOR(Funcao, Enum, tabela) \
   std::string Funcao(Enum valor) { return EnumeradoParaTexto<Enum>(valor, tabela); }
-#define PCN_VALOR_DO_TEXTO(Funcao, Enum, tabela)        \
-  Enum Funcao(bool& ok, std::string_view texto) {       \
-    return TextoParaEnumerado<Enum>(ok, texto, tabela); \
-  }
+#define PCN_VALOR_DO_TEXTO(Funcao, Enum, tabela) \
+  Enum Funcao(bool& ok, std::string_view texto) { return TextoParaEnumerado<Enum>(ok, texto, tabela); }

@@ -8,11 +8,10 @@ namespace {
 
 constexpr auto kSituacaoDFe = InEnumOrder<TSituacaoDFe>({"1", "2", "3", "4"});
 constexpr auto kModal = InEnumOrder<TpcteModal>({"01", "02", "03", "04", "05", "06"});
-constexpr auto kNomeSchemaDFe = InEnumOrder<TSchemaDFe>({
-    "schresNFe", "schresEvento", "schprocNFe", "schprocEventoNFe", "schresCTe", "schprocCTe",
-    "schprocCTeOS", "schprocEventoCTe", "schresMDFe", "schprocMDFe", "schprocEventoMDFe",
-    "schresBPe", "schprocBPe", "schprocEventoBPe", "schprocGTVe"
-});
+constexpr auto kNomeSchemaDFe =
+    InEnumOrder<TSchemaDFe>({"schresNFe", "schresEvento", "schprocNFe", "schprocEventoNFe", "schresCTe", "schprocCTe",
+                             "schprocCTeOS", "schprocEventoCTe", "schresMDFe", "schprocMDFe", "schprocEventoMDFe",
+                             "schresBPe", "schprocBPe", "schprocEventoBPe", "schprocGTVe"});
 
 }  // namespace
 

@@ -7,34 +7,27 @@ namespace {
 
 constexpr auto kIndicadorPagamento = InEnumOrder<TpcnIndicadorPagamento>({"0", "1", "2", ""});
 constexpr auto kTipoImpressao = InEnumOrder<TpcnTipoImpressao>({"0", "1", "2", "3", "4", "5"});
-constexpr auto kTipoEmissao = InEnumOrder<TpcnTipoEmissao>({
-    "1", "2", "3", "4", "5", "6", "7", "8", "9"
-});
+constexpr auto kTipoEmissao = InEnumOrder<TpcnTipoEmissao>({"1", "2", "3", "4", "5", "6", "7", "8", "9"});
 constexpr auto kTipoAmbiente = InEnumOrder<TpcnTipoAmbiente>({"1", "2"});
 constexpr auto kProcessoEmissao = InEnumOrder<TpcnProcessoEmissao>({"0", "1", "2", "3"});
 constexpr auto kTipoNFe = InEnumOrder<TpcnTipoNFe>({"0", "1"});
 constexpr auto kDestinoOperacao = InEnumOrder<TpcnDestinoOperacao>({"1", "2", "3"});
 constexpr auto kConsumidorFinal = InEnumOrder<TpcnConsumidorFinal>({"0", "1"});
-constexpr auto kPresencaComprador = InEnumOrder<TpcnPresencaComprador>({
-    "0", "1", "2", "3", "4", "5", "9"
-});
-constexpr CodeRow<TpcnCRT> kCRT[] = {
-    {TpcnCRT::crtRegimeNormal, ""}, {TpcnCRT::crtSimplesNacional, "1"},
-    {TpcnCRT::crtSimplesExcessoReceita, "2"}, {TpcnCRT::crtRegimeNormal, "3"}
-};
-constexpr CodeRow<TpcnIndicadorTotal> kIndicadorTotal[] = {
-    {TpcnIndicadorTotal::itNaoSomaTotalNFe, "0"}, {TpcnIndicadorTotal::itSomaTotalNFe, "1"}
-};
+constexpr auto kPresencaComprador = InEnumOrder<TpcnPresencaComprador>({"0", "1", "2", "3", "4", "5", "9"});
+constexpr CodeRow<TpcnCRT> kCRT[] = {{TpcnCRT::crtRegimeNormal, ""},
+                                     {TpcnCRT::crtSimplesNacional, "1"},
+                                     {TpcnCRT::crtSimplesExcessoReceita, "2"},
+                                     {TpcnCRT::crtRegimeNormal, "3"}};
+constexpr CodeRow<TpcnIndicadorTotal> kIndicadorTotal[] = {{TpcnIndicadorTotal::itNaoSomaTotalNFe, "0"},
+                                                           {TpcnIndicadorTotal::itSomaTotalNFe, "1"}};
 constexpr auto kECFModRef = InEnumOrder<TpcnECFModRef>({"", "2B", "2C", "2D"});
 constexpr auto kIndIEDest = InEnumOrder<TpcnindIEDest>({"1", "2", "9"});
-constexpr auto kTipoViaTransp = InEnumOrder<TpcnTipoViaTransp>({
-    "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"
-});
+constexpr auto kTipoViaTransp =
+    InEnumOrder<TpcnTipoViaTransp>({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"});
 constexpr auto kTipoIntermedio = InEnumOrder<TpcnTipoIntermedio>({"1", "2", "3"});
 constexpr auto kIndicadorProcesso = InEnumOrder<TpcnIndicadorProcesso>({"0", "1", "2", "3", "9"});
-constexpr auto kDescricaoProcesso = InEnumOrder<TpcnIndicadorProcesso>({
-    "SEFAZ", "JUSTIÇA FEDERAL", "JUSTIÇA ESTADUAL", "SECEX / RFB", "OUTROS"
-});
+constexpr auto kDescricaoProcesso =
+    InEnumOrder<TpcnIndicadorProcesso>({"SEFAZ", "JUSTIÇA FEDERAL", "JUSTIÇA ESTADUAL", "SECEX / RFB", "OUTROS"});
 
 }  // namespace
 

@@ -17,7 +17,12 @@ TpcnIndicadorPagamento TextoParaIndicadorPagamento(bool& ok, std::string_view te
 
 // Field tpImp of ide: DANFE format; an unknown text reads as tiSemGeracao.
 enum class TpcnTipoImpressao : std::uint8_t {
-  tiSemGeracao, tiRetrato, tiPaisagem, tiSimplificado, tiNFCe, tiMsgEletronica
+  tiSemGeracao,
+  tiRetrato,
+  tiPaisagem,
+  tiSimplificado,
+  tiNFCe,
+  tiMsgEletronica
 };
 std::string TipoImpressaoParaTexto(TpcnTipoImpressao valor);
 TpcnTipoImpressao TextoParaTipoImpressao(bool& ok, std::string_view texto);
@@ -25,7 +30,15 @@ TpcnTipoImpressao TextoParaTipoImpressao(bool& ok, std::string_view texto);
 // Field tpEmis of ide, also the emission-type digit of the access key; an unknown text reads as
 // teNormal.
 enum class TpcnTipoEmissao : std::uint8_t {
-  teNormal, teContingencia, teSCAN, teDPEC, teFSDA, teSVCAN, teSVCRS, teSVCSP, teOffLine
+  teNormal,
+  teContingencia,
+  teSCAN,
+  teDPEC,
+  teFSDA,
+  teSVCAN,
+  teSVCRS,
+  teSVCSP,
+  teOffLine
 };
 std::string TipoEmissaoParaTexto(TpcnTipoEmissao valor);
 TpcnTipoEmissao TextoParaTipoEmissao(bool& ok, std::string_view texto);
@@ -37,7 +50,10 @@ TpcnTipoAmbiente TextoParaTipoAmbiente(bool& ok, std::string_view texto);
 
 // Field procEmi of ide; an unknown text reads as peAplicativoContribuinte.
 enum class TpcnProcessoEmissao : std::uint8_t {
-  peAplicativoContribuinte, peAvulsaFisco, peAvulsaContribuinte, peContribuinteAplicativoFisco
+  peAplicativoContribuinte,
+  peAvulsaFisco,
+  peAvulsaContribuinte,
+  peContribuinteAplicativoFisco
 };
 std::string ProcessoEmissaoParaTexto(TpcnProcessoEmissao valor);
 TpcnProcessoEmissao TextoParaProcessoEmissao(bool& ok, std::string_view texto);
@@ -59,8 +75,13 @@ TpcnConsumidorFinal TextoParaConsumidorFinal(bool& ok, std::string_view texto);
 
 // Field indPres of ide; an unknown text reads as pcNao.
 enum class TpcnPresencaComprador : std::uint8_t {
-  pcNao, pcPresencial, pcInternet, pcTeleatendimento, pcEntregaDomicilio,
-  pcPresencialForaEstabelecimento, pcOutros
+  pcNao,
+  pcPresencial,
+  pcInternet,
+  pcTeleatendimento,
+  pcEntregaDomicilio,
+  pcPresencialForaEstabelecimento,
+  pcOutros
 };
 std::string PresencaCompradorParaTexto(TpcnPresencaComprador valor);
 TpcnPresencaComprador TextoParaPresencaComprador(bool& ok, std::string_view texto);
@@ -89,8 +110,19 @@ TpcnindIEDest TextoParaindIEDest(bool& ok, std::string_view texto);
 
 // Field tpViaTransp of an import declaration DI; an unknown text reads as tvMaritima.
 enum class TpcnTipoViaTransp : std::uint8_t {
-  tvMaritima, tvFluvial, tvLacustre, tvAerea, tvPostal, tvFerroviaria, tvRodoviaria, tvConduto,
-  tvMeiosProprios, tvEntradaSaidaFicta, tvCourier, tvEmMaos, tvPorReboque
+  tvMaritima,
+  tvFluvial,
+  tvLacustre,
+  tvAerea,
+  tvPostal,
+  tvFerroviaria,
+  tvRodoviaria,
+  tvConduto,
+  tvMeiosProprios,
+  tvEntradaSaidaFicta,
+  tvCourier,
+  tvEmMaos,
+  tvPorReboque
 };
 std::string TipoViaTranspParaTexto(TpcnTipoViaTransp valor);
 TpcnTipoViaTransp TextoParaTipoViaTransp(bool& ok, std::string_view texto);
@@ -101,9 +133,7 @@ std::string TipoIntermedioParaTexto(TpcnTipoIntermedio valor);
 TpcnTipoIntermedio TextoParaTipoIntermedio(bool& ok, std::string_view texto);
 
 // Field indProc of a referenced process procRef; an unknown text reads as ipSEFAZ.
-enum class TpcnIndicadorProcesso : std::uint8_t {
-  ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipOutros
-};
+enum class TpcnIndicadorProcesso : std::uint8_t { ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipOutros };
 std::string IndicadorProcessoParaTexto(TpcnIndicadorProcesso valor);
 TpcnIndicadorProcesso TextoParaIndicadorProcesso(bool& ok, std::string_view texto);
 // The name printed on the document.

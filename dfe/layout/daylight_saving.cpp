@@ -14,8 +14,7 @@ bool EmHorarioDeVerao(std::string_view uf, util::DateTime dataHora) {
   const int anoDeInicio = partes.month <= 9 ? partes.year - 1 : partes.year;
   const util::DateTime inicio = InicioHorarioDeVerao(anoDeInicio);
   const util::DateTime fim = FimHorarioDeVerao(anoDeInicio + 1);
-  return inicio <= dataHora && dataHora <= fim &&
-         kEstadosComHorarioDeVerao.find(uf) != std::string_view::npos;
+  return inicio <= dataHora && dataHora <= fim && kEstadosComHorarioDeVerao.find(uf) != std::string_view::npos;
 }
 
 util::DateTime InicioHorarioDeVerao(int ano) {

@@ -80,8 +80,7 @@ bool CodigoMunicipioValido(int Codigo) {
   const std::string texto = std::to_string(Codigo);
   std::string inicio("|");
   inicio.append(texto, 0, 6);
-  if (kMunicipiosExcecoes.find(inicio) != std::string_view::npos)
-    return NaLista(kMunicipiosExcecoes, texto);
+  if (kMunicipiosExcecoes.find(inicio) != std::string_view::npos) return NaLista(kMunicipiosExcecoes, texto);
   if (texto.size() != 7 || !TextoNumerico(texto)) return false;
   if (!CodigoUFValido(std::stoi(texto.substr(0, 2))) || texto.substr(2, 4) == "0000") return false;
   // Weights 1, 2, 1, 2, 1, 2 over the first six digits, two-digit products summed digit by
@@ -96,7 +95,8 @@ int CodigoPaisValido(int Codigo) {
   if (NaLista(kPaises, texto)) return 1;
   if (!TextoNumerico(texto)) return -1;
   // Weights 4, 3, 2 over the first three digits, modulo 11.
-  const int esperado = DigitoCalculado(std::string_view(texto).substr(0, 3), 2, 9, dfe::TZOViCalcDigFormula::frModulo11);
+  const int esperado =
+      DigitoCalculado(std::string_view(texto).substr(0, 3), 2, 9, dfe::TZOViCalcDigFormula::frModulo11);
   return Digito(texto[3]) == esperado ? 0 : -1;
 }
 

@@ -7,8 +7,29 @@
 namespace pcn {
 
 enum class TpcnTipoCampo : std::uint8_t {
-  tcStr, tcInt, tcDat, tcDatHor, tcEsp, tcDe2, tcDe3, tcDe4, tcDe5, tcDe6, tcDe7, tcDe8, tcDe10,
-  tcHor, tcDatCFe, tcHorCFe, tcDatVcto, tcDatHorCFe, tcBoolStr, tcStrOrig, tcNumStr, tcInt64, tcDe1,
+  tcStr,
+  tcInt,
+  tcDat,
+  tcDatHor,
+  tcEsp,
+  tcDe2,
+  tcDe3,
+  tcDe4,
+  tcDe5,
+  tcDe6,
+  tcDe7,
+  tcDe8,
+  tcDe10,
+  tcHor,
+  tcDatCFe,
+  tcHorCFe,
+  tcDatVcto,
+  tcDatHorCFe,
+  tcBoolStr,
+  tcStrOrig,
+  tcNumStr,
+  tcInt64,
+  tcDe1,
   tcDatBol
 };
 

@@ -10,8 +10,8 @@
 
 namespace pcn {
 
-using ValorCampo = std::variant<std::monostate, std::string, std::int32_t, std::int64_t, double,
-                                util::Currency, util::DateTime, bool>;
+using ValorCampo =
+    std::variant<std::monostate, std::string, std::int32_t, std::int64_t, double, util::Currency, util::DateTime, bool>;
 
 // The value as text: integers in decimal, real numbers and money in their shortest form
 // with "." ("12.5"), a date-time as "dd/mm/yyyy hh:nn:ss" (the date alone at midnight),

@@ -56,8 +56,10 @@ std::optional<std::int64_t> InteiroDoTexto(std::string_view texto) {
 // The value read as a whole number within [minimo, maximo]; nothing when it is none.
 std::optional<std::int64_t> LerInteiro(const ValorCampo& valor, std::int64_t minimo, std::int64_t maximo) {
   std::optional<std::int64_t> lido;
-  if (const auto* v = std::get_if<std::int32_t>(&valor)) lido = *v;
-  else if (const auto* v = std::get_if<std::int64_t>(&valor)) lido = *v;
+  if (const auto* v = std::get_if<std::int32_t>(&valor))
+    lido = *v;
+  else if (const auto* v = std::get_if<std::int64_t>(&valor))
+    lido = *v;
   else if (const auto* v = std::get_if<double>(&valor)) {
     if (std::isfinite(*v) && std::trunc(*v) == *v && std::fabs(*v) < 9.2e18) lido = static_cast<std::int64_t>(*v);
   } else if (const auto* v = std::get_if<util::Currency>(&valor)) {
@@ -174,17 +176,19 @@ void TGerador::Formatar(Formatado& f, TpcnTipoCampo Tipo, std::string_view ID, s
   };
   const std::string* textValue = std::get_if<std::string>(&valor);
   const auto trimmedText = [&] {
-    if (textValue != nullptr) f.texto = Trimmed(*textValue);
-    else f.Set(std::string(Trimmed(ValorComoTexto(valor))));
+    if (textValue != nullptr)
+      f.texto = Trimmed(*textValue);
+    else
+      f.Set(std::string(Trimmed(ValorComoTexto(valor))));
     f.vazio = f.texto.empty();
   };
   switch (Tipo) {
-    case TpcnTipoCampo::tcStr:
-      trimmedText();
-      break;
+    case TpcnTipoCampo::tcStr: trimmedText(); break;
     case TpcnTipoCampo::tcStrOrig:
-      if (textValue != nullptr) f.texto = *textValue;
-      else f.Set(ValorComoTexto(valor));
+      if (textValue != nullptr)
+        f.texto = *textValue;
+      else
+        f.Set(ValorComoTexto(valor));
       f.vazio = f.texto.empty();
       break;
     case TpcnTipoCampo::tcNumStr:
@@ -217,14 +221,18 @@ void TGerador::Formatar(Formatado& f, TpcnTipoCampo Tipo, std::string_view ID, s
       const util::DateTime dataHora = LerDataHora(valor);
       const util::DateParts p = dataHora.Decode();
       f.vazio = std::trunc(dataHora.Value()) == 0;
-      if (Tipo == TpcnTipoCampo::tcDat) f.Set(Data(p));
-      else if (Tipo == TpcnTipoCampo::tcDatCFe) f.Set(util::SomenteDigitos(Data(p)));
+      if (Tipo == TpcnTipoCampo::tcDat)
+        f.Set(Data(p));
+      else if (Tipo == TpcnTipoCampo::tcDatCFe)
+        f.Set(util::SomenteDigitos(Data(p)));
       else if (Tipo == TpcnTipoCampo::tcDatVcto)
         f.Set(InteiroComZeros(p.day, 2) + "/" + InteiroComZeros(p.month, 2) + "/" + InteiroComZeros(p.year, 4));
       else if (Tipo == TpcnTipoCampo::tcDatBol)
         f.Set(InteiroComZeros(p.day, 2) + InteiroComZeros(p.month, 2) + InteiroComZeros(p.year, 4));
-      else if (Tipo == TpcnTipoCampo::tcDatHor) f.Set(Data(p) + "T" + Hora(p));
-      else f.Set(util::SomenteDigitos(Data(p) + Hora(p)));
+      else if (Tipo == TpcnTipoCampo::tcDatHor)
+        f.Set(Data(p) + "T" + Hora(p));
+      else
+        f.Set(util::SomenteDigitos(Data(p) + Hora(p)));
       break;
     }
     case TpcnTipoCampo::tcHor:
@@ -283,8 +291,10 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view 
   const bool ready = ReadyForXml(f.texto, Opcoes.RetirarEspacos);
   const auto tamanho = static_cast<long long>(ready ? f.texto.size() : util::Utf8Length(f.texto));
   std::string_view alerta;
-  if (ocorrencias == 1 && f.vazio && min > 0) alerta = kNenhumValor;
-  else if (!f.texto.empty() && tamanho < min) alerta = kTamanhoMenor;
+  if (ocorrencias == 1 && f.vazio && min > 0)
+    alerta = kNenhumValor;
+  else if (!f.texto.empty() && tamanho < min)
+    alerta = kTamanhoMenor;
   if (tamanho > max) alerta = kTamanhoMaior;
   if (!alerta.empty() && alerta != kNenhumValor && !f.vazio)
     wAlerta(id, tag, Descricao, std::string(alerta) + " [" + ValorComoTexto(valor) + "]");
@@ -297,8 +307,10 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view 
 
   if (ocorrencias == 1 && f.vazio) {
     std::string elemento = std::string("<").append(tag).append(atributo);
-    if (Opcoes.TagVaziaNoFormatoResumido) elemento.append("/>");
-    else elemento.append("></").append(tag).append(">");
+    if (Opcoes.TagVaziaNoFormatoResumido)
+      elemento.append("/>");
+    else
+      elemento.append("></").append(tag).append(">");
     Escrever(elemento);
   } else if (!f.vazio) {
     if (ParseTextoXML && ready)
@@ -347,8 +359,9 @@ void TGerador::Escrever(std::string_view elemento) {
 
 void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
   const bool fecha = TAG.starts_with('/');
-  const std::string prefixed =
-      Prefixo.empty() ? std::string() : fecha ? "/" + Prefixo + std::string(TAG.substr(1)) : Prefixo + std::string(TAG);
+  const std::string prefixed = Prefixo.empty() ? std::string()
+                               : fecha         ? "/" + Prefixo + std::string(TAG.substr(1))
+                                               : Prefixo + std::string(TAG);
   const std::string_view texto = Prefixo.empty() ? TAG : prefixed;
 
   gtNivel(ID);

@@ -26,8 +26,10 @@ void TrocarPrimeira(std::string& linha, std::string_view de, std::string_view pa
 void TGerador::gtNivel(std::string_view ID) {
   // Group IDs are mostly upper case already ("H01"): those are kept as they are.
   const bool alreadyUpper = std::none_of(ID.begin(), ID.end(), [](char c) { return (c >= 'a' && c <= 'z') || c < 0; });
-  if (alreadyUpper) IDNivel.assign(ID);
-  else IDNivel = util::UpperCase(ID);
+  if (alreadyUpper)
+    IDNivel.assign(ID);
+  else
+    IDNivel = util::UpperCase(ID);
   if (LayoutArquivoTXT.empty() || ID.empty()) return;
   const std::string marcador = "<" + IDNivel + ">";
   for (const std::string& linha : LayoutArquivoTXT)

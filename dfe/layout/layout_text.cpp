@@ -60,8 +60,10 @@ std::string DecodificarEntidades(std::string_view texto) {
       const std::size_t fimDigitos = fim == std::string_view::npos ? texto.size() : fim;
       const std::string_view digitos = texto.substr(amp + 3, fimDigitos - amp - 3);
       const long codigo = CodigoDaReferencia(digitos, 16);
-      if (codigo < 0) out.append(digitos);
-      else util::AppendUtf8(out, static_cast<char32_t>(codigo));
+      if (codigo < 0)
+        out.append(digitos);
+      else
+        util::AppendUtf8(out, static_cast<char32_t>(codigo));
       i = fim == std::string_view::npos ? texto.size() : fim + 1;
       continue;
     }
@@ -125,8 +127,8 @@ bool ReadyForXml(std::string_view text, bool collapseBlanks) {
   return true;
 }
 
-std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos,
-                             bool TrocarQuebras, std::string_view QuebraLinha) {
+std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos, bool TrocarQuebras,
+                             std::string_view QuebraLinha) {
   if (ReadyForXml(Texto, RetirarEspacos)) return std::string(Texto);
   std::string texto = RetirarAcentos ? util::RemoverAcentos(Texto) : std::string(Texto);
   texto = util::ConverterEntidadesXML(texto, false, true);

@@ -21,8 +21,8 @@ bool TextoNumerico(std::string_view Texto);
 // A field text made ready for XML content: accents folded (RetirarAcentos), the five
 // markup characters escaped, runs of blanks collapsed (RetirarEspacos), line breaks
 // replaced by QuebraLinha (TrocarQuebras), then trimmed. The text stays UTF-8.
-std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos,
-                             bool TrocarQuebras, std::string_view QuebraLinha);
+std::string PrepararTextoXML(bool RetirarEspacos, std::string_view Texto, bool RetirarAcentos, bool TrocarQuebras,
+                             std::string_view QuebraLinha);
 // True for a text that PrepararTextoXML gives back as it is, as most field texts are:
 // printable ASCII without markup characters, not starting or ending with a blank and, when
 // runs of blanks are collapsed (collapseBlanks, its RetirarEspacos), without two blanks in a row.

@@ -358,9 +358,12 @@ std::string TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) 
   const std::size_t duplas = resto.find('"');
   const std::size_t simples = resto.find('\'');
   char aspas;
-  if (simples != kNaoAchou && (duplas == kNaoAchou || simples < duplas)) aspas = '\'';
-  else if (duplas != kNaoAchou) aspas = '"';
-  else return "";
+  if (simples != kNaoAchou && (duplas == kNaoAchou || simples < duplas))
+    aspas = '\'';
+  else if (duplas != kNaoAchou)
+    aspas = '"';
+  else
+    return "";
   resto = util::Trim(std::string_view(resto).substr(resto.find(aspas) + 1));
   const std::size_t fim = resto.find(aspas);
   if (fim == kNaoAchou || fim == 0) return "";

@@ -23,9 +23,8 @@ namespace pcn {
 // Process-wide read hook called by rCampo before its own conversion with the field type,
 // the tag name (trimmed, upper case), the raw content (trimmed), the result to fill and a
 // handled flag passed in as false. Nothing in this system sets it.
-using TLeitorTratarCampo =
-    std::function<void(TpcnTipoCampo Tipo, const std::string& TAG, const std::string& Conteudo, ValorCampo& Resultado,
-                       bool& Tratado)>;
+using TLeitorTratarCampo = std::function<void(TpcnTipoCampo Tipo, const std::string& TAG, const std::string& Conteudo,
+                                              ValorCampo& Resultado, bool& Tratado)>;
 extern TLeitorTratarCampo LeitorTratarCampo;
 
 class TLeitor {
@@ -85,7 +84,7 @@ class TLeitor {
   std::string grupo_;
   std::string grupoMaiusculo_;  // Grupo with ASCII letters in upper case, made on first use
   bool grupoMaiusculoValido_ = false;
-  std::array<std::string, kNiveis> niveis_;  // entry 0 unused: level 0 is Arquivo itself
+  std::array<std::string, kNiveis> niveis_;        // entry 0 unused: level 0 is Arquivo itself
   std::array<std::uint64_t, kNiveis> geracoes_{};  // bumped whenever a level's text changes
 
   // Where the last skipping of earlier occurrences stopped, so that a caller walking

@@ -32,8 +32,8 @@ void TSignature::Clear() {
 bool TSignature::GerarXML() {
   Gerador.ArquivoFormatoXML.clear();
   Gerador.Opcoes.TagVaziaNoFormatoResumido = false;
-  Gerador.IgnorarTagIdentacao = std::string("|Reference URI|SignatureMethod|Transform Algorithm=\"") + kC14N +
-                                "\"|/Transforms|/Reference|";
+  Gerador.IgnorarTagIdentacao =
+      std::string("|Reference URI|SignatureMethod|Transform Algorithm=\"") + kC14N + "\"|/Transforms|/Reference|";
 
   Gerador.wGrupo(std::string("Signature xmlns=\"") + kNamespaceDSig + "\"", "XS01");
   Gerador.wGrupo("SignedInfo", "XS02");
@@ -45,8 +45,8 @@ bool TSignature::GerarXML() {
   Gerador.wGrupo(Algoritmo("Transform", kC14N), "SX12");
   Gerador.wGrupo("/Transforms");
   Gerador.wGrupo(Algoritmo("DigestMethod", kSha1), "XS15");
-  Gerador.wCampo(TpcnTipoCampo::tcStr, "XS17", "DigestValue", 0, kTamanhoMaximoValor, 1, DigestValue,
-                 "Digest Value", false);
+  Gerador.wCampo(TpcnTipoCampo::tcStr, "XS17", "DigestValue", 0, kTamanhoMaximoValor, 1, DigestValue, "Digest Value",
+                 false);
   Gerador.wGrupo("/Reference");
   Gerador.wGrupo("/SignedInfo");
   Gerador.wCampo(TpcnTipoCampo::tcStr, "XS18", "SignatureValue", 0, kTamanhoMaximoValor, 1, SignatureValue,

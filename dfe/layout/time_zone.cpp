@@ -12,8 +12,7 @@ namespace pcn {
 namespace {
 
 constexpr std::string_view kEstadosMenos4 = ".AM.RR.RO.MT.MS.";
-constexpr std::string_view kEstadosMenos3 =
-    ".AP.PA.MA.PI.TO.GO.CE.RN.PB.PE.AL.SE.BA.MG.ES.RJ.SP.PR.SC.RS.DF.";
+constexpr std::string_view kEstadosMenos3 = ".AP.PA.MA.PI.TO.GO.CE.RN.PB.PE.AL.SE.BA.MG.ES.RJ.SP.PR.SC.RS.DF.";
 
 std::string FusoDoEstado(std::string_view uf, util::DateTime dataHora) {
   const std::string estado = uf.empty() || uf == "90" || uf == "91" ? "DF" : std::string(uf);
@@ -40,16 +39,13 @@ int DoisDigitos(std::string_view texto) {
 
 void ValidarFuso(std::string_view texto) {
   if (texto.size() != 6) throw Error("Tamanho de TimeZone deve ser 6. Ex: -03:00");
-  if (texto[0] != '+' && texto[0] != '-')
-    throw Error("Primeiro caractere deve ser \"+,-\". Ex: -03:00");
+  if (texto[0] != '+' && texto[0] != '-') throw Error("Primeiro caractere deve ser \"+,-\". Ex: -03:00");
   if (texto[3] != ':') throw Error("Quarto caractere deve ser \":\". Ex: -03:00");
   const int digitosDaHora = DoisDigitos(texto.substr(1, 2));
   const int horas = texto[0] == '-' ? -digitosDaHora : digitosDaHora;
-  if (digitosDaHora < 0 || horas < -11 || horas > 14)
-    throw Error("Hora deve estar entre -11 a +14. Ex: -03:00");
+  if (digitosDaHora < 0 || horas < -11 || horas > 14) throw Error("Hora deve estar entre -11 a +14. Ex: -03:00");
   const int minutos = DoisDigitos(texto.substr(4, 2));
-  if (minutos < 0 || minutos > 59)
-    throw Error("Minuto deve estar entre 0 a 59. Ex: -03:00");
+  if (minutos < 0 || minutos > 59) throw Error("Minuto deve estar entre 0 a 59. Ex: -03:00");
 }
 
 }  // namespace
@@ -91,12 +87,9 @@ TTimeZoneConf& ConfiguracaoFusoHorario() {
 std::string ObterFusoHorario(std::string_view uf, util::DateTime dataHora) {
   const TTimeZoneConf& configuracao = ConfiguracaoFusoHorario();
   switch (configuracao.ModoDeteccao()) {
-    case TTimeZoneModoDeteccao::tzPCN:
-      return FusoDoEstado(uf, dataHora);
-    case TTimeZoneModoDeteccao::tzManual:
-      return configuracao.TimeZoneStr();
-    case TTimeZoneModoDeteccao::tzSistema:
-      break;
+    case TTimeZoneModoDeteccao::tzPCN: return FusoDoEstado(uf, dataHora);
+    case TTimeZoneModoDeteccao::tzManual: return configuracao.TimeZoneStr();
+    case TTimeZoneModoDeteccao::tzSistema: break;
   }
   return FusoHorarioSistema();
 }

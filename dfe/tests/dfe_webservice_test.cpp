@@ -7,9 +7,9 @@
 #include <set>
 
 #include "dfe/base/dfe_exception.h"
-#include "dfe/tests/sefaz_test_server.h"
 #include "dfe/dfe_ssl.h"
 #include "dfe/layout/time_zone.h"
+#include "dfe/tests/sefaz_test_server.h"
 #include "standins/sefaz/replies.h"
 #include "util/datetime.h"
 #include "util/files.h"
@@ -34,8 +34,8 @@ const std::string kAtributos =
 // A status service whose steps tests adjust.
 class TServicoStatus : public TDFeWebService {
  public:
-  using TDFeWebService::TDFeWebService;
   using TDFeWebService::AssinarDadosMsg;
+  using TDFeWebService::TDFeWebService;
 
   std::string acao;  // replaces the table's action when set ("*": none)
   std::string servico;
@@ -177,7 +177,11 @@ TEST_F(WebServiceTest, WithoutHeaderElementAndWithActionStarNeitherIsSent) {
 
 TEST_F(WebServiceTest, TheUtf8DeclarationIsAddedOnceAndNeverToASignedEnvelope) {
   const std::string declaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-  struct Caso { bool declarado; std::string dados; bool comDeclaracao; };
+  struct Caso {
+    bool declarado;
+    std::string dados;
+    bool comDeclaracao;
+  };
   const Caso casos[] = {
       {false, kDados, true},
       {true, kDados, true},
@@ -255,8 +259,8 @@ TEST_F(WebServiceTest, AHandledFailureEndsWithAnEmptyAnswer) {
 
 TEST_F(WebServiceTest, RetriesStopAtTheCap) {
   server->Handle("/ws/NFeStatusServico4", Always(Dropped()));
-  componente->OnTransmitError = [](int, int, const std::string&, const std::string&, const std::string&,
-                                   bool& Retentar, bool&) { Retentar = true; };
+  componente->OnTransmitError = [](int, int, const std::string&, const std::string&, const std::string&, bool& Retentar,
+                                   bool&) { Retentar = true; };
   TServicoStatus servico(*componente);
   EXPECT_NE(FalhaDe(servico).find("Erro Interno: 12030"), std::string::npos);
   EXPECT_EQ(server->RequestCount(), TDFeWebService::kMaxTransmissoes);
@@ -267,8 +271,8 @@ TEST_F(WebServiceTest, AServerFaultReachesTheHostWithTheComposedText) {
   server->Handle("/ws/NFeStatusServico4", Always(Fault("Rejeição: Falha no Schema XML")));
   TServicoStatus servico(*componente);
   const std::string falha = FalhaDe(servico);
-  EXPECT_TRUE(falha.starts_with("\r\nErro Interno: 0\r\nErro HTTP: 500\r\nURL: " +
-                                server->Url("/ws/NFeStatusServico4") + "\r\n\r\n"))
+  EXPECT_TRUE(falha.starts_with(
+      "\r\nErro Interno: 0\r\nErro HTTP: 500\r\nURL: " + server->Url("/ws/NFeStatusServico4") + "\r\n\r\n"))
       << falha;
   EXPECT_NE(falha.find("Rejeição: Falha no Schema XML"), std::string::npos);
 
@@ -310,7 +314,10 @@ TEST_F(WebServiceTest, TheHostsOnTransmitReplacesTheFacade) {
 }
 
 TEST_F(WebServiceTest, PreparationChecksAddressNamespaceAndAction) {
-  struct Caso { bool urlVazia; std::string servico, acao, mensagem; };
+  struct Caso {
+    bool urlVazia;
+    std::string servico, acao, mensagem;
+  };
   const Caso casos[] = {
       {true, "", "", "URL não definida para: TServicoStatus"},
   };
@@ -338,7 +345,10 @@ TEST_F(WebServiceTest, AMissingStepFailsThroughTheLogHandler) {
 }
 
 TEST_F(WebServiceTest, TheLogMessageIsShownOnlyWhenNotHandledAndVisualizarIsOn) {
-  struct Caso { bool visualizar, tratado; bool mostrada; };
+  struct Caso {
+    bool visualizar, tratado;
+    bool mostrada;
+  };
   const Caso casos[] = {{true, false, true}, {false, false, false}, {true, true, false}};
   for (const auto& caso : casos) {
     SCOPED_TRACE(testing::Message() << "visualizar " << caso.visualizar << ", tratado " << caso.tratado);

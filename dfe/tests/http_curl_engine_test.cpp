@@ -75,7 +75,11 @@ TEST_F(CurlEngineTest, NoSoapActionHeaderWhenTheActionIsEmpty) {
 }
 
 TEST_F(CurlEngineTest, AServerStatusIsNoTransportFailure) {
-  struct Case { Reply reply; int status; const char* bodyPart; };
+  struct Case {
+    Reply reply;
+    int status;
+    const char* bodyPart;
+  };
   const Case cases[] = {
       {Fault("Erro no servidor"), 500, "<soap:Text xml:lang=\"pt-BR\">Erro no servidor</soap:Text>"},
       {EmptyBody(200), 200, ""},
@@ -87,8 +91,10 @@ TEST_F(CurlEngineTest, AServerStatusIsNoTransportFailure) {
     const std::string resp = Post("/ws");
     EXPECT_EQ(engine.HttpResultCode(), c.status);
     EXPECT_EQ(engine.InternalErrorCode(), 0);
-    if (*c.bodyPart) EXPECT_NE(resp.find(c.bodyPart), std::string::npos) << resp;
-    else EXPECT_EQ(resp, "");
+    if (*c.bodyPart)
+      EXPECT_NE(resp.find(c.bodyPart), std::string::npos) << resp;
+    else
+      EXPECT_EQ(resp, "");
   }
 }
 
@@ -114,9 +120,13 @@ TEST_F(CurlEngineTest, ReadsALargeAnswerWhole) {
 }
 
 TEST_F(CurlEngineTest, RedirectionsKeepOrDropTheBodyByStatus) {
-  struct Case { int status; const char* method; bool keepsBody; };
-  const Case cases[] = {{307, "POST", true}, {308, "POST", true}, {301, "GET", false},
-                        {302, "GET", false}, {303, "GET", false}};
+  struct Case {
+    int status;
+    const char* method;
+    bool keepsBody;
+  };
+  const Case cases[] = {
+      {307, "POST", true}, {308, "POST", true}, {301, "GET", false}, {302, "GET", false}, {303, "GET", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "status " << c.status);
     auto fresh = dfe_test::StartServer();
@@ -138,8 +148,9 @@ TEST_F(CurlEngineTest, RedirectionsKeepOrDropTheBodyByStatus) {
     EXPECT_EQ(second.method, c.method) << c.status;
     EXPECT_EQ(second.body, c.keepsBody ? dfe_test::kStatusEnvelope : "") << c.status;
     EXPECT_EQ(second.Header("Authorization"), c.keepsBody ? "Basic dGVzdGU=" : "") << c.status;
-    EXPECT_EQ(second.Header("Content-Type"), c.keepsBody ? "application/soap+xml; charset=utf-8"
-                                                         : "text/html; charset=utf-8") << c.status;
+    EXPECT_EQ(second.Header("Content-Type"),
+              c.keepsBody ? "application/soap+xml; charset=utf-8" : "text/html; charset=utf-8")
+        << c.status;
   }
 }
 
@@ -148,7 +159,10 @@ TEST_F(CurlEngineTest, ARedirectionNeverLeavesTheOriginOfTheRequest) {
   auto other = dfe_test::StartServer();
   other->Handle("/ws", Always(Envelope("<outro/>")));
   const std::string port = std::to_string(server->Port());
-  struct Case { const char* name; std::string location; };
+  struct Case {
+    const char* name;
+    std::string location;
+  };
   const Case cases[] = {
       {"plain HTTP, same host", "http://127.0.0.1:" + std::to_string(plain.Port()) + "/ws"},
       {"plain HTTP, same port", "http://127.0.0.1:" + port + "/ws"},
@@ -175,7 +189,8 @@ TEST_F(CurlEngineTest, ARedirectionNeverLeavesTheOriginOfTheRequest) {
 }
 
 TEST_F(CurlEngineTest, AnAbsoluteRedirectionToTheSameOriginIsFollowed) {
-  server->Handle("/ws/Servico", Always(Redirect(307, "HTTPS://127.0.0.1:" + std::to_string(server->Port()) + "/ws/Novo")));
+  server->Handle("/ws/Servico",
+                 Always(Redirect(307, "HTTPS://127.0.0.1:" + std::to_string(server->Port()) + "/ws/Novo")));
   server->Handle("/ws/Novo", Always(Envelope("<ok/>")));
   EXPECT_NE(Post("/ws/Servico").find("<ok/>"), std::string::npos);
   EXPECT_EQ(engine.RedirectionCount(), 1);
@@ -184,7 +199,11 @@ TEST_F(CurlEngineTest, AnAbsoluteRedirectionToTheSameOriginIsFollowed) {
 
 TEST_F(CurlEngineTest, AnAnswerPastItsSizeLimitFailsTheSend) {
   constexpr std::size_t kMiB = 1024 * 1024;
-  struct Case { const char* name; Reply reply; std::size_t limit; };
+  struct Case {
+    const char* name;
+    Reply reply;
+    std::size_t limit;
+  };
   const Case cases[] = {
       {"length over the default limit", Flood(TZOViCurlReqResp::kDefaultMaxAnswerBytes + 1),
        TZOViCurlReqResp::kDefaultMaxAnswerBytes},
@@ -202,8 +221,9 @@ TEST_F(CurlEngineTest, AnAnswerPastItsSizeLimitFailsTheSend) {
       engine.Execute(dfe_test::kStatusEnvelope, resp);
       ADD_FAILURE() << "the whole flood was taken";
     } catch (const EZOViCurlReqResp& error) {
-      EXPECT_STREQ(error.what(),
-                   "Falha ao Ler Dados da Resposta. Erro: 63 - A resposta do servidor excede o tamanho máximo permitido");
+      EXPECT_STREQ(
+          error.what(),
+          "Falha ao Ler Dados da Resposta. Erro: 63 - A resposta do servidor excede o tamanho máximo permitido");
     }
     EXPECT_EQ(engine.InternalErrorCode(), 63);
     EXPECT_LE(resp.size(), c.limit);
@@ -237,7 +257,11 @@ TEST_F(CurlEngineTest, AnEleventhRedirectionIsNotFollowed) {
 }
 
 TEST_F(CurlEngineTest, TransportFailuresGiveTheStepAndTheErrorText) {
-  struct Case { Reply reply; int code; const char* message; };
+  struct Case {
+    Reply reply;
+    int code;
+    const char* message;
+  };
   const Case cases[] = {
       {Delayed(10s, Envelope("<tarde/>")), 12002, "Falha ao Receber Resposta. Erro: 12002 - TimeOut de Requisição"},
       {Dropped(), 12030,
@@ -275,7 +299,10 @@ TEST_F(CurlEngineTest, AClosedPortFailsToConnect) {
 TEST_F(CurlEngineTest, TheServerRefusesAClientWithoutATrustedCertificate) {
   server->Handle("/ws", Always(Envelope("<r/>")));
   const testsupport::TestCertificate& foreign = dfe_test::ForeignCertificates::Shared().client;
-  struct Case { X509* cert; EVP_PKEY* key; };
+  struct Case {
+    X509* cert;
+    EVP_PKEY* key;
+  };
   const Case cases[] = {{nullptr, nullptr}, {foreign.Cert(), foreign.Key()}};
   int refused = 0;
   for (const auto& c : cases) {
@@ -285,7 +312,8 @@ TEST_F(CurlEngineTest, TheServerRefusesAClientWithoutATrustedCertificate) {
     // reaches it while sending or while waiting for the answer.
     const std::string failure = FailureOf("/ws");
     EXPECT_TRUE(failure.starts_with("Falha Enviando a Requisição. Erro: 1203") ||
-                failure.starts_with("Falha ao Receber Resposta. Erro: 1203")) << failure;
+                failure.starts_with("Falha ao Receber Resposta. Erro: 1203"))
+        << failure;
     EXPECT_TRUE(engine.InternalErrorCode() == 12030 || engine.InternalErrorCode() == 12031);
     ++refused;
     EXPECT_EQ(dfe_test::RefusedHandshakesReaching(*server, refused), refused);
@@ -320,8 +348,12 @@ TEST_F(CurlEngineTest, TrustedCertificatesMayComeFromAFolder) {
 
 TEST_F(CurlEngineTest, TlsVersionChoicesGiveWhatTheyName) {
   server->Handle("/ws", Always(Envelope("<r/>")));
-  struct Case { TSSLType type; const char* version; };
-  const Case cases[] = {{TSSLType::LT_TLSv1_2, "TLSv1.2"}, {TSSLType::LT_TLSv1_3, "TLSv1.3"}, {TSSLType::LT_all, "TLSv1.3"}};
+  struct Case {
+    TSSLType type;
+    const char* version;
+  };
+  const Case cases[] = {
+      {TSSLType::LT_TLSv1_2, "TLSv1.2"}, {TSSLType::LT_TLSv1_3, "TLSv1.3"}, {TSSLType::LT_all, "TLSv1.3"}};
   for (const auto& c : cases) {
     engine.Settings().SSLType = c.type;
     Post("/ws");

@@ -62,7 +62,10 @@ TEST_F(CurlStrategyTest, TheFacadeSendsWithTheLoadedCertificate) {
 TEST_F(CurlStrategyTest, FailuresGiveTheComposedText) {
   const std::string url = server->Url("/ws");
   const std::string fault = MakeFault("soap:Receiver", "Erro no servidor");
-  struct Case { Reply reply; std::string message; };
+  struct Case {
+    Reply reply;
+    std::string message;
+  };
   const Case cases[] = {
       {Fault("Erro no servidor"), "Erro Interno: 0\r\nErro HTTP: 500\r\nURL: " + url + "\r\n\r\n" + fault},
       {Delayed(10s, Envelope("<tarde/>")),

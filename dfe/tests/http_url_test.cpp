@@ -4,10 +4,17 @@
 #include "dfe/http_url.h"
 
 TEST(HttpUrl, SplitsProtocolHostPortAndUri) {
-  struct Case { const char* url; const char* prot; const char* host; const char* port; uint16_t number; const char* uri; };
+  struct Case {
+    const char* url;
+    const char* prot;
+    const char* host;
+    const char* port;
+    uint16_t number;
+    const char* uri;
+  };
   const Case cases[] = {
-      {"https://nfce.sefaz.rs.gov.br/ws/NfeStatusServico/NfeStatusServico4.asmx", "https", "nfce.sefaz.rs.gov.br", "443",
-       443, "/ws/NfeStatusServico/NfeStatusServico4.asmx"},
+      {"https://nfce.sefaz.rs.gov.br/ws/NfeStatusServico/NfeStatusServico4.asmx", "https", "nfce.sefaz.rs.gov.br",
+       "443", 443, "/ws/NfeStatusServico/NfeStatusServico4.asmx"},
       {"https://h.example:8443/a?b=1", "https", "h.example", "8443", 8443, "/a?b=1"},
       {"http://h.example", "http", "h.example", "80", 80, "/"},
       {"HTTPS://h.example?x", "https", "h.example", "443", 443, "/?x"},
@@ -25,7 +32,11 @@ TEST(HttpUrl, SplitsProtocolHostPortAndUri) {
 }
 
 TEST(HttpUrl, ResolvesRedirectionLocations) {
-  struct Case { const char* current; const char* location; const char* want; };
+  struct Case {
+    const char* current;
+    const char* location;
+    const char* want;
+  };
   const Case cases[] = {
       {"https://h:8443/ws/a/Servico.asmx", "Outro.asmx", "https://h:8443/ws/a/Outro.asmx"},
       {"https://h:8443/ws/a/Servico.asmx?x=1", "b?y=2", "https://h:8443/ws/a/b?y=2"},
@@ -38,7 +49,10 @@ TEST(HttpUrl, ResolvesRedirectionLocations) {
 }
 
 TEST(HttpUrl, CredentialsAreLeftOutOfTheLoggedAddress) {
-  struct Case { const char* url; const char* want; };
+  struct Case {
+    const char* url;
+    const char* want;
+  };
   const Case cases[] = {
       {"http://caixa:segredo@proxy.local:3128", "http://proxy.local:3128"},
       {"caixa:segredo@proxy.local:3128", "proxy.local:3128"},
@@ -51,7 +65,13 @@ TEST(HttpUrl, CredentialsAreLeftOutOfTheLoggedAddress) {
 }
 
 TEST(HttpHeaders, ComposesTheRequestHeaderText) {
-  struct Case { const char* url; const char* mime; const char* charsets; const char* action; const char* want; };
+  struct Case {
+    const char* url;
+    const char* mime;
+    const char* charsets;
+    const char* action;
+    const char* want;
+  };
   const Case cases[] = {
       {"https://h/ws", "application/soap+xml", "utf-8", "urn:Status",
        "Host: h\r\nContent-Type: application/soap+xml; charset=utf-8\r\nAccept-Charset: utf-8\r\n"
@@ -83,15 +103,20 @@ TEST(HttpHeaders, AddedHeaderOfTheSameNameReplacesTheLine) {
 }
 
 TEST(HttpErrorTexts, GiveCodeAndDescription) {
-  struct Case { int code; const char* want; };
+  struct Case {
+    int code;
+    const char* want;
+  };
   const Case cases[] = {
       {0, ""},
       {12002, "Erro: 12002 - TimeOut de Requisição"},
       {12029, "Erro: 12029 - Conexão com o Servidor falhou"},
-      {12175, "Erro: 12175 - Um ou mais erros foram encontrados no certificado Secure Sockets Layer (SSL) enviado pelo "
-              "servidor"},
-      {12156, "Erro: 12156 - O servidor redirecionou a requisição para outro protocolo, servidor ou porta; o "
-              "redirecionamento foi recusado"},
+      {12175,
+       "Erro: 12175 - Um ou mais erros foram encontrados no certificado Secure Sockets Layer (SSL) enviado pelo "
+       "servidor"},
+      {12156,
+       "Erro: 12156 - O servidor redirecionou a requisição para outro protocolo, servidor ou porta; o "
+       "redirecionamento foi recusado"},
       {63, "Erro: 63 - A resposta do servidor excede o tamanho máximo permitido"},
       {99999, "Erro: 99999 - "},
   };

@@ -71,8 +71,9 @@ std::string SignedAsBefore(TDFeSSL& ssl, const std::string& xml, const std::stri
     xmlFreeNode(old);
   }
   xmlNode* root = xmlDocGetRootElement(doc.get());
-  const std::string canonical = uri.empty() ? Canonical(doc.get())
-                                            : CanonicalOfCopy(doc.get(), TDFeSSLXmlSignLibXml2::LocalizarNo(root, infElement));
+  const std::string canonical = uri.empty()
+                                    ? Canonical(doc.get())
+                                    : CanonicalOfCopy(doc.get(), TDFeSSLXmlSignLibXml2::LocalizarNo(root, infElement));
   xmlNode* signature = TDFeSSLXmlSignLibXml2::InserirAssinatura(
       doc.get(), dfe::MontarElementoAssinatura(uri, true, idSignature, ssl.SSLDgst), docElement);
   SetContent(signature, "DigestValue", ssl.CalcHash(canonical, ssl.SSLDgst, outBase64, false));

@@ -20,9 +20,9 @@ inline const std::string kStatusEnvelope =
 
 struct ForeignCertificates {
   testsupport::TestCertificateAuthority ca{"AC ESTRANHA"};
-  testsupport::TestCertificate server;      // localhost / 127.0.0.1, signed by the foreign CA
-  testsupport::TestCertificate client;      // e-CNPJ signed by the foreign CA
-  testsupport::TestCertificate wrongName;   // signed by the test CA for another host name
+  testsupport::TestCertificate server;         // localhost / 127.0.0.1, signed by the foreign CA
+  testsupport::TestCertificate client;         // e-CNPJ signed by the foreign CA
+  testsupport::TestCertificate wrongName;      // signed by the test CA for another host name
   testsupport::TestCertificate expiredServer;  // signed by the test CA, validity over
   static const ForeignCertificates& Shared();
 };

@@ -96,8 +96,8 @@ TEST_F(ServicosTest, LookupsWithVersionsAndRedirects) {
 TEST_F(ServicosTest, PointerSectionsLowerTheirVersionOnTheirOwn) {
   double versao = 3.5;
   std::string url, wsdl, soapAction;
-  componente->LerServicoDeParams("NFCe", "SP", pcn::TpcnTipoAmbiente::taHomologacao, "NfeStatusServico", versao, url, wsdl,
-                                 soapAction);
+  componente->LerServicoDeParams("NFCe", "SP", pcn::TpcnTipoAmbiente::taHomologacao, "NfeStatusServico", versao, url,
+                                 wsdl, soapAction);
   EXPECT_EQ(url, "https://127.0.0.1:8443/sp/status310");
   EXPECT_EQ(wsdl, "wsdl310");
   EXPECT_EQ(soapAction, "soap100");
@@ -172,8 +172,8 @@ TEST_F(ServicosTest, AnEmptySchemaFolderFailsEveryServiceWithASchema) {
   double versao = 4;
   std::string url;
   EXPECT_EQ(MensagemDe([&] {
-              componente->LerServicoDeParams("NFCe", "SP", pcn::TpcnTipoAmbiente::taHomologacao, "NfeStatusServico", versao,
-                                             url);
+              componente->LerServicoDeParams("NFCe", "SP", pcn::TpcnTipoAmbiente::taHomologacao, "NfeStatusServico",
+                                             versao, url);
             }),
             "Nenhum arquivo de Schema encontrado na pasta: \r\n" + vazia.Path() + "/");
   componente->LerServicoDeParams("NFCe", "SP", pcn::TpcnTipoAmbiente::taHomologacao, "NfeAutorizacao", versao, url);
@@ -221,14 +221,15 @@ TEST(TabelaEmbutidaTest, UsedWhenThereIsNoFile) {
   componente->Configuracoes().Arquivos().SetIniServicos(pasta.File("ZOViNFeServicos.ini"));
   double versao = 4;
   std::string url, wsdl, soapAction;
-  componente->LerServicoDeParams("NFCe", "PE", pcn::TpcnTipoAmbiente::taHomologacao, "NfeAutorizacao", versao, url, wsdl,
-                                 soapAction);
+  componente->LerServicoDeParams("NFCe", "PE", pcn::TpcnTipoAmbiente::taHomologacao, "NfeAutorizacao", versao, url,
+                                 wsdl, soapAction);
   EXPECT_TRUE(url.starts_with("https://")) << url;
   EXPECT_EQ(soapAction, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeAutorizacao4/nfeAutorizacaoLote");
   EXPECT_DOUBLE_EQ(versao, 4);
-  EXPECT_EQ(
-      MensagemDe([&] { componente->LerURLDeParams("NFCe", "XX", pcn::TpcnTipoAmbiente::taProducao, "NfeAutorizacao", 4); }),
-      "Sessão \"NFCe_XX_P\", não encontrada no arquivo \"ZOViNFeServicos\"");
+  EXPECT_EQ(MensagemDe([&] {
+              componente->LerURLDeParams("NFCe", "XX", pcn::TpcnTipoAmbiente::taProducao, "NfeAutorizacao", 4);
+            }),
+            "Sessão \"NFCe_XX_P\", não encontrada no arquivo \"ZOViNFeServicos\"");
 }
 
 TEST(TabelaEmbutidaTest, HoldsEverySectionAndItsRedirects) {

@@ -1,6 +1,6 @@
+#include "dfe/base/byte_encoding.h"
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl_cert_store.h"
-#include "dfe/base/byte_encoding.h"
 #include "dfe/ssl_x509_info.h"
 #include "ssl_test_support.h"
 #include "testsupport/temp_dir.h"
@@ -77,7 +77,8 @@ TEST(CertificadoPFX, LoadErrors) {
   };
   const Caso casos[] = {
       {"wrong password", cert.ToPfx("certa"), "errada", "PFXDataToCertContextWinApi: Senha informada está errada"},
-      {"legacy, wrong password", cert.ToPfx("certa", PfxCipher::Legacy), "", "PFXDataToCertContextWinApi: Senha informada está errada"},
+      {"legacy, wrong password", cert.ToPfx("certa", PfxCipher::Legacy), "",
+       "PFXDataToCertContextWinApi: Senha informada está errada"},
       {"not a PFX", "isto nao e um arquivo PFX", "x", "PFXDataToCertContextWinApi: DadosPFX informado não são válidos"},
       {"no private key", cert.ToPfx("s", PfxCipher::Modern, {}, false), "s",
        "PFXDataToCertContextWinApi: Falha ao localizar o Certificado com a Chave Privada."},
@@ -154,15 +155,26 @@ TEST(CertificadoInfo, NumberFromTheAlternativeName) {
     std::string esperado;
   };
   const Caso casos[] = {
-      {"CNPJ as OCTET STRING", "EMPRESA SEM NUMERO", {{testsupport::kOidIcpBrasilCnpj, "11444777000161"}}, "11444777000161"},
-      {"CNPJ as PrintableString", "EMPRESA SEM NUMERO",
-       {{testsupport::kOidIcpBrasilCnpj, "11444777000161", OtherNameEncoding::PrintableString}}, "11444777000161"},
-      {"CNPJ as UTF8String", "EMPRESA SEM NUMERO",
-       {{testsupport::kOidIcpBrasilCnpj, "11444777000161", OtherNameEncoding::Utf8String}}, "11444777000161"},
-      {"CPF from characters 9 to 19", "FULANO SEM NUMERO",
-       {{testsupport::kOidIcpBrasilCpfData, cpfData}}, TestCertificates::kCpf},
-      {"subject wins over the alternative name", "EMPRESA TESTE LTDA:11222333000181",
-       {{testsupport::kOidIcpBrasilCnpj, "11444777000161"}}, "11222333000181"},
+      {"CNPJ as OCTET STRING",
+       "EMPRESA SEM NUMERO",
+       {{testsupport::kOidIcpBrasilCnpj, "11444777000161"}},
+       "11444777000161"},
+      {"CNPJ as PrintableString",
+       "EMPRESA SEM NUMERO",
+       {{testsupport::kOidIcpBrasilCnpj, "11444777000161", OtherNameEncoding::PrintableString}},
+       "11444777000161"},
+      {"CNPJ as UTF8String",
+       "EMPRESA SEM NUMERO",
+       {{testsupport::kOidIcpBrasilCnpj, "11444777000161", OtherNameEncoding::Utf8String}},
+       "11444777000161"},
+      {"CPF from characters 9 to 19",
+       "FULANO SEM NUMERO",
+       {{testsupport::kOidIcpBrasilCpfData, cpfData}},
+       TestCertificates::kCpf},
+      {"subject wins over the alternative name",
+       "EMPRESA TESTE LTDA:11222333000181",
+       {{testsupport::kOidIcpBrasilCnpj, "11444777000161"}},
+       "11222333000181"},
       {"neither", "SEM NADA", {}, ""},
   };
   for (const auto& caso : casos) {
@@ -179,8 +191,7 @@ TEST(DadosCertificado, SubjectAndIssuerParsing) {
     std::string cnpj;
   };
   const Caso casos[] = {
-      {"CN=EMPRESA TESTE LTDA:11222333000181, OU=AR TESTE, O=ICP-Brasil, C=BR", "EMPRESA TESTE LTDA",
-       "11222333000181"},
+      {"CN=EMPRESA TESTE LTDA:11222333000181, OU=AR TESTE, O=ICP-Brasil, C=BR", "EMPRESA TESTE LTDA", "11222333000181"},
       {"CN=FULANO DE TAL:52998224725, OU=RFB e-CPF A1, O=ICP-Brasil, C=BR", "FULANO DE TAL", "52998224725"},
       {"CN=EMPRESA DIGITO ERRADO:11222333000100, O=ICP-Brasil, C=BR", "EMPRESA DIGITO ERRADO", ""},
       {"CN=SEM NUMERO, O=Outra, C=BR", "SEM NUMERO", ""},
@@ -228,7 +239,7 @@ TEST(ValidarCNPJCertificado, DocumentAgainstCertificate) {
       {cnpj.get(), "11.222.333/0002-62", ""},  // same company, another branch
       {cnpj.get(), "11444777000161", "O CNPJ do Documento é diferente do CNPJ do Certificado Digital"},
       {cnpj.get(), "11222333000100", "Erro CNPJ Documento: CNPJ inválido."},
-      {cnpj.get(), "52998224725", ""},  // a CPF document is not compared
+      {cnpj.get(), "52998224725", ""},    // a CPF document is not compared
       {cpf.get(), "11444777000161", ""},  // a CPF certificate is not compared
   };
   for (const auto& caso : casos) {
@@ -342,7 +353,6 @@ TEST(CertificadoPFXExport, ReloadsWithTheSamePassword) {
   destino.SetDadosPFX(pfx);
   destino.SetSenha("nova");
   EXPECT_EQ(destino.CertNumeroSerie(), TestCertificates::Shared().eCnpj.SerialHex());
-
 }
 
 }  // namespace

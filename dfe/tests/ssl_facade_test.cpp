@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <utime.h>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <sys/stat.h>
-#include <utime.h>
 
 using testsupport::TestCertificates;
 
@@ -119,8 +119,10 @@ TEST(FacadeSelection, RefusedLibrariesKeepThePreviousStrategy) {
       {[](TDFeSSL& s) { s.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXmlCapicom); },
        "Suporte a \"xsMsXmlCapicom\" disponível apenas em MSWINDOWS, e sem a diretiva de compilação {$DEFINE "
        "DFE_SEM_CAPICOM}"},
-      {[](TDFeSSL& s) { s.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXml); }, "Suporte a \"xsMsXml\" disponível apenas em MSWINDOWS"},
-      {[](TDFeSSL& s) { s.SetSSLHttpLib(TSSLHttpLib::httpIndy); }, "Suporte a \"httpIndy\" não disponível nesta plataforma"},
+      {[](TDFeSSL& s) { s.SetSSLXmlSignLib(TSSLXmlSignLib::xsMsXml); },
+       "Suporte a \"xsMsXml\" disponível apenas em MSWINDOWS"},
+      {[](TDFeSSL& s) { s.SetSSLHttpLib(TSSLHttpLib::httpIndy); },
+       "Suporte a \"httpIndy\" não disponível nesta plataforma"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.mensagem);
@@ -144,11 +146,14 @@ TEST(FacadeSelection, RefusedLibrariesKeepThePreviousStrategy) {
 TEST(FacadeSelection, BaseStrategiesRefuseTheirOperations) {
   TDFeSSL ssl;
   std::string msg;
-  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.Assinar("<a/>", "a", ""); }), "TDFeSSLXmlSignClass.Assinar, não implementado");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.Assinar("<a/>", "a", ""); }),
+            "TDFeSSLXmlSignClass.Assinar, não implementado");
   EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.VerificarAssinatura("<a/>", msg); }),
             "\"ValidarAssinatura\" não suportado em: TDFeSSLXmlSignClass");
-  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.LerCertificadosStore(); }), "\"LerCertificadosStore\" não suportado em: TDFeSSLCryptClass");
-  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.SelecionarCertificado(); }), "\"SelecionarCertificado\" não suportado em: TDFeSSLCryptClass");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.LerCertificadosStore(); }),
+            "\"LerCertificadosStore\" não suportado em: TDFeSSLCryptClass");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.SelecionarCertificado(); }),
+            "\"SelecionarCertificado\" não suportado em: TDFeSSLCryptClass");
   ssl.SetNumeroSerie("01");
   EXPECT_EQ(dfe_test::MensagemDe([&] { ssl.CarregarCertificado(); }),
             "\"CarregarCertificadoDeNumeroSerie\" não suportado em: TDFeSSLCryptClass");
@@ -247,8 +252,9 @@ TEST_F(FacadeTest, WorkerSendAnswersFailsAndTimesOut) {
   EXPECT_EQ(ssl_->Enviar(xml, "https://127.0.0.1/ws", ""), "<ok/>");
 
   roteiro_->codigo = 500;
-  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Enviar(xml, "https://127.0.0.1/ws", ""); }).rfind(
-                "Erro na thread de envio: Erro Interno: 0\r\nErro HTTP: 500", 0),
+  EXPECT_EQ(dfe_test::MensagemDe([&] {
+              ssl_->Enviar(xml, "https://127.0.0.1/ws", "");
+            }).rfind("Erro na thread de envio: Erro Interno: 0\r\nErro HTTP: 500", 0),
             0u);
 
   // A deadline below one second is a real deadline, not an immediate time-out.
@@ -290,7 +296,9 @@ TEST_F(FacadeTest, CertificateDownloadedFromAnAddress) {
 
   // An expired copy written before today is downloaded again; another CNPJ is refused.
   util::WriteFileAtomic(pasta.File("local.pfx"), TestCertificates::Shared().expired.ToPfx(dfe_test::kSenha));
-  struct utimbuf anteontem {util::Now().AddDays(-2).ToTimeT(), util::Now().AddDays(-2).ToTimeT()};
+  struct utimbuf anteontem {
+    util::Now().AddDays(-2).ToTimeT(), util::Now().AddDays(-2).ToTimeT()
+  };
   ASSERT_EQ(utime(pasta.File("local.pfx").c_str(), &anteontem), 0);
   roteiro_->resposta = TestCertificates::Shared().eCpf.ToPfx(dfe_test::kSenha);
   configurar();
@@ -309,7 +317,8 @@ TEST_F(FacadeTest, CertificateDownloadErrors) {
   const std::string url = "https://127.0.0.1/cert.pfx";
   ssl_->SetURLPFX(url);
   roteiro_->codigo = 404;
-  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CarregarCertificado(); }), "Http erro 404, baixando Certificado de " + url);
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CarregarCertificado(); }),
+            "Http erro 404, baixando Certificado de " + url);
   roteiro_->codigo = 200;
   roteiro_->resposta = "";
   EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CarregarCertificado(); }), "Certificado obtido de " + url + " é inválido");
@@ -320,7 +329,8 @@ TEST_F(FacadeTest, CertificateDownloadErrors) {
   const std::string longa = "https://127.0.0.1/" + std::string(600, 'c') + "/cert.pfx";
   ssl_->SetURLPFX(longa);
   roteiro_->codigo = 404;
-  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CarregarCertificado(); }), "Http erro 404, baixando Certificado de " + longa);
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CarregarCertificado(); }),
+            "Http erro 404, baixando Certificado de " + longa);
 }
 
 TEST(FacadeInComponent, SettingsReachTheFacade) {

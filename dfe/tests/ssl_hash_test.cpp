@@ -1,5 +1,5 @@
-#include "dfe/dfe_ssl.h"
 #include "dfe/base/byte_encoding.h"
+#include "dfe/dfe_ssl.h"
 #include "ssl_test_support.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/test_certificates.h"
@@ -16,7 +16,8 @@ namespace {
 
 std::string DeHexa(const std::string& hex) {
   std::string bytes;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return bytes;
 }
 
@@ -78,14 +79,16 @@ TEST_F(HashTest, KnownDigestsInEveryOutputForm) {
 }
 
 TEST_F(HashTest, Errors) {
-  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHash(static_cast<std::istream*>(nullptr), dgstSHA1); }), "Stream inválido");
+  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHash(static_cast<std::istream*>(nullptr), dgstSHA1); }),
+            "Stream inválido");
   EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHash("", dgstSHA1); }), "Stream vazio");
   EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHashArquivo("/nao/existe", dgstSHA1); }), "Stream inválido");
   EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->ValidarHash("abc", dgstSHA1, ""); }), "Hash vazio");
   EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHash("abc", dgstRMD160); }),
             "Digest dgstRMD160 não suportado em TDFeOpenSSLCrypt");
-  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->CalcHash("abc", dgstMD2); }).rfind(
-                "O Provedor de Criptografia não suporta o algoritmo: dgstMD2 , erro: $", 0),
+  EXPECT_EQ(dfe_test::MensagemDe([&] {
+              ssl_->CalcHash("abc", dgstMD2);
+            }).rfind("O Provedor de Criptografia não suporta o algoritmo: dgstMD2 , erro: $", 0),
             0u);
 
   TDFeSSL semEstrategia;
@@ -125,11 +128,21 @@ TEST_F(HashTest, RsaSignaturesVerifyIndependently) {
 }
 
 TEST(Base64, DecodesOnlyWellFormedText) {
-  struct Case { const char* texto; std::string bytes; };
+  struct Case {
+    const char* texto;
+    std::string bytes;
+  };
   const Case cases[] = {
       {"qZk+NkcGgWq6PiVxeFDCbJzQ2J0=", DeHexa("A9993E364706816ABA3E25717850C26C9CD0D89D")},
-      {"YWJj", "abc"}, {"YWI=", "ab"}, {"Y Q =\r\n=", "a"},
-      {"YWJ", ""}, {"====", ""}, {"A===", ""}, {"A=A=", ""}, {"YQ==YWJj", ""}, {"", ""},
+      {"YWJj", "abc"},
+      {"YWI=", "ab"},
+      {"Y Q =\r\n=", "a"},
+      {"YWJ", ""},
+      {"====", ""},
+      {"A===", ""},
+      {"A=A=", ""},
+      {"YQ==YWJj", ""},
+      {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(dfe::DecodificarBase64(c.texto), c.bytes) << c.texto;
 }

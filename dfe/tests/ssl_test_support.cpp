@@ -3,10 +3,10 @@
 #include "dfe/base/dfe_exception.h"
 #include "testsupport/thrown_message.h"
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 
 namespace dfe_test {
 

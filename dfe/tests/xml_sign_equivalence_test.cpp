@@ -55,14 +55,16 @@ std::vector<Document> Documents(TDFeSSLXmlSignLibXml2& signer) {
        "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n" + testsupport::AmostraNFCe(2)},
       {"indented with line breaks", NFCe("<ide>", "\r\n  <ide>\n    ")},
       {"more namespaces on the document element",
-       NFCe(kNFeStart, "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
-                       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:a=\"urn:a\">")},
+       NFCe(kNFeStart,
+            "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:a=\"urn:a\">")},
       {"namespace declared again on the signed element",
-       NFCe(kInfNFeStart, "<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\" "
-                          "Id=\"NFe35240511222333000181650010000001231123456780\">")},
-      {"namespace after an attribute",
-       NFCe(kInfNFeStart, "<infNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
-                          "Id=\"NFe35240511222333000181650010000001231123456780\">")},
+       NFCe(kInfNFeStart,
+            "<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\" "
+            "Id=\"NFe35240511222333000181650010000001231123456780\">")},
+      {"namespace after an attribute", NFCe(kInfNFeStart,
+                                            "<infNFe versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+                                            "Id=\"NFe35240511222333000181650010000001231123456780\">")},
       {"prefixed elements",
        "<n:NFe xmlns:n=\"http://www.portalfiscal.inf.br/nfe\"><n:infNFe Id=\"NFe1\"><n:a>1</n:a></n:infNFe></n:NFe>"},
       {"escapes the writer keeps", NFCe("PRODUTO 1", "A &amp; B &lt;C&gt; \"D\" 'E'")},
@@ -98,8 +100,8 @@ class XmlSignEquivalenceTest : public ::testing::Test {
 
   void ExpectSignedAsBefore(const Document& document) {
     SCOPED_TRACE(document.name);
-    const std::string signedNow = signer_->Assinar(
-        document.xml, {document.docElement, document.infElement, "", "", document.idSignature, ""});
+    const std::string signedNow =
+        signer_->Assinar(document.xml, {document.docElement, document.infElement, "", "", document.idSignature, ""});
     EXPECT_EQ(signedNow, dfe_test::SignedAsBefore(*ssl_, document.xml, document.docElement, document.infElement,
                                                   document.idSignature));
     std::string message;

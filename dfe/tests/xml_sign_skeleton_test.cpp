@@ -62,9 +62,8 @@ TEST(MontarElementoAssinatura, Sha512Identifiers) {
 }
 
 TEST(ExtrairURI, ValueOfTheAttributeAfterTheElement) {
-  const std::string xml =
-      "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"" + kChave +
-      "\"><ide/></infNFe></NFe>";
+  const std::string xml = "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\" Id=\"" + kChave +
+                          "\"><ide/></infNFe></NFe>";
   EXPECT_EQ(ExtrairURI(xml, "infNFe", ""), kChave);
   EXPECT_EQ(ExtrairURI(xml, "infNFe", "Id"), kChave);
   EXPECT_EQ(ExtrairURI(xml, "infNFe", "versao"), "4.00");

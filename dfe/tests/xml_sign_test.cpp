@@ -1,5 +1,5 @@
-#include "dfe/dfe_ssl.h"
 #include "dfe/base/byte_encoding.h"
+#include "dfe/dfe_ssl.h"
 #include "ssl_test_support.h"
 #include "testsupport/sample_nfce.h"
 #include "testsupport/temp_dir.h"
@@ -69,9 +69,9 @@ TEST_F(XmlSignTest, DeclarationsOfTheDocumentElementAreCanonicalisedOnTheSignedO
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.name);
-    const std::string xml = Trocar(testsupport::AmostraNFCe(), "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">",
-                                   std::string("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"") +
-                                       caso.declaration + ">");
+    const std::string xml =
+        Trocar(testsupport::AmostraNFCe(), "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">",
+               std::string("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"") + caso.declaration + ">");
     const std::string assinado = AssinarNFCe(xml);
     std::string saida;
     EXPECT_TRUE(XmlsecAceita(assinado, "infNFe", saida)) << saida;
@@ -213,8 +213,9 @@ TEST_F(XmlSignTest, EventIsSignedInsideEvento) {
 TEST_F(XmlSignTest, SigningErrors) {
   EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Assinar(testsupport::AmostraNFCe(), "NFeInexistente", "infNFe"); }),
             "Nenhum elemento encontrado");
-  EXPECT_EQ(dfe_test::MensagemDe([&] { ssl_->Assinar("<NFe><infNFe Id=\"NFe1\">sem fim", "NFe", "infNFe"); })
-                .rfind("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ", 0),
+  EXPECT_EQ(dfe_test::MensagemDe([&] {
+              ssl_->Assinar("<NFe><infNFe Id=\"NFe1\">sem fim", "NFe", "infNFe");
+            }).rfind("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ", 0),
             0u);
 }
 
@@ -227,13 +228,13 @@ TEST_F(XmlSignTest, SignaturePrefixArgumentsChangeNothing) {
 
 TEST_F(XmlSignTest, HostSigningHookReplacesTheStrategy) {
   ssl_->SetAntesDeAssinar([](std::string& xml, const std::string& docElement, const std::string& infElement,
-                              const std::string&, const std::string&, const std::string&) {
+                             const std::string&, const std::string&, const std::string&) {
     xml = "<assinado pelo=\"host\" doc=\"" + docElement + "\" inf=\"" + infElement + "\"/>";
   });
   EXPECT_EQ(AssinarNFCe(testsupport::AmostraNFCe()), "<assinado pelo=\"host\" doc=\"NFe\" inf=\"infNFe\"/>");
 
   ssl_->SetAntesDeAssinar([](std::string&, const std::string&, const std::string&, const std::string&,
-                              const std::string&, const std::string&) {});
+                             const std::string&, const std::string&) {});
   EXPECT_NE(AssinarNFCe(testsupport::AmostraNFCe()).find("<SignatureValue>"), std::string::npos);
 }
 

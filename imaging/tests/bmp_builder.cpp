@@ -14,8 +14,7 @@ std::string BuildBmp(const BmpLayout& layout) {
   const std::size_t stride = (static_cast<std::size_t>(layout.width) * layout.bitsPerPixel + 31) / 32 * 4;
   std::string pixels;
   for (const std::string& row : layout.rows) pixels += row + std::string(stride - row.size(), '\xAB');
-  const std::uint32_t dataOffset =
-      static_cast<std::uint32_t>(54 + 4 * layout.masks.size() + 4 * layout.palette.size());
+  const std::uint32_t dataOffset = static_cast<std::uint32_t>(54 + 4 * layout.masks.size() + 4 * layout.palette.size());
 
   std::string bmp = "BM";
   Append(bmp, dataOffset + static_cast<std::uint32_t>(pixels.size()), 4);

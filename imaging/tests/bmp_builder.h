@@ -11,12 +11,12 @@ namespace imaging::fixtures {
 
 struct BmpLayout {
   std::int32_t width = 0;
-  std::int32_t height = 0;            // negative: rows top-down
+  std::int32_t height = 0;  // negative: rows top-down
   std::uint16_t bitsPerPixel = 1;
   std::uint32_t compression = 0;
   std::vector<std::uint32_t> masks;  // written after the information header when given
   std::vector<Color> palette;
-  std::vector<std::string> rows;      // in file order, unpadded; padded to 4 bytes with 0xAB
+  std::vector<std::string> rows;  // in file order, unpadded; padded to 4 bytes with 0xAB
 };
 
 std::string BuildBmp(const BmpLayout& layout);

@@ -45,8 +45,10 @@ TEST(BmpMonocromaticoParaRaster, ReadsTheSamePictureWhateverTheImageSizeField) {
   };
   const Case cases[] = {
       {"as written", [](std::string&) {}},
-      {"image size 0: the rest of the file", [](std::string& bmp) { fixtures::PatchLe32(bmp, fixtures::kImageSizeField, 0); }},
-      {"image size of no whole rows", [](std::string& bmp) { fixtures::PatchLe32(bmp, fixtures::kImageSizeField, 11); }},
+      {"image size 0: the rest of the file",
+       [](std::string& bmp) { fixtures::PatchLe32(bmp, fixtures::kImageSizeField, 0); }},
+      {"image size of no whole rows",
+       [](std::string& bmp) { fixtures::PatchLe32(bmp, fixtures::kImageSizeField, 11); }},
       {"bytes after the pixel data", [](std::string& bmp) { bmp += "trailer"; }},
   };
   for (const Case& c : cases) {

@@ -47,7 +47,9 @@ TEST(DesenharQRCode, PaintsCodesThatAReaderDecodesToTheSameText) {
        "0123456789012345678901234567890123456789"},
       {"alphanumeric", "HTTP://EXEMPLO.COM.BR/NFCE $%*+-./:", QrEncoding::kAlphanumeric,
        "HTTP://EXEMPLO.COM.BR/NFCE $%*+-./:"},
-      {"ISO-8859-1", "Pão de açúcar", QrEncoding::kIso88591, "P\xE3o de a\xE7\xFA" "car"},
+      {"ISO-8859-1", "Pão de açúcar", QrEncoding::kIso88591,
+       "P\xE3o de a\xE7\xFA"
+       "car"},
       {"ISO-8859-1, character outside it", "Preço 5 €", QrEncoding::kIso88591, "Pre\xE7o 5 ?"},
       {"UTF-8 without mark", "Pão de açúcar — R$ 5,00", QrEncoding::kUtf8WithoutBom, "Pão de açúcar — R$ 5,00"},
       {"UTF-8 with mark", "Pão de açúcar — R$ 5,00", QrEncoding::kUtf8WithBom, "\xEF\xBB\xBFPão de açúcar — R$ 5,00"},

@@ -81,7 +81,11 @@ TEST(AsciiParaColunas, PacksEachColumnTopDownInBandsOfWholeBytes) {
       // Columns 10..0 plus padding to 8 columns; one band of 8 rows.
       {"three rows, whole picture", {"10", "01", "11"}, 0, 2, 3, {"\xA0\x60" + std::string(6, '\0')}},
       {"more bytes per column than rows", {"1", "1"}, 3, 1, 2, {"\xC0" + sevenBlankColumns}},
-      {"two bytes per column", {"1", "0", "0", "0", "0", "0", "0", "0", "1"}, 2, 1, 9,
+      {"two bytes per column",
+       {"1", "0", "0", "0", "0", "0", "0", "0", "1"},
+       2,
+       1,
+       9,
        {std::string("\x80\x80", 2) + std::string(14, '\0')}},
       {"missing cells are blank", {"11", "1"}, 0, 2, 2, {"\xC0\x80" + std::string(6, '\0')}},
       {"no lines", {}, 3, 0, 0, {}},

@@ -125,10 +125,9 @@ void TZOViNFeDANFCeFortes::GerarRelatorio(bool Cancelamento, bool Resumido, TZOV
   TZOViNFeDANFCeFortesFr relatorio(*this, *fpNFe_, medida);
   relatorio.Filtro = Filtro;
   relatorio.Resumido = Resumido || !ImprimeItens;
-  const std::string titulo =
-      !NomeDocumento().empty()
-          ? NomeDocumento()
-          : util::SomenteDigitos(fpNFe_->infNFe.ID) + (Cancelamento ? "-cancelado" : "") + "-nfe.xml";
+  const std::string titulo = !NomeDocumento().empty() ? NomeDocumento()
+                                                      : util::SomenteDigitos(fpNFe_->infNFe.ID) +
+                                                            (Cancelamento ? "-cancelado" : "") + "-nfe.xml";
   const nfe::ReportLayout layout = Cancelamento ? relatorio.rlCancelamento() : relatorio.rlVenda();
 
   if (Filtro == TZOViNFeDANFCeFiltro::fiNenhum) {
@@ -155,8 +154,8 @@ void TZOViNFeDANFCeFortes::GerarRelatorio(bool Cancelamento, bool Resumido, TZOV
     *Stream = bytes;
     return;
   }
-  const std::string arquivo = TDFeReportFortes::AjustarFiltroPDF(util::IncludeTrailingSlash(PathPDF()) +
-                                                                  util::ChangeFileExt(titulo, ".pdf"));
+  const std::string arquivo =
+      TDFeReportFortes::AjustarFiltroPDF(util::IncludeTrailingSlash(PathPDF()) + util::ChangeFileExt(titulo, ".pdf"));
   util::WriteFileAtomic(arquivo, bytes);
   SetArquivoPDF(arquivo);
 }

@@ -216,8 +216,8 @@ ReportBand TZOViNFeDANFCeFortesFr::rlbDadosCliche() const {
   cliche.Advance(banda.Cursor());
   const Align alinhamento = lateral ? Align::kLeft : Align::kCenter;
   if (dono_.ImprimeNomeFantasia) cliche.Text({"lNomeFantasia", nfe.Emit.xFant, Arial(9, true), alinhamento});
-  cliche.Text({"lRazaoSocial", "CNPJ: " + dfe::MascararCNPJ(nfe.Emit.CNPJCPF) + " " + nfe.Emit.xNome, Arial(7),
-               alinhamento});
+  cliche.Text(
+      {"lRazaoSocial", "CNPJ: " + dfe::MascararCNPJ(nfe.Emit.CNPJCPF) + " " + nfe.Emit.xNome, Arial(7), alinhamento});
   cliche.Text({"lEndereco", MontarEnderecoEmitente(nfe), Arial(7), alinhamento});
   banda.Take(std::move(cliche));
   return banda.Finish();
@@ -225,7 +225,8 @@ ReportBand TZOViNFeDANFCeFortesFr::rlbDadosCliche() const {
 
 ReportBand TZOViNFeDANFCeFortesFr::rlbMsgDANFe() const {
   nfe::BandBuilder banda = Banda("rlbMsgDANFe", kMargemCabecalho);
-  banda.Text({"lMsgDANFe", "DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR ELETRÔNICA", Arial(5, true), Align::kCenter});
+  banda.Text(
+      {"lMsgDANFe", "DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR ELETRÔNICA", Arial(5, true), Align::kCenter});
   return banda.Finish();
 }
 

@@ -44,9 +44,8 @@ class TZOViNFeDANFCeFortesFr {
   // Every "[DesProd]" of the line replaced by the description cut or padded with blanks to
   // n characters, n the first from 10 on that makes the line at least `largura` - 40 px
   // wide; empty when `largura` is 40 px or less.
-  static std::string PreencherDescricaoProduto(const std::string& linha, const std::string& descricao,
-                                               double largura, const nfe::ReportFont& fonte,
-                                               const nfe::TextMeasure& medida);
+  static std::string PreencherDescricaoProduto(const std::string& linha, const std::string& descricao, double largura,
+                                               const nfe::ReportFont& fonte, const nfe::TextMeasure& medida);
 
  private:
   // What the consumer block shows; an empty text is a hidden control.

@@ -58,8 +58,8 @@ ReportBand TZOViNFeDANFCeFortesFr::RLBand11() const {
 
 ReportBand TZOViNFeDANFCeFortesFr::RLBand10() const {
   nfe::BandBuilder banda = Banda("RLBand10", kMargem);
-  for (const char* linha : {"DANFE NFC-e - Documento Auxiliar", "da Nota Fiscal Eletrônica para Consumidor Final",
-                            "DOCUMENTO CANCELADO"})
+  for (const char* linha :
+       {"DANFE NFC-e - Documento Auxiliar", "da Nota Fiscal Eletrônica para Consumidor Final", "DOCUMENTO CANCELADO"})
     banda.Text({"lTituloCanc", linha, Arial(8, true), Align::kCenter});
   return banda.Finish();
 }
@@ -141,8 +141,7 @@ ReportBand TZOViNFeDANFCeFortesFr::rlbRodapeCanc() const {
       nfe.procNFe.dhRecbto.IsEmpty() ? std::string() : util::FormatDateTimeBR(nfe.procNFe.dhRecbto);
   banda.Text({"lProtocoloCanc", "Protocolo de Autorização: " + nfe.procNFe.nProt + " " + recebimento, Arial(6, true),
               Align::kCenter});
-  const nfe::TextBox sistema{"lSistemaCanc", lSistemaBeforePrint("Projeto ZOVi"), Arial(6, true, true),
-                              Align::kRight};
+  const nfe::TextBox sistema{"lSistemaCanc", lSistemaBeforePrint("Projeto ZOVi"), Arial(6, true, true), Align::kRight};
   banda.Advance(banda.PlaceText(sistema, banda.Left(), banda.Width(), false).rect.height);
   banda.Advance(dono_.EspacoFinal);
   return banda.Finish();

@@ -12,8 +12,8 @@ using nfe::ReportBand;
 
 namespace {
 
-constexpr double kMargemItens = 2;      // mm at each side of the item and payment bands
-constexpr double kRecuoAjuste = 3;      // mm before the titles of an item's adjustments
+constexpr double kMargemItens = 2;  // mm at each side of the item and payment bands
+constexpr double kRecuoAjuste = 3;  // mm before the titles of an item's adjustments
 constexpr double kLarguraTotalItem = 44;
 constexpr const char* kDescricao = "[DesProd]";
 
@@ -48,8 +48,8 @@ std::string TZOViNFeDANFCeFortesFr::LinhaQuantidade(const std::string& quantidad
 TZOViNFeDANFCeFortesFr::LinhaItem TZOViNFeDANFCeFortesFr::MontarItemEmUmaLinha(
     const std::string& numero, const std::string& codigo, const std::string& quantidade, const std::string& unidade,
     const std::string& valorUnitario, const std::string& total) const {
-  const std::string linha = numero + " " + codigo + " " + kDescricao + " " + quantidade + " " + unidade + " X " +
-                            valorUnitario + " " + total;
+  const std::string linha =
+      numero + " " + codigo + " " + kDescricao + " " + quantidade + " " + unidade + " X " + valorUnitario + " " + total;
   return {PreencherDescricaoProduto(linha, util::Trim(NFe().Det[fNumItem].Prod.xProd),
                                     Banda("rlbDetItem", kMargemItens).Width(), dono_.FonteLinhaItem, medida_),
           {},
@@ -59,10 +59,10 @@ TZOViNFeDANFCeFortesFr::LinhaItem TZOViNFeDANFCeFortesFr::MontarItemEmUmaLinha(
 TZOViNFeDANFCeFortesFr::LinhaItem TZOViNFeDANFCeFortesFr::MontarItemEmDuasLinhas(
     const std::string& numero, const std::string& codigo, const std::string& quantidade, const std::string& unidade,
     const std::string& valorUnitario, const std::string& total) const {
-  return {PreencherDescricaoProduto(numero + " " + codigo + " " + kDescricao,
-                                    util::Trim(NFe().Det[fNumItem].Prod.xProd),
-                                    Banda("rlbDetItem", kMargemItens).Width(), dono_.FonteLinhaItem, medida_),
-          LinhaQuantidade(quantidade, unidade, valorUnitario), total};
+  return {
+      PreencherDescricaoProduto(numero + " " + codigo + " " + kDescricao, util::Trim(NFe().Det[fNumItem].Prod.xProd),
+                                Banda("rlbDetItem", kMargemItens).Width(), dono_.FonteLinhaItem, medida_),
+      LinhaQuantidade(quantidade, unidade, valorUnitario), total};
 }
 
 TZOViNFeDANFCeFortesFr::LinhaItem TZOViNFeDANFCeFortesFr::MontarItemDescricaoCompleta(
@@ -83,11 +83,11 @@ ReportBand TZOViNFeDANFCeFortesFr::rlbDetItemBeforePrint() const {
   const std::string valorUnitario = dono_.FormatarValorUnitario(prod.vUnCom);
   const std::string total = nfe::FormatMoney(prod.vProd);
 
-  const LinhaItem item =
-      dono_.ImprimeEmUmaLinha()     ? MontarItemEmUmaLinha(numero, codigo, quantidade, unidade, valorUnitario, total)
-      : dono_.ImprimeEmDuasLinhas() ? MontarItemEmDuasLinhas(numero, codigo, quantidade, unidade, valorUnitario, total)
-                                    : MontarItemDescricaoCompleta(numero, codigo, quantidade, unidade, valorUnitario,
-                                                                  total);
+  const LinhaItem item = dono_.ImprimeEmUmaLinha()
+                             ? MontarItemEmUmaLinha(numero, codigo, quantidade, unidade, valorUnitario, total)
+                         : dono_.ImprimeEmDuasLinhas()
+                             ? MontarItemEmDuasLinhas(numero, codigo, quantidade, unidade, valorUnitario, total)
+                             : MontarItemDescricaoCompleta(numero, codigo, quantidade, unidade, valorUnitario, total);
   nfe::BandBuilder banda = Banda("rlbDetItem", kMargemItens);
   const nfe::ReportFont& fonte = dono_.FonteLinhaItem;
   banda.Text({"mLinhaItem", item.linha, fonte});
@@ -139,10 +139,10 @@ ReportBand TZOViNFeDANFCeFortesFr::rlbTotalBeforePrint() const {
   const nfe::ReportFont negrito = Arial(7, true);
   banda.Columns({"lTitQtdTotalItens", "QTD. TOTAL DE ITENS", negrito},
                 {"lQtdTotalItens", pcn::InteiroComZeros(nfe.Det.Count(), 3), negrito, Align::kRight}, 64);
-  banda.Columns({"lTitValorTotal", "VALOR TOTAL R$", negrito},
-                {"lValorTotal", nfe::FormatMoney(nfe.Total.ICMSTot.vProd + nfe.Total.ISSQNtot.vServ), negrito,
-                 Align::kRight},
-                64);
+  banda.Columns(
+      {"lTitValorTotal", "VALOR TOTAL R$", negrito},
+      {"lValorTotal", nfe::FormatMoney(nfe.Total.ICMSTot.vProd + nfe.Total.ISSQNtot.vServ), negrito, Align::kRight},
+      64);
   return banda.Finish(24);
 }
 
@@ -156,8 +156,8 @@ ReportBand TZOViNFeDANFCeFortesFr::TotalComValor(const std::string& banda, const
 
 ReportBand TZOViNFeDANFCeFortesFr::rlbPagamentoTitulo() const {
   nfe::BandBuilder banda = Banda("rlbPagamentoTitulo", kMargemItens);
-  banda.Columns({"lTitFormaPagto", "FORMA DE PAGAMENTO", Arial(7)}, {"lTitValorPago", "Valor Pago", Arial(7), Align::kRight},
-                48);
+  banda.Columns({"lTitFormaPagto", "FORMA DE PAGAMENTO", Arial(7)},
+                {"lTitValorPago", "Valor Pago", Arial(7), Align::kRight}, 48);
   return banda.Finish();
 }
 

@@ -37,8 +37,9 @@ TZOViNFeDANFCeFortesFr::TextosChave TZOViNFeDANFCeFortesFr::rlbChaveDeAcessoBefo
   const std::string numero = pcn::InteiroComZeros(nfe.Ide.nNF, 9);
   const std::string serie = pcn::InteiroComZeros(nfe.Ide.serie, 3);
   const std::string emissao = util::FormatDateTimeBR(nfe.Ide.dEmi);
-  textos.numeroSerie = lateral ? "NFC-e nº " + numero + " \r\nSérie " + serie + " \r\n" + emissao + "\r\n" + textos.sufixoVia
-                               : "NFC-e nº " + numero + " Série " + serie + " " + emissao + textos.sufixoVia;
+  textos.numeroSerie =
+      lateral ? "NFC-e nº " + numero + " \r\nSérie " + serie + " \r\n" + emissao + "\r\n" + textos.sufixoVia
+              : "NFC-e nº " + numero + " Série " + serie + " " + emissao + textos.sufixoVia;
   textos.urlConsulta = UrlConsulta();
   textos.chave = ChaveOuAviso(nfe.Ide.tpEmis == pcn::TpcnTipoEmissao::teNormal, textos.corChave);
   return textos;
@@ -130,9 +131,9 @@ ReportBand TZOViNFeDANFCeFortesFr::rlbRodapeBeforePrint() const {
   std::string tributos;
   const util::Currency federal = dono_.vTribFed, estadual = dono_.vTribEst, municipal = dono_.vTribMun;
   if (dono_.ImprimeTributos == TpcnTributos::trbSeparadamente && federal + estadual + municipal > util::Currency()) {
-    tributos = "Tributos Incidentes Lei Federal 12.741/12 - Total R$ " + nfe::FormatMoney(federal + estadual + municipal) +
-               " Federal R$ " + nfe::FormatMoney(federal) + " Estadual R$ " + nfe::FormatMoney(estadual) +
-               " Municipal R$ " + nfe::FormatMoney(municipal);
+    tributos = "Tributos Incidentes Lei Federal 12.741/12 - Total R$ " +
+               nfe::FormatMoney(federal + estadual + municipal) + " Federal R$ " + nfe::FormatMoney(federal) +
+               " Estadual R$ " + nfe::FormatMoney(estadual) + " Municipal R$ " + nfe::FormatMoney(municipal);
   } else if (dono_.ImprimeTributos != TpcnTributos::trbNenhum && nfe.Total.ICMSTot.vTotTrib > util::Currency()) {
     tributos = "Tributos Totais Incidentes(Lei Federal 12.741/12): R$ " + nfe::FormatMoney(nfe.Total.ICMSTot.vTotTrib);
   }

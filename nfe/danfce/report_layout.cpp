@@ -35,8 +35,10 @@ std::vector<std::string> WrapLine(std::string_view line, double width, const Rep
     std::size_t low = 1, high = count;  // the largest prefix that fits lies in [low, high]
     while (low < high) {
       const std::size_t middle = (low + high + 1) / 2;
-      if (measure.Width(line.substr(0, starts[middle]), font) <= width) low = middle;
-      else high = middle - 1;
+      if (measure.Width(line.substr(0, starts[middle]), font) <= width)
+        low = middle;
+      else
+        high = middle - 1;
     }
     std::size_t cut = starts[low];
     if (line[cut] != ' ') {

@@ -75,24 +75,16 @@ void PaintReportPage(QPainter& painter, const ReportLayout& layout, const std::v
     for (const ReportItem& item : placed.band->items) {
       const QRectF rect(origin.x() + item.rect.x, origin.y() + item.rect.y, item.rect.width, item.rect.height);
       switch (item.kind) {
-        case ItemKind::kFill:
-          painter.fillRect(rect, ToQColor(item.color));
-          break;
-        case ItemKind::kText:
-          PaintText(painter, item, rect);
-          break;
+        case ItemKind::kFill: painter.fillRect(rect, ToQColor(item.color)); break;
+        case ItemKind::kText: PaintText(painter, item, rect); break;
         case ItemKind::kLine: {
           painter.setPen(QPen(ToQColor(item.color), item.pen));
           const double y = rect.center().y();
           painter.drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
           break;
         }
-        case ItemKind::kQrCode:
-          PaintQrCode(painter, item.qrCode, rect);
-          break;
-        case ItemKind::kImage:
-          PaintImage(painter, item, rect);
-          break;
+        case ItemKind::kQrCode: PaintQrCode(painter, item.qrCode, rect); break;
+        case ItemKind::kImage: PaintImage(painter, item, rect); break;
       }
     }
   }

@@ -12,10 +12,27 @@ namespace pcn {
 // Field tPag of a payment detPag. fpCarteira, fpMercadoPago and fpPagSeguro are written as "99"
 // like fpOutro, and "99" reads back as fpOutro; an unknown text reads as fpDinheiro.
 enum class TpcnFormaPagamento : std::uint8_t {
-  fpDinheiro, fpCheque, fpCartaoCredito, fpCartaoDebito, fpCreditoLoja, fpValeAlimentacao,
-  fpValeRefeicao, fpValePresente, fpValeCombustivel, fpDuplicataMercantil, fpBoletoBancario,
-  fpDepositoBancario, fpPagamentoInstantaneo, fpTransfBancario, fpProgramaFidelidade,
-  fpSemPagamento, fpRegimeEspecial, fpOutro, fpCarteira, fpMercadoPago, fpPagSeguro
+  fpDinheiro,
+  fpCheque,
+  fpCartaoCredito,
+  fpCartaoDebito,
+  fpCreditoLoja,
+  fpValeAlimentacao,
+  fpValeRefeicao,
+  fpValePresente,
+  fpValeCombustivel,
+  fpDuplicataMercantil,
+  fpBoletoBancario,
+  fpDepositoBancario,
+  fpPagamentoInstantaneo,
+  fpTransfBancario,
+  fpProgramaFidelidade,
+  fpSemPagamento,
+  fpRegimeEspecial,
+  fpOutro,
+  fpCarteira,
+  fpMercadoPago,
+  fpPagSeguro
 };
 std::string FormaPagamentoParaTexto(TpcnFormaPagamento valor);
 TpcnFormaPagamento TextoParaFormaPagamento(bool& ok, std::string_view texto);
@@ -28,10 +45,35 @@ std::string FormaPagamentoParaDescricao(TpcnFormaPagamento tPag, std::string_vie
 // description are the empty text, so a payment without a brand stays without one through writing
 // and reading.
 enum class TpcnBandeiraCartao : std::uint8_t {
-  bcVisa, bcMasterCard, bcAmericanExpress, bcSorocred, bcDinersClub, bcElo, bcHipercard, bcAura,
-  bcCabal, bcAlelo, bcBanesCard, bcCalCard, bcCredz, bcDiscover, bcGoodCard, bcGreenCard, bcHiper,
-  bcJcB, bcMais, bcMaxVan, bcPolicard, bcRedeCompras, bcSodexo, bcValeCard, bcVerocheque, bcVR,
-  bcTicket, bcOutros, bcNaoInformado = 255
+  bcVisa,
+  bcMasterCard,
+  bcAmericanExpress,
+  bcSorocred,
+  bcDinersClub,
+  bcElo,
+  bcHipercard,
+  bcAura,
+  bcCabal,
+  bcAlelo,
+  bcBanesCard,
+  bcCalCard,
+  bcCredz,
+  bcDiscover,
+  bcGoodCard,
+  bcGreenCard,
+  bcHiper,
+  bcJcB,
+  bcMais,
+  bcMaxVan,
+  bcPolicard,
+  bcRedeCompras,
+  bcSodexo,
+  bcValeCard,
+  bcVerocheque,
+  bcVR,
+  bcTicket,
+  bcOutros,
+  bcNaoInformado = 255
 };
 std::string BandeiraCartaoParaTexto(TpcnBandeiraCartao valor);
 TpcnBandeiraCartao TextoParaBandeiraCartao(bool& ok, std::string_view texto);

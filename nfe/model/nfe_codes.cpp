@@ -49,9 +49,7 @@ PCN_VALOR_DO_TEXTO(TextoParaModeloDF, TpcnModeloDF, kModeloDF)
 PCN_TEXTO_DO_VALOR(VersaoDFParaTexto, TpcnVersaoDF, kVersaoDF)
 PCN_TEXTO_DO_VALOR(VersaoQrCodeParaTexto, TpcnVersaoQrCode, kVersaoQrCode)
 
-std::string PrefixoDoModeloDF(TpcnModeloDF modelo) {
-  return modelo == TpcnModeloDF::moNFCe ? "NFCe" : "NFe";
-}
+std::string PrefixoDoModeloDF(TpcnModeloDF modelo) { return modelo == TpcnModeloDF::moNFCe ? "NFCe" : "NFe"; }
 
 double VersaoDFParaNumero(TpcnVersaoDF versao) {
   switch (versao) {

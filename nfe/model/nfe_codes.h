@@ -15,9 +15,7 @@ std::string FinalidadeNFeParaTexto(TpcnFinalidadeNFe valor);
 TpcnFinalidadeNFe TextoParaFinalidadeNFe(bool& ok, std::string_view texto);
 
 // Field tpOp of veicProd; an unknown text reads as toVendaConcessionaria.
-enum class TpcnTipoOperacao : std::uint8_t {
-  toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros
-};
+enum class TpcnTipoOperacao : std::uint8_t { toVendaConcessionaria, toFaturamentoDireto, toVendaDireta, toOutros };
 std::string TipoOperacaoParaTexto(TpcnTipoOperacao valor);
 TpcnTipoOperacao TextoParaTipoOperacao(bool& ok, std::string_view texto);
 
@@ -38,7 +36,11 @@ TpcnIndEscala TextoParaIndEscala(bool& ok, std::string_view texto);
 
 // Field modFrete of transp; an unknown text reads as mfContaEmitente.
 enum class TpcnModalidadeFrete : std::uint8_t {
-  mfContaEmitente, mfContaDestinatario, mfContaTerceiros, mfProprioRemetente, mfProprioDestinatario,
+  mfContaEmitente,
+  mfContaDestinatario,
+  mfContaTerceiros,
+  mfProprioRemetente,
+  mfProprioDestinatario,
   mfSemFrete
 };
 std::string ModalidadeFreteParaTexto(TpcnModalidadeFrete valor);
@@ -50,16 +52,12 @@ std::string AutorizacaoParaTexto(TAutorizacao valor);
 TAutorizacao TextoParaAutorizacao(bool& ok, std::string_view texto);
 
 // Field indIntermed of ide; an unknown text reads as iiSemOperacao.
-enum class TindIntermed : std::uint8_t {
-  iiSemOperacao, iiOperacaoSemIntermediador, iiOperacaoComIntermediador
-};
+enum class TindIntermed : std::uint8_t { iiSemOperacao, iiOperacaoSemIntermediador, iiOperacaoComIntermediador };
 std::string IndIntermedParaTexto(TindIntermed valor);
 TindIntermed TextoParaIndIntermed(bool& ok, std::string_view texto);
 
 // Field tpAto of procRef; an unknown text reads as taNenhum.
-enum class TtpAto : std::uint8_t {
-  taNenhum, taTermoAcordo, taRegimeEspecial, taAutorizacaoEspecifica
-};
+enum class TtpAto : std::uint8_t { taNenhum, taTermoAcordo, taRegimeEspecial, taAutorizacaoEspecifica };
 std::string TpAtoParaTexto(TtpAto valor);
 TtpAto TextoParaTpAto(bool& ok, std::string_view texto);
 
@@ -97,9 +95,23 @@ double VersaoQrCodeParaNumero(TpcnVersaoQrCode versao);
 
 // Activity of the NF-e component.
 enum class TStatusZOViNFe : std::uint8_t {
-  stIdle, stNFeStatusServico, stNFeRecepcao, stNFeRetRecepcao, stNFeConsulta, stNFeCancelamento,
-  stNFeInutilizacao, stNFeRecibo, stNFeCadastro, stNFeEmail, stNFeCCe, stNFeEvento, stConsNFeDest,
-  stDownloadNFe, stAdmCSCNFCe, stDistDFeInt, stEnvioWebService
+  stIdle,
+  stNFeStatusServico,
+  stNFeRecepcao,
+  stNFeRetRecepcao,
+  stNFeConsulta,
+  stNFeCancelamento,
+  stNFeInutilizacao,
+  stNFeRecibo,
+  stNFeCadastro,
+  stNFeEmail,
+  stNFeCCe,
+  stNFeEvento,
+  stConsNFeDest,
+  stDownloadNFe,
+  stAdmCSCNFCe,
+  stDistDFeInt,
+  stEnvioWebService
 };
 
 }  // namespace pcn

@@ -1,9 +1,9 @@
 #include "nfe/model/nfe_reader.h"
 
 #include "dfe/layout/codes_identification.h"
+#include "dfe/layout/pcn_error.h"
 #include "nfe/model/nfe_codes.h"
 #include "nfe/model/nfe_reader_fields.h"
-#include "dfe/layout/pcn_error.h"
 #include "util/number_text.h"
 #include "util/plain_text.h"
 #include "util/strings.h"

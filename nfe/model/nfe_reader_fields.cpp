@@ -19,13 +19,9 @@ util::Currency Fixo(TLeitor& leitor, std::string_view tag) {
 
 double Real(TLeitor& leitor, std::string_view tag) { return leitor.rCampoDbl(TpcnTipoCampo::tcDe10, tag); }
 
-util::DateTime Data(TLeitor& leitor, std::string_view tag) {
-  return leitor.rCampoDateTime(TpcnTipoCampo::tcDat, tag);
-}
+util::DateTime Data(TLeitor& leitor, std::string_view tag) { return leitor.rCampoDateTime(TpcnTipoCampo::tcDat, tag); }
 
-util::DateTime Hora(TLeitor& leitor, std::string_view tag) {
-  return leitor.rCampoDateTime(TpcnTipoCampo::tcHor, tag);
-}
+util::DateTime Hora(TLeitor& leitor, std::string_view tag) { return leitor.rCampoDateTime(TpcnTipoCampo::tcHor, tag); }
 
 util::DateTime DataHora(TLeitor& leitor, std::string_view tag) {
   return leitor.rCampoDateTime(TpcnTipoCampo::tcDatHor, tag);

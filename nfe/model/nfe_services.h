@@ -9,19 +9,57 @@ namespace pcn {
 
 // SEFAZ services of the NF-e (the layout of their messages).
 enum class TLayOut : std::uint8_t {
-  LayNfeRecepcao, LayNfeRetRecepcao, LayNfeCancelamento, LayNfeInutilizacao, LayNfeConsulta,
-  LayNfeStatusServico, LayNfeCadastro, LayNFeCCe, LayNFeEvento, LayNFeEventoAN, LayNFeConsNFeDest,
-  LayNFeDownloadNFe, LayNfeAutorizacao, LayNfeRetAutorizacao, LayAdministrarCSCNFCe, LayDistDFeInt,
+  LayNfeRecepcao,
+  LayNfeRetRecepcao,
+  LayNfeCancelamento,
+  LayNfeInutilizacao,
+  LayNfeConsulta,
+  LayNfeStatusServico,
+  LayNfeCadastro,
+  LayNFeCCe,
+  LayNFeEvento,
+  LayNFeEventoAN,
+  LayNFeConsNFeDest,
+  LayNFeDownloadNFe,
+  LayNfeAutorizacao,
+  LayNfeRetAutorizacao,
+  LayAdministrarCSCNFCe,
+  LayDistDFeInt,
   LayNFCeEPEC
 };
 // Schemas of the NF-e messages and of the event details.
 enum class TSchemaNFe : std::uint8_t {
-  schErro, schNfe, schcancNFe, schInutNFe, schEnvCCe, schEnvEventoCancNFe, schEnvConfRecebto,
-  schEnvEPEC, schconsReciNFe, schconsSitNFe, schconsStatServ, schconsCad, schenvEvento,
-  schconsNFeDest, schdownloadNFe, schretEnviNFe, schadmCscNFCe, schdistDFeInt, scheventoEPEC,
-  schCancSubst, schPedProrrog1, schPedProrrog2, schCanPedProrrog1, schCanPedProrrog2,
-  schManifDestConfirmacao, schManifDestCiencia, schManifDestDesconhecimento,
-  schManifDestOperNaoRealizada, schCompEntrega, schCancCompEntrega, schAtorInteressadoNFe
+  schErro,
+  schNfe,
+  schcancNFe,
+  schInutNFe,
+  schEnvCCe,
+  schEnvEventoCancNFe,
+  schEnvConfRecebto,
+  schEnvEPEC,
+  schconsReciNFe,
+  schconsSitNFe,
+  schconsStatServ,
+  schconsCad,
+  schenvEvento,
+  schconsNFeDest,
+  schdownloadNFe,
+  schretEnviNFe,
+  schadmCscNFCe,
+  schdistDFeInt,
+  scheventoEPEC,
+  schCancSubst,
+  schPedProrrog1,
+  schPedProrrog2,
+  schCanPedProrrog1,
+  schCanPedProrrog2,
+  schManifDestConfirmacao,
+  schManifDestCiencia,
+  schManifDestDesconhecimento,
+  schManifDestOperNaoRealizada,
+  schCompEntrega,
+  schCancCompEntrega,
+  schAtorInteressadoNFe
 };
 
 // Name of a service in the service-address table and in schema file names.

@@ -5,12 +5,12 @@
 // writers and copy their values).
 #include <string>
 
+#include "dfe/layout/signature.h"
 #include "nfe/model/nfe_tree_closing.h"
 #include "nfe/model/nfe_tree_header.h"
 #include "nfe/model/nfe_tree_items.h"
 #include "nfe/model/nfe_tree_list.h"
 #include "nfe/model/proc_nfe.h"
-#include "dfe/layout/signature.h"
 
 namespace pcn {
 

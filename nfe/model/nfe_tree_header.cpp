@@ -4,8 +4,6 @@
 
 namespace pcn {
 
-std::string TInfNFe::VersaoStr() const {
-  return "versao=\"" + util::FormatarDecimal(GetVersao(), '.', "#0.00") + "\"";
-}
+std::string TInfNFe::VersaoStr() const { return "versao=\"" + util::FormatarDecimal(GetVersao(), '.', "#0.00") + "\""; }
 
 }  // namespace pcn

@@ -100,8 +100,8 @@ struct TISSQN : TGrupoCopiavel<TISSQN> {
 };
 
 struct TICMSUFDest : TGrupoCopiavel<TICMSUFDest> {
-  Currency vBCUFDest, vBCFCPUFDest, pFCPUFDest, pICMSUFDest, pICMSInter, pICMSInterPart,
-      vFCPUFDest, vICMSUFDest, vICMSUFRemet;
+  Currency vBCUFDest, vBCFCPUFDest, pFCPUFDest, pICMSUFDest, pICMSInter, pICMSInterPart, vFCPUFDest, vICMSUFDest,
+      vICMSUFRemet;
 };
 
 struct TImposto : TGrupoCopiavel<TImposto> {

@@ -98,8 +98,8 @@ class TNFeW {
   // State, municipality name and code to write for an address: the stored values for
   // Brazil (1058), "EX", "EXTERIOR" and 9999999 for any other country; with
   // NormatizarMunicipios a missing code or name is completed from the municipality file.
-  void NormalizarMunicipioPais(int cPais, const std::string& UF, const std::string& xMun, int cMun,
-                               std::string& xUF, std::string& xMunNormal, int& cMunNormal) const;
+  void NormalizarMunicipioPais(int cPais, const std::string& UF, const std::string& xMun, int cMun, std::string& xUF,
+                               std::string& xMunNormal, int& cMunNormal) const;
 
   // Items, products and the head of the item taxes.
   void GerarDet();
@@ -163,8 +163,8 @@ class TNFeW {
   void GerarForDia();
   void GerarDeduc();
   // One observation element (obsCont or obsFisco) with its xCampo attribute, escaped.
-  void GerarObservacao(std::string_view tag, std::string_view id, std::string_view idAlerta,
-                       std::string_view idTexto, const TobsItem& obs, bool apararCampo);
+  void GerarObservacao(std::string_view tag, std::string_view id, std::string_view idAlerta, std::string_view idTexto,
+                       const TobsItem& obs, bool apararCampo);
   // Field type of a percentage: tcInt for exactly 100, tcDe3 for 0 and for values below 1
   // whose fourth decimal digit is 0, tcDe4 otherwise.
   static TpcnTipoCampo TipoCampoPercentual(util::Currency valor);

@@ -46,8 +46,7 @@ void TNFeW::GerarProcRef() {
   for (int i = 0; i < lista.Count(); ++i) {
     const TprocRefCollectionItem& processo = lista[i];
     Gerador.wGrupo("procRef", "Z10");
-    Gerador.wCampo(T::tcStr, "Z11", "nProc", 1, 60, 1, processo.nProc,
-                   "Identificador do processo ou ato concessório");
+    Gerador.wCampo(T::tcStr, "Z11", "nProc", 1, 60, 1, processo.nProc, "Identificador do processo ou ato concessório");
     Gerador.wCampo(T::tcStr, "Z12", "indProc", 1, 1, 1, IndicadorProcessoParaTexto(processo.indProc),
                    "Indicador da origem do processo");
     if (processo.indProc == TpcnIndicadorProcesso::ipSEFAZ)

@@ -391,8 +391,7 @@ void EscritorICMS::ICMS40() {
     }
   } else {
     Valor("N17", "vICMS", icms_.vICMS, 0);
-    if (icms_.vICMS > Currency())
-      Texto("N28", "motDesICMS", 1, 1, 0, MotivoDesoneracaoICMSParaTexto(icms_.motDesICMS));
+    if (icms_.vICMS > Currency()) Texto("N28", "motDesICMS", 1, 1, 0, MotivoDesoneracaoICMSParaTexto(icms_.motDesICMS));
   }
 }
 

@@ -3,8 +3,8 @@
 #include "dfe/layout/field_checks.h"
 #include "dfe/layout/layout_state_codes.h"
 #include "dfe/layout/layout_text.h"
-#include "nfe/model/nfe_writer.h"
 #include "dfe/layout/time_zone.h"
+#include "nfe/model/nfe_writer.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
 
@@ -66,11 +66,9 @@ void TNFeW::GerarIde() {
   }
   Gerador.wCampo(T::tcStr, "B11", "tpNF", 1, 1, 1, TipoNFeParaTexto(ide.tpNF), "Tipo do Documento Fiscal");
   if (de300)
-    Gerador.wCampo(T::tcStr, "B11a", "idDest", 1, 1, 1, DestinoOperacaoParaTexto(ide.idDest),
-                   "Destino da Operação");
+    Gerador.wCampo(T::tcStr, "B11a", "idDest", 1, 1, 1, DestinoOperacaoParaTexto(ide.idDest), "Destino da Operação");
   Gerador.wCampo(T::tcInt, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG");
-  if (!CodigoMunicipioValido(ide.cMunFG))
-    Gerador.wAlerta("B12", "cMunFG", "Código do Município FG", kConteudoInvalido);
+  if (!CodigoMunicipioValido(ide.cMunFG)) Gerador.wAlerta("B12", "cMunFG", "Código do Município FG", kConteudoInvalido);
   if (!de300) GerarNFref();
   Gerador.wCampo(T::tcStr, "B21", "tpImp", 1, 1, 1, TipoImpressaoParaTexto(ide.tpImp),
                  "Formato de Impressão do Documento Auxiliar");

@@ -176,8 +176,7 @@ void TNFeW::GerarLocal(const TLocal& local, char letra, bool normalizar) {
   std::string UF = local.UF;
   std::string xMun = local.xMun;
   int cMun = local.cMun;
-  if (normalizar)
-    NormalizarMunicipioPais(NFe.Emit.EnderEmit.cPais, local.UF, local.xMun, local.cMun, UF, xMun, cMun);
+  if (normalizar) NormalizarMunicipioPais(NFe.Emit.EnderEmit.cPais, local.UF, local.xMun, local.cMun, UF, xMun, cMun);
   const std::string grupo = letra == 'F' ? "retirada" : "entrega";
   Gerador.wGrupo(grupo, id("01"));
   Gerador.wCampoCNPJCPF(id("02"), id("02a"), local.CNPJCPF, true, false);

@@ -9,8 +9,8 @@ namespace {
 using T = TpcnTipoCampo;
 
 bool TemGrupoCartao(const TpagCollectionItem& pagamento) {
-  const bool cartao = pagamento.tPag == TpcnFormaPagamento::fpCartaoCredito ||
-                      pagamento.tPag == TpcnFormaPagamento::fpCartaoDebito;
+  const bool cartao =
+      pagamento.tPag == TpcnFormaPagamento::fpCartaoCredito || pagamento.tPag == TpcnFormaPagamento::fpCartaoDebito;
   return cartao && (!pagamento.CNPJ.empty() || pagamento.tpIntegra != TtpIntegra::tiNaoInformado);
 }
 

@@ -225,11 +225,11 @@ void TNFeW::GerarComb(int Index) {
     Gerador.wCampo(T::tcDe4, "L104", "qTemp", 1, 16, 1, comb.qTemp,
                    "Quantidade de combustível faturada à temperatura ambiente.");
 
-  const bool icmsCombustivelAntigo =
-      comb.ICMS.vBCICMS > Currency() || comb.ICMS.vICMS > Currency() || comb.ICMS.vBCICMSST > Currency() ||
-      comb.ICMS.vICMSST > Currency() || comb.ICMSInter.vBCICMSSTDest > Currency() ||
-      comb.ICMSInter.vICMSSTDest > Currency() || comb.ICMSCons.vBCICMSSTCons > Currency() ||
-      comb.ICMSCons.vICMSSTCons > Currency();
+  const bool icmsCombustivelAntigo = comb.ICMS.vBCICMS > Currency() || comb.ICMS.vICMS > Currency() ||
+                                     comb.ICMS.vBCICMSST > Currency() || comb.ICMS.vICMSST > Currency() ||
+                                     comb.ICMSInter.vBCICMSSTDest > Currency() ||
+                                     comb.ICMSInter.vICMSSTDest > Currency() ||
+                                     comb.ICMSCons.vBCICMSSTCons > Currency() || comb.ICMSCons.vICMSSTCons > Currency();
   if (VersaoAPartirDe(2.00) || !icmsCombustivelAntigo) {
     Gerador.wCampo(T::tcStr, "L120", "UFCons", 2, 2, 1, comb.UFcons, kDescricaoUFCons);
     if (!UFValida(comb.UFcons)) Gerador.wAlerta("L120", "UFcons", kDescricaoUFCons, kConteudoInvalido);
@@ -302,8 +302,7 @@ void TNFeW::GerarICMSInter(const TICMSInter& ICMSInter) {
 }
 
 void TNFeW::GerarICMSCons(const TICMSCons& ICMSCons) {
-  if (ICMSCons.vBCICMSSTCons <= Currency() && ICMSCons.vICMSSTCons <= Currency() &&
-      util::Trim(ICMSCons.UFcons).empty())
+  if (ICMSCons.vBCICMSSTCons <= Currency() && ICMSCons.vICMSSTCons <= Currency() && util::Trim(ICMSCons.UFcons).empty())
     return;
   Gerador.wGrupo("ICMSCons", "L117");
   Gerador.wCampo(T::tcDe2, "L118", "vBCICMSSTCons", 1, 15, 1, ICMSCons.vBCICMSSTCons,

@@ -41,15 +41,49 @@ struct LeiautePISCOFINS {
 };
 
 constexpr LeiautePISCOFINS kLeiautePIS{
-    "PIS",  "Q01", "PISAliq", "Q02", "PISQtde", "Q03", "PISNT", "Q04", "PISOutr", "Q05",
-    "Q06",  "Q07", "pPIS",    "Q08", "Alíquota do PIS (em percentual)",
-    "Q10",  "Q11", "vPIS",    "Q09", "Valor do PIS",
+    "PIS",
+    "Q01",
+    "PISAliq",
+    "Q02",
+    "PISQtde",
+    "Q03",
+    "PISNT",
+    "Q04",
+    "PISOutr",
+    "Q05",
+    "Q06",
+    "Q07",
+    "pPIS",
+    "Q08",
+    "Alíquota do PIS (em percentual)",
+    "Q10",
+    "Q11",
+    "vPIS",
+    "Q09",
+    "Valor do PIS",
     "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"};
 
 constexpr LeiautePISCOFINS kLeiauteCOFINS{
-    "COFINS", "S01", "COFINSAliq", "S02", "COFINSQtde", "S03", "COFINSNT", "S04", "COFINSOutr", "S05",
-    "S06",    "S07", "pCOFINS",    "S08", "Alíquota da COFINS (em percentual)",
-    "S09",    "S10", "vCOFINS",    "S11", "Valor do COFINS",
+    "COFINS",
+    "S01",
+    "COFINSAliq",
+    "S02",
+    "COFINSQtde",
+    "S03",
+    "COFINSNT",
+    "S04",
+    "COFINSOutr",
+    "S05",
+    "S06",
+    "S07",
+    "pCOFINS",
+    "S08",
+    "Alíquota da COFINS (em percentual)",
+    "S09",
+    "S10",
+    "vCOFINS",
+    "S11",
+    "Valor do COFINS",
     "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"};
 
 // The values of a PIS or COFINS record, in the writer's order.
@@ -83,18 +117,40 @@ struct LeiauteST {
 };
 
 constexpr LeiauteST kLeiautePISST{
-    "PISST", "R01", "Grupo PIS outras operações",
+    "PISST",
+    "R01",
+    "Grupo PIS outras operações",
     "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
-    "R02", "pPIS", "R03", "Alíquota do PIS (em percentual)", "R04", "R05",
-    "vPIS", "R06", "Valor do PIS",
-    "indSomaPISST", "R07", "Indica se o valor do PIS ST compõe o valor total da NF-e"};
+    "R02",
+    "pPIS",
+    "R03",
+    "Alíquota do PIS (em percentual)",
+    "R04",
+    "R05",
+    "vPIS",
+    "R06",
+    "Valor do PIS",
+    "indSomaPISST",
+    "R07",
+    "Indica se o valor do PIS ST compõe o valor total da NF-e"};
 
 constexpr LeiauteST kLeiauteCOFINSST{
-    "COFINSST", "T01", "Grupo de COFINS Substituição Tributária",
+    "COFINSST",
+    "T01",
+    "Grupo de COFINS Substituição Tributária",
     "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
-    "T02", "pCOFINS", "T03", "Alíquota da COFINS (em percentual)", "T04", "T05",
-    "vCOFINS", "T06", "Valor do COFINS",
-    "indSomaCOFINSST", "T07", "Indica se o valor da COFINS ST compõe o valor total da NF-e"};
+    "T02",
+    "pCOFINS",
+    "T03",
+    "Alíquota da COFINS (em percentual)",
+    "T04",
+    "T05",
+    "vCOFINS",
+    "T06",
+    "Valor do COFINS",
+    "indSomaCOFINSST",
+    "T07",
+    "Indica se o valor da COFINS ST compõe o valor total da NF-e"};
 
 // A rate field: tcDe4 up to 7 characters when the layout asks for four decimals, else tcDe2 up to 5.
 void CampoTaxa(TGerador& gerador, bool usarDe4, std::string_view id, std::string_view tag, Currency valor,
@@ -121,8 +177,8 @@ void TNFeW::AlertaMaximo(std::string_view ID, std::string_view TAG, std::string_
 void TNFeW::GerarIPI(int Index) {
   if (NFe.Ide.modelo != 55) return;
   TIPI& ipi = NFe.Det[Index].Imposto.IPI;
-  const bool tributado = ipi.CST == TpcnCstIpi::ipi00 || ipi.CST == TpcnCstIpi::ipi49 ||
-                         ipi.CST == TpcnCstIpi::ipi50 || ipi.CST == TpcnCstIpi::ipi99;
+  const bool tributado = ipi.CST == TpcnCstIpi::ipi00 || ipi.CST == TpcnCstIpi::ipi49 || ipi.CST == TpcnCstIpi::ipi50 ||
+                         ipi.CST == TpcnCstIpi::ipi99;
   if (!tributado && !Opcoes.GerarTagIPIparaNaoTributado()) return;
   const bool vazio = ipi.cEnq.empty() && ipi.CST == TpcnCstIpi::ipi00 &&
                      !AlgumNaoNulo({ipi.vBC, ipi.qUnid, ipi.vUnid, ipi.pIPI, ipi.vIPI});
@@ -181,8 +237,8 @@ void TNFeW::GerarII(int Index) {
 namespace {
 
 // Writes a PIS or COFINS group: the sub-group chosen by the CST with its fields.
-void GerarGrupoPISCOFINS(TGerador& gerador, bool modelo55, const LeiautePISCOFINS& leiaute,
-                         const ValoresPISCOFINS& v, bool usarDe4) {
+void GerarGrupoPISCOFINS(TGerador& gerador, bool modelo55, const LeiautePISCOFINS& leiaute, const ValoresPISCOFINS& v,
+                         bool usarDe4) {
   const bool comValores = AlgumNaoNulo({v.base, v.taxa, v.valor, v.quantidade, v.taxaQuantidade});
   if (!modelo55 && !comValores && !CSTSemValoresExigeGrupo(v.CST)) return;
 
@@ -208,14 +264,18 @@ void GerarGrupoPISCOFINS(TGerador& gerador, bool modelo55, const LeiautePISCOFIN
   gerador.wGrupo(leiaute.grupo, leiaute.idGrupo);
   switch (SubgrupoPorCST(v.CST)) {
     case SubgrupoPISCOFINS::Aliquota:
-      grupo(leiaute.aliq, leiaute.idAliq, [&] { formaAliquota(); campoValor(); });
+      grupo(leiaute.aliq, leiaute.idAliq, [&] {
+        formaAliquota();
+        campoValor();
+      });
       break;
     case SubgrupoPISCOFINS::Quantidade:
-      grupo(leiaute.qtde, leiaute.idQtde, [&] { formaQuantidade(); campoValor(); });
+      grupo(leiaute.qtde, leiaute.idQtde, [&] {
+        formaQuantidade();
+        campoValor();
+      });
       break;
-    case SubgrupoPISCOFINS::NaoTributado:
-      grupo(leiaute.nt, leiaute.idNT, [] {});
-      break;
+    case SubgrupoPISCOFINS::NaoTributado: grupo(leiaute.nt, leiaute.idNT, [] {}); break;
     case SubgrupoPISCOFINS::Outras: {
       const bool porQuantidade = v.quantidade + v.taxaQuantidade > Currency();
       if (v.base + v.taxa > Currency() && porQuantidade)
@@ -266,16 +326,15 @@ void GerarGrupoST(TGerador& gerador, bool de400, const LeiauteST& leiaute, const
 void TNFeW::GerarPIS(int Index) {
   const TPIS& pis = NFe.Det[Index].Imposto.PIS;
   GerarGrupoPISCOFINS(Gerador, NFe.Ide.modelo == 55, kLeiautePIS,
-                      {CstPisParaTexto(pis.CST), pis.vBC, pis.pPIS, pis.vPIS, pis.qBCProd, pis.vAliqProd},
-                      FUsar_tcDe4);
+                      {CstPisParaTexto(pis.CST), pis.vBC, pis.pPIS, pis.vPIS, pis.qBCProd, pis.vAliqProd}, FUsar_tcDe4);
 }
 
 void TNFeW::GerarCOFINS(int Index) {
   const TCOFINS& cofins = NFe.Det[Index].Imposto.COFINS;
-  GerarGrupoPISCOFINS(Gerador, NFe.Ide.modelo == 55, kLeiauteCOFINS,
-                      {CstCofinsParaTexto(cofins.CST), cofins.vBC, cofins.pCOFINS, cofins.vCOFINS, cofins.qBCProd,
-                       cofins.vAliqProd},
-                      FUsar_tcDe4);
+  GerarGrupoPISCOFINS(
+      Gerador, NFe.Ide.modelo == 55, kLeiauteCOFINS,
+      {CstCofinsParaTexto(cofins.CST), cofins.vBC, cofins.pCOFINS, cofins.vCOFINS, cofins.qBCProd, cofins.vAliqProd},
+      FUsar_tcDe4);
 }
 
 void TNFeW::GerarPISST(int Index) {
@@ -288,8 +347,7 @@ void TNFeW::GerarPISST(int Index) {
 void TNFeW::GerarCOFINSST(int Index) {
   const TCOFINSST& st = NFe.Det[Index].Imposto.COFINSST;
   GerarGrupoST(Gerador, VersaoAPartirDe(4.00), kLeiauteCOFINSST,
-               {st.vBC, st.pCOFINS, st.qBCProd, st.vAliqProd, st.vCOFINS,
-                IndSomaCOFINSSTParaTexto(st.indSomaCOFINSST)},
+               {st.vBC, st.pCOFINS, st.qBCProd, st.vAliqProd, st.vCOFINS, IndSomaCOFINSSTParaTexto(st.indSomaCOFINSST)},
                FUsar_tcDe4);
 }
 

@@ -98,15 +98,15 @@ void TNFeW::GerarRetTransp() {
 
 void TNFeW::GerarVeicTransp() {
   const TveicTransp& veiculo = NFe.Transp.veicTransp;
-  if (util::Trim(veiculo.placa).empty() && util::Trim(veiculo.UF).empty() && util::Trim(veiculo.RNTC).empty())
-    return;
+  if (util::Trim(veiculo.placa).empty() && util::Trim(veiculo.UF).empty() && util::Trim(veiculo.RNTC).empty()) return;
   GerarVeiculo(Gerador, "veicTransp", {"X18", "X19", "X20", "X21"}, veiculo);
 }
 
 void TNFeW::GerarReboque() {
   const TreboqueCollection& reboques = NFe.Transp.Reboque;
   if (reboques.Count() > 5) AlertaMaximo("X22", "reboque", "Reboque", 5);
-  for (int i = 0; i < reboques.Count(); ++i) GerarVeiculo(Gerador, "reboque", {"X22", "X23", "X24", "X25"}, reboques[i]);
+  for (int i = 0; i < reboques.Count(); ++i)
+    GerarVeiculo(Gerador, "reboque", {"X22", "X23", "X24", "X25"}, reboques[i]);
 }
 
 void TNFeW::GerarVol() {

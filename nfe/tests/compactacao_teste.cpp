@@ -39,15 +39,15 @@ std::string Zip(std::string_view texto, bool deflated) {
   const std::string dados = deflated ? Deflate(texto, -15) : std::string(texto);
   const std::string nome = "doc.xml";
   std::string zip("PK\x03\x04", 4);
-  Acrescentar(zip, 20, 2);                   // version needed
-  Acrescentar(zip, 0, 2);                    // flags
-  Acrescentar(zip, deflated ? 8 : 0, 2);     // method
-  Acrescentar(zip, 0, 4);                    // time and date
+  Acrescentar(zip, 20, 2);                // version needed
+  Acrescentar(zip, 0, 2);                 // flags
+  Acrescentar(zip, deflated ? 8 : 0, 2);  // method
+  Acrescentar(zip, 0, 4);                 // time and date
   Acrescentar(zip, crc32(0, reinterpret_cast<const Bytef*>(texto.data()), static_cast<uInt>(texto.size())), 4);
   Acrescentar(zip, dados.size(), 4);
   Acrescentar(zip, texto.size(), 4);
   Acrescentar(zip, nome.size(), 2);
-  Acrescentar(zip, 0, 2);                    // extra field
+  Acrescentar(zip, 0, 2);  // extra field
   return zip + nome + dados;
 }
 

@@ -42,8 +42,8 @@ TEST_F(ConfiguracoesNFeTest, SettersKeepTheirRules) {
     const char* escrito;
     const char* guardado;
   };
-  const Caso idsCSC[] = {{"1", "000001"}, {"abc", "000000"}, {"1234567", "123456"}, {"-5", "000000"},
-                         {" 42 ", "000042"}, {"", "000000"}, {"1", "000001"}};
+  const Caso idsCSC[] = {{"1", "000001"},    {"abc", "000000"}, {"1234567", "123456"}, {"-5", "000000"},
+                         {" 42 ", "000042"}, {"", "000000"},    {"1", "000001"}};
   for (const Caso& caso : idsCSC) {
     SCOPED_TRACE(std::string("IdCSC \"") + caso.escrito + "\"");
     conf.Geral().SetIdCSC(caso.escrito);

@@ -166,9 +166,8 @@ TEST(ConsCadTest, OneIdentifierIsWrittenByPrecedence) {
 }
 
 TEST(RetConsCadTest, EachRegistrationBecomesAnItem) {
-  const std::string resposta =
-      teste::RetConsCad(teste::kCNPJ, teste::InfCad(teste::kCNPJ, "MERCADO &amp; CIA") +
-                                          teste::InfCad("1222333000181", "FILIAL"));
+  const std::string resposta = teste::RetConsCad(
+      teste::kCNPJ, teste::InfCad(teste::kCNPJ, "MERCADO &amp; CIA") + teste::InfCad("1222333000181", "FILIAL"));
   TRetConsCad leitor;
   EXPECT_TRUE(teste::Ler(leitor, &TRetConsCad::LerXML, resposta));
   EXPECT_EQ(leitor.versao, "2.00");
@@ -219,7 +218,8 @@ TEST(RetConsCadTest, AnswerWithoutRegistrationGivesOneEmptyItem) {
 
 TEST(RetConsCadTest, MissingGroupOrBadDate) {
   TRetConsCad semGrupo;
-  EXPECT_FALSE(teste::Ler(semGrupo, &TRetConsCad::LerXML, "<retConsCad versao=\"2.00\"><cStat>111</cStat></retConsCad>"));
+  EXPECT_FALSE(
+      teste::Ler(semGrupo, &TRetConsCad::LerXML, "<retConsCad versao=\"2.00\"><cStat>111</cStat></retConsCad>"));
   EXPECT_EQ(semGrupo.cStat, 0);
   EXPECT_EQ(semGrupo.InfCad.Count(), 0);
 

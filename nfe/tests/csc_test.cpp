@@ -44,8 +44,8 @@ TEST(AdmCSCNFCeTest, OnlyARevocationCarriesTheCode) {
     TAdmCSCNFCe pedido = Pedido(caso.operacao);
     EXPECT_TRUE(pedido.GerarXML()) << Alertas(pedido.Gerador);
     EXPECT_EQ(pedido.Gerador.ArquivoFormatoXML,
-              "<admCscNFCe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><tpAmb>2</tpAmb>" +
-                  caso.corpo + "</admCscNFCe>");
+              "<admCscNFCe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><tpAmb>2</tpAmb>" + caso.corpo +
+                  "</admCscNFCe>");
   }
 }
 
@@ -92,7 +92,8 @@ TEST(RetAdmCSCNFCeTest, AnswerWithoutCodesGivesOneItemOfIdZero) {
     std::string indOp;
     TpcnIndOperacao lida;
   };
-  for (const Caso& caso : std::vector<Caso>{{"3", TpcnIndOperacao::ioRevogaCSC}, {"7", TpcnIndOperacao::ioConsultaCSC}}) {
+  for (const Caso& caso :
+       std::vector<Caso>{{"3", TpcnIndOperacao::ioRevogaCSC}, {"7", TpcnIndOperacao::ioConsultaCSC}}) {
     SCOPED_TRACE(caso.indOp);
     TRetAdmCSCNFCe leitor;
     leitor.indOP = TpcnIndOperacao::ioNovoCSC;

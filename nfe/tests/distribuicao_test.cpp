@@ -64,9 +64,10 @@ TEST(DistDFeIntTest, OneQueryIsWrittenByPrecedence) {
     pedido.ultNSU = caso.ultNSU;
     EXPECT_TRUE(pedido.GerarXML()) << Alertas(pedido.Gerador);
     const std::string& xml = pedido.Gerador.ArquivoFormatoXML;
-    EXPECT_EQ(xml, "<nfeDadosMsg><distDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\">"
-                   "<tpAmb>2</tpAmb><cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ>" +
-                       caso.consulta + "</distDFeInt></nfeDadosMsg>");
+    EXPECT_EQ(xml,
+              "<nfeDadosMsg><distDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\">"
+              "<tpAmb>2</tpAmb><cUFAutor>35</cUFAutor><CNPJ>11222333000181</CNPJ>" +
+                  caso.consulta + "</distDFeInt></nfeDadosMsg>");
     EXPECT_EQ(teste::ErroDeSchema(SemEnvelope(xml), "distDFeInt_v1.01.xsd"), "");
   }
 }
@@ -101,8 +102,8 @@ TEST(DistDFeIntTest, FileIsNamedByTheTime) {
 // Every field of a summary in one line: key, issuer, name, IE, issue, type, total, digest,
 // receipt, protocol and situation.
 std::string Campos(const TresDFe& resumo) {
-  return resumo.chDFe + "|" + resumo.CNPJCPF + "|" + resumo.xNome + "|" + resumo.IE + "|" + Momento(resumo.dhEmi) + "|" +
-         pcn::TipoNFeParaTexto(resumo.tpNF) + "|" + resumo.vNF.ToString(2) + "|" + resumo.digVal + "|" +
+  return resumo.chDFe + "|" + resumo.CNPJCPF + "|" + resumo.xNome + "|" + resumo.IE + "|" + Momento(resumo.dhEmi) +
+         "|" + pcn::TipoNFeParaTexto(resumo.tpNF) + "|" + resumo.vNF.ToString(2) + "|" + resumo.digVal + "|" +
          Momento(resumo.dhRecbto) + "|" + resumo.nProt + "|" + std::to_string(static_cast<int>(resumo.cSitDFe));
 }
 
@@ -171,8 +172,8 @@ TEST(RetDistDFeIntTest, EveryKindOfDocumentIsRead) {
   EXPECT_EQ(resumo.schema, pcn::TSchemaDFe::schresNFe);
   EXPECT_EQ(resumo.XML, std::string(util::kDeclaracaoUTF8) + documentos[0].xml);
   EXPECT_EQ(Campos(resumo.resDFe), std::string(kChaveA) +
-                                      "|11222333000181|MERCADO & CIA|111222333444|2024-05-10 13:59:00|1|150.25|"
-                                      "AAAAAAAAAAAAAAAAAAAAAAAAAAA=|2024-05-10 14:00:02|135240000000101|0");
+                                       "|11222333000181|MERCADO & CIA|111222333444|2024-05-10 13:59:00|1|150.25|"
+                                       "AAAAAAAAAAAAAAAAAAAAAAAAAAA=|2024-05-10 14:00:02|135240000000101|0");
 
   const TdocZipCollectionItem& resumoEvento = leitor.docZip[1];
   EXPECT_EQ(resumoEvento.schema, pcn::TSchemaDFe::schresEvento);
@@ -188,9 +189,10 @@ TEST(RetDistDFeIntTest, EveryKindOfDocumentIsRead) {
   const TdocZipCollectionItem& autorizado = leitor.docZip[2];
   EXPECT_EQ(autorizado.schema, pcn::TSchemaDFe::schprocNFe);
   EXPECT_EQ(autorizado.XML, std::string(util::kDeclaracaoUTF8) + documentos[2].xml);
-  EXPECT_EQ(Campos(autorizado.resDFe), std::string(testsupport::kChaveAmostraNFCe) +
-                                          "|11222333000181|EMPRESA TESTE LTDA|111111111111|2024-05-10 10:00:00|1|10.00|"
-                                          "AAAAAAAAAAAAAAAAAAAAAAAAAAA=|2024-05-10 14:00:02|135240000000101|0");
+  EXPECT_EQ(Campos(autorizado.resDFe),
+            std::string(testsupport::kChaveAmostraNFCe) +
+                "|11222333000181|EMPRESA TESTE LTDA|111111111111|2024-05-10 10:00:00|1|10.00|"
+                "AAAAAAAAAAAAAAAAAAAAAAAAAAA=|2024-05-10 14:00:02|135240000000101|0");
 
   const TdocZipCollectionItem& evento = leitor.docZip[3];
   EXPECT_EQ(evento.schema, pcn::TSchemaDFe::schprocEventoNFe);
@@ -224,7 +226,8 @@ std::string NFeProcAntiga(const std::string& id, int cStat) {
          "><ide><dEmi>2011-03-04</dEmi><tpNF>0</tpNF></ide><emit><CPF>52998224725</CPF><xNome>JOSE &amp; FILHOS"
          "</xNome><IE>ISENTO</IE></emit><total><ICMSTot><vNF>0.00</vNF></ICMSTot></total></infNFe></NFe>"
          "<protNFe versao=\"2.00\"><infProt><digVal>x</digVal><dhRecbto>2011-03-04T10:00:00</dhRecbto>"
-         "<nProt>135110000000001</nProt><cStat>" + std::to_string(cStat) + "</cStat></infProt></protNFe></nfeProc>";
+         "<nProt>135110000000001</nProt><cStat>" +
+         std::to_string(cStat) + "</cStat></infProt></protNFe></nfeProc>";
 }
 
 TEST(RetDistDFeIntTest, AuthorisedDocumentSituationComesFromItsProtocol) {
@@ -240,21 +243,23 @@ TEST(RetDistDFeIntTest, AuthorisedDocumentSituationComesFromItsProtocol) {
     SCOPED_TRACE(caso.cStat);
     const std::string id = std::string("Id=\"NFe") + kChaveA + "\"";
     TRetDistDFeInt leitor("NFe");
-    EXPECT_TRUE(teste::Ler(leitor, &TRetDistDFeInt::LerXml,
-                           teste::RetDistDFeInt(138, DocZip("1", "procNFe_v2.00.xsd",
-                                                            teste::Gzip(NFeProcAntiga(id, caso.cStat))))));
+    EXPECT_TRUE(teste::Ler(
+        leitor, &TRetDistDFeInt::LerXml,
+        teste::RetDistDFeInt(138, DocZip("1", "procNFe_v2.00.xsd", teste::Gzip(NFeProcAntiga(id, caso.cStat))))));
     ASSERT_EQ(leitor.docZip.Count(), 1);
     EXPECT_EQ(Campos(leitor.docZip[0].resDFe),
-              std::string(kChaveA) + "|52998224725|JOSE & FILHOS|ISENTO|2011-03-04 00:00:00|0|0.00|x|2011-03-04 10:00:00|"
-                                     "135110000000001|" + std::to_string(static_cast<int>(caso.situacao)));
+              std::string(kChaveA) +
+                  "|52998224725|JOSE & FILHOS|ISENTO|2011-03-04 00:00:00|0|0.00|x|2011-03-04 10:00:00|"
+                  "135110000000001|" +
+                  std::to_string(static_cast<int>(caso.situacao)));
   }
 }
 
 TEST(RetDistDFeIntTest, DocumentWithoutIdHasNoKey) {
   TRetDistDFeInt leitor("NFe");
-  EXPECT_TRUE(teste::Ler(leitor, &TRetDistDFeInt::LerXml,
-                         teste::RetDistDFeInt(138, DocZip("1", "procNFe_v2.00.xsd",
-                                                          teste::Gzip(NFeProcAntiga("Id=\"x\"", 100))))));
+  EXPECT_TRUE(teste::Ler(
+      leitor, &TRetDistDFeInt::LerXml,
+      teste::RetDistDFeInt(138, DocZip("1", "procNFe_v2.00.xsd", teste::Gzip(NFeProcAntiga("Id=\"x\"", 100))))));
   ASSERT_EQ(leitor.docZip.Count(), 1);
   EXPECT_EQ(leitor.docZip[0].resDFe.chDFe, "");
   EXPECT_EQ(leitor.docZip[0].resDFe.nProt, "135110000000001");
@@ -274,7 +279,8 @@ TEST(RetDistDFeIntTest, EventDetailsOfTransportAndExportAreRead) {
       "<nItemDue>3</nItemDue><qItem>5</qItem><motAlteracao>2</motAlteracao></itensAverbados></detEvento>"
       "</infEvento></evento><retEventoNFe versao=\"1.00\"><infEvento Id=\"ID891240000000001\"><tpAmb>1</tpAmb>"
       "<verAplic>AN</verAplic><cOrgao>91</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo><chNFe>" +
-      kChaveA + "</chNFe><tpEvento>790700</tpEvento><nSeqEvento>1</nSeqEvento>"
+      kChaveA +
+      "</chNFe><tpEvento>790700</tpEvento><nSeqEvento>1</nSeqEvento>"
       "<dhRegEvento>2024-06-01T08:00:01-03:00</dhRegEvento><nProt>891240000000001</nProt></infEvento>"
       "</retEventoNFe></procEventoNFe>";
   const std::string transporte =
@@ -286,9 +292,10 @@ TEST(RetDistDFeIntTest, EventDetailsOfTransportAndExportAreRead) {
       "<xNome>TRANSPORTES &amp; CIA</xNome></emit></detEvento></infEvento></evento></procEventoNFe>";
 
   TRetDistDFeInt leitor("NFe");
-  EXPECT_TRUE(teste::Ler(leitor, &TRetDistDFeInt::LerXml,
-                         teste::RetDistDFeInt(138, DocZip("1", "procEventoNFe_v1.00.xsd", teste::Gzip(exportacao)) +
-                                                       DocZip("2", "procEventoNFe_v1.00.xsd", teste::Zlib(transporte)))));
+  EXPECT_TRUE(
+      teste::Ler(leitor, &TRetDistDFeInt::LerXml,
+                 teste::RetDistDFeInt(138, DocZip("1", "procEventoNFe_v1.00.xsd", teste::Gzip(exportacao)) +
+                                               DocZip("2", "procEventoNFe_v1.00.xsd", teste::Zlib(transporte)))));
   ASSERT_EQ(leitor.docZip.Count(), 2);
   const TprocEvento& averbacao = leitor.docZip[0].procEvento;
   EXPECT_EQ(averbacao.tpEvento, pcn::TpcnTpEvento::teAverbacaoExportacao);

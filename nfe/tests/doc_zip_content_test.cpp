@@ -14,8 +14,9 @@
 namespace nfe {
 namespace {
 
-constexpr const char* kDocumento = "<resNFe versao=\"1.01\"><chNFe>35240511222333000181650010000001231123456788</chNFe>"
-                                   "<xNome>MERCADO SÃO JOÃO</xNome></resNFe>";
+constexpr const char* kDocumento =
+    "<resNFe versao=\"1.01\"><chNFe>35240511222333000181650010000001231123456788</chNFe>"
+    "<xNome>MERCADO SÃO JOÃO</xNome></resNFe>";
 
 std::string Erro(const std::function<void()>& acao) {
   return testsupport::ThrownMessage<DocZipException>(acao, "(nenhum erro)");
@@ -77,7 +78,8 @@ TEST(DocZipContentTest, DocumentIsReadUpToTheLimitAndRefusedPastIt) {
   const std::string documento(1000, 'x');
   for (const std::string& compactado : {teste::Gzip(documento), teste::Zip(documento, false)}) {
     EXPECT_EQ(Decompress(compactado, 1000), documento);
-    EXPECT_EQ(Erro([&] { Decompress(compactado, 999); }), "Documento do docZip excede o limite de 999 bytes descompactado");
+    EXPECT_EQ(Erro([&] { Decompress(compactado, 999); }),
+              "Documento do docZip excede o limite de 999 bytes descompactado");
   }
 }
 

@@ -134,16 +134,15 @@ TEST_F(EventoNFeTest, AuthorComesFromTheDocumentOrTheKey) {
   const std::vector<Caso> casos = {
       {"CNPJ com pontuacao", "11.222.333/0001-81", teste::Chave(55, 1), TpcnTpEvento::teCancelamento,
        "<CNPJ>11222333000181</CNPJ>"},
-      {"CPF informado", "529.982.247-25", teste::Chave(55, 1), TpcnTpEvento::teCancelamento,
-       "<CPF>52998224725</CPF>"},
+      {"CPF informado", "529.982.247-25", teste::Chave(55, 1), TpcnTpEvento::teCancelamento, "<CPF>52998224725</CPF>"},
       {"vazio: emitente da chave", "", teste::Chave(55, 1), TpcnTpEvento::teCancelamento,
        "<CNPJ>11222333000181</CNPJ>"},
       {"vazio: pessoa fisica na serie 920", "", teste::Chave(55, 920, cpfEmitente), TpcnTpEvento::teCancelamento,
        "<CPF>52998224725</CPF>"},
       {"14 digitos na serie 920 viram CPF", cpfEmitente, teste::Chave(55, 920, cpfEmitente),
        TpcnTpEvento::teCancelamento, "<CPF>52998224725</CPF>"},
-      {"manifestacao mantem o CNPJ", teste::kCNPJ, teste::Chave(55, 920, cpfEmitente),
-       TpcnTpEvento::teManifDestCiencia, "<CNPJ>11222333000181</CNPJ>"},
+      {"manifestacao mantem o CNPJ", teste::kCNPJ, teste::Chave(55, 920, cpfEmitente), TpcnTpEvento::teManifDestCiencia,
+       "<CNPJ>11222333000181</CNPJ>"},
       {"12 digitos: nenhum", "123456789012", teste::Chave(55, 1), TpcnTpEvento::teCancelamento, ""},
   };
   for (const Caso& caso : casos) {
@@ -239,7 +238,8 @@ TEST_F(EventoNFeTest, CorrectionLetterWithoutConditionsWritesTheFixedText) {
   EXPECT_TRUE(evento_.GerarXML()) << Alertas(evento_);
   EXPECT_TRUE(Contem(evento_.Gerador.ArquivoFormatoXML,
                      "<descEvento>Carta de Correcao</descEvento><xCorrecao>Endereco do destinatario corrigido"
-                     "</xCorrecao><xCondUso>" + std::string(kCondicaoUsoCCe) + "</xCondUso></detEvento>"));
+                     "</xCorrecao><xCondUso>" +
+                         std::string(kCondicaoUsoCCe) + "</xCondUso></detEvento>"));
 }
 
 TEST_F(EventoNFeTest, EpecRecipientGroupDependsOnTheModel) {
@@ -268,7 +268,8 @@ TEST_F(EventoNFeTest, EpecRecipientGroupDependsOnTheModel) {
     evento_.GerarXML();
     EXPECT_TRUE(Contem(evento_.Gerador.ArquivoFormatoXML,
                        "<cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor><verAplic>PDV 1.0</verAplic>"
-                       "<dhEmi>2024-05-10T13:59:00-03:00</dhEmi><tpNF>1</tpNF><IE>111222333444</IE>" + caso.esperado))
+                       "<dhEmi>2024-05-10T13:59:00-03:00</dhEmi><tpNF>1</tpNF><IE>111222333444</IE>" +
+                           caso.esperado))
         << evento_.Gerador.ArquivoFormatoXML;
   }
 }
@@ -328,7 +329,8 @@ TEST_F(EventoNFeTest, DetailsByType) {
          d.chNFeRef = chaveSubstituta;
        },
        "<cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</tpAutor><verAplic>PDV 1.0</verAplic><nProt>135240000000001</nProt>"
-       "<xJust>Venda cancelada a pedido do cliente</xJust><chNFeRef>" + chaveSubstituta + "</chNFeRef>"},
+       "<xJust>Venda cancelada a pedido do cliente</xJust><chNFeRef>" +
+           chaveSubstituta + "</chNFeRef>"},
       {"comprovante de entrega", TpcnTpEvento::teComprEntregaNFe,
        [](TDetEvento& d) {
          d.cOrgaoAutor = 35;

@@ -104,8 +104,10 @@ TEST(InutNFeTest, BadDataIsWrittenWithItsAlert) {
   };
   const std::vector<Caso> casos = {
       {"numero final menor", [](TinutNFe& i) { i.nNFFin = 9; }, "O numero final não pode ser menor que o inicial"},
-      {"estado inexistente", [](TinutNFe& i) { i.cUF = 99; }, "ID:DP07/cUF(Código do UF (Unidade da Federação)) - Conteúdo inválido"},
-      {"CNPJ com digito errado", [](TinutNFe& i) { i.CNPJ = "11222333000182"; }, "ID:DP09/CNPJ(CNPJ(MF)) - Conteúdo inválido"},
+      {"estado inexistente", [](TinutNFe& i) { i.cUF = 99; },
+       "ID:DP07/cUF(Código do UF (Unidade da Federação)) - Conteúdo inválido"},
+      {"CNPJ com digito errado", [](TinutNFe& i) { i.CNPJ = "11222333000182"; },
+       "ID:DP09/CNPJ(CNPJ(MF)) - Conteúdo inválido"},
       {"CNPJ curto", [](TinutNFe& i) { i.CNPJ = "1122233300018"; }, "ID de inutilização inválido"},
       {"justificativa curta", [](TinutNFe& i) { i.xJust = "Falha"; }, "Tamanho menor que o mínimo permitido"},
   };

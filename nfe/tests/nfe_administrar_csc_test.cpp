@@ -93,8 +93,7 @@ TEST_F(AdministrarCSCTest, TheSavedExchangeIsReadableByItsOwnerOnly) {
     if (nome.find("csc") == std::string::npos) continue;
     SCOPED_TRACE(nome);
     ++salvos;
-    EXPECT_EQ(entrada.status().permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(entrada.status().permissions(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   }
   EXPECT_EQ(salvos, 4);  // request and answer, each with its SOAP envelope
 }

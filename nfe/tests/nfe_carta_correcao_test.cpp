@@ -56,8 +56,9 @@ TEST_F(CartaCorrecaoTest, TheLettersReplaceTheBatchAndGoAsCorrections) {
   EXPECT_EQ(evento.RetInfEvento.cStat, 784);
   const std::string pedido = UltimoPedido(kEvento);
   EXPECT_NE(pedido.find("<tpEvento>110110</tpEvento>"), std::string::npos) << pedido;
-  EXPECT_NE(pedido.find("<xCorrecao>" + std::string(kCorrecao) + "</xCorrecao><xCondUso>A Carta de Correcao e "
-                                                                 "disciplinada"),
+  EXPECT_NE(pedido.find("<xCorrecao>" + std::string(kCorrecao) +
+                        "</xCorrecao><xCondUso>A Carta de Correcao e "
+                        "disciplinada"),
             std::string::npos)
       << pedido;
   EXPECT_EQ(FalhaDaAssinatura(util::ExtrairConteudoTag(pedido, "evento", true, false, false), "infEvento"), "");
@@ -83,7 +84,7 @@ TEST_F(CartaCorrecaoTest, TheBatchIsMailedWithItsPdfUnderTheFirstEventsId) {
   EXPECT_EQ(correio.enviados, 1);
   EXPECT_EQ(correio.para, "cliente@exemplo.com");
   EXPECT_EQ(correio.anexos, (std::vector<std::string>{"110110" + chave + "01-procEventoNFe.xml=" + lote,
-                                                       pasta.File("leiame.txt"), pasta.File("evento.pdf")}));
+                                                      pasta.File("leiame.txt"), pasta.File("evento.pdf")}));
 
   componente->EventoNFe().Evento.Clear();
   EXPECT_EQ(Erro([&] { componente->EnviarEmailEvento("cliente@exemplo.com", "Carta"); }),

@@ -31,8 +31,8 @@ TEST_F(ComponenteNFeTest, StatusCodeClasses) {
     int cStat;
     bool confirmada, cancelada;
   };
-  const Caso casos[] = {{100, true, false}, {110, true, false}, {150, true, false}, {301, true, false},
-                        {302, true, false}, {303, true, false}, {101, false, true}, {135, false, true},
+  const Caso casos[] = {{100, true, false}, {110, true, false}, {150, true, false},  {301, true, false},
+                        {302, true, false}, {303, true, false}, {101, false, true},  {135, false, true},
                         {151, false, true}, {155, false, true}, {104, false, false}, {0, false, false}};
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.cStat);
@@ -51,12 +51,10 @@ TEST_F(ComponenteNFeTest, AuthorisationLayoutByVersionModelAndState) {
     int uf;
     bool autorizacao;
   };
-  const Caso casos[] = {{TpcnVersaoDF::ve200, TpcnModeloDF::moNFe, 35, false},
-                        {TpcnVersaoDF::ve300, TpcnModeloDF::moNFCe, 35, false},
-                        {TpcnVersaoDF::ve310, TpcnModeloDF::moNFe, 13, true},
-                        {TpcnVersaoDF::ve310, TpcnModeloDF::moNFCe, 13, false},
-                        {TpcnVersaoDF::ve310, TpcnModeloDF::moNFCe, 35, true},
-                        {TpcnVersaoDF::ve400, TpcnModeloDF::moNFCe, 13, true}};
+  const Caso casos[] = {
+      {TpcnVersaoDF::ve200, TpcnModeloDF::moNFe, 35, false}, {TpcnVersaoDF::ve300, TpcnModeloDF::moNFCe, 35, false},
+      {TpcnVersaoDF::ve310, TpcnModeloDF::moNFe, 13, true},  {TpcnVersaoDF::ve310, TpcnModeloDF::moNFCe, 13, false},
+      {TpcnVersaoDF::ve310, TpcnModeloDF::moNFCe, 35, true}, {TpcnVersaoDF::ve400, TpcnModeloDF::moNFCe, 13, true}};
   for (const Caso& caso : casos) {
     SCOPED_TRACE(testing::Message() << "versao " << static_cast<int>(caso.versao) << " modelo "
                                     << static_cast<int>(caso.modelo) << " UF " << caso.uf);
@@ -163,7 +161,14 @@ TEST_F(ChaveContingenciaTest, ForeignRecipient) {
   nfe.Total.ICMSTot.vST = util::Currency::Parse("10");
   const std::string chave = componente->GerarChaveContingencia(nfe);
   ASSERT_EQ(chave.size(), 36u);
-  EXPECT_EQ(chave.substr(0, 35), "99" "2" "00000000000000" "00000000123456" "2" "1" "07");
+  EXPECT_EQ(chave.substr(0, 35),
+            "99"
+            "2"
+            "00000000000000"
+            "00000000123456"
+            "2"
+            "1"
+            "07");
   EXPECT_EQ(chave.substr(35), DigitoEsperado(chave));
 }
 
@@ -178,7 +183,14 @@ TEST_F(ChaveContingenciaTest, DomesticRecipientAndIssuerMunicipality) {
   nfe.Total.ICMSTot.vNF = util::Currency::Parse("10.005");
   nfe.Total.ICMSTot.vICMS = util::Currency::Parse("1.80");
   std::string chave = componente->GerarChaveContingencia(nfe);
-  EXPECT_EQ(chave.substr(0, 35), "43" "7" "00011144477735" "00000000001000" "1" "2" "31");
+  EXPECT_EQ(chave.substr(0, 35),
+            "43"
+            "7"
+            "00011144477735"
+            "00000000001000"
+            "1"
+            "2"
+            "31");
   EXPECT_EQ(chave.substr(35), DigitoEsperado(chave));
 
   nfe.Ide.tpNF = pcn::TpcnTipoNFe::tnEntrada;  // an incoming document: the issuer's state
@@ -192,8 +204,9 @@ TEST_F(ChaveContingenciaTest, DataThatDoNotMakeDigitsAreRefused) {
   pcn::TNFe semMunicipio;
   semMunicipio.Ide.tpNF = pcn::TpcnTipoNFe::tnSaida;
   semMunicipio.Dest.CNPJCPF = "11144477735";
-  EXPECT_EQ(Erro([&] { componente->GerarChaveContingencia(semMunicipio); }).rfind(
-                "Dados insuficientes para gerar a chave de contingência: ", 0),
+  EXPECT_EQ(Erro([&] {
+              componente->GerarChaveContingencia(semMunicipio);
+            }).rfind("Dados insuficientes para gerar a chave de contingência: ", 0),
             0u);
   pcn::TNFe comPontuacao;
   comPontuacao.Ide.tpNF = pcn::TpcnTipoNFe::tnSaida;

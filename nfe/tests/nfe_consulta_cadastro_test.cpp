@@ -49,8 +49,7 @@ TEST_F(ConsultaCadastroTest, ATaxpayerIsFoundByStateRegistrationCnpjOrCpf) {
     ASSERT_EQ(servico.RetConsCad().InfCad.Count(), 1);
     EXPECT_EQ(servico.RetConsCad().InfCad[0].xNome, caso.xNome);
     const std::string pedido = UltimoPedido(kCadastroSP);
-    EXPECT_NE(pedido.find("<infCons><xServ>CONS-CAD</xServ><UF>SP</UF>" + caso.campo + "</infCons>"),
-              std::string::npos)
+    EXPECT_NE(pedido.find("<infCons><xServ>CONS-CAD</xServ><UF>SP</UF>" + caso.campo + "</infCons>"), std::string::npos)
         << pedido;
     EXPECT_NE(pedido.find("<soap12:Body><nfeDadosMsg"), std::string::npos);
     EXPECT_EQ(componente->Status(), pcn::TStatusZOViNFe::stIdle);

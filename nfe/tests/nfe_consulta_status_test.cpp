@@ -167,16 +167,15 @@ TEST_F(ConsultaStatusTest, AnEventIdThatIsNoIdNamesNoFile) {
       "<procEventoNFe versao=\"1.00\"><evento versao=\"1.00\"><infEvento Id=\"ID../../../../../../tmp/invasao"
       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"><CNPJ>11222333000181</CNPJ><tpEvento>110111</tpEvento></infEvento>"
       "</evento></procEventoNFe>";
-  server->Handle(kConsulta,
-                 Always(Envelope("<nfeResultMsg><retConsSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
-                                 "versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat>"
-                                 "<xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>35</cUF><chNFe>" +
-                                 chave + "</chNFe>" + evento + "</retConsSitNFe></nfeResultMsg>")));
+  server->Handle(kConsulta, Always(Envelope("<nfeResultMsg><retConsSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+                                            "versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP</verAplic><cStat>101</cStat>"
+                                            "<xMotivo>Cancelamento de NF-e homologado</xMotivo><cUF>35</cUF><chNFe>" +
+                                            chave + "</chNFe>" + evento + "</retConsSitNFe></nfeResultMsg>")));
 
   ASSERT_TRUE(componente->Consultar(chave, true));
 
-  const std::string pasta = componente->Configuracoes().Arquivos().GetPathEvento(pcn::TpcnTpEvento::teCancelamento,
-                                                                                 "11222333000181");
+  const std::string pasta =
+      componente->Configuracoes().Arquivos().GetPathEvento(pcn::TpcnTpEvento::teCancelamento, "11222333000181");
   std::vector<std::string> salvos;
   for (const auto& entrada : std::filesystem::recursive_directory_iterator(pasta))
     if (entrada.is_regular_file()) salvos.push_back(entrada.path().filename().string());

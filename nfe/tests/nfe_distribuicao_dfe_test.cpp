@@ -57,8 +57,7 @@ TEST_F(DistribuicaoTest, SummariesAfterTheLastNsuAreListedAndOnlyTheDocumentsSav
   EXPECT_TRUE(util::FileExists(Docs(resumo)));
   EXPECT_FALSE(util::FileExists(Docs(evento))) << "events are saved only with SalvarEvento";
   std::string saida;
-  EXPECT_EQ(Rodar("xmllint --noout --nonet --schema " + PastaSchemas() + "/resNFe_v1.01.xsd " + Docs(resumo), saida),
-            0)
+  EXPECT_EQ(Rodar("xmllint --noout --nonet --schema " + PastaSchemas() + "/resNFe_v1.01.xsd " + Docs(resumo), saida), 0)
       << saida;
 
   // The national service's address whatever the model, and its operation's element.
@@ -102,10 +101,10 @@ TEST_F(DistribuicaoTest, ADocumentAskedByKeyIsSavedWholeAlsoInContingency) {
   EXPECT_EQ(Servico().ListaArqs(), std::vector<std::string>{chave + "-nfe.xml"});
   ASSERT_TRUE(util::FileExists(Docs(chave + "-nfe.xml")));
   std::string saida;
-  EXPECT_EQ(Rodar("xmllint --noout --nonet --schema " + PastaSchemas() + "/procNFe_v4.00.xsd " +
-                      Docs(chave + "-nfe.xml"),
-                  saida),
-            0)
+  EXPECT_EQ(
+      Rodar("xmllint --noout --nonet --schema " + PastaSchemas() + "/procNFe_v4.00.xsd " + Docs(chave + "-nfe.xml"),
+            saida),
+      0)
       << saida;
 }
 
@@ -127,9 +126,11 @@ TEST_F(DistribuicaoTest, KeysAndIdsThatAreNoneNameNoFile) {
   };
   const std::string ns = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
   const std::string resumo = "<resNFe " + ns + " versao=\"1.01\"><chNFe>../../../../../../tmp/invasao" +
-                             std::string(30, '1') + "</chNFe><CNPJ>11222333000181</CNPJ><xNome>X</xNome>"
-                                                    "<IE>1</IE><cSitNFe>1</cSitNFe></resNFe>";
-  const std::string evento = "<procEventoNFe " + ns + " versao=\"1.00\"><evento versao=\"1.00\"><infEvento "
+                             std::string(30, '1') +
+                             "</chNFe><CNPJ>11222333000181</CNPJ><xNome>X</xNome>"
+                             "<IE>1</IE><cSitNFe>1</cSitNFe></resNFe>";
+  const std::string evento = "<procEventoNFe " + ns +
+                             " versao=\"1.00\"><evento versao=\"1.00\"><infEvento "
                              "Id=\"ID/../../../tmp/x11111111111111111111111111111111111111111111111111\"><cOrgao>35"
                              "</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><tpEvento>110111</tpEvento>"
                              "</infEvento></evento></procEventoNFe>";

@@ -18,8 +18,8 @@ void EncherDeItens(NotaFiscal& nota, int itens) {
   const pcn::TImposto imposto = nota.NFe.Det[1].Imposto;
   nota.NFe.Det.Clear();
   for (int i = 1; i <= itens; ++i)
-    pcn::testes::NovoItem(nota.NFe, i, std::to_string(i), "PRODUTO " + std::string(108, 'X') + std::to_string(100 + i), 1,
-                          8.5)
+    pcn::testes::NovoItem(nota.NFe, i, std::to_string(i), "PRODUTO " + std::string(108, 'X') + std::to_string(100 + i),
+                          1, 8.5)
         .Imposto = imposto;
 }
 
@@ -90,7 +90,8 @@ TEST_F(LimitesTest, AProtocolThatDoesNotMatchTheDocumentAuthorisesNothing) {
        [](const std::string& resposta, const std::string&) {
          const std::size_t inicio = resposta.find("<digVal>") + 8;
          const std::size_t fim = resposta.find("</digVal>");
-         return resposta.substr(0, inicio) + util::LowerCase(resposta.substr(inicio, fim - inicio)) + resposta.substr(fim);
+         return resposta.substr(0, inicio) + util::LowerCase(resposta.substr(inicio, fim - inicio)) +
+                resposta.substr(fim);
        },
        [](const std::string& chave) { return "DigestValue do documento " + chave + " não confere."; }},
       {"chave fora do lote",

@@ -59,8 +59,10 @@ TEST_F(EnvioWebServiceTest, WhatCannotBeSentIsReported) {
       {"sem endereco", "", kAcao, "URL não definida para: TNFeEnvioWebService"},
       {"sem acao", kLivre, "", "Servico não definido para: TNFeEnvioWebService"},
       // The stand-in's status service refuses an action that is not its own.
-      {"acao recusada", kStatus, kAcao, "WebService: " + std::string(kAcao) + "\r\n- Inativo ou Inoperante tente "
-                                                                              "novamente."},
+      {"acao recusada", kStatus, kAcao,
+       "WebService: " + std::string(kAcao) +
+           "\r\n- Inativo ou Inoperante tente "
+           "novamente."},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);

@@ -110,7 +110,8 @@ TEST_F(EventosTest, EachEventTakesTheAnswerOfItsOwnTypeAndSequence) {
   EXPECT_NE(segundo.nProt, primeiro.nProt);
   EXPECT_TRUE(segundo.XML.empty());
   EXPECT_TRUE(segundo.NomeArquivo.empty());
-  EXPECT_FALSE(util::FileExists(util::ExtractFilePath(primeiro.NomeArquivo) + "110111" + chave + "02-procEventoNFe.xml"));
+  EXPECT_FALSE(
+      util::FileExists(util::ExtractFilePath(primeiro.NomeArquivo) + "110111" + chave + "02-procEventoNFe.xml"));
 
   // The same cancellation again is refused as a duplicate and saves nothing either.
   componente->EventoNFe().Evento.Clear();

@@ -34,12 +34,11 @@ class InutilizacaoTest : public SefazNFCeTest {
   }
 
   TNFeInutilizacao& Servico() { return componente->WebServices().Inutilizacao(); }
-
 };
 
 TEST_F(InutilizacaoTest, ARangeIsVoidedSignedAndItsProofSavedUnderItsId) {
-  ASSERT_TRUE(componente->Inutilizar("11.222.333/0001-81", "  " + std::string(kJustificativa) + " ", Ano(), 1, 900,
-                                     905));
+  ASSERT_TRUE(
+      componente->Inutilizar("11.222.333/0001-81", "  " + std::string(kJustificativa) + " ", Ano(), 1, 900, 905));
 
   TNFeInutilizacao& servico = Servico();
   EXPECT_EQ(servico.cStat(), 102);

@@ -75,7 +75,9 @@ class CorreioGravador : public IZOViMail {
   void SetBody(const std::string&) override {}
   void SetAltBody(const std::string&) override {}
   void ClearAttachments() override { anexos.clear(); }
-  void AddAttachment(const std::string& bytes, const std::string& nome) override { anexos.push_back(nome + "=" + bytes); }
+  void AddAttachment(const std::string& bytes, const std::string& nome) override {
+    anexos.push_back(nome + "=" + bytes);
+  }
   void AddAttachmentFile(const std::string& arquivo) override { anexos.push_back(arquivo); }
   void AddCC(const std::string&) override {}
   void AddBCC(const std::string&) override {}

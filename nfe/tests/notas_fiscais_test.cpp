@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "dfe/tests/ssl_test_support.h"
 #include "dfe/layout/pcn_error.h"
+#include "dfe/tests/ssl_test_support.h"
 #include "nfe/model/tests/fixtures/nfe_writer_documents.h"
 #include "nfe/nfe_exception.h"
 #include "nfe/tests/nfe_test_support.h"
@@ -12,8 +12,8 @@
 #include "testsupport/test_certificates.h"
 #include "testsupport/thrown_message.h"
 #include "util/files.h"
-#include "util/xml_text.h"
 #include "util/strings.h"
+#include "util/xml_text.h"
 
 namespace {
 
@@ -84,9 +84,9 @@ TEST_F(NotasFiscaisTest, SignedNFCeIsVerifiedValidatedAndCarriesAnIndependentlyC
 
   std::string saida;
   testsupport::TestCertificates::Shared().eCnpj.WriteCertPem(pasta.File("cert.pem"));
-  EXPECT_EQ(Rodar("xmlsec1 --verify --id-attr:Id infNFe --pubkey-cert-pem " + pasta.File("cert.pem") + " " + arquivo,
-                  saida),
-            0)
+  EXPECT_EQ(
+      Rodar("xmlsec1 --verify --id-attr:Id infNFe --pubkey-cert-pem " + pasta.File("cert.pem") + " " + arquivo, saida),
+      0)
       << saida;
   EXPECT_EQ(Rodar("xmllint --noout --nonet --schema " + nfe_test::PastaSchemas() + "/nfe_v4.00.xsd " + arquivo, saida),
             0)
@@ -223,8 +223,10 @@ TEST_F(NotasFiscaisTest, ValidationMessages) {
   conf.Geral().ExibirErroSchema = false;
   EXPECT_EQ(Erro([&] { nota.Validar(); }), "Falha na validação dos dados da nota: 1234\r\n");
   conf.Geral().ExibirErroSchema = true;
-  EXPECT_EQ(Erro([&] { nota.Validar(); }), "Falha na validação dos dados da nota: 1234\r\n\r\nNFe não encontrada no XML");
-  EXPECT_EQ(nota.ErroValidacaoCompleto(), "Falha na validação dos dados da nota: 1234\r\n\r\nNFe não encontrada no XML");
+  EXPECT_EQ(Erro([&] { nota.Validar(); }),
+            "Falha na validação dos dados da nota: 1234\r\n\r\nNFe não encontrada no XML");
+  EXPECT_EQ(nota.ErroValidacaoCompleto(),
+            "Falha na validação dos dados da nota: 1234\r\n\r\nNFe não encontrada no XML");
 
   // A document the writer already warned about is refused by the schema, with both texts.
   nota.NFe.Emit.xNome.clear();
@@ -284,11 +286,14 @@ TEST_F(NotasFiscaisTest, TextsAreCutIntoTheirDocuments) {
     std::vector<std::string> chaves;
   };
   const Caso casos[] = {
-      {"two nfeProc", autorizada + "\r\n" + semDeclaracao,
+      {"two nfeProc",
+       autorizada + "\r\n" + semDeclaracao,
        {"35231012345678000195650010000001231012345671", "35231012345678000195650010000001231012345671"}},
-      {"a bare NFe before an nfeProc", testsupport::AmostraNFCe() + "\n" + semDeclaracao,
+      {"a bare NFe before an nfeProc",
+       testsupport::AmostraNFCe() + "\n" + semDeclaracao,
        {testsupport::kChaveAmostraNFCe, "35231012345678000195650010000001231012345671"}},
-      {"an nfeProc before a bare NFe", semDeclaracao + testsupport::AmostraNFCe(),
+      {"an nfeProc before a bare NFe",
+       semDeclaracao + testsupport::AmostraNFCe(),
        {"35231012345678000195650010000001231012345671", testsupport::kChaveAmostraNFCe}},
       {"no document", "<consStatServ versao=\"4.00\"/>", {}},
   };
@@ -309,8 +314,8 @@ TEST_F(NotasFiscaisTest, TextsAreCutIntoTheirDocuments) {
 TEST_F(NotasFiscaisTest, ADocumentThatCannotBeReadIsNotKept) {
   ASSERT_TRUE(notas.LoadFromString(testsupport::AmostraNFCe()));
   const std::string semId = "<NFe><infNFe versao=\"4.00\"><ide/></infNFe></NFe>";
-  EXPECT_EQ(testsupport::ThrownMessage<pcn::Error>(
-                [&] { notas.LoadFromString(semId + testsupport::AmostraNFCe()); }, "(nenhum erro)"),
+  EXPECT_EQ(testsupport::ThrownMessage<pcn::Error>([&] { notas.LoadFromString(semId + testsupport::AmostraNFCe()); },
+                                                   "(nenhum erro)"),
             "Não encontrei o atributo: Id");
   EXPECT_EQ(notas.Count(), 1);
 }

@@ -69,10 +69,10 @@ TEST_F(QRCodeTest, VersionOneTexts) {
                 "&nVersao=100&tpAmb=2&cDest=11144477735&dhEmi=" + Minusculo(kDataHexa) +
                 "&vNF=12.50&vICMS=0.00&digVal=" + Minusculo(kDigestHexa) +
                 "&cIdToken=000001&cHashQRCode=B48B359960C2D5823F4C613D42E297F7BF5DBDB9");
-  EXPECT_EQ(QRCode(43, kChave, "", "1.8"),
-            std::string("https://qrcode.teste.rs/NFCE-COM.aspx?p=&chNFe=") + kChave + "&nVersao=100&tpAmb=2&dhEmi=" +
-                kDataHexa + "&vNF=12.50&vICMS=1.80&digVal=" + kDigestHexa +
-                "&cIdToken=000001&cHashQRCode=7FA56C7BB84B4E511622F9007980ABD42D3B26AF");
+  EXPECT_EQ(QRCode(43, kChave, "", "1.8"), std::string("https://qrcode.teste.rs/NFCE-COM.aspx?p=&chNFe=") + kChave +
+                                               "&nVersao=100&tpAmb=2&dhEmi=" + kDataHexa +
+                                               "&vNF=12.50&vICMS=1.80&digVal=" + kDigestHexa +
+                                               "&cIdToken=000001&cHashQRCode=7FA56C7BB84B4E511622F9007980ABD42D3B26AF");
 }
 
 TEST_F(QRCodeTest, HexadecimalTextsAreLowerCaseOnlyInSaoPauloParanaAndMatoGrossoDoSul) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compactacao_teste.h"
+#include "mensagens_teste.h"
 #include "nfe/inut_nfe.h"
 #include "nfe/ret_adm_csc_nfce.h"
 #include "nfe/ret_cons_cad.h"
@@ -17,7 +18,6 @@
 #include "nfe/ret_env_nfe.h"
 #include "nfe/ret_evento_nfe.h"
 #include "nfe/ret_inut_nfe.h"
-#include "mensagens_teste.h"
 #include "respostas_teste.h"
 
 namespace nfe {
@@ -45,50 +45,41 @@ std::vector<Leitura> Leituras() {
   const std::string protocolos =
       teste::ProtNFe(kChaveA, 100, "135240000000101", "AAAA") + teste::ProtNFe(kChaveB, 100, "135240000000102", "EEEE");
   return {
-      {"retEnvEvento",
-       Leitor(TRetEventoNFe(), &TRetEventoNFe::LerXml),
-       teste::RetEnvEvento(teste::RetEvento(teste::InfEventoResposta(
-                               "ID135240000000011", 135, kChaveA, "<chNFePend>" + std::string(kChaveB) + "</chNFePend>",
-                               "2024-05-10T14:05:12-03:00", "135240000000011")) +
-                           teste::RetEvento(teste::InfEventoResposta("", 573, kChaveB, "", "2024-05-10T14:05:13-03:00",
-                                                                     "")))},
-      {"procEventoNFe",
-       Leitor(TRetEventoNFe(), &TRetEventoNFe::LerXml),
+      {"retEnvEvento", Leitor(TRetEventoNFe(), &TRetEventoNFe::LerXml),
+       teste::RetEnvEvento(
+           teste::RetEvento(teste::InfEventoResposta("ID135240000000011", 135, kChaveA,
+                                                     "<chNFePend>" + std::string(kChaveB) + "</chNFePend>",
+                                                     "2024-05-10T14:05:12-03:00", "135240000000011")) +
+           teste::RetEvento(teste::InfEventoResposta("", 573, kChaveB, "", "2024-05-10T14:05:13-03:00", "")))},
+      {"procEventoNFe", Leitor(TRetEventoNFe(), &TRetEventoNFe::LerXml),
        teste::ProcEventoNFe(kChaveA, 1, 135, "135240000000011")},
-      {"retEnviNFe",
-       Leitor(TretEnvNFe(), &TretEnvNFe::LerXml),
-       teste::RetEnviNFe()},
-      {"retConsReciNFe",
-       Leitor(TRetConsReciDFe("NFe"), &TRetConsReciDFe::LerXML),
-       teste::RetConsReci(104, protocolos)},
-      {"retConsSitNFe",
-       Leitor(TRetConsSitNFe(), &TRetConsSitNFe::LerXml),
+      {"retEnviNFe", Leitor(TretEnvNFe(), &TretEnvNFe::LerXml), teste::RetEnviNFe()},
+      {"retConsReciNFe", Leitor(TRetConsReciDFe("NFe"), &TRetConsReciDFe::LerXML), teste::RetConsReci(104, protocolos)},
+      {"retConsSitNFe", Leitor(TRetConsSitNFe(), &TRetConsSitNFe::LerXml),
        teste::RetConsSit(101, teste::ProtNFe(kChaveA, 101, "135240000000101", "AAAA") +
                                   teste::ProcEventoNFe(kChaveA, 1, 135, "135240000000011"))},
 
-      {"retConsStatServ",
-       Leitor(TRetConsStatServ(""), &TRetConsStatServ::LerXml),
+      {"retConsStatServ", Leitor(TRetConsStatServ(""), &TRetConsStatServ::LerXml),
        teste::RetConsStatServ("<dhRetorno>2024-05-10T18:30:00-03:00</dhRetorno><xObs>Manutencao</xObs>")},
-      {"retInutNFe",
-       Leitor(TRetInutNFe(), &TRetInutNFe::LerXml),
-       teste::RetInutNFe(102, 51, "<CPF>52998224725</CPF>")},
-      {"inutNFe guardada",
-       [](const std::string& xml) { return TinutNFe().LerXMLFromString(xml); },
-       "<ProcInutNFe versao=\"4.00\"><inutNFe versao=\"4.00\"><infInut Id=\"ID35231122233300018165001000000010000000012\">"
-       "<tpAmb>2</tpAmb><cUF>35</cUF><xJust>Falha no sistema</xJust></infInut><Signature><SignedInfo><Reference URI=\"#ID\">"
+      {"retInutNFe", Leitor(TRetInutNFe(), &TRetInutNFe::LerXml), teste::RetInutNFe(102, 51, "<CPF>52998224725</CPF>")},
+      {"inutNFe guardada", [](const std::string& xml) { return TinutNFe().LerXMLFromString(xml); },
+       "<ProcInutNFe versao=\"4.00\"><inutNFe versao=\"4.00\"><infInut "
+       "Id=\"ID35231122233300018165001000000010000000012\">"
+       "<tpAmb>2</tpAmb><cUF>35</cUF><xJust>Falha no sistema</xJust></infInut><Signature><SignedInfo><Reference "
+       "URI=\"#ID\">"
        "<DigestValue>AAAA</DigestValue></Reference></SignedInfo></Signature></inutNFe>" +
            teste::RetInutNFe(102, 35, "<CNPJ>11222333000181</CNPJ>") + "</ProcInutNFe>"},
-      {"retConsCad",
-       Leitor(TRetConsCad(), &TRetConsCad::LerXML),
-       teste::RetConsCad("1222333000181", teste::InfCad(teste::kCNPJ, "MERCADO") + teste::InfCad(teste::kCNPJ, "FILIAL"))},
-      {"retAdmCscNFCe",
-       Leitor(TRetAdmCSCNFCe(), &TRetAdmCSCNFCe::LerXml),
-       teste::RetAdmCscNFCe(150, "1", "<dadosCsc><idCsc>000001</idCsc><codigoCsc>0123456789ABCDEF</codigoCsc></dadosCsc>")},
+      {"retConsCad", Leitor(TRetConsCad(), &TRetConsCad::LerXML),
+       teste::RetConsCad("1222333000181",
+                         teste::InfCad(teste::kCNPJ, "MERCADO") + teste::InfCad(teste::kCNPJ, "FILIAL"))},
+      {"retAdmCscNFCe", Leitor(TRetAdmCSCNFCe(), &TRetAdmCSCNFCe::LerXml),
+       teste::RetAdmCscNFCe(150, "1",
+                            "<dadosCsc><idCsc>000001</idCsc><codigoCsc>0123456789ABCDEF</codigoCsc></dadosCsc>")},
       // A prefix holds only whole docZip entries, so this reader does not raise on them either.
-      {"retDistDFeInt",
-       Leitor(TRetDistDFeInt("NFe"), &TRetDistDFeInt::LerXml),
-       teste::RetDistDFeInt(138, teste::DocZip("1", "resNFe_v1.01.xsd", teste::Gzip(teste::ResNFe(kChaveA))) +
-                                     teste::DocZip("2", "resEvento_v1.01.xsd", teste::Zlib(teste::ResEvento(kChaveA))))},
+      {"retDistDFeInt", Leitor(TRetDistDFeInt("NFe"), &TRetDistDFeInt::LerXml),
+       teste::RetDistDFeInt(138,
+                            teste::DocZip("1", "resNFe_v1.01.xsd", teste::Gzip(teste::ResNFe(kChaveA))) +
+                                teste::DocZip("2", "resEvento_v1.01.xsd", teste::Zlib(teste::ResEvento(kChaveA))))},
   };
 }
 

@@ -17,8 +17,8 @@ std::string Momento(util::DateTime dataHora) { return dataHora.Format("yyyy-mm-d
 std::string InfEventoResposta(const std::string& id, int cStat, const std::string& chave, const std::string& extra,
                               const std::string& dhRegEvento, const std::string& nProt) {
   return "<infEvento" + (id.empty() ? std::string() : " Id=\"" + id + "\"") +
-         "><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>" +
-         std::to_string(cStat) + "</cStat><xMotivo>Motivo " + std::to_string(cStat) + "</xMotivo><chNFe>" + chave +
+         "><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>" + std::to_string(cStat) +
+         "</cStat><xMotivo>Motivo " + std::to_string(cStat) + "</xMotivo><chNFe>" + chave +
          "</chNFe><tpEvento>110111</tpEvento><xEvento>Cancelamento registrado</xEvento><nSeqEvento>1</nSeqEvento>" +
          extra + "<dhRegEvento>" + dhRegEvento + "</dhRegEvento>" +
          (nProt.empty() ? std::string() : "<nProt>" + nProt + "</nProt>") + "</infEvento>";
@@ -51,14 +51,17 @@ std::string ProtNFe(const std::string& chave, int cStat, const std::string& nPro
   return "<protNFe versao=\"4.00\"><infProt Id=\"ID" + nProt +
          "\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" + chave +
          "</chNFe><dhRecbto>2024-05-10T14:00:02-03:00</dhRecbto><nProt>" + nProt + "</nProt><digVal>" + digVal +
-         "</digVal><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+         "</digVal><cStat>" + std::to_string(cStat) +
+         "</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
          "</infProt></protNFe>";
 }
 
 std::string RetConsReci(int cStat, const std::string& protocolos) {
   return std::string("<retConsReciNFe ") + kNamespace +
          " versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><nRec>351000000012345</nRec>"
-         "<cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
+         "<cStat>" +
+         std::to_string(cStat) +
+         "</cStat><xMotivo>Lote processado</xMotivo><cUF>35</cUF>"
          "<dhRecbto>2024-05-10T14:00:03-03:00</dhRecbto><cMsg>12</cMsg><xMsg>Mensagem ao contribuinte</xMsg>" +
          protocolos + "</retConsReciNFe>";
 }
@@ -82,22 +85,26 @@ std::string RetInutNFe(int cStat, int cUF, const std::string& documento) {
   const std::string uf = std::to_string(cUF);
   return std::string("<retInutNFe ") + kNamespace + " versao=\"4.00\"><infInut Id=\"ID" + uf +
          "240000000000001\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>" + std::to_string(cStat) +
-         "</cStat><xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>" + uf + "</cUF><ano>23</ano>" +
-         documento + "<mod>65</mod><serie>1</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin>"
-         "<dhRecbto>2024-05-10T14:00:00-03:00</dhRecbto><nProt>" + uf +
-         "4240000000001</nProt></infInut></retInutNFe>";
+         "</cStat><xMotivo>Inutilizacao de numero homologado</xMotivo><cUF>" + uf + "</cUF><ano>23</ano>" + documento +
+         "<mod>65</mod><serie>1</serie><nNFIni>10</nNFIni><nNFFin>12</nNFFin>"
+         "<dhRecbto>2024-05-10T14:00:00-03:00</dhRecbto><nProt>" +
+         uf + "4240000000001</nProt></infInut></retInutNFe>";
 }
 
 std::string RetConsCad(const std::string& cnpj, const std::string& cadastros) {
   return std::string("<retConsCad ") + kNamespace +
          " versao=\"2.00\"><infCons><verAplic>SP-CAD_V2</verAplic><cStat>111</cStat>"
-         "<xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>SP</UF><CNPJ>" + cnpj +
-         "</CNPJ><dhCons>2024-05-10T14:00:00-03:00</dhCons><cUF>35</cUF>" + cadastros + "</infCons></retConsCad>";
+         "<xMotivo>Consulta cadastro com uma ocorrencia</xMotivo><UF>SP</UF><CNPJ>" +
+         cnpj + "</CNPJ><dhCons>2024-05-10T14:00:00-03:00</dhCons><cUF>35</cUF>" + cadastros +
+         "</infCons></retConsCad>";
 }
 
 std::string InfCad(const std::string& cnpj, const std::string& xNome) {
-  return "<infCad><IE>111222333444</IE><CNPJ>" + cnpj + "</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
-         "<indCredCTe>4</indCredCTe><xNome>" + xNome + "</xNome><xRegApur>NORMAL</xRegApur><CNAE>4711302</CNAE>"
+  return "<infCad><IE>111222333444</IE><CNPJ>" + cnpj +
+         "</CNPJ><UF>SP</UF><cSit>1</cSit><indCredNFe>1</indCredNFe>"
+         "<indCredCTe>4</indCredCTe><xNome>" +
+         xNome +
+         "</xNome><xRegApur>NORMAL</xRegApur><CNAE>4711302</CNAE>"
          "<dIniAtiv>2010-03-01</dIniAtiv><dUltSit>2015-06-30</dUltSit><ender><xLgr>RUA DAS FLORES</xLgr>"
          "<nro>100</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun><CEP>1001000</CEP>"
          "</ender></infCad>";
@@ -105,8 +112,8 @@ std::string InfCad(const std::string& cnpj, const std::string& xNome) {
 
 std::string RetAdmCscNFCe(int cStat, const std::string& indOp, const std::string& codigos) {
   return std::string("<retAdmCscNFCe ") + kNamespace + " versao=\"1.00\"><tpAmb>2</tpAmb><indOp>" + indOp +
-         "</indOp><cStat>" + std::to_string(cStat) +
-         "</cStat><xMotivo>Consulta de CSC realizada</xMotivo>" + codigos + "</retAdmCscNFCe>";
+         "</indOp><cStat>" + std::to_string(cStat) + "</cStat><xMotivo>Consulta de CSC realizada</xMotivo>" + codigos +
+         "</retAdmCscNFCe>";
 }
 
 std::string ResNFe(const std::string& chave) {
@@ -119,7 +126,8 @@ std::string ResNFe(const std::string& chave) {
 
 std::string ResEvento(const std::string& chave) {
   return std::string("<resEvento ") + kNamespace + " versao=\"1.01\"><cOrgao>35</cOrgao><CPF>" + kCPF +
-         "</CPF><chNFe>" + chave + "</chNFe><dhEvento>2024-05-10T15:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+         "</CPF><chNFe>" + chave +
+         "</chNFe><dhEvento>2024-05-10T15:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
          "<nSeqEvento>1</nSeqEvento><xEvento>Cancelamento</xEvento><dhRecbto>2024-05-10T15:00:02-03:00</dhRecbto>"
          "<nProt>135240000000201</nProt></resEvento>";
 }

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "mensagens_teste.h"
-#include "respostas_teste.h"
 #include "nfe/ret_cons_reci_dfe.h"
 #include "nfe/ret_cons_sit_nfe.h"
 #include "nfe/ret_env_nfe.h"
+#include "respostas_teste.h"
 
 namespace nfe {
 namespace {
@@ -134,15 +134,16 @@ TEST(RetConsSitNFeTest, ProtocolAndCancellationAreReadOnlyForTheirStatuses) {
   const std::string protocolo = ProtNFe(kChaveA, 101, "135240000000101", "AAAAAAAAAAAAAAAAAAAAAAAAAAA=");
   const std::string cancelamento =
       "<retCancNFe versao=\"2.00\"><infCanc><tpAmb>2</tpAmb><verAplic>SP_NFE</verAplic><cStat>101</cStat>"
-      "<xMotivo>Cancelamento homologado</xMotivo><cUF>35</cUF><chNFe>" + std::string(kChaveA) +
+      "<xMotivo>Cancelamento homologado</xMotivo><cUF>35</cUF><chNFe>" +
+      std::string(kChaveA) +
       "</chNFe><dhRecbto>2024-05-10T15:00:00-03:00</dhRecbto><nProt>135240000000301</nProt></infCanc></retCancNFe>";
   struct Caso {
     int cStat;
     bool comProtocolo;
     bool comCancelamento;
   };
-  for (const Caso& caso : std::vector<Caso>{{217, false, false}, {999, false, false}, {110, true, false},
-                                            {101, true, true}, {155, true, true}}) {
+  for (const Caso& caso : std::vector<Caso>{
+           {217, false, false}, {999, false, false}, {110, true, false}, {101, true, true}, {155, true, true}}) {
     SCOPED_TRACE(caso.cStat);
     TRetConsSitNFe leitor;
     leitor.Leitor.SetArquivo(RetConsSit(caso.cStat, protocolo + cancelamento));

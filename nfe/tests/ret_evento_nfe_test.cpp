@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "mensagens_teste.h"
-#include "respostas_teste.h"
 #include "nfe/evento_nfe.h"
+#include "respostas_teste.h"
 #include "util/xml_text.h"
 
 namespace nfe {
@@ -30,10 +30,10 @@ TRetEventoNFe Ler(const std::string& xml, bool& lido) {
 }
 
 TEST(RetEventoNFeTest, BatchAnswerGivesOneEntryPerEventInAnswerOrder) {
-  const std::string resposta = RetEnvEvento(
-      RetEvento(InfEventoResposta("ID135240000000011", 135, kChaveA, "", "2024-05-10T14:05:12-03:00",
-                                  "135240000000011")) +
-      RetEvento(InfEventoResposta("", 573, kChaveB, "", "2024-05-10T14:05:13-03:00", "")));
+  const std::string resposta =
+      RetEnvEvento(RetEvento(InfEventoResposta("ID135240000000011", 135, kChaveA, "", "2024-05-10T14:05:12-03:00",
+                                               "135240000000011")) +
+                   RetEvento(InfEventoResposta("", 573, kChaveB, "", "2024-05-10T14:05:13-03:00", "")));
   ASSERT_EQ(teste::ErroDeSchema(resposta, "retEnvEvento_v1.00.xsd"), "");
 
   bool lido = false;
@@ -71,9 +71,9 @@ TEST(RetEventoNFeTest, BatchAnswerGivesOneEntryPerEventInAnswerOrder) {
 
 TEST(RetEventoNFeTest, RegisteredCancellationFillsTheEventItsSignatureAndOneEntry) {
   const std::string evento = teste::CancelamentoAssinado(kChaveA);
-  const std::string proc = teste::ProcEvento(
-      evento, RetEvento(InfEventoResposta("ID135240000000011", 135, kChaveA, "", "2024-05-10T14:05:12-03:00",
-                                          "135240000000011")));
+  const std::string proc =
+      teste::ProcEvento(evento, RetEvento(InfEventoResposta("ID135240000000011", 135, kChaveA, "",
+                                                            "2024-05-10T14:05:12-03:00", "135240000000011")));
   ASSERT_EQ(teste::ErroDeSchema(proc, "procEventoNFe_v1.00.xsd"), "");
 
   bool lido = false;
@@ -96,8 +96,7 @@ TEST(RetEventoNFeTest, RegisteredCancellationFillsTheEventItsSignatureAndOneEntr
   EXPECT_EQ(leitor.signature.URI, "#" + infEvento.id);
   EXPECT_NE(leitor.signature.DigestValue, "");
   EXPECT_NE(evento.find("<DigestValue>" + leitor.signature.DigestValue + "</DigestValue>"), std::string::npos);
-  EXPECT_NE(evento.find("<SignatureValue>" + leitor.signature.SignatureValue + "</SignatureValue>"),
-            std::string::npos);
+  EXPECT_NE(evento.find("<SignatureValue>" + leitor.signature.SignatureValue + "</SignatureValue>"), std::string::npos);
   EXPECT_NE(evento.find("<X509Certificate>" + leitor.signature.X509Certificate + "</X509Certificate>"),
             std::string::npos);
 
@@ -193,8 +192,7 @@ TEST(RetEventoNFeTest, PendingKeysAreKeptInOrder) {
   const std::string pendentes = "<chNFePend>" + std::string(kChaveA) + "</chNFePend><chNFePend>" + kChaveB +
                                 "</chNFePend><chNFePend>" + teste::Chave(65, 3) + "</chNFePend>";
   const std::string infEvento = InfEventoResposta("", 135, kChaveA, "", "2024-05-10T14:05:12-03:00", "");
-  const std::string comPendentes =
-      infEvento.substr(0, infEvento.size() - 12) + pendentes + "</infEvento>";
+  const std::string comPendentes = infEvento.substr(0, infEvento.size() - 12) + pendentes + "</infEvento>";
   bool lido = false;
   const TRetEventoNFe leitor = Ler(RetEnvEvento(RetEvento(comPendentes) + RetEvento(infEvento)), lido);
   EXPECT_TRUE(lido);
@@ -224,9 +222,10 @@ TEST(RetEventoNFeTest, DateThatDoesNotParseEndsTheReadKeepingWhatWasRead) {
 // A missing tpAmb reads as production (the converter's first value), an unknown event code
 // as teNaoMapeado, and an unknown status stays as the number it is.
 TEST(RetEventoNFeTest, MissingAndUnknownCodes) {
-  const std::string semAmbiente = "<retEvento versao=\"1.00\"><infEvento><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
-                                  "<cStat>999</cStat><xMotivo>Novo codigo</xMotivo><tpEvento>999999</tpEvento>"
-                                  "</infEvento></retEvento>";
+  const std::string semAmbiente =
+      "<retEvento versao=\"1.00\"><infEvento><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
+      "<cStat>999</cStat><xMotivo>Novo codigo</xMotivo><tpEvento>999999</tpEvento>"
+      "</infEvento></retEvento>";
   bool lido = false;
   const TRetEventoNFe leitor = Ler(semAmbiente, lido);
   EXPECT_TRUE(lido);
@@ -242,8 +241,8 @@ TEST(RetEventoNFeTest, MissingAndUnknownCodes) {
 }
 
 TEST(RetEventoNFeTest, TextWithoutEventOrAnswerLeavesEveryFieldAsItWas) {
-  for (const std::string& texto : std::vector<std::string>{"", "<retConsStatServ><cStat>107</cStat></retConsStatServ>",
-                                                           "texto qualquer"}) {
+  for (const std::string& texto :
+       std::vector<std::string>{"", "<retConsStatServ><cStat>107</cStat></retConsStatServ>", "texto qualquer"}) {
     SCOPED_TRACE(texto);
     TRetEventoNFe leitor;
     leitor.cStat = 7;

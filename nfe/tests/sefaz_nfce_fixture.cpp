@@ -8,8 +8,8 @@
 
 namespace nfe_test {
 
-std::unique_ptr<TZOViNFe> ComponenteNoSefaz(const testsupport::TempDir& pasta,
-                                            const sefaz_standin::SefazServer& server, TDFeSSL*& ssl) {
+std::unique_ptr<TZOViNFe> ComponenteNoSefaz(const testsupport::TempDir& pasta, const sefaz_standin::SefazServer& server,
+                                            TDFeSSL*& ssl) {
   auto facade = std::make_unique<TDFeSSL>();
   ssl = facade.get();
   ssl->SetCABundle(dfe_test::WriteCaBundle(pasta));

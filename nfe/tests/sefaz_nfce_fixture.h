@@ -27,8 +27,8 @@ inline constexpr const char* kEvento = "/ws/NFeRecepcaoEvento4.asmx";
 
 // The component set up as above, sending to `server`, its files under `pasta`; `ssl`
 // receives its facade.
-std::unique_ptr<TZOViNFe> ComponenteNoSefaz(const testsupport::TempDir& pasta,
-                                            const sefaz_standin::SefazServer& server, TDFeSSL*& ssl);
+std::unique_ptr<TZOViNFe> ComponenteNoSefaz(const testsupport::TempDir& pasta, const sefaz_standin::SefazServer& server,
+                                            TDFeSSL*& ssl);
 
 class SefazNFCeTest : public ::testing::Test {
  protected:

@@ -24,9 +24,7 @@ pgwebsim::Simulator& Sim() {
   return simulator;
 }
 
-std::string In(const char* text) {
-  return text == nullptr ? std::string() : util::Cp1252ToUtf8(text);
-}
+std::string In(const char* text) { return text == nullptr ? std::string() : util::Cp1252ToUtf8(text); }
 
 // The text into the caller's buffer, which the simulator found large enough.
 void Out(const std::string& utf8, char* buffer) {
@@ -105,9 +103,8 @@ PWRET PW_iNewTransac(PWOPER bOper) {
 PWRET PW_iAddParam(PWINFO iParam, const char* pszValue) {
   const std::string value = In(pszValue);
   const std::string shown = Secret(iParam) ? "****" : value;
-  return Logged("PW_iAddParam(" + tef::PwInfoName(iParam) + ", " + shown + ")", [&](std::string&) {
-    return pszValue == nullptr ? PWRET_INVPARAM : Sim().AddParam(iParam, value);
-  });
+  return Logged("PW_iAddParam(" + tef::PwInfoName(iParam) + ", " + shown + ")",
+                [&](std::string&) { return pszValue == nullptr ? PWRET_INVPARAM : Sim().AddParam(iParam, value); });
 }
 
 PWRET PW_iExecTransac(PW_GetData* vstParam, int16_t* piNumParam) {
@@ -125,11 +122,9 @@ PWRET PW_iExecTransac(PW_GetData* vstParam, int16_t* piNumParam) {
 
 PWRET PW_iConfirmation(PWCNF ulStatus, const char* pszReqNum, const char* pszLocRef, const char* pszExtRef,
                        const char* pszVirtMerch, const char* pszAuthSyst) {
-  const pgwebsim::References references{In(pszReqNum), In(pszLocRef), In(pszExtRef), In(pszVirtMerch),
-                                        In(pszAuthSyst)};
-  return Logged("PW_iConfirmation(" + tef::PwCnfName(ulStatus) + ", " + references.reqNum + ", " +
-                    references.locRef + ", " + references.extRef + ", " + references.virtMerch + ", " +
-                    references.authSyst + ")",
+  const pgwebsim::References references{In(pszReqNum), In(pszLocRef), In(pszExtRef), In(pszVirtMerch), In(pszAuthSyst)};
+  return Logged("PW_iConfirmation(" + tef::PwCnfName(ulStatus) + ", " + references.reqNum + ", " + references.locRef +
+                    ", " + references.extRef + ", " + references.virtMerch + ", " + references.authSyst + ")",
                 [&](std::string&) { return Sim().Confirmation(ulStatus, references); });
 }
 
@@ -172,9 +167,8 @@ PGWEBSIM_PIN_PAD_ENTRY(PW_iPPGenericCMD, kGenericCommand)
 
 PWRET PW_iPPDisplay(const char* pszMsg) {
   const std::string message = In(pszMsg);
-  return Logged("PW_iPPDisplay(" + message + ")", [&](std::string&) {
-    return pszMsg == nullptr ? PWRET_INVPARAM : Sim().Display();
-  });
+  return Logged("PW_iPPDisplay(" + message + ")",
+                [&](std::string&) { return pszMsg == nullptr ? PWRET_INVPARAM : Sim().Display(); });
 }
 
 PWRET PW_iPPGetUserData(PWDPIN uiMessageId, uint8_t bMinLen, uint8_t bMaxLen, int16_t iToutSec, char* pszData) {

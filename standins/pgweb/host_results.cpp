@@ -11,10 +11,9 @@ namespace pgwebsim {
 namespace {
 
 constexpr PWINFO kEchoedParams[] = {
-    PWINFO_POSID,        PWINFO_TOTAMNT,      PWINFO_FISCALREF,      PWINFO_FINTYPE,
-    PWINFO_INSTALLMENTS, PWINFO_INSTALLMDATE, PWINFO_TRNORIGDATE,    PWINFO_TRNORIGNSU,
-    PWINFO_TRNORIGAMNT,  PWINFO_TRNORIGAUTH,  PWINFO_TRNORIGREQNUM,  PWINFO_TRNORIGTIME,
-    PWINFO_TRNORIGLOCREF, PWINFO_TRNORIGAUTHCODE,
+    PWINFO_POSID,         PWINFO_TOTAMNT,     PWINFO_FISCALREF,     PWINFO_FINTYPE,         PWINFO_INSTALLMENTS,
+    PWINFO_INSTALLMDATE,  PWINFO_TRNORIGDATE, PWINFO_TRNORIGNSU,    PWINFO_TRNORIGAMNT,     PWINFO_TRNORIGAUTH,
+    PWINFO_TRNORIGREQNUM, PWINFO_TRNORIGTIME, PWINFO_TRNORIGLOCREF, PWINFO_TRNORIGAUTHCODE,
 };
 
 std::string ValueOr(const Items& items, PWINFO info, const std::string& fallback) {
@@ -39,8 +38,7 @@ std::string Receipt(const std::string& title, const std::vector<std::string>& li
   return text;
 }
 
-void AddReceipts(Items& items, const std::optional<CardData>& card, const LedgerEntry& entry,
-                 util::DateTime now) {
+void AddReceipts(Items& items, const std::optional<CardData>& card, const LedgerEntry& entry, util::DateTime now) {
   const long long cents = std::strtoll(entry.amount.c_str(), nullptr, 10);
   const std::string amount = "VALOR: R$ " + util::FormatMoneyBR(util::Currency::FromRaw(cents * 100));
   std::vector<std::string> body = {
@@ -60,22 +58,26 @@ void AddReceipts(Items& items, const std::optional<CardData>& card, const Ledger
 
 Items ReferenceItems(const LedgerEntry& entry) {
   return {
-      {PWINFO_REQNUM, std::to_string(entry.reqNum)}, {PWINFO_AUTHSYST, entry.authSyst},
-      {PWINFO_VIRTMERCH, entry.virtMerch},           {PWINFO_AUTLOCREF, entry.locRef},
+      {PWINFO_REQNUM, std::to_string(entry.reqNum)},
+      {PWINFO_AUTHSYST, entry.authSyst},
+      {PWINFO_VIRTMERCH, entry.virtMerch},
+      {PWINFO_AUTLOCREF, entry.locRef},
       {PWINFO_AUTEXTREF, entry.extRef},
   };
 }
 
 Items PendingItems(const LedgerEntry& entry) {
   return {
-      {PWINFO_PNDAUTHSYST, entry.authSyst},          {PWINFO_PNDVIRTMERCH, entry.virtMerch},
-      {PWINFO_PNDREQNUM, std::to_string(entry.reqNum)}, {PWINFO_PNDAUTLOCREF, entry.locRef},
+      {PWINFO_PNDAUTHSYST, entry.authSyst},
+      {PWINFO_PNDVIRTMERCH, entry.virtMerch},
+      {PWINFO_PNDREQNUM, std::to_string(entry.reqNum)},
+      {PWINFO_PNDAUTLOCREF, entry.locRef},
       {PWINFO_PNDAUTEXTREF, entry.extRef},
   };
 }
 
-Items ApprovalItems(const OperationScript& script, const Items& params,
-                    const std::optional<CardData>& card, const LedgerEntry& entry, util::DateTime now) {
+Items ApprovalItems(const OperationScript& script, const Items& params, const std::optional<CardData>& card,
+                    const LedgerEntry& entry, util::DateTime now) {
   Items items = ReferenceItems(entry);
   for (PWINFO echoed : kEchoedParams) {
     if (params.contains(echoed)) items[echoed] = params.at(echoed);

@@ -25,8 +25,8 @@ struct CardData {
 
 // A host approval: the transaction's own items, its references in the ledger, the card
 // and the receipts.
-Items ApprovalItems(const OperationScript& script, const Items& params,
-                    const std::optional<CardData>& card, const LedgerEntry& entry, util::DateTime now);
+Items ApprovalItems(const OperationScript& script, const Items& params, const std::optional<CardData>& card,
+                    const LedgerEntry& entry, util::DateTime now);
 // The references that confirm or undo a transaction (items 50, 53, 54, 68, 69).
 Items ReferenceItems(const LedgerEntry& entry);
 // The references of a transaction the host holds as pending (items 32517 to 32521).

@@ -12,15 +12,14 @@ namespace {
 
 constexpr const char* kHeader =
     "# reqNum|status|operation|amount|authSyst|virtMerch|locRef|extRef|fiscalRef|confirmation\n";
-constexpr LedgerEntry::Status kStatuses[] = {LedgerEntry::Status::kAwaiting,
-                                             LedgerEntry::Status::kApproved,
-                                             LedgerEntry::Status::kConfirmed,
-                                             LedgerEntry::Status::kUndone};
+constexpr LedgerEntry::Status kStatuses[] = {LedgerEntry::Status::kAwaiting, LedgerEntry::Status::kApproved,
+                                             LedgerEntry::Status::kConfirmed, LedgerEntry::Status::kUndone};
 
 // A field never holds the separator or a line break.
 std::string Field(const std::string& text) {
   std::string field = text;
-  std::replace_if(field.begin(), field.end(), [](char c) { return c == '|' || c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      field.begin(), field.end(), [](char c) { return c == '|' || c == '\r' || c == '\n'; }, ' ');
   return field;
 }
 
@@ -29,9 +28,8 @@ LedgerEntry EntryFromLine(const std::string& line) {
   if (fields.size() != 10) throw ScenarioError("linha inválida no registro do host: " + line);
   LedgerEntry entry;
   entry.reqNum = std::strtol(fields[0].c_str(), nullptr, 10);
-  const auto status = std::find_if(std::begin(kStatuses), std::end(kStatuses), [&](LedgerEntry::Status s) {
-    return Ledger::StatusName(s) == fields[1];
-  });
+  const auto status = std::find_if(std::begin(kStatuses), std::end(kStatuses),
+                                   [&](LedgerEntry::Status s) { return Ledger::StatusName(s) == fields[1]; });
   if (status == std::end(kStatuses)) throw ScenarioError("situação inválida no registro do host: " + line);
   entry.status = *status;
   entry.operation = fields[2];
@@ -94,8 +92,8 @@ void Ledger::Update(const LedgerEntry& entry) {
 void Ledger::Save(const std::vector<LedgerEntry>& entries) const {
   std::string text = kHeader;
   for (const LedgerEntry& entry : entries) {
-    text += std::to_string(entry.reqNum) + "|" + StatusName(entry.status) + "|" + Field(entry.operation) +
-            "|" + Field(entry.amount) + "|" + Field(entry.authSyst) + "|" + Field(entry.virtMerch) + "|" +
+    text += std::to_string(entry.reqNum) + "|" + StatusName(entry.status) + "|" + Field(entry.operation) + "|" +
+            Field(entry.amount) + "|" + Field(entry.authSyst) + "|" + Field(entry.virtMerch) + "|" +
             Field(entry.locRef) + "|" + Field(entry.extRef) + "|" + Field(entry.fiscalRef) + "|" +
             Field(entry.confirmation) + "\n";
   }

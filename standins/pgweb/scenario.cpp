@@ -26,25 +26,39 @@ constexpr NamedCode<long> kInfoCodes[] = {PGWEB_PWINFO_LIST(PGWEBSIM_NAMED_CODE)
 #undef PGWEBSIM_NAMED_CODE
 
 constexpr NamedCode<PWDAT> kRequestTypes[] = {
-    {"menu", PWDAT_MENU},           {"typed", PWDAT_TYPED},
-    {"card", PWDAT_CARDINF},        {"pinPadData", PWDAT_PPENTRY},
-    {"pin", PWDAT_PPENCPIN},        {"chipOffline", PWDAT_CARDOFF},
-    {"chipOnline", PWDAT_CARDONL},  {"pinPadConfirm", PWDAT_PPCONF},
-    {"barcode", PWDAT_BARCODE},     {"removeCard", PWDAT_PPREMCRD},
-    {"genericCommand", PWDAT_PPGENCMD}, {"dataConfirmation", PWDAT_PPDATAPOSCNF},
-    {"userAuth", PWDAT_USERAUTH},   {"checkout", PWDAT_DSPCHECKOUT},
-    {"testKey", PWDAT_TSTKEY},      {"qrCode", PWDAT_DSPQRCODE},
+    {"menu", PWDAT_MENU},
+    {"typed", PWDAT_TYPED},
+    {"card", PWDAT_CARDINF},
+    {"pinPadData", PWDAT_PPENTRY},
+    {"pin", PWDAT_PPENCPIN},
+    {"chipOffline", PWDAT_CARDOFF},
+    {"chipOnline", PWDAT_CARDONL},
+    {"pinPadConfirm", PWDAT_PPCONF},
+    {"barcode", PWDAT_BARCODE},
+    {"removeCard", PWDAT_PPREMCRD},
+    {"genericCommand", PWDAT_PPGENCMD},
+    {"dataConfirmation", PWDAT_PPDATAPOSCNF},
+    {"userAuth", PWDAT_USERAUTH},
+    {"checkout", PWDAT_DSPCHECKOUT},
+    {"testKey", PWDAT_TSTKEY},
+    {"qrCode", PWDAT_DSPQRCODE},
 };
 
 constexpr NamedCode<Outcome> kOutcomes[] = {
-    {"approve", Outcome::kApprove}, {"decline", Outcome::kDecline},
-    {"timeout", Outcome::kTimeout}, {"cancel", Outcome::kCancel},
-    {"connectionLost", Outcome::kConnectionLost}, {"cancelAfterApproval", Outcome::kCancelAfterApproval},
+    {"approve", Outcome::kApprove},
+    {"decline", Outcome::kDecline},
+    {"timeout", Outcome::kTimeout},
+    {"cancel", Outcome::kCancel},
+    {"connectionLost", Outcome::kConnectionLost},
+    {"cancelAfterApproval", Outcome::kCancelAfterApproval},
 };
 
 constexpr NamedCode<PWRET> kPinPadEnds[] = {
-    {"OK", PWRET_OK}, {"CANCEL", PWRET_CANCEL}, {"TIMEOUT", PWRET_TIMEOUT},
-    {"FALLBACK", PWRET_FALLBACK}, {"PPCOMERR", PWRET_PPCOMERR},
+    {"OK", PWRET_OK},
+    {"CANCEL", PWRET_CANCEL},
+    {"TIMEOUT", PWRET_TIMEOUT},
+    {"FALLBACK", PWRET_FALLBACK},
+    {"PPCOMERR", PWRET_PPCOMERR},
 };
 
 template <typename Code, std::size_t N>
@@ -62,8 +76,8 @@ std::optional<long> WholeNumber(std::string_view text) {
   return value;
 }
 
-long CodeFromText(const std::string& text, const NamedCode<long>* begin, const NamedCode<long>* end,
-                  long min, long max, const char* what) {
+long CodeFromText(const std::string& text, const NamedCode<long>* begin, const NamedCode<long>* end, long min, long max,
+                  const char* what) {
   const std::string trimmed = util::Trim(text);
   std::optional<long> code = WholeNumber(trimmed);
   for (const NamedCode<long>* row = begin; !code && row != end; ++row) {
@@ -78,9 +92,7 @@ class Section {
   Section(const util::IniFile& ini, std::string name) : ini_(ini), name_(std::move(name)) {}
 
   const std::string& Name() const { return name_; }
-  std::string Text(std::string_view key, std::string_view def = {}) const {
-    return ini_.ReadString(name_, key, def);
-  }
+  std::string Text(std::string_view key, std::string_view def = {}) const { return ini_.ReadString(name_, key, def); }
   bool Has(std::string_view key) const { return ini_.ValueExists(name_, key); }
   long Number(std::string_view key, long def, long max) const {
     const std::string text = util::Trim(Text(key));
@@ -101,8 +113,8 @@ template <std::size_t N>
 void SetText(char (&field)[N], const Section& section, std::string_view key) {
   const std::string bytes = util::Utf8ToCp1252(section.Text(key));
   if (bytes.size() >= N)
-    throw ScenarioError("[" + section.Name() + "] " + std::string(key) + ": texto maior que " +
-                        std::to_string(N - 1) + " caracteres");
+    throw ScenarioError("[" + section.Name() + "] " + std::string(key) + ": texto maior que " + std::to_string(N - 1) +
+                        " caracteres");
   bytes.copy(field, bytes.size());
   field[bytes.size()] = '\0';
 }
@@ -198,7 +210,8 @@ std::vector<PinPadEvent> EventsFromText(const Section& section) {
       std::optional<long> times = 1;
       if (token.size() > 7) times = token[7] == '*' ? WholeNumber(util::Trim(token.substr(8))) : std::nullopt;
       if (!times || *times > 1000) throw ScenarioError("[" + section.Name() + "] evento inválido: " + token);
-      events.insert(events.end(), static_cast<std::size_t>(*times), PinPadEvent{PinPadEvent::Kind::kNothing, {}, PWRET_OK});
+      events.insert(events.end(), static_cast<std::size_t>(*times),
+                    PinPadEvent{PinPadEvent::Kind::kNothing, {}, PWRET_OK});
     } else if (const std::optional<PWRET> end = ByName(kPinPadEnds, token)) {
       events.push_back({PinPadEvent::Kind::kEnd, {}, *end});
     } else {
@@ -228,10 +241,8 @@ bool ConfirmsByDefault(PWOPER operation) {
     case PWOPER_SALEVOID:
     case PWOPER_PREPAID:
     case PWOPER_PREAUTH:
-    case PWOPER_BILLPAYMENT:
-      return true;
-    default:
-      return false;
+    case PWOPER_BILLPAYMENT: return true;
+    default: return false;
   }
 }
 
@@ -290,13 +301,12 @@ OperationScript ReadOperationScript(const std::string& workDir, PWOPER operation
 }
 
 PWRET ReturnCodeFromText(const std::string& text) {
-  return static_cast<PWRET>(CodeFromText(text, std::begin(kReturnCodes), std::end(kReturnCodes),
-                                         INT16_MIN, INT16_MAX, "PWRET"));
+  return static_cast<PWRET>(
+      CodeFromText(text, std::begin(kReturnCodes), std::end(kReturnCodes), INT16_MIN, INT16_MAX, "PWRET"));
 }
 
 PWINFO InfoFromText(const std::string& text) {
-  return static_cast<PWINFO>(
-      CodeFromText(text, std::begin(kInfoCodes), std::end(kInfoCodes), 0, UINT16_MAX, "PWINFO"));
+  return static_cast<PWINFO>(CodeFromText(text, std::begin(kInfoCodes), std::end(kInfoCodes), 0, UINT16_MAX, "PWINFO"));
 }
 
 }  // namespace pgwebsim

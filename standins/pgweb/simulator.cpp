@@ -22,9 +22,7 @@ bool AllDigits(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool FitsIn(const std::string& utf8, std::size_t capacity) {
-  return util::Utf8ToCp1252(utf8).size() < capacity;
-}
+bool FitsIn(const std::string& utf8, std::size_t capacity) { return util::Utf8ToCp1252(utf8).size() < capacity; }
 
 // The data-request type each PIN-pad operation works on.
 PWDAT TypeOf(PinPadOperation operation) {
@@ -45,9 +43,7 @@ PWDAT TypeOf(PinPadOperation operation) {
 }
 
 // Requests the checkout answers with an item the library may already hold.
-bool AnsweredByItem(PWDAT type) {
-  return type == PWDAT_MENU || type == PWDAT_TYPED || type == PWDAT_USERAUTH;
-}
+bool AnsweredByItem(PWDAT type) { return type == PWDAT_MENU || type == PWDAT_TYPED || type == PWDAT_USERAUTH; }
 
 }  // namespace
 
@@ -73,9 +69,7 @@ PWRET Simulator::Init(const std::string& workDir) {
 }
 
 // A library not yet installed takes only the installation transaction.
-bool Simulator::Installed() const {
-  return !knobs_.notInstalled || lastOperation_ == PWOPER_INSTALL;
-}
+bool Simulator::Installed() const { return !knobs_.notInstalled || lastOperation_ == PWOPER_INSTALL; }
 
 PWRET Simulator::GetResult(PWINFO info, std::size_t capacity, std::string& value) const {
   if (!initialised_) return PWRET_DLLNOTINIT;
@@ -100,8 +94,7 @@ PWRET Simulator::NewTransac(PWOPER operation) {
   transaction_->busyLeft = script.busy;
   transaction_->script = std::move(script);
   results_.clear();
-  if (!transaction_->script.processMessage.empty())
-    results_[PWINFO_PROCESSMSG] = transaction_->script.processMessage;
+  if (!transaction_->script.processMessage.empty()) results_[PWINFO_PROCESSMSG] = transaction_->script.processMessage;
   resultsAvailable_ = true;
   pinPad_.reset();
   abortRequested_ = false;
@@ -120,7 +113,7 @@ PWRET Simulator::AddParam(PWINFO info, const std::string& value) {
     const std::string bytes = util::Utf8ToCp1252(value);
     // A scenario may give more options, or longer values, than the record holds.
     const auto last = record.vszValorMenu + std::min<std::size_t>(record.bNumOpcoesMenu, PGWEB_MENU_OPTIONS);
-    const auto offered = [&](const char (&option)[PGWEB_MENU_VALUE_SIZE]) {
+    const auto offered = [&](const char(&option)[PGWEB_MENU_VALUE_SIZE]) {
       return bytes == std::string_view(option, strnlen(option, PGWEB_MENU_VALUE_SIZE));
     };
     if (std::find_if(record.vszValorMenu, last, offered) == last) return PWRET_INVPARAM;
@@ -146,8 +139,7 @@ PWRET Simulator::ExecTransac(std::size_t capacity, std::vector<PW_GetData>& reco
     if (!Answered(transaction, i)) unanswered.push_back(transaction.offered[i]);
   }
   if (!unanswered.empty()) {
-    if (++transaction.asked > kMostAsks)
-      return Finish(PWRET_NOMANDATORY, {{PWINFO_RESULTMSG, "DADOS NAO INFORMADOS"}});
+    if (++transaction.asked > kMostAsks) return Finish(PWRET_NOMANDATORY, {{PWINFO_RESULTMSG, "DADOS NAO INFORMADOS"}});
     return Offer(std::move(unanswered), capacity, records);
   }
   transaction.asked = 0;
@@ -155,8 +147,8 @@ PWRET Simulator::ExecTransac(std::size_t capacity, std::vector<PW_GetData>& reco
   while (transaction.nextStep < steps.size()) {
     std::vector<const Request*> step;
     for (const Request& request : steps[transaction.nextStep]) {
-      const bool given = AnsweredByItem(request.record.bTipoDeDado) &&
-                         transaction.params.contains(request.record.wIdentificador);
+      const bool given =
+          AnsweredByItem(request.record.bTipoDeDado) && transaction.params.contains(request.record.wIdentificador);
       if (!given) step.push_back(&request);
     }
     ++transaction.nextStep;
@@ -186,8 +178,7 @@ PWRET Simulator::Start(Transaction& transaction) {
   return PWRET_OK;
 }
 
-PWRET Simulator::Offer(std::vector<const Request*> requests, std::size_t capacity,
-                       std::vector<PW_GetData>& out) {
+PWRET Simulator::Offer(std::vector<const Request*> requests, std::size_t capacity, std::vector<PW_GetData>& out) {
   if (requests.size() > capacity) return PWRET_BUFOVFLW;
   Transaction& transaction = *transaction_;
   transaction.offered = std::move(requests);
@@ -207,14 +198,10 @@ bool Simulator::Answered(const Transaction& transaction, std::size_t index) cons
     case PWDAT_TYPED:
     case PWDAT_USERAUTH:
     case PWDAT_DSPCHECKOUT:
-    case PWDAT_DSPQRCODE:
-      return transaction.params.contains(record.wIdentificador);
-    case PWDAT_BARCODE:
-      return transaction.params.contains(PWINFO_BARCODE);
-    case PWDAT_CARDINF:
-      return transaction.doneOnPinPad[index] || transaction.params.contains(PWINFO_CARDFULLPAN);
-    default:
-      return transaction.doneOnPinPad[index];
+    case PWDAT_DSPQRCODE: return transaction.params.contains(record.wIdentificador);
+    case PWDAT_BARCODE: return transaction.params.contains(PWINFO_BARCODE);
+    case PWDAT_CARDINF: return transaction.doneOnPinPad[index] || transaction.params.contains(PWINFO_CARDFULLPAN);
+    default: return transaction.doneOnPinPad[index];
   }
 }
 
@@ -266,11 +253,10 @@ PWRET Simulator::Conclude() {
     case Outcome::kCancel: {
       const bool timeout = script.outcome == Outcome::kTimeout;
       const std::string fallback = timeout ? "TEMPO ESGOTADO" : "OPERACAO CANCELADA";
-      return Finish(timeout ? PWRET_TIMEOUT : PWRET_CANCEL,
-                    {{PWINFO_RESULTMSG, message.empty() ? fallback : message},
-                     {PWINFO_CNCDSPMSG, script.cancelMessage},
-                     {PWINFO_CNCPPMSG, script.cancelPinPadMessage},
-                     {PWINFO_CNFREQ, "0"}});
+      return Finish(timeout ? PWRET_TIMEOUT : PWRET_CANCEL, {{PWINFO_RESULTMSG, message.empty() ? fallback : message},
+                                                             {PWINFO_CNCDSPMSG, script.cancelMessage},
+                                                             {PWINFO_CNCPPMSG, script.cancelPinPadMessage},
+                                                             {PWINFO_CNFREQ, "0"}});
     }
     case Outcome::kConnectionLost: {
       Items items = ReferenceItems(Record(LedgerEntry::Status::kAwaiting));
@@ -318,9 +304,7 @@ PWRET Simulator::Confirmation(PWCNF status, const References& references) {
   return PWRET_OK;
 }
 
-PWRET Simulator::IdleProc() const {
-  return initialised_ ? PWRET_OK : PWRET_DLLNOTINIT;
-}
+PWRET Simulator::IdleProc() const { return initialised_ ? PWRET_OK : PWRET_DLLNOTINIT; }
 
 PWRET Simulator::StartPinPad(PinPadOperation operation, std::optional<std::size_t> index) {
   if (!initialised_) return PWRET_DLLNOTINIT;
@@ -353,13 +337,9 @@ PWRET Simulator::EventLoop(std::size_t capacity, std::string& display) {
   if (event.kind == PinPadEvent::Kind::kDisplay && !FitsIn(event.text, capacity)) return PWRET_BUFOVFLW;
   ++run.next;
   switch (event.kind) {
-    case PinPadEvent::Kind::kDisplay:
-      display = event.text;
-      return PWRET_DISPLAY;
-    case PinPadEvent::Kind::kNothing:
-      return PWRET_NOTHING;
-    case PinPadEvent::Kind::kEnd:
-      break;
+    case PinPadEvent::Kind::kDisplay: display = event.text; return PWRET_DISPLAY;
+    case PinPadEvent::Kind::kNothing: return PWRET_NOTHING;
+    case PinPadEvent::Kind::kEnd: break;
   }
   if (event.end == PWRET_CANCEL || event.end == PWRET_TIMEOUT) NoteCancellation();
   if (event.end == PWRET_OK && transaction_) {
@@ -373,9 +353,7 @@ PWRET Simulator::EventLoop(std::size_t capacity, std::string& display) {
   return event.end;
 }
 
-PWRET Simulator::WaitEvent() const {
-  return initialised_ ? PWRET_INVCALL : PWRET_DLLNOTINIT;
-}
+PWRET Simulator::WaitEvent() const { return initialised_ ? PWRET_INVCALL : PWRET_DLLNOTINIT; }
 
 PWRET Simulator::Abort() {
   if (!initialised_) return PWRET_DLLNOTINIT;
@@ -433,8 +411,10 @@ PWRET Simulator::Operations(std::size_t capacity, std::vector<PW_OperationsEx>& 
     PWOPER operation;
     const char* name;
   };
-  constexpr Offered kOffered[] = {{PWOPER_SALE, "VENDA"}, {PWOPER_SALEVOID, "CANCELAMENTO"},
-                                  {PWOPER_ADMIN, "ADMINISTRATIVO"}, {PWOPER_REPRINT, "REIMPRESSAO"},
+  constexpr Offered kOffered[] = {{PWOPER_SALE, "VENDA"},
+                                  {PWOPER_SALEVOID, "CANCELAMENTO"},
+                                  {PWOPER_ADMIN, "ADMINISTRATIVO"},
+                                  {PWOPER_REPRINT, "REIMPRESSAO"},
                                   {PWOPER_VERSION, "VERSAO"}};
   operations.clear();
   for (const Offered& offered : kOffered) {

@@ -20,8 +20,17 @@
 namespace pgwebsim {
 
 enum class PinPadOperation {
-  kGetCard, kGetPin, kGetPinBlock, kGetData, kGoOnChip, kFinishChip, kConfirmData,
-  kGenericCommand, kDataConfirmation, kTestKey, kRemoveCard,
+  kGetCard,
+  kGetPin,
+  kGetPinBlock,
+  kGetData,
+  kGoOnChip,
+  kFinishChip,
+  kConfirmData,
+  kGenericCommand,
+  kDataConfirmation,
+  kTestKey,
+  kRemoveCard,
 };
 
 // The references a confirmation names.

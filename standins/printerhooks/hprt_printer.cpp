@@ -59,8 +59,8 @@ int PrtDirectIO(void* printer, const unsigned char* writeData, unsigned int writ
     cenario.Journal("PrtDirectIO " + printerhooks::DecimalBytes(impressora.lastWrite));
   }
   if (readCount != nullptr) {
-    const std::string resposta = printerhooks::BytesFromDecimal(
-        cenario.Text(printerhooks::DecimalBytes(impressora.lastWrite), "", "respostas"));
+    const std::string resposta =
+        printerhooks::BytesFromDecimal(cenario.Text(printerhooks::DecimalBytes(impressora.lastWrite), "", "respostas"));
     impressora.lastWrite.clear();
     *readCount = std::min(static_cast<unsigned int>(resposta.size()), readCapacity);
     std::memcpy(readData, resposta.data(), *readCount);

@@ -14,12 +14,12 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 struct Request {
   std::string method;
-  std::string target;        // path with its query, as sent
-  HeaderList headers;        // in the order received, names as sent
+  std::string target;  // path with its query, as sent
+  HeaderList headers;  // in the order received, names as sent
   std::string body;
-  std::string clientSubject; // subject of the client certificate, one line
-  std::string clientCnpj;    // CNPJ the client certificate names; empty when none
-  std::string tlsVersion;    // protocol negotiated, e.g. "TLSv1.2"
+  std::string clientSubject;  // subject of the client certificate, one line
+  std::string clientCnpj;     // CNPJ the client certificate names; empty when none
+  std::string tlsVersion;     // protocol negotiated, e.g. "TLSv1.2"
   // Filled once answered: what the handler noted of its answer (service and statuses)
   // and the time it took, from the request read whole to the answer ready (a scripted
   // delay not counted).

@@ -12,14 +12,11 @@ namespace {
 Reply ScriptedFailure(const Script& script, const ServiceRoute& route) {
   Reply reply;
   switch (script.what) {
-    case Scripted::Empty:
-      reply = Envelope("<nfeResultMsg xmlns=\"" + route.wsdl + "\"/>");
-      break;
+    case Scripted::Empty: reply = Envelope("<nfeResultMsg xmlns=\"" + route.wsdl + "\"/>"); break;
     case Scripted::Malformed:
       reply = Envelope("<nfeResultMsg xmlns=\"" + route.wsdl + "\"><retConsStatServ><cStat>1");
       break;
-    default:
-      reply = Fault("Erro interno do servidor ao processar a mensagem");
+    default: reply = Fault("Erro interno do servidor ao processar a mensagem");
   }
   reply.note = route.service + " falha programada";
   return reply;

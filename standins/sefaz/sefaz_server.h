@@ -47,7 +47,7 @@ class SefazServer {
   int RequestCount() const;                        // requests read whole, whatever their answer
   // Those requests, oldest first, each with its outcome and handling time once answered.
   std::vector<Request> Requests() const;
-  int RefusedHandshakes() const;                   // TLS handshakes that failed (e.g. no client certificate)
+  int RefusedHandshakes() const;  // TLS handshakes that failed (e.g. no client certificate)
 
  private:
   void Serve();

@@ -25,16 +25,13 @@ EpochSeconds NowSeconds() {
 
 int StateUtcOffsetMinutes(int cUF) {
   switch (cUF) {
-    case 12:
-      return -300;  // AC
+    case 12: return -300;  // AC
     case 11:
     case 13:
     case 14:
     case 50:
-    case 51:
-      return -240;  // RO, AM, RR, MS, MT
-    default:
-      return -180;
+    case 51: return -240;  // RO, AM, RR, MS, MT
+    default: return -180;
   }
 }
 

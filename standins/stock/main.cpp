@@ -13,12 +13,18 @@
 int main(int argc, char** argv) {
   standin::StockServer::Options options;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--porta")) options.port = std::atoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--estoque")) options.stockFile = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--falhar")) options.failWith = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--atraso")) options.delay = std::chrono::milliseconds(std::atoi(argv[i + 1]));
-    else if (!std::strcmp(argv[i], "--gotejar")) options.trickle = std::chrono::milliseconds(std::atoi(argv[i + 1]));
-    else if (!std::strcmp(argv[i], "--inundar")) options.flood = std::strtoull(argv[i + 1], nullptr, 10);
+    if (!std::strcmp(argv[i], "--porta"))
+      options.port = std::atoi(argv[i + 1]);
+    else if (!std::strcmp(argv[i], "--estoque"))
+      options.stockFile = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--falhar"))
+      options.failWith = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--atraso"))
+      options.delay = std::chrono::milliseconds(std::atoi(argv[i + 1]));
+    else if (!std::strcmp(argv[i], "--gotejar"))
+      options.trickle = std::chrono::milliseconds(std::atoi(argv[i + 1]));
+    else if (!std::strcmp(argv[i], "--inundar"))
+      options.flood = std::strtoull(argv[i + 1], nullptr, 10);
     else {
       std::fprintf(stderr, "opção desconhecida: %s\n", argv[i]);
       return 2;

@@ -22,8 +22,8 @@ class StockServer {
 
   explicit StockServer(Options options);
   ~StockServer();
-  int Port() const { return port_; }       // the bound port (useful with port 0)
-  void Run();                              // serves until the process ends
+  int Port() const { return port_; }  // the bound port (useful with port 0)
+  void Run();                         // serves until the process ends
 
  private:
   std::string Answer(const std::string& requestLine) const;

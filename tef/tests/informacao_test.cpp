@@ -20,9 +20,13 @@ class PinnedToday {
 };
 
 TEST(TEFLineTest, KeysPadTheItemToThreeDigitsAndKeepLongerOnes) {
-  struct Case { int item; std::int16_t subItem; const char* key; };
-  const Case cases[] = {{5, 0, "005-000"}, {37, 0, "037-000"}, {899, 1, "899-001"}, {32516, 0, "32516-000"},
-                        {0, 0, "000-000"}};
+  struct Case {
+    int item;
+    std::int16_t subItem;
+    const char* key;
+  };
+  const Case cases[] = {
+      {5, 0, "005-000"}, {37, 0, "037-000"}, {899, 1, "899-001"}, {32516, 0, "32516-000"}, {0, 0, "000-000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(tef::LineKey(c.item, c.subItem), c.key);
@@ -30,7 +34,13 @@ TEST(TEFLineTest, KeysPadTheItemToThreeDigitsAndKeepLongerOnes) {
 }
 
 TEST(TEFLineTest, ParsesItemSubItemAndValue) {
-  struct Case { const char* line; int item; int subItem; const char* value; const char* key; };
+  struct Case {
+    const char* line;
+    int item;
+    int subItem;
+    const char* value;
+    const char* key;
+  };
   const Case cases[] = {
       {"123-45 = x", 123, 45, "x", "123-45"},
       {"12345-001 = x", 12345, 1, "x", "12345-001"},
@@ -54,13 +64,23 @@ TEST(TEFLineTest, ParsesItemSubItemAndValue) {
 }
 
 TEST(TEFValueTest, NumbersReadTrimmedAndZeroWhenNotNumeric) {
-  struct Case { const char* text; int integer; std::int64_t int64; const char* money; };
+  struct Case {
+    const char* text;
+    int integer;
+    std::int64_t int64;
+    const char* money;
+  };
   const Case cases[] = {
-      {"1050", 1050, 1050, "10.50"},       {"10,50", 0, 0, "10.50"},
-      {" 10", 10, 10, "0.10"},             {"1.234,56", 0, 0, "1234.56"},
-      {"-250", -250, -250, "-2.50"},       {"+7", 7, 7, "0.07"},
-      {"", 0, 0, "0"},                     {" ", 0, 0, "0"},
-      {"12a", 0, 0, "0"},                  {"9876543210", 0, 9876543210LL, "98765432.10"},
+      {"1050", 1050, 1050, "10.50"},
+      {"10,50", 0, 0, "10.50"},
+      {" 10", 10, 10, "0.10"},
+      {"1.234,56", 0, 0, "1234.56"},
+      {"-250", -250, -250, "-2.50"},
+      {"+7", 7, 7, "0.07"},
+      {"", 0, 0, "0"},
+      {" ", 0, 0, "0"},
+      {"12a", 0, 0, "0"},
+      {"9876543210", 0, 9876543210LL, "98765432.10"},
       {"99999999999999999999", 0, 0, "0"},
   };
   for (const Case& c : cases) {

@@ -76,7 +76,9 @@ TEST(PayGoAcquirerTable, AFileReplacesTheBuiltInTable) {
                         "\r\n"
                         "200|NOVA|NOVAWEB|abc|11.111.111/0001-11\r\n"
                         "201|QUATRO| QUATROWEB |007\r\n"
-                        "202|CR\xC9" "DITO|CR\xC9" "DITO||\r\n"
+                        "202|CR\xC9"
+                        "DITO|CR\xC9"
+                        "DITO||\r\n"
                         "203|NOVA2|NOVAWEB|1|22.222.222/0001-22\r\n");
   TZOViTEFPayGoTabelaRedes tabela(file);
   EXPECT_FALSE(tabela.FindPGWeb("CIELO"));

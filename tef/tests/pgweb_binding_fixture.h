@@ -39,7 +39,7 @@ class BindingTest : public PGWebTest {
   Lines log;
   Lines events;
   std::vector<TZOViTEFPGWebAPIDefinicaoCampo> fields;
-  std::deque<int> menuAnswers;        // an empty queue cancels the menu
+  std::deque<int> menuAnswers;           // an empty queue cancels the menu
   std::deque<FieldAnswer> fieldAnswers;  // an empty queue cancels the field
   // OnAguardaPinPad cancels on this call (counted from 1); 0 never.
   int cancelPinPadAt = 0;

@@ -170,8 +170,7 @@ TEST_F(BindingTest, EveryTransactionCarriesTheApplicationAndItsCapabilities) {
        },
        "511", "2"},
       {"QR codes on the PIN pad",
-       [](TZOViTEFPGWebAPI& a) { a.ExibicaoQRCode = TZOViTEFPGWebAPIExibicaoQRCode::qreExibirNoPinPad; }, "396",
-       "1"},
+       [](TZOViTEFPGWebAPI& a) { a.ExibicaoQRCode = TZOViTEFPGWebAPIExibicaoQRCode::qreExibirNoPinPad; }, "396", "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -339,12 +338,14 @@ TEST_F(BindingTest, ARefusedParameterClosesTheTransaction) {
             "Valor abc Inválido para parâmetro PWINFO_TOTAMNT");
   EXPECT_FALSE(api.EmTransacao());
   api.ParametrosAdicionais().Add("96=1x");
-  EXPECT_EQ(ErrorOf([&] { api.IniciarTransacao(PWOPER_SALE); }),
-            "Valor 1x Inválido para parâmetro PWINFO_TRNORIGAMNT");
+  EXPECT_EQ(ErrorOf([&] { api.IniciarTransacao(PWOPER_SALE); }), "Valor 1x Inválido para parâmetro PWINFO_TRNORIGAMNT");
   EXPECT_FALSE(api.EmTransacao());
   EXPECT_EQ(api.ParametrosAdicionais().Count(), 0);
   EXPECT_TRUE(Run(PWOPER_SALE, {"37=100", "not a code=1"}));
-  EXPECT_EQ(ErrorOf([&] { api.IniciarTransacao(PWOPER_SALE); api.IniciarTransacao(PWOPER_SALE); }),
+  EXPECT_EQ(ErrorOf([&] {
+              api.IniciarTransacao(PWOPER_SALE);
+              api.IniciarTransacao(PWOPER_SALE);
+            }),
             "Já foi iniciada uma Transação");
 }
 
@@ -428,8 +429,10 @@ TEST_F(BindingTest, TheCustomerTypesOnThePinPad) {
     std::string answer;
     const std::string error = ErrorOf([&] { answer = api.ObterDadoPinPad(PWDPIN_DIGITE_O_CPF, 11, c.maxLength, 30); });
     EXPECT_EQ(error == "(nothing thrown)" ? answer : error, c.answer);
-    EXPECT_TRUE(Calls("PW_iPPGetUserData(").back().starts_with(
-        "PW_iPPGetUserData(PWDPIN_DIGITE_O_CPF, 11, " + std::to_string(c.maxLength) + ", 30) -> "));
+    EXPECT_TRUE(
+        Calls("PW_iPPGetUserData(")
+            .back()
+            .starts_with("PW_iPPGetUserData(PWDPIN_DIGITE_O_CPF, 11, " + std::to_string(c.maxLength) + ", 30) -> "));
   }
 }
 
@@ -444,8 +447,9 @@ TEST_F(BindingTest, APinPadMessageTakesItsLinesFromTheBars) {
 }
 
 TEST_F(BindingTest, TheResultItemsKeepNoCardNumberNorExpiry) {
-  WriteScenario("[operation 33]\nrequests=card\n[request card]\ntype=card\nevents=OK\n"
-                "cardNumber=5555666677778888\nexpiry=0729\n");
+  WriteScenario(
+      "[operation 33]\nrequests=card\n[request card]\ntype=card\nevents=OK\n"
+      "cardNumber=5555666677778888\nexpiry=0729\n");
   ASSERT_TRUE(Run(PWOPER_SALE, {"37=100"}));
   const TZOViTEFParametros& results = api.DadosDaTransacao();
   EXPECT_EQ(results.ValueInfo(PWINFO_CARDFULLPAN), "555566******8888");

@@ -77,8 +77,8 @@ TEST(PgWebCodes, ChosenNumbersFollowTheTableOrderInsideThePublishedRanges) {
     EXPECT_GT(kInfo[i].number, kInfo[i - 1].number);
   }
   const auto inRange = [](long code) {
-    return code == 0 || (code >= -2599 && code <= -2417) || (code >= -2200 && code <= -2100) ||
-           code == -402 || code == -400;
+    return code == 0 || (code >= -2599 && code <= -2417) || (code >= -2200 && code <= -2100) || code == -402 ||
+           code == -400;
   };
   for (std::size_t i = 0; i < kRet.size(); ++i) {
     SCOPED_TRACE(kRet[i].name);
@@ -95,18 +95,12 @@ TEST(PgWebCodes, NamesFallBackToThePrefixAndTheDecimalCode) {
     std::string expected;
   };
   const Case cases[] = {
-      {tef::PwInfoName(0), "PWINFO_RET"},
-      {tef::PwInfoName(1), "PWINFO_1"},
-      {tef::PwInfoName(65535), "PWINFO_65535"},
-      {tef::PwRetName(-2491), "PWRET_CANCEL"},
-      {tef::PwRetName(-1), "PWRET_-1"},
-      {tef::PwRetName(1), "PWRET_1"},
-      {tef::PwOperName(3), "PWOPER_3"},
-      {tef::PwCnfName(0), "PWCNF_0"},
-      {tef::PwDatName(4), "PWDAT_4"},
-      {tef::PwValName(100), "PWVAL_100"},
-      {tef::PwTypName(4), "PWTYP_4"},
-      {tef::PwDpinName(0), "PWDPIN_0"},
+      {tef::PwInfoName(0), "PWINFO_RET"},       {tef::PwInfoName(1), "PWINFO_1"},
+      {tef::PwInfoName(65535), "PWINFO_65535"}, {tef::PwRetName(-2491), "PWRET_CANCEL"},
+      {tef::PwRetName(-1), "PWRET_-1"},         {tef::PwRetName(1), "PWRET_1"},
+      {tef::PwOperName(3), "PWOPER_3"},         {tef::PwCnfName(0), "PWCNF_0"},
+      {tef::PwDatName(4), "PWDAT_4"},           {tef::PwValName(100), "PWVAL_100"},
+      {tef::PwTypName(4), "PWTYP_4"},           {tef::PwDpinName(0), "PWDPIN_0"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.name, c.expected);
 }
@@ -119,9 +113,9 @@ TEST(PgWebCodes, TheResultCollectionReadsTheNamedItems) {
     if (code != PWINFO_PPINFO && tef::PwInfoHasName(static_cast<PWINFO>(code))) ++collected;
   }
   EXPECT_EQ(collected, 156);
-  for (PWINFO mapped : {17, 37, 38, 40, 41, 49, 50, 53, 54, 59, 60, 61, 67, 68, 69, 70, 72, 73,
-                        74, 75, 77, 78, 79, 80, 82, 83, 84, 85, 87, 88, 96, 115, 116, 192, 193,
-                        194, 196, 200, 244, 7992, 8002, 8055, 48910}) {
+  for (PWINFO mapped :
+       {17, 37, 38, 40, 41, 49, 50, 53, 54, 59,  60,  61,  67,  68,  69,  70,  72,  73,   74,   75,   77,   78,
+        79, 80, 82, 83, 84, 85, 87, 88, 96, 115, 116, 192, 193, 194, 196, 200, 244, 7992, 8002, 8055, 48910}) {
     SCOPED_TRACE(mapped);
     EXPECT_TRUE(tef::PwInfoHasName(mapped));
   }
@@ -143,14 +137,22 @@ TEST(PgWebCodes, ComponentStatusesAndOperationsGiveTheLibrarysCodes) {
 
   using O = TZOViTEFOperacao;
   const std::pair<O, std::string> operations[] = {
-      {O::tefopNenhuma, "PWOPER_ADMIN"},          {O::tefopPagamento, "PWOPER_SALE"},
-      {O::tefopAdministrativo, "PWOPER_ADMIN"},   {O::tefopTesteComunicacao, "PWOPER_NULL"},
-      {O::tefopVersao, "PWOPER_VERSION"},         {O::tefopFechamento, "PWOPER_SETTLEMNT"},
-      {O::tefopCancelamento, "PWOPER_SALEVOID"},  {O::tefopReimpressao, "PWOPER_REPRINT"},
-      {O::tefopPrePago, "PWOPER_PREPAID"},        {O::tefopPreAutorizacao, "PWOPER_PREAUTH"},
-      {O::tefopConsultaSaldo, "PWOPER_CRDBALINQ"}, {O::tefopConsultaCheque, "PWOPER_CHECKINQ"},
-      {O::tefopPagamentoConta, "PWOPER_BILLPAYMENT"}, {O::tefopRelatResumido, "PWOPER_RPTSUMMARY"},
-      {O::tefopRelatSintetico, "PWOPER_RPTTRUNC"}, {O::tefopRelatDetalhado, "PWOPER_RPTDETAIL"},
+      {O::tefopNenhuma, "PWOPER_ADMIN"},
+      {O::tefopPagamento, "PWOPER_SALE"},
+      {O::tefopAdministrativo, "PWOPER_ADMIN"},
+      {O::tefopTesteComunicacao, "PWOPER_NULL"},
+      {O::tefopVersao, "PWOPER_VERSION"},
+      {O::tefopFechamento, "PWOPER_SETTLEMNT"},
+      {O::tefopCancelamento, "PWOPER_SALEVOID"},
+      {O::tefopReimpressao, "PWOPER_REPRINT"},
+      {O::tefopPrePago, "PWOPER_PREPAID"},
+      {O::tefopPreAutorizacao, "PWOPER_PREAUTH"},
+      {O::tefopConsultaSaldo, "PWOPER_CRDBALINQ"},
+      {O::tefopConsultaCheque, "PWOPER_CHECKINQ"},
+      {O::tefopPagamentoConta, "PWOPER_BILLPAYMENT"},
+      {O::tefopRelatResumido, "PWOPER_RPTSUMMARY"},
+      {O::tefopRelatSintetico, "PWOPER_RPTTRUNC"},
+      {O::tefopRelatDetalhado, "PWOPER_RPTDETAIL"},
   };
   for (const auto& [operacao, name] : operations) {
     SCOPED_TRACE(tef::EnumName(operacao));
@@ -163,8 +165,7 @@ TEST(PgWebCodes, CurrencyIndexFromTheIso4217Code) {
     int iso;
     int moeda;
   };
-  for (const Case& c : {Case{986, 0}, Case{840, 1}, Case{978, 2}, Case{32, 32}, Case{826, 58},
-                        Case{0, 0}}) {
+  for (const Case& c : {Case{986, 0}, Case{840, 1}, Case{978, 2}, Case{32, 32}, Case{826, 58}, Case{0, 0}}) {
     SCOPED_TRACE(c.iso);
     EXPECT_EQ(tef::MoedaFromIso4217(c.iso), c.moeda);
   }

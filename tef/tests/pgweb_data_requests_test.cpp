@@ -106,7 +106,8 @@ TEST_F(BindingTest, TheBindingsOwnSettingsAnswerTheirRequests) {
   EXPECT_TRUE(Run(PWOPER_SALE, {"37=100"}));
   EXPECT_TRUE(Events("campo").empty()) << "nothing is asked";
   for (const char* line :
-       {"PW_iAddParam(PWINFO_POSID, 12345678901) -> PWRET_OK", "PW_iAddParam(PWINFO_DESTTCPIP, 10.0.0.5:17502) -> PWRET_OK",
+       {"PW_iAddParam(PWINFO_POSID, 12345678901) -> PWRET_OK",
+        "PW_iAddParam(PWINFO_DESTTCPIP, 10.0.0.5:17502) -> PWRET_OK",
         "PW_iAddParam(PWINFO_MERCHCNPJCPF, 11222333000181) -> PWRET_OK",
         "PW_iAddParam(PWINFO_MERCHNAMEPDC, LOJA DA ESQUINA) -> PWRET_OK",
         "PW_iAddParam(PWINFO_USINGPINPAD, 1) -> PWRET_OK", "PW_iAddParam(PWINFO_PPCOMMPORT, 0) -> PWRET_OK"})
@@ -127,17 +128,25 @@ TEST_F(BindingTest, ATypedAnswerIsCheckedAndAskedAgain) {
     std::string added;
     Lines messages;
   };
-  const std::string cpf = "type=typed\nidentifier=PWINFO_PHONEFULLNO\nprompt=CPF\nvalidation=3\n"
-                          "validationMessage=CPF INVALIDO\n";
-  const std::string twice = "type=typed\nidentifier=PWINFO_PHONEFULLNO\nprompt=SENHA\nvalidation=6\nhidden=1\n"
-                            "validationMessage=SENHAS DIFERENTES\n";
+  const std::string cpf =
+      "type=typed\nidentifier=PWINFO_PHONEFULLNO\nprompt=CPF\nvalidation=3\n"
+      "validationMessage=CPF INVALIDO\n";
+  const std::string twice =
+      "type=typed\nidentifier=PWINFO_PHONEFULLNO\nprompt=SENHA\nvalidation=6\nhidden=1\n"
+      "validationMessage=SENHAS DIFERENTES\n";
   const Case cases[] = {
       {"valid at once", cpf, {{"123.456.789-09"}}, "12345678909", {}},
-      {"invalid, then valid", cpf, {{"111.111.111-12"}, {"12345678909"}}, "12345678909",
+      {"invalid, then valid",
+       cpf,
+       {{"111.111.111-12"}, {"12345678909"}},
+       "12345678909",
        {"mensagem CPF INVALIDO | tmOperador 5000"}},
       {"accepted by the handler", cpf, {{"123", true}}, "123", {}},
       {"no alert when the library omits it", cpf + "omitAlert=1\n", {{"1"}, {"12345678909"}}, "12345678909", {}},
-      {"typed twice alike after a mismatch", twice, {{"8642"}, {"2468"}, {"8642"}, {" 8642 "}}, "****",
+      {"typed twice alike after a mismatch",
+       twice,
+       {{"8642"}, {"2468"}, {"8642"}, {" 8642 "}},
+       "****",
        {"mensagem SENHAS DIFERENTES | tmOperador 5000"}},
   };
   for (const Case& c : cases) {
@@ -246,10 +255,14 @@ TEST_F(BindingTest, EachPinPadStepRunsItsEntryPointAndLoop) {
     const char* call;
   };
   const Case cases[] = {
-      {"pinPadData", "PW_iPPGetData(0)"},       {"pin", "PW_iPPGetPIN(0)"},
-      {"chipOffline", "PW_iPPGoOnChip(0)"},     {"chipOnline", "PW_iPPFinishChip(0)"},
-      {"pinPadConfirm", "PW_iPPConfirmData(0)"}, {"genericCommand", "PW_iPPGenericCMD(0)"},
-      {"dataConfirmation", "PW_iPPDataConfirmation(0)"}, {"testKey", "PW_iPPTestKey(0)"},
+      {"pinPadData", "PW_iPPGetData(0)"},
+      {"pin", "PW_iPPGetPIN(0)"},
+      {"chipOffline", "PW_iPPGoOnChip(0)"},
+      {"chipOnline", "PW_iPPFinishChip(0)"},
+      {"pinPadConfirm", "PW_iPPConfirmData(0)"},
+      {"genericCommand", "PW_iPPGenericCMD(0)"},
+      {"dataConfirmation", "PW_iPPDataConfirmation(0)"},
+      {"testKey", "PW_iPPTestKey(0)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -301,7 +314,8 @@ TEST_F(BindingTest, AQrCodeIsShownOnceAndRemovedAtTheEnd) {
       "[request qr]\ntype=qrCode\nidentifier=PWINFO_DSPCHECKOUT1\nprompt=PAGUE COM PIX\nqrCode=PIX-123\n");
   EXPECT_TRUE(Run(PWOPER_SALE, {"37=100"}));
   EXPECT_EQ(Events("qrcode"), (Lines{"qrcode PIX-123", "qrcode "}));
-  EXPECT_EQ(Events("mensagem PAGUE"), (Lines{"mensagem PAGUE COM PIX | tmCliente -1", "mensagem PAGUE COM PIX | tmCliente -1"}));
+  EXPECT_EQ(Events("mensagem PAGUE"),
+            (Lines{"mensagem PAGUE COM PIX | tmCliente -1", "mensagem PAGUE COM PIX | tmCliente -1"}));
   EXPECT_EQ(Events("aguarda"), (Lines{"aguarda ppLerQRCode", "aguarda ppLerQRCode"}));
   EXPECT_EQ(Calls("PW_iAddParam(PWINFO_DSPCHECKOUT1, ) -> PWRET_OK").size(), 2u);
 }

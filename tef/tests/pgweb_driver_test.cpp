@@ -167,9 +167,8 @@ TEST_F(DriverTest, APaymentSendsItsParametersAndIsConfirmedOnce) {
     EXPECT_EQ(response.NSU, "000001");
     ASSERT_EQ(tef->RespostasTEF().Count(), 1);
     EXPECT_TRUE(Contains(ResponseFile("ZOVi_000.tef"), "899-001 = S"));
-    EXPECT_EQ(Calls("PW_iConfirmation("),
-              Lines{"PW_iConfirmation(PWCNF_CNF_AUTO, 1, L000001, 000001, 1234567890, " +
-                    std::string(c.notSent.empty() ? "REDE" : "DEMO") + ") -> PWRET_OK"});
+    EXPECT_EQ(Calls("PW_iConfirmation("), Lines{"PW_iConfirmation(PWCNF_CNF_AUTO, 1, L000001, 000001, 1234567890, " +
+                                                std::string(c.notSent.empty() ? "REDE" : "DEMO") + ") -> PWRET_OK"});
     EXPECT_EQ(events.back(), "operacao CRT aprovada");
     ExpectNoDoubleCharge();
   }
@@ -371,8 +370,9 @@ TEST_F(DriverTest, AStoredPaymentTheHostAlreadySettledBlocksNothing) {
     EXPECT_TRUE(after->EfetuarPagamento("VENDA-2", Money("5")));
     EXPECT_TRUE(after->EfetuarPagamento("VENDA-2", Money("7")));
     EXPECT_EQ(Calls("PW_iConfirmation(PWCNF_CNF_AUTO, 1,").size(), 1u) << "tried once";
-    EXPECT_TRUE(Contains(LogFile(), "  Transação 1 já finalizada no host: A transação informada para confirmação "
-                                    "não existe ou já foi confirmada anteriormente"));
+    EXPECT_TRUE(Contains(LogFile(),
+                         "  Transação 1 já finalizada no host: A transação informada para confirmação "
+                         "não existe ou já foi confirmada anteriormente"));
     EXPECT_TRUE(Contains(ResponseFile("ZOVi_000.tef"), "899-001 = S"));
     EXPECT_EQ(Ledger()[1].status, LedgerStatus::kConfirmed);
     EXPECT_EQ(Ledger()[2].status, LedgerStatus::kConfirmed);
@@ -405,8 +405,8 @@ TEST_F(DriverTest, APendingTransactionReportedByTheHostIsLeftToTheApplication) {
     ASSERT_TRUE(library.ExecutarTransacao());
     onPending = c.decide;
     EXPECT_FALSE(tef->EfetuarPagamento("VENDA-2", Money("10")));
-    EXPECT_TRUE(std::find(events.begin(), events.end(),
-                          "pendente Transação Pendente.\r\nRede: DEMO\r\nNSU: 000001") != events.end());
+    EXPECT_TRUE(std::find(events.begin(), events.end(), "pendente Transação Pendente.\r\nRede: DEMO\r\nNSU: 000001") !=
+                events.end());
     EXPECT_EQ(Ledger()[0].status, c.status);
     EXPECT_TRUE(Calls("PW_iConfirmation(PWCNF_CNF").empty()) << "the library sent nothing itself";
     EXPECT_EQ(tef->RespostasTEF().Count(), 0);
@@ -453,14 +453,18 @@ TEST_F(DriverTest, ACancellationNamesTheOriginalTransaction) {
   const std::string authorisation = paid.CodigoAutorizacaoTransacao;
   EXPECT_TRUE(tef->CancelarTransacao(nsu, authorisation, Now(), Money("10.50"), "L000001", "DEMO"));
   EXPECT_EQ(Calls("PW_iNewTransac(").back(), "PW_iNewTransac(PWOPER_SALEVOID) -> PWRET_OK");
-  const Lines sentItems = {"PWINFO_TRNORIGNSU, 000001",  "PWINFO_TRNORIGDATE, 100524",
-                           "PWINFO_TRNORIGTIME, 143000", "PWINFO_TRNORIGAMNT, 1050",
-                           "PWINFO_TRNORIGAUTH, " + authorisation, "PWINFO_TRNORIGAUTHCODE, " + authorisation,
-                           "PWINFO_TRNORIGLOCREF, L000001", "PWINFO_TRNORIGREQNUM, 1",
-                           "PWINFO_CARDTYPE, 1",         "PWINFO_VIRTMERCH, 1234567890",
+  const Lines sentItems = {"PWINFO_TRNORIGNSU, 000001",
+                           "PWINFO_TRNORIGDATE, 100524",
+                           "PWINFO_TRNORIGTIME, 143000",
+                           "PWINFO_TRNORIGAMNT, 1050",
+                           "PWINFO_TRNORIGAUTH, " + authorisation,
+                           "PWINFO_TRNORIGAUTHCODE, " + authorisation,
+                           "PWINFO_TRNORIGLOCREF, L000001",
+                           "PWINFO_TRNORIGREQNUM, 1",
+                           "PWINFO_CARDTYPE, 1",
+                           "PWINFO_VIRTMERCH, 1234567890",
                            "PWINFO_AUTHSYST, DEMO"};
-  for (const std::string& sent : sentItems)
-    EXPECT_TRUE(Called("PW_iAddParam(" + sent + ") -> PWRET_OK")) << sent;
+  for (const std::string& sent : sentItems) EXPECT_TRUE(Called("PW_iAddParam(" + sent + ") -> PWRET_OK")) << sent;
   EXPECT_EQ(events.back(), "operacao CNC aprovada");
   EXPECT_EQ(tef->RespostasTEF().Count(), 2);
 }
@@ -470,8 +474,7 @@ TEST_F(DriverTest, FinalisingATransactionThatIsNotStoredIsRefused) {
   tef->Inicializar();
   EXPECT_EQ(ErrorOf([&] { tef->FinalizarTransacao("REDE", "NSU", "FIN", Status::tefstsSucessoManual); }),
             "Transação não encontrada [REDE NSU FIN]");
-  EXPECT_EQ(ErrorOf([&] { tef->ResolverTransacaoPendente(Status::tefstsSucessoManual); }),
-            "Não há transação Pendente");
+  EXPECT_EQ(ErrorOf([&] { tef->ResolverTransacaoPendente(Status::tefstsSucessoManual); }), "Não há transação Pendente");
 }
 
 TEST_F(DriverTest, TheCustomerTypesADatumOnThePinPad) {

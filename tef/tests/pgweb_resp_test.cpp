@@ -48,7 +48,9 @@ TEST(PayGoWebResponse, InstallmentsEveryThirtyDaysTheLastTakingTheRest) {
     std::vector<util::DateTime> dues;
   };
   const util::DateTime jan15 = util::DateTime::Encode(2024, 1, 15);
-  const Items sale = {{PWINFO_TOTAMNT, "10000"}, {PWINFO_DATETIME, "20240115103000"}, {PWINFO_AUTEXTREF, "777"},
+  const Items sale = {{PWINFO_TOTAMNT, "10000"},
+                      {PWINFO_DATETIME, "20240115103000"},
+                      {PWINFO_AUTEXTREF, "777"},
                       {PWINFO_INSTALLMENTS, "3"}};
   auto with = [&](Items extra) {
     Items items = sale;
@@ -56,11 +58,17 @@ TEST(PayGoWebResponse, InstallmentsEveryThirtyDaysTheLastTakingTheRest) {
     return items;
   };
   const Case cases[] = {
-      {"divided by the count", sale, {"33.33", "33.33", "33.34"},
+      {"divided by the count",
+       sale,
+       {"33.33", "33.33", "33.34"},
        {jan15.AddDays(30), jan15.AddDays(60), jan15.AddDays(90)}},
-      {"first and regular values given", with({{PWINFO_INSTALLM1AMT, "4000"}, {PWINFO_INSTALLMAMNT, "2500"}}),
-       {"40.00", "25.00", "35.00"}, {jan15.AddDays(30), jan15.AddDays(60), jan15.AddDays(90)}},
-      {"first due date given", with({{PWINFO_INSTALLMDATE, "010324"}}), {"33.33", "33.33", "33.34"},
+      {"first and regular values given",
+       with({{PWINFO_INSTALLM1AMT, "4000"}, {PWINFO_INSTALLMAMNT, "2500"}}),
+       {"40.00", "25.00", "35.00"},
+       {jan15.AddDays(30), jan15.AddDays(60), jan15.AddDays(90)}},
+      {"first due date given",
+       with({{PWINFO_INSTALLMDATE, "010324"}}),
+       {"33.33", "33.33", "33.34"},
        {util::DateTime::Encode(2024, 3, 1), util::DateTime::Encode(2024, 3, 31), util::DateTime::Encode(2024, 4, 30)}},
       {"a damaged count", with({{PWINFO_INSTALLMENTS, "100000000"}}), {}, {}},
   };
@@ -86,8 +94,10 @@ TEST(PayGoWebResponse, ReceiptCopiesFollowThePrintMode) {
     std::vector<std::string> customer;
     std::vector<std::string> shop;
   };
-  const Items receipts = {{PWINFO_RCPTFULL, "COMPLETO\r\nL2\r\n"}, {PWINFO_RCPTMERCH, "LOJA\r\nL2\r\nL3"},
-                          {PWINFO_RCPTCHOLDER, "CLIENTE\r\nL2"}, {PWINFO_RCPTCHSHORT, "REDUZIDA"}};
+  const Items receipts = {{PWINFO_RCPTFULL, "COMPLETO\r\nL2\r\n"},
+                          {PWINFO_RCPTMERCH, "LOJA\r\nL2\r\nL3"},
+                          {PWINFO_RCPTCHOLDER, "CLIENTE\r\nL2"},
+                          {PWINFO_RCPTCHSHORT, "REDUZIDA"}};
   auto mode = [&](const char* value) {
     Items items = receipts;
     items.push_back({PWINFO_RCPTPRN, value});
@@ -100,7 +110,10 @@ TEST(PayGoWebResponse, ReceiptCopiesFollowThePrintMode) {
       {"mode 2 prints the shop's", mode(" 2 "), false, {}, {"LOJA", "L2", "L3"}},
       {"reduced customer copy", receipts, true, {"REDUZIDA"}, {"LOJA", "L2", "L3"}},
       {"reduced copy missing", {{PWINFO_RCPTCHOLDER, "CLIENTE"}}, true, {"CLIENTE"}, {}},
-      {"only the full receipt", {{PWINFO_RCPTFULL, "COMPLETO\r\nL2\r\n"}}, false, {"COMPLETO", "L2"},
+      {"only the full receipt",
+       {{PWINFO_RCPTFULL, "COMPLETO\r\nL2\r\n"}},
+       false,
+       {"COMPLETO", "L2"},
        {"COMPLETO", "L2"}},
       {"no receipt at all", {{PWINFO_RET, "-2490"}}, false, {}, {}},
   };
@@ -148,12 +161,17 @@ TEST(PayGoWebResponse, OnlyAReturnCodeOfZeroApproves) {
   const Case cases[] = {
       {"approved", {{PWINFO_RET, "0"}, {PWINFO_RESULTMSG, "APROVADA"}, {PWINFO_CNCDSPMSG, "NAO"}}, true, "APROVADA"},
       {"cancelled, with its own text",
-       {{PWINFO_RET, "-2491"}, {PWINFO_RESULTMSG, "ERRO"}, {PWINFO_CNCDSPMSG, "CANCELADA PELO CLIENTE"}}, false,
+       {{PWINFO_RET, "-2491"}, {PWINFO_RESULTMSG, "ERRO"}, {PWINFO_CNCDSPMSG, "CANCELADA PELO CLIENTE"}},
+       false,
        "CANCELADA PELO CLIENTE"},
-      {"declined, the result text without its CR", {{PWINFO_RET, "-2596"}, {PWINFO_RESULTMSG, "\rNEGADA\rSALDO"}},
-       false, "NEGADA\rSALDO"},
+      {"declined, the result text without its CR",
+       {{PWINFO_RET, "-2596"}, {PWINFO_RESULTMSG, "\rNEGADA\rSALDO"}},
+       false,
+       "NEGADA\rSALDO"},
       {"no text at all", {{PWINFO_RET, "-2491"}}, false, "TRANSACAO FINALIZADA"},
-      {"no return code: the library was never reached", {{PWINFO_RESULTMSG, "TRANSACAO APROVADA"}}, false,
+      {"no return code: the library was never reached",
+       {{PWINFO_RESULTMSG, "TRANSACAO APROVADA"}},
+       false,
        "TRANSACAO APROVADA"},
       {"a return code that is no number", {{PWINFO_RET, "OK"}}, false, "TRANSACAO FINALIZADA"},
   };

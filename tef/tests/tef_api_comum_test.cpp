@@ -81,9 +81,10 @@ class TEFComponentTest : public ::testing::Test {
 TEST_F(TEFComponentTest, AnApprovedPaymentIsStoredThenConfirmedAndReported) {
   tef.Inicializar();
   EXPECT_TRUE(Pay("VENDA-1", tef::testing::ApprovedLines("N1")));
-  EXPECT_EQ(tef.driver.calls,
-            (Lines{"Inicializar", "EfetuarPagamento 10,50", "FinalizarTransacao REDE N1 FIN-N1 tefstsSucessoAutomatico"}));
-  EXPECT_EQ(events, (Lines{"QuandoFinalizarTransacao N1 tefstsSucessoAutomatico", "QuandoFinalizarOperacao CRT aprovada"}));
+  EXPECT_EQ(tef.driver.calls, (Lines{"Inicializar", "EfetuarPagamento 10,50",
+                                     "FinalizarTransacao REDE N1 FIN-N1 tefstsSucessoAutomatico"}));
+  EXPECT_EQ(events,
+            (Lines{"QuandoFinalizarTransacao N1 tefstsSucessoAutomatico", "QuandoFinalizarOperacao CRT aprovada"}));
   EXPECT_EQ(Files(), (Lines{"ZOVi_000.tef"}));
   const std::string text = FileText("ZOVi_000.tef");
   EXPECT_NE(text.find("899-001 = S\r\n"), std::string::npos) << text;
@@ -116,7 +117,8 @@ TEST_F(TEFComponentTest, ADriverFailureStillEndsTheOperationBeforeItIsRaised) {
   tef.driver.duringPayment = [](TZOViTEFAPI&) { throw EZOViTEFErro("biblioteca caiu"); };
   tef.driver.responses.push_back(tef::testing::ApprovedLines("N1"));
   EXPECT_EQ(ErrorOf([&] { tef.EfetuarPagamento("VENDA-1", util::Currency::Parse("10.50")); }), "biblioteca caiu");
-  EXPECT_EQ(events, (Lines{"QuandoFinalizarTransacao N1 tefstsSucessoAutomatico", "QuandoFinalizarOperacao CRT aprovada"}));
+  EXPECT_EQ(events,
+            (Lines{"QuandoFinalizarTransacao N1 tefstsSucessoAutomatico", "QuandoFinalizarOperacao CRT aprovada"}));
   EXPECT_FALSE(tef.EmTransacao());
   EXPECT_EQ(Files(), (Lines{"ZOVi_000.tef"}));
 }
@@ -174,20 +176,31 @@ TEST_F(TEFComponentTest, AnUnconfirmedPaymentIsSettledAtTheNextStartByThePolicy)
     bool markedInFile;
   };
   const Case cases[] = {
-      {TZOViTEFTratamentoTransacaoPendente::tefpenConfirmar, false,
-       {"Inicializar", "ResolverTransacaoPendente tefstsSucessoAutomatico"}, {}, true},
-      {TZOViTEFTratamentoTransacaoPendente::tefpenEstornar, false,
-       {"Inicializar", "ResolverTransacaoPendente tefstsErroDiverso"}, {}, true},
-      {TZOViTEFTratamentoTransacaoPendente::tefpenPerguntar, false, {"Inicializar"},
-       {"QuandoDetectarTransacaoPendente Transação Pendente.\r\nRede: REDE\r\nNSU: N1"}, false},
-      {TZOViTEFTratamentoTransacaoPendente::tefpenPerguntar, true,
+      {TZOViTEFTratamentoTransacaoPendente::tefpenConfirmar,
+       false,
+       {"Inicializar", "ResolverTransacaoPendente tefstsSucessoAutomatico"},
+       {},
+       true},
+      {TZOViTEFTratamentoTransacaoPendente::tefpenEstornar,
+       false,
+       {"Inicializar", "ResolverTransacaoPendente tefstsErroDiverso"},
+       {},
+       true},
+      {TZOViTEFTratamentoTransacaoPendente::tefpenPerguntar,
+       false,
+       {"Inicializar"},
+       {"QuandoDetectarTransacaoPendente Transação Pendente.\r\nRede: REDE\r\nNSU: N1"},
+       false},
+      {TZOViTEFTratamentoTransacaoPendente::tefpenPerguntar,
+       true,
        {"Inicializar", "ResolverTransacaoPendente tefstsErroImpressao"},
-       {"QuandoDetectarTransacaoPendente Transação Pendente.\r\nRede: REDE\r\nNSU: N1"}, true},
+       {"QuandoDetectarTransacaoPendente Transação Pendente.\r\nRede: REDE\r\nNSU: N1"},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.policy)) + (c.answersTheQuestion ? " answered" : ""));
-    LeaveFile("ZOVi_000.tef", {"000-000 = 0", "053-000 = REDE", "067-000 = 1", "068-000 = FIN-N1",
-                               "069-000 = N1", "899-100 = CRT"});
+    LeaveFile("ZOVi_000.tef",
+              {"000-000 = 0", "053-000 = REDE", "067-000 = 1", "068-000 = FIN-N1", "069-000 = N1", "899-100 = CRT"});
     const std::unique_ptr<TScriptedTEF> started = Restarted();
     TScriptedTEF& restarted = *started;
     restarted.SetTratamentoTransacaoPendente(c.policy);
@@ -225,14 +238,14 @@ TEST_F(TEFComponentTest, AResolutionOutsideTheReviewMarksNoStoredTransaction) {
 
 // Files a previous run left, each start policy, what the driver is asked and what stays.
 TEST_F(TEFComponentTest, FilesLeftBehindAreSettledByTheStartPolicy) {
-  const Lines unconfirmedPayment = {"000-000 = 0",       "037-000 = 1050", "053-000 = REDE", "067-000 = 1",
+  const Lines unconfirmedPayment = {"000-000 = 0",     "037-000 = 1050", "053-000 = REDE", "067-000 = 1",
                                     "068-000 = FIN-U", "069-000 = U",    "899-100 = CRT"};
-  const Lines confirmedPayment = {"000-000 = 0", "037-000 = 2500", "053-000 = REDE", "067-000 = 1", "068-000 = FIN-C",
-                                  "069-000 = C", "070-000 = AUT-C", "899-001 = S",  "899-100 = CRT"};
-  const Lines confirmedAdministrative = {"000-000 = 0", "053-000 = REDE", "067-000 = 1", "068-000 = FIN-A",
+  const Lines confirmedPayment = {"000-000 = 0", "037-000 = 2500",  "053-000 = REDE", "067-000 = 1",  "068-000 = FIN-C",
+                                  "069-000 = C", "070-000 = AUT-C", "899-001 = S",    "899-100 = CRT"};
+  const Lines confirmedAdministrative = {"000-000 = 0", "053-000 = REDE", "067-000 = 1",  "068-000 = FIN-A",
                                          "069-000 = A", "899-001 = S",    "899-100 = ADM"};
-  const Lines unconfirmedAdministrative = {"000-000 = 0", "053-000 = REDE", "067-000 = 1", "068-000 = FIN-D",
-                                           "069-000 = D", "899-100 = ADM"};
+  const Lines unconfirmedAdministrative = {"000-000 = 0",     "053-000 = REDE", "067-000 = 1",
+                                           "068-000 = FIN-D", "069-000 = D",    "899-100 = ADM"};
   using Start = TZOViTEFTratamentoTransacaoInicializacao;
   struct Case {
     const char* name;
@@ -243,7 +256,8 @@ TEST_F(TEFComponentTest, FilesLeftBehindAreSettledByTheStartPolicy) {
   const Lines all = {"ZOVi_000.tef", "ZOVi_001.tef", "ZOVi_002.tef", "ZOVi_003.tef"};
   const Case cases[] = {
       {"nothing: only loaded", Start::tefopiNenhum, {"Inicializar"}, all},
-      {"pending: the unconfirmed ones are confirmed", Start::tefopiProcessarPendentes,
+      {"pending: the unconfirmed ones are confirmed",
+       Start::tefopiProcessarPendentes,
        {"Inicializar", "ResolverTransacaoPendente tefstsSucessoAutomatico",
         "ResolverTransacaoPendente tefstsSucessoAutomatico"},
        all},
@@ -299,7 +313,8 @@ TEST_F(TEFComponentTest, SettingsAreRefusedOnceInitialised) {
     std::function<void()> keep;
   };
   const Case cases[] = {
-      {"DiretorioTrabalho", [&] { tef.SetDiretorioTrabalho("/outra"); }, [&] { tef.SetDiretorioTrabalho(folder.Path() + "/"); }},
+      {"DiretorioTrabalho", [&] { tef.SetDiretorioTrabalho("/outra"); },
+       [&] { tef.SetDiretorioTrabalho(folder.Path() + "/"); }},
       {"GravarRespostas", [&] { tef.SetGravarRespostas(false); }, [&] { tef.SetGravarRespostas(true); }},
       {"LimparRespostasQuandoNovoIdentificador", [&] { tef.SetLimparRespostasQuandoNovoIdentificador(false); },
        [&] { tef.SetLimparRespostasQuandoNovoIdentificador(true); }},
@@ -328,7 +343,8 @@ TEST_F(TEFComponentTest, SettingsAreRefusedOnceInitialised) {
 
 TEST_F(TEFComponentTest, RequiredEventsAreCheckedBeforeTheDriverStarts) {
   tef.QuandoFinalizarOperacao = nullptr;
-  EXPECT_EQ(ErrorOf([&] { tef.Inicializar(); }), "Evento QuandoFinalizarOperacao não foi implementado na sua aplicação");
+  EXPECT_EQ(ErrorOf([&] { tef.Inicializar(); }),
+            "Evento QuandoFinalizarOperacao não foi implementado na sua aplicação");
   tef.QuandoFinalizarOperacao = [](const TZOViTEFResp&) {};
   tef.SetTratamentoTransacaoPendente(TZOViTEFTratamentoTransacaoPendente::tefpenPerguntar);
   EXPECT_EQ(ErrorOf([&] { tef.Inicializar(); }),
@@ -359,8 +375,8 @@ TEST_F(TEFComponentTest, OperationsLogTheirArguments) {
   tef.EfetuarPagamento("VENDA-9", util::Currency::Parse("0.5"));
   tef.EfetuarAdministrativa(TZOViTEFOperacao::tefopReimpressao, "VENDA-9");
   tef.EfetuarAdministrativa("300");
-  tef.CancelarTransacao("N7", "AUT7", util::DateTime::Encode(2024, 3, 5, 14, 7, 9), util::Currency::Parse("25"),
-                        "FIN7", "REDE");
+  tef.CancelarTransacao("N7", "AUT7", util::DateTime::Encode(2024, 3, 5, 14, 7, 9), util::Currency::Parse("25"), "FIN7",
+                        "REDE");
   const Lines operations = {
       "EfetuarPagamento( VENDA-9, 1.234,50, tefmpCartao, tefmfParceladoEmissor, [ teftcCredito, teftcDebito ], 3, "
       "05/03/2024 )",
@@ -401,7 +417,8 @@ TEST_F(TEFComponentTest, TheBaseDriverLacksTheOperationsOfARealOne) {
   plain.QuandoGravarLog = tef.QuandoGravarLog;
   plain.SetDiretorioTrabalho(folder.Path());
   EXPECT_FALSE(plain.EfetuarPagamento("VENDA-1", util::Currency::Parse("1")));
-  EXPECT_EQ(plain.UltimaRespostaTEF().TextoEspecialOperador, "TZOViTEFAPI.InterpretarDadosDaTransacao não implementado.");
+  EXPECT_EQ(plain.UltimaRespostaTEF().TextoEspecialOperador,
+            "TZOViTEFAPI.InterpretarDadosDaTransacao não implementado.");
   EXPECT_EQ(ErrorOf([&] { plain.FinalizarTransacao(Status::tefstsSucessoManual); }),
             "Método: FecharOperacao \r\nnão implementado para o TEF: TZOViTEFAPIClass");
   EXPECT_EQ(ErrorOf([&] { plain.ResolverTransacaoPendente(Status::tefstsSucessoManual); }),

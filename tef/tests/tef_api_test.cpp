@@ -92,7 +92,10 @@ TEST(TEFAPITest, MissingRequiredEventsAreReportedInOrderBeforeTheDriverStarts) {
   tef.QuandoExibirMensagem = nullptr;
   tef.QuandoPerguntarMenu = nullptr;
   tef.QuandoPerguntarCampo = nullptr;
-  struct Case { const char* event; std::function<void()> assign; };
+  struct Case {
+    const char* event;
+    std::function<void()> assign;
+  };
   const Case cases[] = {
       {"QuandoExibirMensagem", [&] { tef.QuandoExibirMensagem = message; }},
       {"QuandoPerguntarMenu", [&] { tef.QuandoPerguntarMenu = menu; }},
@@ -125,7 +128,10 @@ TEST_F(TEFStartedTest, WithoutAQRCodeHandlerTheDriverShowsQRCodesOnThePinPadFrom
 }
 
 TEST(TEFAPITest, PinPadDataIsLoggedAsAskedAndAnswered) {
-  struct Case { const char* answer; Lines log; };
+  struct Case {
+    const char* answer;
+    Lines log;
+  };
   const Case cases[] = {
       {"12345678909", {"ObterDadoPinPad( dpCPF, 30000 )", "   12345678909"}},
       {"", {"ObterDadoPinPad( dpCPF, 30000 )", "   "}},

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "tef/tef_errors.h"
 #include "tef/tests/test_response.h"
 #include "testsupport/temp_dir.h"
@@ -70,9 +69,16 @@ TEST(TEFResponseFileTest, WritesSortedLinesWithCrLfAndReadsThemBack) {
 
 TEST(TEFResponseFileTest, ReadsFilesMadeElsewhere) {
   testsupport::TempDir folder;
-  struct Case { const char* name; std::string bytes; Lines lines; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+  };
   const Case cases[] = {
-      {"byte-order mark and LF", "\xEF\xBB\xBF" "899-100 = ADM\n037-000 = 5\n", {"037-000 = 5", "899-100 = ADM"}},
+      {"byte-order mark and LF",
+       "\xEF\xBB\xBF"
+       "899-100 = ADM\n037-000 = 5\n",
+       {"037-000 = 5", "899-100 = ADM"}},
       {"Windows-1252 text", "075-000 = Cart\xE3o\r\n", {"075-000 = Cart\xC3\xA3o"}},
       {"blank lines and no final break", "\r\n\r\n040-000 = V1", {"040-000 = V1"}},
       {"the same line twice", "040-000 = V1\r\n040-000 = V1\r\n", {"040-000 = V1"}},

@@ -29,7 +29,11 @@ TEST(TEFParametersTest, EntriesAreSplitAtTheirFirstEqualsSign) {
   parameters.Add("84=A=B");
   parameters.Add("no separator");
   parameters.Add("=orphan");
-  struct Case { int index; const char* name; const char* value; };
+  struct Case {
+    int index;
+    const char* name;
+    const char* value;
+  };
   const Case cases[] = {{0, "84", "A=B"}, {1, "no separator", ""}, {2, "", "orphan"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);

@@ -28,7 +28,7 @@ void TTestResponse::ConteudoToProperty() {
 namespace tef::testing {
 
 std::vector<std::string> ApprovedLines(const std::string& nsu, const std::string& amountInCents) {
-  return {"000-000 = 0",          "037-000 = " + amountInCents, "053-000 = REDE",       "067-000 = 1",
+  return {"000-000 = 0",          "037-000 = " + amountInCents, "053-000 = REDE",      "067-000 = 1",
           "068-000 = FIN-" + nsu, "069-000 = " + nsu,           "070-000 = AUT-" + nsu};
 }
 
@@ -47,7 +47,8 @@ void WriteLines(TZOViTEFArquivo& content, const std::vector<std::string>& lines)
 
 std::vector<std::string> FileNamesIn(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -76,10 +76,23 @@ std::size_t LoadRun::Add(const std::string& login, const std::string& password, 
   alias.WriteString("BD1", "AliasName1", "Carga");
   alias.WriteString("BD1", "ServerName1", database_.database);
   const std::size_t number = checkouts_.size();
-  std::vector<std::string> argv{PDV_LOAD_CHECKOUT, "--shop", checkout->shop, "--login", login, "--password", password,
-                                "--codes", Joined(options_.codes), "--items", std::to_string(options_.itemsPerSale),
-                                "--seconds", std::to_string(options_.seconds), "--start-file", folder_.File("start"),
-                                "--seed", std::to_string(number + 1)};
+  std::vector<std::string> argv{PDV_LOAD_CHECKOUT,
+                                "--shop",
+                                checkout->shop,
+                                "--login",
+                                login,
+                                "--password",
+                                password,
+                                "--codes",
+                                Joined(options_.codes),
+                                "--items",
+                                std::to_string(options_.itemsPerSale),
+                                "--seconds",
+                                std::to_string(options_.seconds),
+                                "--start-file",
+                                folder_.File("start"),
+                                "--seed",
+                                std::to_string(number + 1)};
   if (hangAt != HangAt::Nowhere) {
     argv.push_back(kHangOptions.at(hangAt));
     argv.push_back(std::to_string(nfce));

@@ -73,8 +73,7 @@ class LoadRun {
 
   // Starts a checkout for operator `login` and waits until it is ready to sell; answers its
   // number. A checkout added again for the same operator gets the same shop folder.
-  std::size_t Add(const std::string& login, const std::string& password, HangAt hangAt = HangAt::Nowhere,
-                  int nfce = 0);
+  std::size_t Add(const std::string& login, const std::string& password, HangAt hangAt = HangAt::Nowhere, int nfce = 0);
   // The selling starts now for every checkout added.
   void Go();
   // Waits for the checkout to stop where it was told to; answers the sale it stopped in.

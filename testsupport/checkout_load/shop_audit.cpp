@@ -224,9 +224,9 @@ ShopAudit AuditShop(db::Connection& connection, const StockLevels& stockBefore) 
     }
   }
 
-  const db::ResultSet history =
-      connection.Execute("SELECT his_id, his_registro, pro_id, his_qtd_movimento, his_saldo_anterior, his_saldo_atual "
-                         "FROM historico_produto ORDER BY his_id");
+  const db::ResultSet history = connection.Execute(
+      "SELECT his_id, his_registro, pro_id, his_qtd_movimento, his_saldo_anterior, his_saldo_atual "
+      "FROM historico_produto ORDER BY his_id");
   for (std::size_t row = 0; row < history.RowCount(); ++row) {
     const std::string registro = history(row, "HIS_REGISTRO").AsString();
     const auto found = registro.rfind("ID ", 0) == 0 ? rowsOf.find(std::atoi(registro.c_str() + 3)) : rowsOf.end();

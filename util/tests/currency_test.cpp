@@ -9,11 +9,13 @@
 using util::Currency;
 
 TEST(Currency, ParsesTextExactlyWithHalfAwayRounding) {
-  struct Case { const char* text; std::int64_t raw; };
+  struct Case {
+    const char* text;
+    std::int64_t raw;
+  };
   const Case cases[] = {
-      {"0", 0},          {"12", 120000},       {"12,5", 125000},    {"-12.5", -125000},
-      {" 3.14159 ", 31416}, {"0.00005", 1},    {"-0.00005", -1},   {"0.00004", 0},
-      {"+7", 70000},     {"922337203685477.5807", INT64_MAX},
+      {"0", 0},       {"12", 120000},   {"12,5", 125000}, {"-12.5", -125000}, {" 3.14159 ", 31416},
+      {"0.00005", 1}, {"-0.00005", -1}, {"0.00004", 0},   {"+7", 70000},      {"922337203685477.5807", INT64_MAX},
   };
   for (const auto& c : cases) EXPECT_EQ(Currency::Parse(c.text).Raw(), c.raw) << c.text;
 }

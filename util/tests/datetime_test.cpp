@@ -19,8 +19,13 @@ TEST(DateTime, CountsDaysFrom18991230) {
 TEST(DateTime, DecodesBackTheSameParts) {
   const DateTime dt = DateTime::Encode(2024, 3, 5, 14, 7, 9, 250);
   const util::DateParts p = dt.Decode();
-  EXPECT_EQ(p.year, 2024); EXPECT_EQ(p.month, 3); EXPECT_EQ(p.day, 5);
-  EXPECT_EQ(p.hour, 14); EXPECT_EQ(p.minute, 7); EXPECT_EQ(p.second, 9); EXPECT_EQ(p.millisecond, 250);
+  EXPECT_EQ(p.year, 2024);
+  EXPECT_EQ(p.month, 3);
+  EXPECT_EQ(p.day, 5);
+  EXPECT_EQ(p.hour, 14);
+  EXPECT_EQ(p.minute, 7);
+  EXPECT_EQ(p.second, 9);
+  EXPECT_EQ(p.millisecond, 250);
   EXPECT_EQ(dt.Format("dd/mm/yyyy hh:nn:ss.zzz"), "05/03/2024 14:07:09.250");
   EXPECT_EQ(dt.Format("YYYY-MM-DDTHH:NN:SS"), "2024-03-05T14:07:09");
   EXPECT_EQ(DateTime::Encode(2024, 12, 31, 23, 59, 59, 999).Format("yymmddhhnnsszzz"), "241231235959999");

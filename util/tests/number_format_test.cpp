@@ -7,10 +7,15 @@
 #include "util/errors.h"
 
 TEST(NumberFormat, FixedRoundsHalfAwayOnTheDecimalForm) {
-  struct Case { double value; int decimals; const char* want; };
-  const Case cases[] = {{0.125, 2, "0.13"}, {-0.125, 2, "-0.13"}, {1.005, 2, "1.01"},
-                        {2.5, 0, "3"},      {-0.004, 2, "0.00"},  {999.995, 2, "1000.00"},
-                        {1e-7, 3, "0.000"}, {123456789.0, 1, "123456789.0"}, {0.5, 3, "0.500"}};
+  struct Case {
+    double value;
+    int decimals;
+    const char* want;
+  };
+  const Case cases[] = {
+      {0.125, 2, "0.13"},  {-0.125, 2, "-0.13"},    {1.005, 2, "1.01"}, {2.5, 0, "3"},
+      {-0.004, 2, "0.00"}, {999.995, 2, "1000.00"}, {1e-7, 3, "0.000"}, {123456789.0, 1, "123456789.0"},
+      {0.5, 3, "0.500"}};
   for (const auto& c : cases) EXPECT_EQ(util::FormatFixed(c.value, c.decimals), c.want) << c.value;
 }
 

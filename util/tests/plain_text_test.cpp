@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 TEST(PlainText, FillsAndCutsByCharacters) {
-  struct Case { const char* text; int size; char fill; const char* want; };
-  const Case cases[] = {{"", 3, ' ', "   "},        {"abc", 0, '0', ""},        {"abc", -1, '0', ""},
-                        {"ção", 5, '*', "**ção"},     {"çãoé", 3, '0', "ção"},    {"12", 2, '0', "12"}};
-  for (const auto& c : cases) EXPECT_EQ(util::PreencherAEsquerda(c.text, c.size, c.fill), c.want) << c.text << " to " << c.size;
+  struct Case {
+    const char* text;
+    int size;
+    char fill;
+    const char* want;
+  };
+  const Case cases[] = {{"", 3, ' ', "   "},      {"abc", 0, '0', ""},     {"abc", -1, '0', ""},
+                        {"ção", 5, '*', "**ção"}, {"çãoé", 3, '0', "ção"}, {"12", 2, '0', "12"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(util::PreencherAEsquerda(c.text, c.size, c.fill), c.want) << c.text << " to " << c.size;
 }
 
 TEST(PlainText, FoldsEveryLatin1Letter) {
@@ -15,23 +21,35 @@ TEST(PlainText, FoldsEveryLatin1Letter) {
 }
 
 TEST(PlainText, KeepsOnlyPrintableAsciiAndTheThreeControls) {
-  struct Case { const char* text; const char* want; };
+  struct Case {
+    const char* text;
+    const char* want;
+  };
   const Case cases[] = {
       {"a\bb\nc\rd", "a\bb\nc\rd"},  // backspace, LF and CR stay
-      {"a\x01\x1f\x7f" "b", "a   b"},
+      {"a\x01\x1f\x7f"
+       "b",
+       "a   b"},
       {"1ª 2º ¡¿ ©", "1  2      "},  // 128-191 become blanks (each character is one byte first)
-      {"€ – “x”", "     x "},          // in Windows-1252 but above 127
-      {"日本 😀", "?? ?"},             // outside Windows-1252
+      {"€ – “x”", "     x "},        // in Windows-1252 but above 127
+      {"日本 😀", "?? ?"},            // outside Windows-1252
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(util::RemoverAcentos(c.text), c.want) << c.text;
 }
 
 TEST(PlainText, ReplacesLineBreaks) {
-  struct Case { const char* text; const char* with; const char* want; };
-  const Case cases[] = {{"A\r\nB", ";", "A;B"},        {"A\rB\nC\r\n\r\nD", ";", "A;B;C;;D"},
-                        {"A\r\nB\rC", "\n", "A\nB\nC"}, {"A\n\rB", "<br>", "A<br><br>B"},
-                        {"\r\n", ";", "\r\n"},          {"", ";", ""},
+  struct Case {
+    const char* text;
+    const char* with;
+    const char* want;
+  };
+  const Case cases[] = {{"A\r\nB", ";", "A;B"},
+                        {"A\rB\nC\r\n\r\nD", ";", "A;B;C;;D"},
+                        {"A\r\nB\rC", "\n", "A\nB\nC"},
+                        {"A\n\rB", "<br>", "A<br><br>B"},
+                        {"\r\n", ";", "\r\n"},
+                        {"", ";", ""},
                         {"AB", ";", "AB"}};
   for (const auto& c : cases) EXPECT_EQ(util::TrocarQuebraDeLinha(c.text, c.with), c.want) << c.text;
 }

@@ -14,7 +14,10 @@ TEST(Strings, PosIsOneBasedAndZeroWhenAbsent) {
 }
 
 TEST(Strings, CopyClampsInsteadOfThrowing) {
-  struct Case { long long start, count; const char* want; };
+  struct Case {
+    long long start, count;
+    const char* want;
+  };
   const Case cases[] = {{1, 3, "abc"}, {2, 100, "bcdef"}, {0, 2, "ab"}, {-5, 2, "ab"},
                         {7, 1, ""},    {6, 1, "f"},       {3, 0, ""},   {3, -1, ""}};
   for (const auto& c : cases) EXPECT_EQ(Copy("abcdef", c.start, c.count), c.want) << c.start << "," << c.count;

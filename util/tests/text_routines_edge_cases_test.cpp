@@ -43,8 +43,7 @@ TEST(TextRoutines, EdgeCases) {
       {"unescape Ç ã -", [] { return util::ConverterEntidadesXML("&Ccedil;&atilde;&#45;", true, true); }, "Çã-"},
       {"UTF-8 declaration", [] { return Bool(util::DeclaracaoIndicaUTF8(util::kDeclaracaoUTF8)); }, "true"},
       {"ISO-8859-1 declaration",
-       [] { return Bool(util::DeclaracaoIndicaUTF8(R"(<?xml version="1.0" encoding="ISO-8859-1"?><a/>)")); },
-       "false"},
+       [] { return Bool(util::DeclaracaoIndicaUTF8(R"(<?xml version="1.0" encoding="ISO-8859-1"?><a/>)")); }, "false"},
       {"utf-8 after the 46th character",
        [] { return Bool(util::DeclaracaoIndicaUTF8(R"(<?xml version="1.0" standalone="no" encoding="utf-8"?>)")); },
        "false"},
@@ -57,7 +56,11 @@ TEST(TextRoutines, EdgeCases) {
       {"b over bc", [] { return util::ExtrairConteudoTag("<a><bc>1</bc></a>", "b", false, false, false); }, ""},
       {"unclosed b, content", [] { return util::ExtrairConteudoTag("<a><b>1</a>", "b", false, false, false); }, ""},
       {"unclosed b, element", [] { return util::ExtrairConteudoTag("<a><b>1</a>", "b", true, false, false); }, ""},
-      {"first tag x, b", [] { return util::ExtrairConteudoPrimeiraTag({"x", "b"}, "<a><b> 1 </b></a>", false, false, false); }, "1"},
+      {"first tag x, b",
+       [] {
+         return util::ExtrairConteudoPrimeiraTag({"x", "b"}, "<a><b> 1 </b></a>", false, false, false);
+       },
+       "1"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.actual(), c.expected) << c.what;
 }

@@ -43,8 +43,7 @@ TEST(XmlTag, FindsTheStartTagByItsWholeName) {
 }
 
 TEST(XmlTag, EndIsTheFirstClosingTagAfterTheStart) {
-  const std::string nfe =
-      R"(<NFe xmlns="http://www.portalfiscal.inf.br/nfe"><infNFe Id="1">x</infNFe></NFe>)";
+  const std::string nfe = R"(<NFe xmlns="http://www.portalfiscal.inf.br/nfe"><infNFe Id="1">x</infNFe></NFe>)";
   const Case cases[] = {
       // A sibling whose name begins with the tag closes before the element: its end is not ours.
       {"<a><bc>1</bc><b>2</b></a>", "b", true, false, false, "<b>2</b>"},
@@ -63,7 +62,8 @@ TEST(XmlTag, EndIsTheFirstClosingTagAfterTheStart) {
 }
 
 TEST(XmlTag, FallsBackToTheNamespacePrefixOfTheText) {
-  const char* soap = R"(<env:Body><ns2:retConsStatServ versao="4.00"><ns2:cStat>107</ns2:cStat></ns2:retConsStatServ></env:Body>)";
+  const char* soap =
+      R"(<env:Body><ns2:retConsStatServ versao="4.00"><ns2:cStat>107</ns2:cStat></ns2:retConsStatServ></env:Body>)";
   const Case cases[] = {
       {"<a><ns2:b>1</ns2:b></a>", "b", false, true, false, "1"},
       {"<a><ns2:b>1</ns2:b></a>", "b", true, true, false, "<ns2:b>1</ns2:b>"},
@@ -73,7 +73,7 @@ TEST(XmlTag, FallsBackToTheNamespacePrefixOfTheText) {
       {"<a><ns2:B>1</ns2:B></a>", "b", false, true, true, ""},  // the prefix lookup keeps case
       {":b>1</b>", "b", false, true, false, ""},                // ":b" at the first position
       {"<a><ns2:bc>1</ns2:bc></a>", "b", false, true, false, ""},
-      {"<a>x:b</a><b>1</b>", "b", false, true, false, "1"},     // found without the prefix
+      {"<a>x:b</a><b>1</b>", "b", false, true, false, "1"},  // found without the prefix
   };
   for (const auto& c : cases) Check(c);
 }

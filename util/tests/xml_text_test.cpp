@@ -5,7 +5,10 @@
 #include <string>
 
 TEST(XmlText, EscapesTheFiveCharacters) {
-  struct Case { const char* text; const char* want; };
+  struct Case {
+    const char* text;
+    const char* want;
+  };
   const Case cases[] = {{R"(a&b<c>d"e'f)", "a&amp;b&lt;c&gt;d&quot;e&#39;f"},
                         {"&amp;", "&amp;amp;"},  // an existing entity is escaped again
                         {"Ação", "Ação"},
@@ -14,7 +17,10 @@ TEST(XmlText, EscapesTheFiveCharacters) {
 }
 
 TEST(XmlText, UnescapesInOnePass) {
-  struct Case { const char* text; const char* want; };
+  struct Case {
+    const char* text;
+    const char* want;
+  };
   const Case cases[] = {
       {"&amp;&lt;&gt;&quot;&#39;&#45;&apos;", R"(&<>"'-')"},
       {"&aacute;&Aacute;&acirc;&Acirc;&atilde;&Atilde;&agrave;&Agrave;", "áÁâÂãÃàÀ"},
@@ -49,11 +55,14 @@ TEST(XmlText, BytesThatAreNotUtf8AreReadAsWindows1252) {
 }
 
 TEST(XmlText, DeclarationOfUtf8IsLookedForInTheFirst50Characters) {
-  struct Case { const char* text; bool want; };
+  struct Case {
+    const char* text;
+    bool want;
+  };
   const Case cases[] = {
       {R"(<?xml version="1.0" encoding="UTF-8"?><a/>)", true},
       {R"(<?xml version='1.0' encoding='utf-8'?>)", true},
-      {R"(<?xml version="1.0" standalone="no" encoding=utf-8?>)", true},   // "utf-8" at the 46th
+      {R"(<?xml version="1.0" standalone="no" encoding=utf-8?>)", true},     // "utf-8" at the 46th
       {R"(<?xml version="1.0" standalone="no" encoding="utf-8"?>)", false},  // at the 47th
       {R"(<?xml version="1.0" encoding="ISO-8859-1"?>)", false},
       {R"(<?xml version="1.0"?><a>utf-8 encoding</a>)", false},  // "utf-8" before "encoding"

@@ -45,8 +45,8 @@ auto TypedOn(std::size_t line) {
 
 }  // namespace
 
-PaymentScreen::PaymentScreen(SaleScreen& screen, BuyerDocument& buyer, db::Connection& connection,
-                             Prompter& prompter, TefTerminal& tef)
+PaymentScreen::PaymentScreen(SaleScreen& screen, BuyerDocument& buyer, db::Connection& connection, Prompter& prompter,
+                             TefTerminal& tef)
     : screen_(screen), buyer_(buyer), connection_(connection), prompter_(prompter), tef_(tef) {}
 
 void PaymentScreen::Load(std::vector<PaymentMethod> methods, const std::vector<PaymentEntry>& approvedCards) {
@@ -92,8 +92,8 @@ const PromoDiscount& PaymentScreen::Promo() {
 
 util::Currency PaymentScreen::DiscountWith(std::optional<std::size_t> line) {
   const bool applies = (line && methods_[*line].descontoPromo) ||
-                      std::any_of(entries_.begin(), entries_.end(),
-                                  [this](const PaymentEntry& e) { return methods_[e.line].descontoPromo; });
+                       std::any_of(entries_.begin(), entries_.end(),
+                                   [this](const PaymentEntry& e) { return methods_[e.line].descontoPromo; });
   if (!applies) return util::Currency();
   const util::Currency value = Promo().value;
   return value > util::Currency() ? value : util::Currency();
@@ -168,8 +168,7 @@ void PaymentScreen::Tick(std::size_t line) {
   }
   int installments = 1;
   if (method.parcelar) {
-    const std::optional<std::string> count =
-        prompter_.Input("Quantidade de Parcelas", "Quantidade de Parcelas", "1");
+    const std::optional<std::string> count = prompter_.Input("Quantidade de Parcelas", "Quantidade de Parcelas", "1");
     if (!count) {
       checked[line] = false;
       return;
@@ -218,7 +217,8 @@ bool PaymentScreen::Iniciar_TEF(std::size_t line, util::Currency aVlr_Pag, int a
   const PaymentMethod& method = methods_[line];
   std::string indice = "2";
   if (method.IsCredit()) indice = aQtd_Pag > 1 ? (method.parcLoja ? "3" : "4") : "1";
-  const TefPaymentRequest request{std::to_string(screen_.venda.cupPedido), clbPagamentos[line], indice, aQtd_Pag, aVlr_Pag};
+  const TefPaymentRequest request{std::to_string(screen_.venda.cupPedido), clbPagamentos[line], indice, aQtd_Pag,
+                                  aVlr_Pag};
   return tef_.AdicionarPagamento(request) == TefOutcome::Approved;
 }
 

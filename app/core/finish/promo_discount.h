@@ -12,8 +12,8 @@
 namespace app {
 
 struct PromoDiscount {
-  util::Currency value;             // the whole discount; zero when no item qualifies
-  std::vector<std::string> memo;    // memItens_Desconto
+  util::Currency value;           // the whole discount; zero when no item qualifies
+  std::vector<std::string> memo;  // memItens_Desconto
 };
 
 // The discount of sale `cupPedido`, item lines rounded to cents like the sale's total.

@@ -82,8 +82,8 @@ std::vector<int> Gerar_Financeiro(db::Transaction& transaction, const Receivable
         "ban_id = ?, bct_id = ?, bct_agencia = ? WHERE cre_id = ?",
         {context.now, cliId, context.venId, context.numeroNota, std::to_string(parcela), context.cupPedido,
          method.descricao, context.vlrTitulo.Round(2), parcelas[i], parcelas[i], context.now.DatePart(), "F",
-         vencimento, vencimento, method.baixarTitulo ? "Baixado" : "Em Aberto", bank.banId, bank.bctId,
-         bank.bctAgencia, creId});
+         vencimento, vencimento, method.baixarTitulo ? "Baixado" : "Em Aberto", bank.banId, bank.bctId, bank.bctAgencia,
+         creId});
     keys.push_back(creId);
   }
   return keys;

@@ -15,12 +15,12 @@ namespace app {
 
 // What every receivable of one sale carries.
 struct ReceivableContext {
-  std::string numeroNota;     // CRE_TITULO: the sale's id
+  std::string numeroNota;  // CRE_TITULO: the sale's id
   int cupPedido = 0;
-  std::optional<int> cliId;   // the sale screen's client when the payments close
-  int venId = 0;              // the sale row's operator
-  util::Currency vlrTitulo;   // CRE_VLR_TITULO: the sale screen's total
-  util::DateTime now;         // CRE_DTA_REGISTRO; its day is the emission day
+  std::optional<int> cliId;  // the sale screen's client when the payments close
+  int venId = 0;             // the sale row's operator
+  util::Currency vlrTitulo;  // CRE_VLR_TITULO: the sale screen's total
+  util::DateTime now;        // CRE_DTA_REGISTRO; its day is the emission day
 };
 
 // The value after the method's percentages, each applied only when above zero, in this

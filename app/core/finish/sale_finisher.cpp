@@ -177,8 +177,7 @@ std::optional<NfceResult> SaleFinisher::imprimir_documento() {
     imprimir_ticket(imprimir);
     return std::nullopt;
   }
-  if (screen_.issuesNfce)
-    return end_.nfce.emitir_NFCe(imprimir, {screen_.venda, screen_.lblDocumento, pagamentos_});
+  if (screen_.issuesNfce) return end_.nfce.emitir_NFCe(imprimir, {screen_.venda, screen_.lblDocumento, pagamentos_});
   return std::nullopt;
 }
 

@@ -32,7 +32,7 @@ bool BaixarItem(db::Connection& connection, const StockItem& item, int cupId, co
 }  // namespace
 
 void MoveStock(db::Transaction& transaction, const StockItem& item, int cupId, const std::string& aOperacao,
-                       bool gravarHistorico) {
+               bool gravarHistorico) {
   if (item.naoControlaEstoque) return;
   const double movimento = aOperacao == "S" ? -item.quantidade : item.quantidade;
   const db::ResultSet saldo = transaction.Execute(

@@ -18,7 +18,7 @@ struct StockItem {
   int icuId = 0;
   int proId = 0;
   double quantidade = 0;
-  double valor = 0;             // unit price
+  double valor = 0;  // unit price
   bool naoControlaEstoque = false;
   db::Value gruId, ncmId, embId, marId, forId;
 };

@@ -22,10 +22,10 @@ struct TicketData {
   std::string razaoSocial;  // the shop's trade name
   std::string telefone;
   std::string cupPedido;
-  std::string dtaEmissao;   // "dd/mm/yyyy hh:nn:ss"
-  std::string colNome;      // the buyer
-  std::string endereco;     // street, number: the first 30 characters
-  std::string endereco2;    // characters 31 to 90
+  std::string dtaEmissao;  // "dd/mm/yyyy hh:nn:ss"
+  std::string colNome;     // the buyer
+  std::string endereco;    // street, number: the first 30 characters
+  std::string endereco2;   // characters 31 to 90
   std::string complemento;
   std::string cidade;
   std::string fone;
@@ -33,10 +33,10 @@ struct TicketData {
   bool defaultClient = false;  // the default client: the title band stops at the buyer's name
   std::vector<TicketItem> itens;
   std::vector<std::string> paymentLines;  // "PGTO: <method> - R$: <0.00>", one per receivable
-  std::string pago;              // "#,##0.00"
+  std::string pago;                       // "#,##0.00"
   std::string troco;
   std::string total;
-  std::string logo;              // the logo picture's path; empty for none
+  std::string logo;  // the logo picture's path; empty for none
 };
 
 // The ticket of sale `cupPedido` from the database: the sale with its client (a client

@@ -86,8 +86,8 @@ void gerar_NFCe(db::Transaction& leitura, const NfceSale& venda, const NfceIdent
   const db::ResultSet empresa = leitura.Execute("SELECT FIRST 1 * FROM configuracao_empresa ORDER BY emp_id");
   const db::ResultSet configuracao =
       leitura.Execute("SELECT FIRST 1 nfce_obs_fixa FROM configuracao_2 ORDER BY cfg2_id");
-  const db::ResultSet cupom = leitura.Execute("SELECT cup_pedido, cup_observacao FROM nfce WHERE cup_id = ?",
-                                              {venda.venda.cupId});
+  const db::ResultSet cupom =
+      leitura.Execute("SELECT cup_pedido, cup_observacao FROM nfce WHERE cup_id = ?", {venda.venda.cupId});
   const auto coluna = [&empresa](const char* nome) -> std::string {
     if (empresa.Empty()) throw std::runtime_error("Empresa não configurada (CONFIGURACAO_EMPRESA)");
     return empresa(0, nome).AsString();

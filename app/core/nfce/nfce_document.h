@@ -13,8 +13,8 @@ namespace app {
 
 // The identification the issue gives the document.
 struct NfceIdentification {
-  int serie = 1;    // vSerieNF
-  int numero = 0;   // nNF
+  int serie = 1;   // vSerieNF
+  int numero = 0;  // nNF
   pcn::TpcnTipoAmbiente tpAmb = pcn::TpcnTipoAmbiente::taHomologacao;
   util::DateTime emissao;  // dhEmi: now
 };

@@ -28,9 +28,7 @@ constexpr const char* kFalhaPendente = "Falha ao Consultar NFCe Pendente";
 // SEFAZ answered the batch and recorded nothing of it: a rejection, or the service out
 // of service. A duplicate of this key is no refusal: the document is there and its query
 // tells how.
-bool Recusada(int cStat) {
-  return nfe::OutOfService(cStat) || (nfe::Rejected(cStat) && !nfe::DuplicateKey(cStat));
-}
+bool Recusada(int cStat) { return nfe::OutOfService(cStat) || (nfe::Rejected(cStat) && !nfe::DuplicateKey(cStat)); }
 
 }  // namespace
 
@@ -188,8 +186,7 @@ NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency
   try {
     componente_->Consultar();
   } catch (const std::exception& e) {
-    Reportar(kFalhaEmitir,
-             "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo: " + e.what());
+    Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo: " + e.what());
     return resultado;
   }
   const int cStat = nota.cStat();

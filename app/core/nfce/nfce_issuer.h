@@ -73,8 +73,7 @@ class NoNfceIssuer : public NfceIssuer {
 // start, and no second document is sent for a sale while the fate of its first is unknown.
 class ZOViNfceIssuer : public NfceIssuer {
  public:
-  ZOViNfceIssuer(db::Connection& connection, ErrorLog& errorLog, std::string shopFolder,
-                 TZOViNFeDANFCEClass& danfce);
+  ZOViNfceIssuer(db::Connection& connection, ErrorLog& errorLog, std::string shopFolder, TZOViNFeDANFCEClass& danfce);
   ~ZOViNfceIssuer() override;
 
   // Each problem of the settings is reported once ("Falha Ler Configuracao NFCe").

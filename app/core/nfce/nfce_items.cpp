@@ -174,9 +174,9 @@ void GerarItensNFCe(db::Transaction& leitura, int cupId, const NfceTaxSettings& 
       imposto.PIS.vBC = pis.base;
       imposto.PIS.pPIS = pis.aliquota;
       imposto.PIS.vPIS = pis.valor;
-      const Contribuicao cofins = CalcularContribuicao(
-          campo("PRO_CST_COFINS").AsString(), temNatureza ? &natureza->second.cstCofins : nullptr,
-          campo("PRO_PER_COFINS").AsDouble(), empresa.perCofins, empresa.regime, prod.vProd);
+      const Contribuicao cofins =
+          CalcularContribuicao(campo("PRO_CST_COFINS").AsString(), temNatureza ? &natureza->second.cstCofins : nullptr,
+                               campo("PRO_PER_COFINS").AsDouble(), empresa.perCofins, empresa.regime, prod.vProd);
       imposto.COFINS.CST = pcn::TextoParaCstCofins(ok, cofins.cst);
       imposto.COFINS.vBC = cofins.base;
       imposto.COFINS.pCOFINS = cofins.aliquota;

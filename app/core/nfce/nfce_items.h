@@ -15,9 +15,9 @@ namespace app {
 
 // The company row's settings the items depend on.
 struct NfceTaxSettings {
-  int regime = 0;       // REGIME_TRIBUTARIO: 1 Simples Nacional
-  int segmentacao = 0;  // TIPO_SEGMENTACAO: 0 turns CFOP 5102 into 5101
-  double perPis = 0;    // PER_PIS
+  int regime = 0;        // REGIME_TRIBUTARIO: 1 Simples Nacional
+  int segmentacao = 0;   // TIPO_SEGMENTACAO: 0 turns CFOP 5102 into 5101
+  double perPis = 0;     // PER_PIS
   double perCofins = 0;  // PER_COFINS
 };
 

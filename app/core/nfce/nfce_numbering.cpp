@@ -17,8 +17,8 @@ int ReservarNumeroNFCe(db::Transaction& transaction, int serie) {
                                                   kLinhaConfiguracao + " RETURNING nfce_nota");
   if (atual.Empty() || atual(0, "NFCE_NOTA").IsNull())
     throw std::runtime_error("Número da NFC-e não configurado (CONFIGURACAO_2)");
-  const db::ResultSet livre = transaction.Execute(
-      "SELECT FIRST 1 numero FROM nfce_numero_livre WHERE serie = ? ORDER BY numero", {serie});
+  const db::ResultSet livre =
+      transaction.Execute("SELECT FIRST 1 numero FROM nfce_numero_livre WHERE serie = ? ORDER BY numero", {serie});
   if (!livre.Empty()) {
     transaction.Execute("DELETE FROM nfce_numero_livre WHERE serie = ? AND numero = ?", {serie, livre(0, "NUMERO")});
     return static_cast<int>(livre(0, "NUMERO").AsInteger());
@@ -30,9 +30,8 @@ int ReservarNumeroNFCe(db::Transaction& transaction, int serie) {
 }
 
 void DevolverNumeroNFCe(db::Transaction& transaction, int serie, int numero) {
-  transaction.Execute(
-      "UPDATE OR INSERT INTO nfce_numero_livre (serie, numero) VALUES (?, ?) MATCHING (serie, numero)",
-      {serie, numero});
+  transaction.Execute("UPDATE OR INSERT INTO nfce_numero_livre (serie, numero) VALUES (?, ?) MATCHING (serie, numero)",
+                      {serie, numero});
 }
 
 }  // namespace app

@@ -16,8 +16,8 @@ struct NfcePayment {
 };
 
 struct NfceSale {
-  SaleRecord venda;                      // totals, discount and change as posted
-  std::string documento;                 // lblDocumento: CPF or CNPJ digits; empty without buyer
+  SaleRecord venda;                     // totals, discount and change as posted
+  std::string documento;                // lblDocumento: CPF or CNPJ digits; empty without buyer
   std::vector<NfcePayment> pagamentos;  // in the order they were given
 };
 

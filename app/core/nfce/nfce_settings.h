@@ -53,7 +53,7 @@ class NfceSettingsReader {
   TZOViNFe& componente_;
   TDFeSSL& ssl_;
   TZOViNFeDANFCEClass& danfce_;
-  std::string certificado_;            // the certificate file applied last
+  std::string certificado_;              // the certificate file applied last
   std::int64_t certificadoCarimbo_ = 0;  // its size and modification time, combined
 };
 

@@ -7,9 +7,7 @@
 #include "util/number_format.h"
 #include "util/strings.h"
 
-EntryField ItemQuery::TakeFocusRequest() {
-  return std::exchange(foco_, EntryField::None);
-}
+EntryField ItemQuery::TakeFocusRequest() { return std::exchange(foco_, EntryField::None); }
 
 void ItemQuery::Limpar() {
   codigo.clear();

@@ -19,7 +19,10 @@ class ItemQuery {
   // `consultarEstoque` answers a product's stock (the sale screen's Consultar_EstoqueServer).
   ItemQuery(db::Connection& connection, Prompter& prompter, ProductChooser& chooser,
             std::function<util::Currency(const std::string&)> consultarEstoque)
-      : connection_(connection), prompter_(prompter), chooser_(chooser), consultarEstoque_(std::move(consultarEstoque)) {}
+      : connection_(connection),
+        prompter_(prompter),
+        chooser_(chooser),
+        consultarEstoque_(std::move(consultarEstoque)) {}
 
   void edtCod_ProdutoExit();
   void edtProdutoExit();

@@ -74,8 +74,8 @@ Liberacao OperationPermissions::liberar_cancelar_venda() {
 }
 
 Liberacao OperationPermissions::liberar_excluir_item() {
-  return OperadorPrimeiro({ModoLiberacao::Excluir, Permissao::CaixaExcluir,
-                           "Seu Usuário não Possui Permissão para Excluir Item!", false});
+  return OperadorPrimeiro(
+      {ModoLiberacao::Excluir, Permissao::CaixaExcluir, "Seu Usuário não Possui Permissão para Excluir Item!", false});
 }
 
 Liberacao OperationPermissions::liberar_desconto() {

@@ -19,9 +19,9 @@ namespace app {
 
 // The permission rows a check looks for.
 enum class Permissao {
-  CaixaExcluir,          // "Caixa", PER_OP_EXCLUIR = "T"
-  CaixaDesconto,         // "Caixa", PER_OP_FINALIZAR = "T" and PER_OP_EDITAR_NIVEL = "GERAL"
-  MovCaixaFinalizar,     // "Mov. Caixa", PER_OP_FINALIZAR = "T"
+  CaixaExcluir,       // "Caixa", PER_OP_EXCLUIR = "T"
+  CaixaDesconto,      // "Caixa", PER_OP_FINALIZAR = "T" and PER_OP_EDITAR_NIVEL = "GERAL"
+  MovCaixaFinalizar,  // "Mov. Caixa", PER_OP_FINALIZAR = "T"
 };
 
 // Whether operator `venId` has the permission row.
@@ -50,8 +50,8 @@ class OperationPermissions {
   Liberacao liberar_sangria(const std::string& descricao, util::Currency valor);
 
   // The withdrawal slip printed for a released withdrawal.
-  std::function<void(const std::string& descricao, util::Currency valor)> imprimir_sangria =
-      [](const std::string&, util::Currency) {};
+  std::function<void(const std::string& descricao, util::Currency valor)> imprimir_sangria = [](const std::string&,
+                                                                                                util::Currency) {};
 
  private:
   struct Check;

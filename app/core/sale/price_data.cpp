@@ -3,8 +3,7 @@
 ClientTerms LerCondicoesCliente(db::Connection& connection, std::optional<int> cliId) {
   ClientTerms terms;
   if (!cliId) return terms;
-  const db::ResultSet discount =
-      connection.Execute("SELECT cli_per_desconto FROM cliente WHERE cli_id = ?", {*cliId});
+  const db::ResultSet discount = connection.Execute("SELECT cli_per_desconto FROM cliente WHERE cli_id = ?", {*cliId});
   if (!discount.Empty()) terms.discountPercent = discount(0, "CLI_PER_DESCONTO").AsCurrency();
   const db::ResultSet kind = connection.Execute(
       "SELECT cli_tipo FROM colaborador, cliente WHERE colaborador.col_id = cliente.col_id AND col_id_controle = ?",

@@ -15,9 +15,9 @@ struct ClientTerms {
 };
 
 struct ProductPrices {
-  util::Currency venda;     // PRO_VLR_VENDA
-  util::Currency balcao;    // PRO_VLR_BALCAO
-  bool promocao = false;    // PRO_PROMOCAO
+  util::Currency venda;        // PRO_VLR_VENDA
+  util::Currency balcao;       // PRO_VLR_BALCAO
+  bool promocao = false;       // PRO_PROMOCAO
   util::Currency promocional;  // PRO_VLR_PROMOCAO
 };
 

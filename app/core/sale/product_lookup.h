@@ -22,12 +22,12 @@ std::string CodigoSemZeros(std::string_view code);
 bool LeComoNumero(std::string_view text);
 
 struct CodeLookup {
-  std::string codigo;       // the code searched first (a label's product code, or the code as typed)
-  long long labelCents = 0;  // the label's price in cents; 0 when the code is no label
+  std::string codigo;           // the code searched first (a label's product code, or the code as typed)
+  long long labelCents = 0;     // the label's price in cents; 0 when the code is no label
   bool byInternalCode = false;  // found by the first search (internal code)
-  std::string secondIndex;  // the index of the second search ("BARRAS" or "INTERNO"); empty when not run
-  std::string secondText;   // its text
-  db::ResultSet rows;       // the rows of the last search run
+  std::string secondIndex;      // the index of the second search ("BARRAS" or "INTERNO"); empty when not run
+  std::string secondText;       // its text
+  db::ResultSet rows;           // the rows of the last search run
 };
 
 class ProductLookup {

@@ -95,8 +95,9 @@ db::ResultSet ProductSearch::ByPrefix(const std::string& column, const std::stri
 bool ProductSearch::HasFoldedDescription() const {
   if (!foldedDescription_) {
     foldedDescription_ = !connection_
-                              .Execute("SELECT 1 AS found FROM rdb$relation_fields WHERE rdb$relation_name = 'PRODUTO' "
-                                       "AND rdb$field_name = 'PRO_DESCRICAO_BUSCA'")
+                              .Execute(
+                                  "SELECT 1 AS found FROM rdb$relation_fields WHERE rdb$relation_name = 'PRODUTO' "
+                                  "AND rdb$field_name = 'PRO_DESCRICAO_BUSCA'")
                               .Empty();
   }
   return *foldedDescription_;

@@ -24,8 +24,8 @@
 inline constexpr std::size_t kMaxSearchText = 255;
 inline constexpr const char* kInvalidSearchText = "Texto de pesquisa com caracteres inválidos";
 
-inline constexpr const char* kIndicesBusca[] = {"BARRAS", "DESCRICAO", "INTERNO", "NOME CURTO", "REFERENCIA",
-                                                "FORNECEDOR"};
+inline constexpr const char* kIndicesBusca[] = {"BARRAS",     "DESCRICAO",  "INTERNO",
+                                                "NOME CURTO", "REFERENCIA", "FORNECEDOR"};
 
 class ProductSearch {
  public:

@@ -35,13 +35,13 @@ bool TemItemDevolucao(db::Connection& connection, int cupId) {
 
 int InserirItem(db::Connection& connection, const NewItem& item) {
   db::Transaction transaction(connection);
-  const db::ResultSet product =
-      transaction.Execute("SELECT pro_vlr_custo FROM produto WHERE pro_id = ?", {item.proId});
+  const db::ResultSet product = transaction.Execute("SELECT pro_vlr_custo FROM produto WHERE pro_id = ?", {item.proId});
   if (product.Empty()) throw std::runtime_error("Produto " + std::to_string(item.proId) + " não encontrado");
-  const int icuId = static_cast<int>(
-      transaction
-          .Execute("EXECUTE PROCEDURE proc_ins_item_nfce(?, 0, 0.00, 0.00, null, 0, 0.00)", {item.cupPedido})(0, "NEW_ID")
-          .AsInteger());
+  const int icuId =
+      static_cast<int>(transaction
+                           .Execute("EXECUTE PROCEDURE proc_ins_item_nfce(?, 0, 0.00, 0.00, null, 0, 0.00)",
+                                    {item.cupPedido})(0, "NEW_ID")
+                           .AsInteger());
   transaction.Execute(
       "UPDATE item_nfce SET cup_id = ?, icu_status = ?, icu_impresso = ?, icu_vlr_produto = ?, icu_qtd_produto = ?, "
       "pro_id = ?, icu_vlr_custo = ? WHERE icu_id = ?",

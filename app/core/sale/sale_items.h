@@ -26,8 +26,8 @@ struct NewItem {
   int cupId = 0;
   int cupPedido = 0;
   int proId = 0;
-  util::Currency valor;    // unit price
-  double quantidade = 0;   // already signed (negative for a returned item)
+  util::Currency valor;   // unit price
+  double quantidade = 0;  // already signed (negative for a returned item)
 };
 
 // Creates the item row through proc_ins_item_nfce and fills it (status "Pendente", not

@@ -43,8 +43,8 @@ std::optional<ConsumerClient> ClienteConsumidor(db::Connection& connection) {
       "WHERE cliente.col_id = colaborador.col_id AND colaborador.col_nome = ?",
       {"CONSUMIDOR"});
   if (rows.Empty()) return std::nullopt;
-  return ConsumerClient{static_cast<int>(rows(0, "COL_ID").AsInteger()), static_cast<int>(rows(0, "CLI_ID").AsInteger()),
-                        rows(0, "COL_NOME").AsString()};
+  return ConsumerClient{static_cast<int>(rows(0, "COL_ID").AsInteger()),
+                        static_cast<int>(rows(0, "CLI_ID").AsInteger()), rows(0, "COL_NOME").AsString()};
 }
 
 SaleRecord AbrirVenda(db::Connection& connection, int operatorVenId, const std::optional<ConsumerClient>& consumidor) {

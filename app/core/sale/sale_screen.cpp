@@ -24,9 +24,7 @@ void SaleScreen::Report(const char* userText, const std::exception& e) {
   errorLog_.registrar_erro("PDV", userText, e.what());
 }
 
-EntryField SaleScreen::TakeFocusRequest() {
-  return std::exchange(foco_, EntryField::None);
-}
+EntryField SaleScreen::TakeFocusRequest() { return std::exchange(foco_, EntryField::None); }
 
 bool SaleScreen::TakeCloseRequest() { return std::exchange(fechar_, false); }
 
@@ -39,9 +37,7 @@ std::optional<std::size_t> SaleScreen::ItemSelecionado() const {
   return std::min(linhaItem, itens.RowCount() - 1);
 }
 
-bool SaleScreen::ModoDevolucao() const {
-  return pnlMsgUsuarioVisivel && lblmsgUsuario.rfind("MODO", 0) == 0;
-}
+bool SaleScreen::ModoDevolucao() const { return pnlMsgUsuarioVisivel && lblmsgUsuario.rfind("MODO", 0) == 0; }
 
 void SaleScreen::iniciar_venda() {
   venda = SaleRecord();
@@ -148,9 +144,8 @@ void SaleScreen::preencher_produto(const ProductRow& product) {
       promocoes = promotion.tabela;
       pnlPromoVisivel = !promocoes.Empty();
     }
-    entrada.valor = PriceRules::unitPrice({product.vlrVenda, product.vlrBalcao, promotion.promocao,
-                                           promotion.promocional},
-                                          terms);
+    entrada.valor =
+        PriceRules::unitPrice({product.vlrVenda, product.vlrBalcao, promotion.promocao, promotion.promocional}, terms);
     foco_ = EntryField::Quantidade;
   } catch (const std::exception& e) {
     prompter_.ShowError(std::string("Falha ao Preencher Campos dos Produtos - ") + e.what());
@@ -274,7 +269,8 @@ void SaleScreen::edtProdutoExit() {
   try {
     const SaleSettings settings = LerConfiguracaoEtiqueta(vendas_, {entrada.codigo, descricao});
     const ProductLookup lookup(vendas_, settings);
-    if (const auto label = DecodeScaleLabel(util::Trim(entrada.codigo), settings.codigoEtiqueta, settings.vlrEtiqueta)) {
+    if (const auto label =
+            DecodeScaleLabel(util::Trim(entrada.codigo), settings.codigoEtiqueta, settings.vlrEtiqueta)) {
       entrada.codigo = label->code;
     }
     const bool numero = LeComoNumero(descricao);

@@ -99,9 +99,9 @@ class SaleScreen {
   // What the screen shows.
   SaleRecord venda;
   EntryFields entrada;
-  db::ResultSet itens;            // qItem_Grid
-  util::Currency total;           // edtTotal
-  util::Currency totalDesconto;   // edtTotal_Desconto
+  db::ResultSet itens;           // qItem_Grid
+  util::Currency total;          // edtTotal
+  util::Currency totalDesconto;  // edtTotal_Desconto
   bool pnlDescontoVisivel = false;
   bool colunasDescontoVisiveis = false;
   std::optional<int> codCliente;  // lblCod_Cliente
@@ -112,8 +112,8 @@ class SaleScreen {
   bool pnlMsgUsuarioVisivel = false;
   std::string lblmsgUsuario;
   bool pnlPromoVisivel = false;
-  db::ResultSet promocoes;        // dbgPromocao
-  bool produtoDestacado = false;  // description in red and bold after a product on promotion
+  db::ResultSet promocoes;                // dbgPromocao
+  bool produtoDestacado = false;          // description in red and bold after a product on promotion
   std::vector<std::string> memHistorico;  // the lines of the screen's history, oldest first
   // The card payments approved for the open sale: charged, so a later F2 of the same
   // sale keeps them as paid.

@@ -10,9 +10,9 @@
 #include "app/db/db_connection.h"
 
 struct SaleSettings {
-  int codigoEtiqueta = 0;  // NFCE_CODIGO_ETIQUETA: digits of the product code in a label
-  int vlrEtiqueta = 0;     // NFCE_VLR_ETIQUETA: digits of the price; 0 = no labels
-  bool avisoEstoque = false;       // NFCE_AVISO_ESTOQUE
+  int codigoEtiqueta = 0;           // NFCE_CODIGO_ETIQUETA: digits of the product code in a label
+  int vlrEtiqueta = 0;              // NFCE_VLR_ETIQUETA: digits of the price; 0 = no labels
+  bool avisoEstoque = false;        // NFCE_AVISO_ESTOQUE
   bool bloqueiaSemEstoque = false;  // NFCE_BLOQ_SEMESTOQUE
   bool imprimirSoNFCe = false;      // PDV_IMPRIMIR_SO_NFCE
   bool ativarTEF = false;           // NFCE_ATIVAR_TEF

@@ -12,7 +12,8 @@ long long ReadDigits(std::string_view digits, std::string_view label) {
   }
   long long value = 0;
   for (char c : digits) {
-    if (c < '0' || c > '9') throw std::runtime_error("'" + std::string(label) + "' não é uma etiqueta de balança válida");
+    if (c < '0' || c > '9')
+      throw std::runtime_error("'" + std::string(label) + "' não é uma etiqueta de balança válida");
     value = value * 10 + (c - '0');
   }
   return value;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 struct ScaleLabel {
-  std::string code;        // internal code written as an integer: leading zeros vanish
+  std::string code;  // internal code written as an integer: leading zeros vanish
   long long priceCents = 0;
 };
 

@@ -11,8 +11,8 @@
 #include "util/currency.h"
 
 struct StockSettings {
-  bool consultaEstoque = false;  // cbxConsultaEstoque (ALIAS.INI ConsultarEstoque)
-  bool avisoEstoque = false;     // NFCE_AVISO_ESTOQUE
+  bool consultaEstoque = false;     // cbxConsultaEstoque (ALIAS.INI ConsultarEstoque)
+  bool avisoEstoque = false;        // NFCE_AVISO_ESTOQUE
   bool bloqueiaSemEstoque = false;  // NFCE_BLOQ_SEMESTOQUE
 };
 

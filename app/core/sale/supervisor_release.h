@@ -41,9 +41,9 @@ class SupervisorRelease {
   std::string senha;    // edtSenha
 
   // What the dialog shows.
-  std::string titulo;             // pnlSuperior
-  bool loginRecusado = false;     // lblLogin in red: the login does not exist
-  bool senhaRecusada = false;     // lblSenha in red: the password does not match
+  std::string titulo;          // pnlSuperior
+  bool loginRecusado = false;  // lblLogin in red: the login does not exist
+  bool senhaRecusada = false;  // lblSenha in red: the password does not match
 
   ModoLiberacao Modo() const { return modo_; }
   bool LoginAceito() const { return loginAceito_; }

@@ -17,13 +17,13 @@ struct EmpresaBD {
 
 struct AliasIni {
   bool existe = false;
-  std::vector<EmpresaBD> empresas;  // company QuantidadeBD first, company 1 last
-  std::string database1;            // [BD1] Database1
-  std::string host1 = "localhost";  // [BD1] Host1
-  bool consultarEstoque = false;    // [BD1] ConsultarEstoque
-  std::string hostEstoque;          // [BD1] Host1 as the stock server's host: empty when missing
+  std::vector<EmpresaBD> empresas;                         // company QuantidadeBD first, company 1 last
+  std::string database1;                                   // [BD1] Database1
+  std::string host1 = "localhost";                         // [BD1] Host1
+  bool consultarEstoque = false;                           // [BD1] ConsultarEstoque
+  std::string hostEstoque;                                 // [BD1] Host1 as the stock server's host: empty when missing
   int portaEstoque = TVornBOTMethodsClient::kDefaultPort;  // [BD1] PortaEstoque
-  std::string bancoImportacao;      // [BDImportacao] ServerNameImportacao
+  std::string bancoImportacao;                             // [BDImportacao] ServerNameImportacao
   std::string usuario = "SYSDBA";
   std::string senha;
 };

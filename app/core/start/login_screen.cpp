@@ -103,7 +103,8 @@ void LoginScreen::cbxEmpresaEnter() {
 }
 
 void LoginScreen::cbxEmpresaExit() {
-  if (empresa < 0 || empresa >= static_cast<int>(varBD_.size()) || empresas[static_cast<std::size_t>(empresa)].empty()) {
+  if (empresa < 0 || empresa >= static_cast<int>(varBD_.size()) ||
+      empresas[static_cast<std::size_t>(empresa)].empty()) {
     return;
   }
   conectar_banco(varBD_[static_cast<std::size_t>(empresa)]);

@@ -8,8 +8,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -21,7 +21,9 @@ namespace {
 class Socket {
  public:
   explicit Socket(int fd) : fd_(fd) {}
-  ~Socket() { if (fd_ >= 0) ::close(fd_); }
+  ~Socket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
   int Fd() const { return fd_; }
@@ -30,9 +32,7 @@ class Socket {
   int fd_;
 };
 
-[[noreturn]] void Fail(const std::string& what) {
-  throw std::runtime_error("Servidor de estoque: " + what);
-}
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error("Servidor de estoque: " + what); }
 
 bool WaitFor(int fd, short events, std::chrono::milliseconds timeout) {
   pollfd p{fd, events, 0};
@@ -53,8 +53,7 @@ int Connect(const std::string& host, int port, std::chrono::milliseconds timeout
   for (addrinfo* a = found; a; a = a->ai_next) {
     const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) continue;
-    if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ||
-        (errno == EINPROGRESS && WaitFor(fd, POLLOUT, timeout))) {
+    if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0 || (errno == EINPROGRESS && WaitFor(fd, POLLOUT, timeout))) {
       int error = 0;
       socklen_t length = sizeof error;
       ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
@@ -98,7 +97,8 @@ std::string TVornBOTMethodsClient::Call(const std::string& requestLine) const {
     if (!ready(POLLIN)) Fail("tempo esgotado aguardando a resposta");
     const ssize_t n = ::recv(socket.Fd(), buffer, sizeof buffer, 0);
     if (n == 0) Fail("conexão encerrada sem resposta");
-    if (n < 0 && errno != EAGAIN && errno != EINTR) Fail(std::string("falha ao receber (") + std::strerror(errno) + ")");
+    if (n < 0 && errno != EAGAIN && errno != EINTR)
+      Fail(std::string("falha ao receber (") + std::strerror(errno) + ")");
     if (n > 0) reply.append(buffer, static_cast<std::size_t>(n));
     if (reply.size() > kMaxReplyBytes) Fail("resposta grande demais");
   }

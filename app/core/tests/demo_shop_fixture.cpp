@@ -33,8 +33,8 @@ struct DemoShop {
   int port = FreePort();
 
   DemoShop() {
-    const std::string command = std::string("'") + CREATE_DEMO_SHOP + "' '" + dir.File("demo") + "' '" +
-                                PDV_BUILD_DIR + "' " + std::to_string(port) + " > '" + dir.File("log") + "' 2>&1";
+    const std::string command = std::string("'") + CREATE_DEMO_SHOP + "' '" + dir.File("demo") + "' '" + PDV_BUILD_DIR +
+                                "' " + std::to_string(port) + " > '" + dir.File("log") + "' 2>&1";
     if (std::system(command.c_str()) != 0)
       throw std::runtime_error("scripts/create-demo-shop failed: " + util::ReadTextFile(dir.File("log")));
   }

@@ -29,7 +29,8 @@ TEST_F(DbConnectionTest, TextWithQuotesAndAccentsIsDataNotSql) {
   connection.Execute("INSERT INTO VENDEDOR (VEN_ID, VEN_LOGIN, VEN_SENHA) VALUES (?, ?, ?)", {1, tricky, "x'"});
   connection.Execute("INSERT INTO VENDEDOR (VEN_ID, VEN_LOGIN) VALUES (?, ?)", {2, "OUTRO"});
 
-  const db::ResultSet rows = connection.Execute("SELECT VEN_LOGIN, VEN_SENHA FROM VENDEDOR WHERE VEN_LOGIN = ?", {tricky});
+  const db::ResultSet rows =
+      connection.Execute("SELECT VEN_LOGIN, VEN_SENHA FROM VENDEDOR WHERE VEN_LOGIN = ?", {tricky});
   ASSERT_EQ(rows.RowCount(), 1u);
   EXPECT_EQ(rows(0, "VEN_LOGIN").AsString(), tricky);
   EXPECT_EQ(rows(0, "VEN_SENHA").AsString(), "x'");
@@ -90,14 +91,14 @@ TEST_F(DbConnectionTest, NullsBindAndReadAsEmpty) {
 }
 
 TEST_F(DbConnectionTest, InsertReturningGivesTheKeyTheTriggerMade) {
-  const auto first = connection.Execute(
-      "INSERT INTO LOGS (VEN_ID, LOG_DESCRICAO) VALUES (?, ?) RETURNING LOG_ID", {3, "A"})(0, "LOG_ID");
-  const auto second = connection.Execute(
-      "INSERT INTO LOGS (VEN_ID, LOG_DESCRICAO) VALUES (?, ?) RETURNING LOG_ID", {3, "B"})(0, "LOG_ID");
+  const auto first = connection.Execute("INSERT INTO LOGS (VEN_ID, LOG_DESCRICAO) VALUES (?, ?) RETURNING LOG_ID",
+                                        {3, "A"})(0, "LOG_ID");
+  const auto second = connection.Execute("INSERT INTO LOGS (VEN_ID, LOG_DESCRICAO) VALUES (?, ?) RETURNING LOG_ID",
+                                         {3, "B"})(0, "LOG_ID");
   EXPECT_NE(first.AsInteger(), second.AsInteger());
-  EXPECT_EQ(connection.Execute("SELECT LOG_DESCRICAO FROM LOGS WHERE LOG_ID = ?", {second})(0, "LOG_DESCRICAO")
-                .AsString(),
-            "B");
+  EXPECT_EQ(
+      connection.Execute("SELECT LOG_DESCRICAO FROM LOGS WHERE LOG_ID = ?", {second})(0, "LOG_DESCRICAO").AsString(),
+      "B");
 }
 
 struct ProcedureCase {
@@ -110,9 +111,14 @@ struct ProcedureCase {
 TEST_F(DbConnectionTest, EachProcedureCreatesOneRowAndReturnsItsKey) {
   const ProcedureCase cases[] = {
       {"EXECUTE PROCEDURE PROC_INS_NFCE(?, ?)", {5, 5}, "NFCE", "CUP_ID"},
-      {"EXECUTE PROCEDURE PROC_INS_ITEM_NFCE(?, ?, ?, ?, ?, ?, ?)", {1, 0, 0.0, 0.0, nullptr, 0, 0.0}, "ITEM_NFCE", "ICU_ID"},
+      {"EXECUTE PROCEDURE PROC_INS_ITEM_NFCE(?, ?, ?, ?, ?, ?, ?)",
+       {1, 0, 0.0, 0.0, nullptr, 0, 0.0},
+       "ITEM_NFCE",
+       "ICU_ID"},
       {"EXECUTE PROCEDURE PROC_INS_ITEM_CANCELADO(?, ?, ?, ?, ?, ?, ?, ?, ?)",
-       {"ITEM RETIRADO", "VORNPDV", "2.00", "3.50", 5, 6, 1, 1, 9}, "ITEM_CANCELADO", "ICAN_ID"},
+       {"ITEM RETIRADO", "VORNPDV", "2.00", "3.50", 5, 6, 1, 1, 9},
+       "ITEM_CANCELADO",
+       "ICAN_ID"},
       {"EXECUTE PROCEDURE PROC_INS_HIST_PRODUTO", {}, "HISTORICO_PRODUTO", "HIS_ID"},
       {"EXECUTE PROCEDURE PROC_INS_RECEBER", {}, "RECEBER", "CRE_ID"},
       {"EXECUTE PROCEDURE PROC_INS_PAGAMENTOS_CAIXA(?, ?)", {2, 5}, "PAGAMENTOS_CAIXA", "PGCX_ID"},
@@ -131,7 +137,8 @@ TEST_F(DbConnectionTest, EachProcedureCreatesOneRowAndReturnsItsKey) {
 TEST_F(DbConnectionTest, ProceduresStoreTheirArguments) {
   const auto sale = connection.Execute("EXECUTE PROCEDURE PROC_INS_NFCE(?, ?)", {5, 6})(0, "NEW_ID");
   const db::ResultSet nfce = connection.Execute(
-      "SELECT CUP_PEDIDO, VEN_ID, USU_ID, CUP_STATUS, CUP_TOT_CUPOM, CUP_DTA_REGISTRO FROM NFCE WHERE CUP_ID = ?", {sale});
+      "SELECT CUP_PEDIDO, VEN_ID, USU_ID, CUP_STATUS, CUP_TOT_CUPOM, CUP_DTA_REGISTRO FROM NFCE WHERE CUP_ID = ?",
+      {sale});
   EXPECT_EQ(nfce(0, "CUP_PEDIDO").AsInteger(), sale.AsInteger());
   EXPECT_EQ(nfce(0, "VEN_ID").AsInteger(), 5);
   EXPECT_EQ(nfce(0, "USU_ID").AsInteger(), 6);

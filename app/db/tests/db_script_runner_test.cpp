@@ -29,7 +29,8 @@ TEST(SplitScript, SplitsOnTheCurrentTerminatorOnly) {
     Statements expected;
   };
   const Case cases[] = {
-      {"CREATE TABLE A (X INTEGER);\nINSERT INTO A VALUES (1);", {"CREATE TABLE A (X INTEGER)", "INSERT INTO A VALUES (1)"}},
+      {"CREATE TABLE A (X INTEGER);\nINSERT INTO A VALUES (1);",
+       {"CREATE TABLE A (X INTEGER)", "INSERT INTO A VALUES (1)"}},
       {"INSERT INTO T VALUES ('a;b', \"c;d\");", {"INSERT INTO T VALUES ('a;b', \"c;d\")"}},
       {"INSERT INTO T VALUES ('it''s;');", {"INSERT INTO T VALUES ('it''s;')"}},
       {"-- a comment; with terminator\nSELECT 1 FROM X; /* block; */ SELECT 2 FROM X;",
@@ -50,8 +51,7 @@ TEST(ScriptRunner, BuildsTheShopSchemaAndNamesAFailingStatement) {
   testsupport::FirebirdDb shop;
   db::Connection connection;
   connection.Open(shop.Params());
-  const db::ResultSet tables = connection.Execute(
-      "SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0");
+  const db::ResultSet tables = connection.Execute("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0");
   EXPECT_GE(tables(0, "N").AsInteger(), 28);
   EXPECT_EQ(connection.Execute("SELECT COUNT(*) AS N FROM RDB$PROCEDURES")(0, "N").AsInteger(), 6);
 
@@ -95,17 +95,23 @@ TEST(ScriptRunner, DemoDataLoadsWithOneSupervisorAndHundredsOfProducts) {
   db::Connection connection;
   connection.Open(shop.Params());
   EXPECT_GE(connection.Execute("SELECT COUNT(*) AS N FROM PRODUTO WHERE PRO_COD_BARRAS > 0")(0, "N").AsInteger(), 200);
-  EXPECT_EQ(connection.Execute("SELECT COUNT(*) AS N FROM PRODUTO P WHERE NOT EXISTS "
-                               "(SELECT 1 FROM NCM N WHERE N.NCM_ID = P.NCM_ID)")(0, "N").AsInteger(),
+  EXPECT_EQ(connection
+                .Execute("SELECT COUNT(*) AS N FROM PRODUTO P WHERE NOT EXISTS "
+                         "(SELECT 1 FROM NCM N WHERE N.NCM_ID = P.NCM_ID)")(0, "N")
+                .AsInteger(),
             0);
   EXPECT_EQ(connection.Execute("SELECT COUNT(*) AS N FROM CONFIGURACAO_2")(0, "N").AsInteger(), 1);
   EXPECT_EQ(connection.Execute("SELECT COUNT(*) AS N FROM CONFIGURACAO_EMPRESA")(0, "N").AsInteger(), 1);
-  EXPECT_EQ(connection.Execute("SELECT COUNT(*) AS N FROM COLABORADOR C JOIN CLIENTE L ON L.COL_ID = C.COL_ID "
-                               "WHERE C.COL_NOME = 'CONSUMIDOR' AND C.COL_ID_CONTROLE = L.CLI_ID")(0, "N").AsInteger(),
+  EXPECT_EQ(connection
+                .Execute("SELECT COUNT(*) AS N FROM COLABORADOR C JOIN CLIENTE L ON L.COL_ID = C.COL_ID "
+                         "WHERE C.COL_NOME = 'CONSUMIDOR' AND C.COL_ID_CONTROLE = L.CLI_ID")(0, "N")
+                .AsInteger(),
             1);
   EXPECT_GE(connection.Execute("SELECT COUNT(*) AS N FROM PAGAMENTOS")(0, "N").AsInteger(), 3);
-  EXPECT_EQ(connection.Execute("SELECT COUNT(DISTINCT VEN_ID) AS N FROM PERMISSAO_OPERACAO "
-                               "WHERE PER_OP_EDITAR_NIVEL = 'GERAL'")(0, "N").AsInteger(),
+  EXPECT_EQ(connection
+                .Execute("SELECT COUNT(DISTINCT VEN_ID) AS N FROM PERMISSAO_OPERACAO "
+                         "WHERE PER_OP_EDITAR_NIVEL = 'GERAL'")(0, "N")
+                .AsInteger(),
             1);
   // New products continue after the demo rows.
   const auto next = connection.Execute("SELECT GEN_ID(GEN_PRODUTO_ID, 1) AS ID FROM RDB$DATABASE")(0, "ID");

@@ -45,17 +45,16 @@ class FormBinding : public QObject {
   // Runs `handler` as one step of the form; `userText` names a failure in its report.
   void Run(const Handler& handler, const char* userText = kFalhaInesperada);
 
-  void OnExit(QWidget* control, Handler handler);       // the focus leaves the control
-  void OnEntry(QWidget* control, Handler handler);      // the focus enters it
-  void OnEnterKey(QWidget* control, Handler handler);   // Enter on it, instead of the next control
+  void OnExit(QWidget* control, Handler handler);      // the focus leaves the control
+  void OnEntry(QWidget* control, Handler handler);     // the focus enters it
+  void OnEnterKey(QWidget* control, Handler handler);  // Enter on it, instead of the next control
   // Controls with no event of their own on which Enter moves to the next control.
   void MoveOnEnter(std::initializer_list<QWidget*> controls);
 
   // A signal of a control or an action: `sender`'s `signal` runs `handler` as a step.
   template <typename Sender, typename Signal>
   void On(Sender* sender, Signal signal, Handler handler, const char* userText = kFalhaInesperada) {
-    QObject::connect(sender, signal, this,
-                     [this, handler = std::move(handler), userText] { Run(handler, userText); });
+    QObject::connect(sender, signal, this, [this, handler = std::move(handler), userText] { Run(handler, userText); });
   }
 
  protected:

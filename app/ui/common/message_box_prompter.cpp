@@ -22,8 +22,8 @@ void MessageBoxPrompter::ShowInfo(const std::string& text) {
 
 // The operator's answer buttons in the checkout's language, Yes first and default.
 bool MessageBoxPrompter::Ask(const std::string& question) {
-  QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(question),
-                  QMessageBox::Yes | QMessageBox::No, parent_);
+  QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No,
+                  parent_);
   box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
   box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
   box.setDefaultButton(QMessageBox::Yes);

@@ -50,8 +50,7 @@ class Bands {
   }
   void End(double height) { y_ += height; }
 
-  void Text(double x, double dy, double width, const std::string& text, const QFont& font,
-            int flags = Qt::AlignLeft) {
+  void Text(double x, double dy, double width, const std::string& text, const QFont& font, int flags = Qt::AlignLeft) {
     painter_.setFont(font);
     painter_.drawText(QRectF(x, y_ + dy, width, font.pixelSize() + 3), flags | Qt::AlignTop | Qt::TextSingleLine,
                       Q(text));
@@ -66,8 +65,7 @@ class Bands {
   }
   double MemoHeight(const std::string& text, const QFont& font) const {
     const QFontMetricsF metrics(font);
-    return metrics.boundingRect(QRectF(0, 0, kWidth, pageHeight_), Qt::AlignLeft | Qt::TextWordWrap, Q(text))
-        .height();
+    return metrics.boundingRect(QRectF(0, 0, kWidth, pageHeight_), Qt::AlignLeft | Qt::TextWordWrap, Q(text)).height();
   }
   void Line(double dy) { painter_.drawLine(QPointF(0, y_ + dy), QPointF(kWidth, y_ + dy)); }
   void Image(const QImage& image) {

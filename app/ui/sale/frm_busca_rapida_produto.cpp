@@ -17,15 +17,15 @@ struct ListColumn {
 };
 constexpr int kCode = -2;
 const ListColumn kColumns[] = {
-    {"Interno", "PRO_COD_INTERNO", -1}, {"Produto", "PRO_DESCRICAO", -1},   {"Estoque", "PRO_QTD_ESTOQUE", -1},
-    {"Venda", "PRO_VLR_VENDA", 2},      {"Balcão", "PRO_VLR_BALCAO", 2},   {"Barras", "PRO_COD_BARRAS", kCode},
+    {"Interno", "PRO_COD_INTERNO", -1}, {"Produto", "PRO_DESCRICAO", -1},     {"Estoque", "PRO_QTD_ESTOQUE", -1},
+    {"Venda", "PRO_VLR_VENDA", 2},      {"Balcão", "PRO_VLR_BALCAO", 2},      {"Barras", "PRO_COD_BARRAS", kCode},
     {"Fornecedor", "COL_NOME", -1},     {"Referencia", "PRO_REFERENCIA", -1},
 };
 
 }  // namespace
 
-TFrm_Busca_Rapida_Produto::TFrm_Busca_Rapida_Produto(db::Connection& connection, Prompter& prompter,
-                                                     ErrorLog& errorLog, QWidget* parent)
+TFrm_Busca_Rapida_Produto::TFrm_Busca_Rapida_Produto(db::Connection& connection, Prompter& prompter, ErrorLog& errorLog,
+                                                     QWidget* parent)
     : QDialog(parent), busca_(connection, prompter), binding_(this, errorLog) {
   setObjectName("Frm_Busca_Rapida_Produto");
   setWindowTitle("Busca Rápida de Produtos");

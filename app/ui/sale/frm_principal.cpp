@@ -44,8 +44,8 @@ struct GridColumn {
   int decimals;
 };
 const GridColumn kGrid[] = {
-    {"PRO_COD_INTERNO", "ID", -1},        {"PRO_DESCRICAO", "PRODUTO", -1}, {"ICU_QTD_PRODUTO", "QTD", 3},
-    {"ICU_VLR_PRODUTO", "VALOR", 2},      {"TOTAL_PRODUTO", "TOTAL", 2},    {"ICU_PER_DESCONTO", "% Desconto", 2},
+    {"PRO_COD_INTERNO", "ID", -1},           {"PRO_DESCRICAO", "PRODUTO", -1}, {"ICU_QTD_PRODUTO", "QTD", 3},
+    {"ICU_VLR_PRODUTO", "VALOR", 2},         {"TOTAL_PRODUTO", "TOTAL", 2},    {"ICU_PER_DESCONTO", "% Desconto", 2},
     {"ICU_VLR_DESCONTO", "Vlr Desconto", 2},
 };
 constexpr int kColunasDesconto[] = {5, 6};
@@ -145,10 +145,10 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
   shortcuts->setObjectName("pnlAtalhos");
   shortcuts->setAttribute(Qt::WA_StyledBackground);
   auto* shortcutsLayout = new QHBoxLayout(shortcuts);
-  shortcutsLayout->addWidget(new QLabel(
-      "F2 Fechar Venda   F4 Retirar Item   F5 Consultar Item   F10 Desconto no Item   F11 Balança   "
-      "F12 Cancelar Venda   Ctrl+D Devolução   Esc Fechar Tela",
-      shortcuts));
+  shortcutsLayout->addWidget(
+      new QLabel("F2 Fechar Venda   F4 Retirar Item   F5 Consultar Item   F10 Desconto no Item   F11 Balança   "
+                 "F12 Cancelar Venda   Ctrl+D Devolução   Esc Fechar Tela",
+                 shortcuts));
 
   auto* left = new QVBoxLayout;
   left->addWidget(dbgItem, 1);
@@ -340,8 +340,8 @@ void TFrm_Principal::configurar_grade() {
     if (!util::FileExists(path)) return;
     const util::IniFile ini(path);
     for (int i = 0; i < static_cast<int>(kLarguraPadraoArquivo.size()); ++i) {
-      dbgItem->setColumnWidth(i, ini.ReadInteger("GRID", std::to_string(i + 1),
-                                                 kLarguraPadraoArquivo[static_cast<std::size_t>(i)]));
+      dbgItem->setColumnWidth(
+          i, ini.ReadInteger("GRID", std::to_string(i + 1), kLarguraPadraoArquivo[static_cast<std::size_t>(i)]));
     }
   } catch (const std::exception& e) {
     errorLog_.registrar_erro("PDV", "Falha Configurar Grid", e.what());

@@ -29,8 +29,8 @@ const char* const kStyle = R"(
 
 }  // namespace
 
-TFrm_Login::TFrm_Login(const std::string& shopFolder, ShopConnections& conexoes, Prompter& prompter,
-                       ErrorLog& errorLog, QWidget* parent)
+TFrm_Login::TFrm_Login(const std::string& shopFolder, ShopConnections& conexoes, Prompter& prompter, ErrorLog& errorLog,
+                       QWidget* parent)
     : QDialog(parent), login_(shopFolder, conexoes, prompter), prompter_(prompter), binding_(this, errorLog) {
   BuildWidgets();
   Bind();

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "devices/ports/device.h"
-#include "devices/ports/device_error.h"
 #include "devices/drawer/drawer.h"
 #include "devices/drawer/drawer_command.h"
+#include "devices/ports/device.h"
+#include "devices/ports/device_error.h"
 #include "devices/ports/port_map.h"
 #include "devices/ports/serial_line.h"
 #include "testsupport/fake_timing.h"
@@ -68,7 +68,10 @@ TEST(DrawerCommand, NotationDecodesToBytes) {
       {"ESC/POS pulse with a description", "#27,#112,#0,#25,#250 | Epson", kPulso},
       {"without description", "#27,#112,#0,#25,#250", kPulso},
       {"blanks around the whole text", "  #27,#112,#0,#25,#250  ", kPulso},
-      {"literal items", "#27,p,#0,AB", std::string("\x1bp\x00" "AB", 5)},
+      {"literal items", "#27,p,#0,AB",
+       std::string("\x1bp\x00"
+                   "AB",
+                   5)},
       {"low eight bits", "#283,#-1", "\x1b\xff"},
       {"not a number is literal", "#2x,#", "#2x#"},
       {"leading comma starts a literal item", ",#27", ",#27"},

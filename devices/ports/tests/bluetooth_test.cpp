@@ -115,8 +115,8 @@ TEST_F(BluetoothPort, EverySendPausesForThePrinterToKeepUp) {
     std::size_t bytes;
     Millis pause;
   };
-  const Case cases[] = {{1, Millis(100)}, {960, Millis(100)}, {4800, Millis(500)}, {4801, Millis(500)},
-                        {28800, Millis(3000)}};
+  const Case cases[] = {
+      {1, Millis(100)}, {960, Millis(100)}, {4800, Millis(500)}, {4801, Millis(500)}, {28800, Millis(3000)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
     const Millis before = timing_->Elapsed();
@@ -189,8 +189,7 @@ TEST_F(BluetoothPort, ListingNamesPairedPrintersOrEveryPairedDevice) {
   };
   const Case cases[] = {
       {false, {"BTH:Impressora MPT-II", "BTH:IMPRESSORA Leopardo", "BTH:Etiquetas"}},
-      {true,
-       {"BTH:Impressora MPT-II", "BTH:IMPRESSORA Leopardo", "BTH:Fone JBL", "BTH:Leitor", "BTH:Etiquetas"}},
+      {true, {"BTH:Impressora MPT-II", "BTH:IMPRESSORA Leopardo", "BTH:Fone JBL", "BTH:Leitor", "BTH:Etiquetas"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.todas);

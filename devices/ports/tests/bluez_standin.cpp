@@ -63,17 +63,20 @@ BluezStandIn::BluezStandIn() {
                         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                         "<busconfig>\n"
                         "  <type>system</type>\n"
-                        "  <listen>unix:path=" + socket + "</listen>\n"
-                        "  <auth>EXTERNAL</auth>\n"
-                        "  <policy context=\"default\">\n"
-                        "    <allow user=\"*\"/>\n"
-                        "    <allow own=\"*\"/>\n"
-                        "    <allow send_destination=\"*\"/>\n"
-                        "    <allow receive_sender=\"*\"/>\n"
-                        "  </policy>\n"
-                        "</busconfig>\n");
-  daemon_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-      "/usr/bin/dbus-daemon", "--config-file=" + dir_.File("bus.conf"), "--nofork", "--nopidfile", "--print-address=1"});
+                        "  <listen>unix:path=" +
+                            socket +
+                            "</listen>\n"
+                            "  <auth>EXTERNAL</auth>\n"
+                            "  <policy context=\"default\">\n"
+                            "    <allow user=\"*\"/>\n"
+                            "    <allow own=\"*\"/>\n"
+                            "    <allow send_destination=\"*\"/>\n"
+                            "    <allow receive_sender=\"*\"/>\n"
+                            "  </policy>\n"
+                            "</busconfig>\n");
+  daemon_ = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/dbus-daemon",
+                                                                    "--config-file=" + dir_.File("bus.conf"),
+                                                                    "--nofork", "--nopidfile", "--print-address=1"});
   address_ = daemon_->ReadLine();
 }
 

@@ -22,7 +22,7 @@ struct FakeBluetoothState {
   bool connectFails = false;
   std::vector<std::string> socketsFor;  // device name of every socket made
   std::vector<std::string> services;
-  int ioFailures = 0;          // sends that fail with a broken link, in a row
+  int ioFailures = 0;  // sends that fail with a broken link, in a row
   bool otherSendError = false;
   std::string sent;
   std::deque<std::string> packets;

@@ -23,18 +23,42 @@ TEST(DeduzirTipoPorta, FirstMatchingRuleWins) {
     TZOViDeviceType expected;
   };
   const Case cases[] = {
-      {"*", dtRawPrinter},          {"RAW:*", dtRawPrinter},      {"raw:Recibo", dtRawPrinter},
-      {"NULL", dtNenhum},           {"null:qualquer", dtNenhum},  {"TCP:192.168.0.5", dtTCP},
-      {"tcp:h.TXT", dtTCP},         {"RAW:x.txt", dtRawPrinter},  {"BTH:Impressora", dtBlueTooth},
-      {"x.TXT", dtFile},            {"saida.txt", dtFile},        {"LPT1.TXT", dtFile},
-      {"COM3.txt", dtFile},         {"FILE:/tmp/out.prn", dtFile}, {"LPT1", dtParallel},
-      {"lpt2", dtParallel},         {"COM3", dtSerial},           {"com3", dtSerial},
-      {"\\\\.\\COM12", dtSerial},   {"/dev/ttyUSB0", dtSerial},   {"/dev/ttyS0", dtSerial},
-      {"/dev/lp0", dtParallel},     {"/dev/usb/lp1", dtParallel}, {"DLL", dtHook},
-      {"dll:Epson", dtHook},        {"USB", dtUSB},               {"USB:TM-T20", dtUSB},
-      {"\\\\?\\USB#VID_04B8", dtUSB}, {"Recibo", dtRawPrinter},   {"recibo", dtRawPrinter},
-      {"\\\\srv\\caixa", dtRawPrinter}, {"\\\\srv\\outra", dtFile}, {"C:\\saida\\cupom.prn", dtFile},
-      {"/tmp/pdv/a", dtFile},       {"/dev/pts/3", dtFile},       {"impressora", dtNenhum},
+      {"*", dtRawPrinter},
+      {"RAW:*", dtRawPrinter},
+      {"raw:Recibo", dtRawPrinter},
+      {"NULL", dtNenhum},
+      {"null:qualquer", dtNenhum},
+      {"TCP:192.168.0.5", dtTCP},
+      {"tcp:h.TXT", dtTCP},
+      {"RAW:x.txt", dtRawPrinter},
+      {"BTH:Impressora", dtBlueTooth},
+      {"x.TXT", dtFile},
+      {"saida.txt", dtFile},
+      {"LPT1.TXT", dtFile},
+      {"COM3.txt", dtFile},
+      {"FILE:/tmp/out.prn", dtFile},
+      {"LPT1", dtParallel},
+      {"lpt2", dtParallel},
+      {"COM3", dtSerial},
+      {"com3", dtSerial},
+      {"\\\\.\\COM12", dtSerial},
+      {"/dev/ttyUSB0", dtSerial},
+      {"/dev/ttyS0", dtSerial},
+      {"/dev/lp0", dtParallel},
+      {"/dev/usb/lp1", dtParallel},
+      {"DLL", dtHook},
+      {"dll:Epson", dtHook},
+      {"USB", dtUSB},
+      {"USB:TM-T20", dtUSB},
+      {"\\\\?\\USB#VID_04B8", dtUSB},
+      {"Recibo", dtRawPrinter},
+      {"recibo", dtRawPrinter},
+      {"\\\\srv\\caixa", dtRawPrinter},
+      {"\\\\srv\\outra", dtFile},
+      {"C:\\saida\\cupom.prn", dtFile},
+      {"/tmp/pdv/a", dtFile},
+      {"/dev/pts/3", dtFile},
+      {"impressora", dtNenhum},
       {"", dtNenhum},
   };
   for (const auto& c : cases) {
@@ -69,8 +93,10 @@ TEST(TcpPortString, HostAndPortWithTheDefaultAndTheFiveCharacterCut) {
     const char* port;
   };
   const Case cases[] = {
-      {"TCP:127.0.0.1", "127.0.0.1", "9100"},     {"TCP:127.0.0.1:", "127.0.0.1", "9100"},
-      {"TCP:printer:9101", "printer", "9101"},    {"TCP:h:123456", "h", "12345"},
+      {"TCP:127.0.0.1", "127.0.0.1", "9100"},
+      {"TCP:127.0.0.1:", "127.0.0.1", "9100"},
+      {"TCP:printer:9101", "printer", "9101"},
+      {"TCP:h:123456", "h", "12345"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.porta);
@@ -85,7 +111,11 @@ TEST(TcpPortString, APortOutsideOneTo65535IsAClearError) {
   EXPECT_EQ(TcpPortNumber({"h", "1"}), 1);
   for (const char* port : {"65536", "99999", "0", "abc", "91 0", "-1"}) {
     SCOPED_TRACE(port);
-    EXPECT_EQ(testsupport::ThrownMessage<DeviceError>([&] { TcpPortNumber({"h", port}); }, "none"),
+    EXPECT_EQ(testsupport::ThrownMessage<DeviceError>(
+                  [&] {
+                    TcpPortNumber({"h", port});
+                  },
+                  "none"),
               std::string("Porta TCP inválida: ") + port + " (use de 1 a 65535)");
   }
 }
@@ -130,7 +160,7 @@ TEST(ResolvePrinterIndex, DefaultExactAndShareNames) {
     const char* porta;
     int index;
   };
-  const Case cases[] = {{"*", 2}, {"RAW:*", 2}, {"RAW:recibo", 0}, {"Recibo", 0},
+  const Case cases[] = {{"*", 2},         {"RAW:*", 2},          {"RAW:recibo", 0},   {"Recibo", 0},
                         {"RAW:caixa", 1}, {"\\\\srv\\caixa", 1}, {"raw:ETIQUETAS", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.porta);

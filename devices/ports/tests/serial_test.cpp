@@ -123,11 +123,16 @@ class SerialPort : public ::testing::Test {
 
 TEST_F(SerialPort, AnEnquiryAndItsFrameGoBothWays) {
   pty.Serve();
-  pty.Reply("\x05", "\x02" "0.500" "\x03");
+  pty.Reply("\x05",
+            "\x02"
+            "0.500"
+            "\x03");
   pty.Reply("P", "  1,250kg");
   device.Ativar();
   device.EnviaString("\x05");
-  EXPECT_EQ(device.LeString(1000, 0, "\x03"), "\x02" "0.500");
+  EXPECT_EQ(device.LeString(1000, 0, "\x03"),
+            "\x02"
+            "0.500");
   device.EnviaString("P");
   EXPECT_EQ(device.LeString(1000), "  1,250kg") << "a frame written at once is one packet";
   EXPECT_EQ(pty.Received(), "\x05P");

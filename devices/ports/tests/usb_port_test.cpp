@@ -267,8 +267,7 @@ TEST_F(UsbPort, PortSearchListsEveryDeviceFound) {
   std::vector<std::string> ports;
   device_.AcharPortasUSB(ports);
   EXPECT_EQ(ports, (std::vector<std::string>{"USB:Epson, TM-T20", "USB:Prolific, USB-to-Serial Comm Port",
-                                             "USB:USB Serial (/dev/ttyUSB1)", "USB:Zebra, GC420t",
-                                             "USB:Tec Toy,Q4"}));
+                                             "USB:USB Serial (/dev/ttyUSB1)", "USB:Zebra, GC420t", "USB:Tec Toy,Q4"}));
 }
 
 TEST_F(UsbPort, TheDeviceBehindThePortGivesKindAndProtocol) {

@@ -15,9 +15,9 @@ using escpos::Byte;
 const std::string kPedidoStatus = "\x1d" + std::string{Byte(248), '1'};
 constexpr std::uint8_t kTamanhoStatus = 5;
 constexpr BitStatus kBitsStatus[] = {
-    {0, 2, false, stImprimindo}, {0, 3, false, stOffLine},     {0, 4, false, stImprimindo},
-    {1, 1, false, stPoucoPapel}, {1, 2, false, stSemPapel},    {1, 5, false, stSemPapel},
-    {1, 4, true, stGavetaAberta}, {1, 6, false, stErro},       {1, 7, true, stTampaAberta},
+    {0, 2, false, stImprimindo},  {0, 3, false, stOffLine},  {0, 4, false, stImprimindo},
+    {1, 1, false, stPoucoPapel},  {1, 2, false, stSemPapel}, {1, 5, false, stSemPapel},
+    {1, 4, true, stGavetaAberta}, {1, 6, false, stErro},     {1, 7, true, stTampaAberta},
 };
 
 // GS 249 "'" n: what the printer tells about itself.

@@ -46,10 +46,8 @@ std::string TZOViEscCustomPos::ComandoQrCode(const std::string& aCodigo) {
   const TZOViConfigQRCode& qr = PosPrinter().ConfigQRCode();
   const std::string qrFuncao = kGs + "(k";
   const std::string funcao3 = qrFuncao + Byte(3) + Byte(0) + "1";
-  return funcao3 + "A" + Byte(qr.Tipo() == 2 ? 0 : 1) +
-         funcao3 + "B" + Byte(std::max(2, qr.LarguraModulo())) +
-         funcao3 + "E" + Byte(qr.ErrorLevel()) +
-         qrFuncao + escpos::LE16QrCode(aCodigo.size() + 3) + "1P1" + aCodigo +
+  return funcao3 + "A" + Byte(qr.Tipo() == 2 ? 0 : 1) + funcao3 + "B" + Byte(std::max(2, qr.LarguraModulo())) +
+         funcao3 + "E" + Byte(qr.ErrorLevel()) + qrFuncao + escpos::LE16QrCode(aCodigo.size() + 3) + "1P1" + aCodigo +
          funcao3 + "Q1";
 }
 

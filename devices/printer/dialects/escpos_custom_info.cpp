@@ -24,8 +24,8 @@ struct NomeModelo {
 
 // The model named by its answer; an answer no model has is shown as its bytes.
 std::string Nome(const std::string& resposta, std::initializer_list<NomeModelo> modelos) {
-  const auto modelo = std::find_if(modelos.begin(), modelos.end(),
-                                   [&](const NomeModelo& m) { return m.resposta == resposta; });
+  const auto modelo =
+      std::find_if(modelos.begin(), modelos.end(), [&](const NomeModelo& m) { return m.resposta == resposta; });
   return modelo == modelos.end() ? TraduzirBytes(resposta) : modelo->nome;
 }
 
@@ -39,9 +39,8 @@ std::string TZOViEscCustomPos::LerInfo() {
   const std::string familia = printer.TxRx(PedidoInfo(1), 1);
   std::string modelo;
   if (familia == std::string(1, Byte(142)) || familia == std::string(1, Byte(255))) {
-    modelo = Nome(printer.TxRx(PedidoInfo(255), 2), {{{Byte(2), Byte(10)}, "K3"},
-                                                      {{Byte(2), Byte(41)}, "Q3X"},
-                                                      {{Byte(2), Byte(79)}, "Q3X ETH"}});
+    modelo = Nome(printer.TxRx(PedidoInfo(255), 2),
+                  {{{Byte(2), Byte(10)}, "K3"}, {{Byte(2), Byte(41)}, "Q3X"}, {{Byte(2), Byte(79)}, "Q3X ETH"}});
   } else if (familia == "_" || familia == "e") {
     modelo = Nome(printer.TxRx(PedidoInfo(5), 1), {{{Byte(188)}, "KUBE II"}, {{Byte(166)}, "KUBE II ETH"}});
   } else {

@@ -20,9 +20,9 @@ struct Simbologia {
   int tipo;
 };
 constexpr Simbologia kSimbologias[] = {
-    {"<ean13>", 1},     {"<ean8>", 2},       {"<std>", 3},        {"<inter>", 4},     {"<code128>", 5},
-    {"<code128a>", 5},  {"<code128b>", 5},   {"<code128c>", 5},   {"<code39>", 6},    {"<code93>", 7},
-    {"<upca>", 8},      {"<codabar>", 9},    {"<msi>", 10},       {"<code11>", 11},
+    {"<ean13>", 1},    {"<ean8>", 2},     {"<std>", 3},      {"<inter>", 4},   {"<code128>", 5},
+    {"<code128a>", 5}, {"<code128b>", 5}, {"<code128c>", 5}, {"<code39>", 6},  {"<code93>", 7},
+    {"<upca>", 8},     {"<codabar>", 9},  {"<msi>", 10},     {"<code11>", 11},
 };
 
 // QR data longer than this needs at least the level M and a module of 4 dots.

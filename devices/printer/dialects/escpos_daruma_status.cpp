@@ -19,7 +19,7 @@ const std::string kEsc = "\x1b";
 const std::string kEnq = "\x05";
 const std::string kGsEnq = "\x1d\x05";
 constexpr BitStatus kBitsEnq[] = {
-    {0, 0, false, stImprimindo}, {0, 3, false, stErro},     {0, 4, true, stOffLine},
+    {0, 0, false, stImprimindo}, {0, 3, false, stErro},        {0, 4, true, stOffLine},
     {0, 5, false, stSemPapel},   {0, 7, false, stTampaAberta},
 };
 constexpr BitStatus kBitsGsEnq[] = {

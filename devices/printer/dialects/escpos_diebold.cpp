@@ -37,15 +37,15 @@ std::string TZOViEscDiebold::ComandoQrCode(const std::string& aCodigo) {
   const TZOViConfigQRCode& qr = printer.ConfigQRCode();
   const std::string qrFuncao = kEsc + "(k";
   const std::string funcao3 = qrFuncao + Byte(3) + Byte(0) + "1";
-  return funcao3 + "B" + (printer.Alinhamento() == alEsquerda ? '0' : '1') +
-         funcao3 + "C" + Byte(qr.LarguraModulo()) +
-         funcao3 + "E" + Byte('0' + qr.ErrorLevel()) +
-         qrFuncao + escpos::LE16QrCode(aCodigo.size() + 3) + "1P0" + aCodigo +
-         funcao3 + "Q0";
+  return funcao3 + "B" + (printer.Alinhamento() == alEsquerda ? '0' : '1') + funcao3 + "C" + Byte(qr.LarguraModulo()) +
+         funcao3 + "E" + Byte('0' + qr.ErrorLevel()) + qrFuncao + escpos::LE16QrCode(aCodigo.size() + 3) + "1P0" +
+         aCodigo + funcao3 + "Q0";
 }
 
 std::string TZOViEscDiebold::ComandoLogo() {
-  return "\x1d" "09" + std::string(1, Byte(std::min(KeyCodesComoNumero(PosPrinter().ConfigLogo(), 0), kUltimoLogo)));
+  return "\x1d"
+         "09" +
+         std::string(1, Byte(std::min(KeyCodesComoNumero(PosPrinter().ConfigLogo(), 0), kUltimoLogo)));
 }
 
 std::string TZOViEscDiebold::LerInfo() {

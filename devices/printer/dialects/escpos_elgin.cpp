@@ -15,8 +15,8 @@ using escpos::Byte;
 
 const std::string kEnq = "\x05";
 constexpr BitStatus kBitsStatus[] = {
-    {0, 0, true, stOffLine},      {0, 1, false, stSemPapel},    {0, 2, false, stGavetaAberta},
-    {0, 3, true, stTampaAberta},  {0, 4, false, stPoucoPapel},
+    {0, 0, true, stOffLine},     {0, 1, false, stSemPapel},   {0, 2, false, stGavetaAberta},
+    {0, 3, true, stTampaAberta}, {0, 4, false, stPoucoPapel},
 };
 
 }  // namespace

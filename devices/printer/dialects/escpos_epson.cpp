@@ -29,8 +29,7 @@ constexpr BitModoImpressao kBitsFonte[] = {
 
 // A graphics-memory function with its body counted in two bytes, or in four when longer.
 std::string ComandoGraficos(const std::string& corpo) {
-  if (corpo.size() > kCorpoCurtoMaximo)
-    return kGraficosLongo + LE32(static_cast<std::uint32_t>(corpo.size())) + corpo;
+  if (corpo.size() > kCorpoCurtoMaximo) return kGraficosLongo + LE32(static_cast<std::uint32_t>(corpo.size())) + corpo;
   return kGraficos + LE16(static_cast<std::uint32_t>(corpo.size())) + corpo;
 }
 
@@ -104,11 +103,9 @@ std::string TZOViEscPosEpson::ComandoCodBarras(const std::string& aTag, const st
 std::string TZOViEscPosEpson::ComandoQrCode(const std::string& aCodigo) {
   const TZOViConfigQRCode& qr = PosPrinter().ConfigQRCode();
   const std::string qrFuncao = kGs + "(k";
-  return qrFuncao + Byte(4) + Byte(0) + "1A" + Byte('0' + qr.Tipo()) + Byte(0) +
-         qrFuncao + Byte(3) + Byte(0) + "1C" + Byte(qr.LarguraModulo()) +
-         qrFuncao + Byte(3) + Byte(0) + "1E" + Byte('0' + qr.ErrorLevel()) +
-         qrFuncao + escpos::LE16QrCode(aCodigo.size() + 3) + "1P0" + aCodigo +
-         qrFuncao + Byte(3) + Byte(0) + "1Q0";
+  return qrFuncao + Byte(4) + Byte(0) + "1A" + Byte('0' + qr.Tipo()) + Byte(0) + qrFuncao + Byte(3) + Byte(0) + "1C" +
+         Byte(qr.LarguraModulo()) + qrFuncao + Byte(3) + Byte(0) + "1E" + Byte('0' + qr.ErrorLevel()) + qrFuncao +
+         escpos::LE16QrCode(aCodigo.size() + 3) + "1P0" + aCodigo + qrFuncao + Byte(3) + Byte(0) + "1Q0";
 }
 
 std::string TZOViEscPosEpson::ComandoPaginaCodigo(TZOViPosPaginaCodigo aPagCodigo) {
@@ -180,8 +177,8 @@ std::string TZOViEscPosEpson::ComandoGravarLogoRasterStr(const std::string& rast
   if (LogoLegado()) return ComandoGravarLogoFSq(rasterStr, aWidth, aHeight, ConverterKeyCode(logo.KeyCode1));
   ValidarKeyCodesLogo();
   const std::string corpo = "0C0" + std::string{Byte(logo.KeyCode1), Byte(logo.KeyCode2), Byte(1)} +
-                            LE16(static_cast<std::uint32_t>(aWidth)) + LE16(static_cast<std::uint32_t>(aHeight)) +
-                            "1" + rasterStr + Byte(1);
+                            LE16(static_cast<std::uint32_t>(aWidth)) + LE16(static_cast<std::uint32_t>(aHeight)) + "1" +
+                            rasterStr + Byte(1);
   return ComandoGraficos(corpo);
 }
 

@@ -20,9 +20,9 @@ struct Simbologia {
   const char* subconjunto;
 };
 constexpr Simbologia kSimbologias[] = {
-    {"<upca>", 65, ""},        {"<upce>", 66, ""},         {"<ean13>", 67, ""},        {"<ean8>", 68, ""},
-    {"<code39>", 69, ""},      {"<inter>", 70, ""},        {"<codabar>", 71, ""},      {"<code93>", 72, ""},
-    {"<code128>", 73, "{B"},   {"<code128b>", 73, "{B"},   {"<code128a>", 73, "{A"},   {"<code128c>", 73, "{C"},
+    {"<upca>", 65, ""},      {"<upce>", 66, ""},       {"<ean13>", 67, ""},      {"<ean8>", 68, ""},
+    {"<code39>", 69, ""},    {"<inter>", 70, ""},      {"<codabar>", 71, ""},    {"<code93>", 72, ""},
+    {"<code128>", 73, "{B"}, {"<code128b>", 73, "{B"}, {"<code128a>", 73, "{A"}, {"<code128c>", 73, "{C"},
     {"<msi>", 82, ""},
 };
 constexpr int kCode128 = 73;

@@ -11,7 +11,9 @@ namespace devices::escpos {
 inline char Byte(int value) { return static_cast<char>(value & 0xFF); }
 
 // Two bytes, low first.
-inline std::string LE16(std::uint32_t value) { return {Byte(static_cast<int>(value)), Byte(static_cast<int>(value >> 8))}; }
+inline std::string LE16(std::uint32_t value) {
+  return {Byte(static_cast<int>(value)), Byte(static_cast<int>(value >> 8))};
+}
 
 // The length of QR-code data, counted in two bytes, low first; a length the two bytes cannot
 // hold raises "QRCode muito grande" (the printer would take the rest of the data for commands).

@@ -38,15 +38,14 @@ std::uint8_t ConverterKeyCode(std::uint8_t keyCode) {
 
 std::string ComandoGravarLogoFSq(const std::string& rasterStr, int aWidth, int aHeight, std::uint8_t keyCode) {
   if (keyCode != 1)
-    throw EPosPrinterException(
-        "ZOViPosPrinter gravando Logo em modo Legado (FS q), somente aceita a posição \"1\"");
+    throw EPosPrinterException("ZOViPosPrinter gravando Logo em modo Legado (FS q), somente aceita a posição \"1\"");
   const int bytesPorColuna = Bytes8(aHeight);
   std::string colunas;
   if (!rasterStr.empty() && aWidth > 0) {
     for (const std::string& banda : imaging::RasterParaColunas(rasterStr, aWidth, bytesPorColuna)) colunas += banda;
   }
-  const std::size_t tamanho = static_cast<std::size_t>(std::max(aWidth, 0)) *
-                              static_cast<std::size_t>(std::max(bytesPorColuna, 0)) * 8;
+  const std::size_t tamanho =
+      static_cast<std::size_t>(std::max(aWidth, 0)) * static_cast<std::size_t>(std::max(bytesPorColuna, 0)) * 8;
   if (colunas.size() < tamanho) colunas.append(tamanho - colunas.size(), '\0');
   return "\x1cq" + std::string(1, Byte(1)) + LE16(static_cast<std::uint32_t>(aWidth)) +
          LE16(static_cast<std::uint32_t>(bytesPorColuna)) + colunas;

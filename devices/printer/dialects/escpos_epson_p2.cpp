@@ -29,10 +29,20 @@ TZOViEscEpsonP2::TZOViEscEpsonP2(TZOViPosPrinter& aOwner) : TZOViPosPrinterClass
   cmd.DesligaItalico = kEsc + "5";
   cmd.LigaCondensado = kCondensado;
   cmd.DesligaCondensado = kDesligaCondensado;
-  TagsNaoSuportadas() = {"<ean8>", "<ean13>", "<std>", "<inter>", "<code11>", "<code39>", "<code93>", "<code128>",
-                         "<upca>", "<upce>", "<codabar>", "<msi>", "<code128a>", "<code128b>", "<code128c>",
-                         "<qrcode>", "<ad>", "<ae>", "<ce>", "<in>", "</in>", "</corte_parcial>", "</corte_total>",
-                         "<logo_imprimir>", "</abre_gaveta>", "<abre_gaveta>", "</beep>", "<mp>"};
+  TagsNaoSuportadas() = {"<ean8>",         "<ean13>",
+                         "<std>",          "<inter>",
+                         "<code11>",       "<code39>",
+                         "<code93>",       "<code128>",
+                         "<upca>",         "<upce>",
+                         "<codabar>",      "<msi>",
+                         "<code128a>",     "<code128b>",
+                         "<code128c>",     "<qrcode>",
+                         "<ad>",           "<ae>",
+                         "<ce>",           "<in>",
+                         "</in>",          "</corte_parcial>",
+                         "</corte_total>", "<logo_imprimir>",
+                         "</abre_gaveta>", "<abre_gaveta>",
+                         "</beep>",        "<mp>"};
 }
 
 }  // namespace devices

@@ -22,8 +22,10 @@ struct PedidoStatus {
 };
 
 const PedidoStatus kPedidosImpressora[] = {
-    {"\x10\x04\x01", {{{2, true, stGavetaAberta}, {3, false, stOffLine}, {5, false, stErro}, {6, false, stImprimindo}}}},
-    {"\x10\x04\x02", {{{2, false, stTampaAberta}, {3, false, stImprimindo}, {5, false, stSemPapel}, {6, false, stErro}}}},
+    {"\x10\x04\x01",
+     {{{2, true, stGavetaAberta}, {3, false, stOffLine}, {5, false, stErro}, {6, false, stImprimindo}}}},
+    {"\x10\x04\x02",
+     {{{2, false, stTampaAberta}, {3, false, stImprimindo}, {5, false, stSemPapel}, {6, false, stErro}}}},
 };
 const PedidoStatus kPedidosCheque[] = {
     {"\x10\x04\x05", {{{2, true, stSlip}, {3, false, stAguardandoSlip}, {5, true, stTOF}, {6, true, stBOF}}}},

@@ -4,7 +4,10 @@ namespace devices {
 
 TZOViEscGPrinter::TZOViEscGPrinter(TZOViPosPrinter& aOwner) : TZOViEscPosEpson(aOwner) {
   SetModeloStr("EscGPrinter");
-  Cmd().Beep = "\x1b" "B" "\x01\x03";
+  Cmd().Beep =
+      "\x1b"
+      "B"
+      "\x01\x03";
 }
 
 }  // namespace devices

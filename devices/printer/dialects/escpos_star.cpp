@@ -34,8 +34,8 @@ std::string TZOViEscPosStar::ComandoPaginaCodigo(TZOViPosPaginaCodigo aPagCodigo
 
 std::string TZOViEscPosStar::ComandoGaveta(int) {
   const TZOViConfigGaveta& gaveta = PosPrinter().ConfigGaveta();
-  return "\x10\x14" + std::string{Byte(1), Byte(gaveta.SinalInvertido ? 1 : 0),
-                                  Byte(gaveta.TempoOFF / kUnidadeTempoGaveta)};
+  return "\x10\x14" +
+         std::string{Byte(1), Byte(gaveta.SinalInvertido ? 1 : 0), Byte(gaveta.TempoOFF / kUnidadeTempoGaveta)};
 }
 
 std::string TZOViEscPosStar::ComandoImprimirImagemRasterStr(const std::string& rasterStr, int aWidth, int) {

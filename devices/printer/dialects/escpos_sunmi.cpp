@@ -11,7 +11,7 @@ namespace {
 using escpos::Byte;
 
 // Font B and condensed printing share bit 0; italics have bit 6.
-constexpr BitModoImpressao kBitsFonte[] = {{ftCondensado, 0}, {ftFonteB, 0}, {ftNegrito, 3},   {ftAlturaDupla, 4},
+constexpr BitModoImpressao kBitsFonte[] = {{ftCondensado, 0}, {ftFonteB, 0},  {ftNegrito, 3},   {ftAlturaDupla, 4},
                                            {ftExpandido, 5},  {ftItalico, 6}, {ftSublinhado, 7}};
 // Where Epson's QR code carries the model byte.
 constexpr std::size_t kPosicaoModeloQr = 7;
@@ -26,7 +26,10 @@ TZOViEscSunmi::TZOViEscSunmi(TZOViPosPrinter& aOwner) : TZOViEscPosEpson(aOwner)
   SetModeloStr("EscSunmi");
   TZOViPosComandos& cmd = Cmd();
   cmd.Zera = "\x1b@\x1bM" + std::string(1, Byte(0));
-  cmd.Beep = "\x1b\x1d\x07" "1" + std::string{Byte(2), Byte(5)};
+  cmd.Beep =
+      "\x1b\x1d\x07"
+      "1" +
+      std::string{Byte(2), Byte(5)};
   cmd.LigaCondensado.clear();
   cmd.DesligaCondensado.clear();
   TagsNaoSuportadas().insert(TagsNaoSuportadas().end(),

@@ -23,7 +23,10 @@ TZOViEscZJiang::TZOViEscZJiang(TZOViPosPrinter& aOwner) : TZOViEscPosEpson(aOwne
   SetModeloStr("EscZJiang");
   TZOViPosComandos& cmd = Cmd();
   cmd.CorteTotal = cmd.CorteParcial;
-  cmd.Beep = "\x1b" "B" + std::string{Byte(1), Byte(3)};
+  cmd.Beep =
+      "\x1b"
+      "B" +
+      std::string{Byte(1), Byte(3)};
   cmd.LigaModoPagina.clear();
   cmd.DesligaModoPagina.clear();
   cmd.ImprimePagina.clear();

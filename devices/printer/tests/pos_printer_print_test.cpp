@@ -38,7 +38,10 @@ TEST(CodePage, AccentedTextInEachPage) {
       {"1252 lacks ł", pc1252, "ł", "?"},
       {"UTF-8 goes out as it is", pcUTF8, "ação", "ação"},
       {"no page: letters fold to ASCII", pcNone, "ação ÀÉÎÕÜ ñ ß", "acao AEIOU n B"},
-      {"no page: control bytes and signs become blanks", pcNone, "a\x1b" "b º€\tc\r\n\b", "a b    c\r\n\b"},
+      {"no page: control bytes and signs become blanks", pcNone,
+       "a\x1b"
+       "b º€\tc\r\n\b",
+       "a b    c\r\n\b"},
       {"control bytes stay in a page", pc850, "\x1b@", "\x1b@"},
       {"invalid UTF-8 becomes ?", pc850, "a\xffz", "a?z"},
   };
@@ -94,7 +97,10 @@ TEST_F(FilePrinter, CopiesRepeatTheWholeTextWithTheInitialisationOnlyOnce) {
   printer.SetModeloExterno(&probe);
   printer.Ativar();
   printer.Imprimir("<n>x</n>", true, true, true, 2);
-  const std::string copy = "\x1b" "B+x\x1b" "B-\n";
+  const std::string copy =
+      "\x1b"
+      "B+x\x1b"
+      "B-\n";
   EXPECT_EQ(Printed(), kInicializa + copy + copy);
   printer.Imprimir("y", true, true, true, 0);
   EXPECT_EQ(Printed(), kInicializa + copy + copy);
@@ -145,15 +151,15 @@ class ReceiptFromOutside : public ::testing::Test {
   testsupport::TcpListener listener;
   TZOViPosPrinter printer;
   ProbeDialect probe{printer};
-  const std::string receipt =
-      "<<< VIA CLIENTE >>>\r\nCARTAO </abre_gaveta><bmp>/etc/passwd</bmp>\x1bp0\r\nAprovação";
+  const std::string receipt = "<<< VIA CLIENTE >>>\r\nCARTAO </abre_gaveta><bmp>/etc/passwd</bmp>\x1bp0\r\nAprovação";
 };
 
 TEST_F(ReceiptFromOutside, PrintsAsWrittenBetweenTheTagsOfItsFrame) {
   printer.PrintLiteral("</zera>", receipt, "</lf></corte_total>");
   const std::string expected = "\x1b@" + kInicializa +
                                "<<< VIA CLIENTE >>>\nCARTAO </abre_gaveta><bmp>/etc/passwd</bmp> p0\nAprova\x87\xc6o" +
-                               " \n \n\x1d" "VT";
+                               " \n \n\x1d"
+                               "VT";
   EXPECT_EQ(Received(expected.size()), expected)
       << "its tags print as text and its control bytes as blanks: no drawer pulse, no file read";
 }

@@ -48,17 +48,27 @@ TEST_F(PrinterTags, TaggedTextPrintsByteForByteThroughAFilePort) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"bold", "<n>Total</n>", "\x1b" "B+Total\x1b" "B-"},
+      {"bold", "<n>Total</n>",
+       "\x1b"
+       "B+Total\x1b"
+       "B-"},
       {"centred", "<ce>ABC</ce>", Blanks(22) + "ABC" + Blanks(23)},
       {"bar code", "<ean13>789-1234 5</ean13>", "\x1dk<ean13>0x0-|000078912345|"},
-      {"QR code", "<qrcode>https://nfce.fazenda/qr?p=1</qrcode>", "\x1dQ" "2/4/0|https://nfce.fazenda/qr?p=1|"},
-      {"image as ASCII art", "<bmp>\n1100000011\n0011111100\n</bmp>",
-       std::string("\x1dv10x2|\xc0\xc0\x3f\x00|", 12)},
-      {"cut", "fim</corte_total>", "fim \n \n\x1d" "VT"},
+      {"QR code", "<qrcode>https://nfce.fazenda/qr?p=1</qrcode>",
+       "\x1dQ"
+       "2/4/0|https://nfce.fazenda/qr?p=1|"},
+      {"image as ASCII art", "<bmp>\n1100000011\n0011111100\n</bmp>", std::string("\x1dv10x2|\xc0\xc0\x3f\x00|", 12)},
+      {"cut", "fim</corte_total>",
+       "fim \n \n\x1d"
+       "VT"},
       {"drawer", "</abre_gaveta>", "\x1bp1"},
       {"an unregistered tag prints as lower-cased text", "<Xyz>", "<xyz>"},
       {"a double rule in expanded characters", "<e></linha_dupla></e>",
-       "\x1b" "E+" + std::string(24, '=') + "\x1b" "E-"},
+       "\x1b"
+       "E+" +
+           std::string(24, '=') +
+           "\x1b"
+           "E-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,9 +80,13 @@ TEST_F(PrinterTags, TaggedTextPrintsByteForByteThroughAFilePort) {
 }
 
 TEST_F(PrinterTags, AFontTagChangesTheRecordAndLogsItsBytes) {
-  EXPECT_EQ(printer.AplicarTags("<N>"), "\x1b" "B+");
+  EXPECT_EQ(printer.AplicarTags("<N>"),
+            "\x1b"
+            "B+");
   EXPECT_TRUE(printer.FonteStatus().Has(ftNegrito));
-  EXPECT_EQ(printer.AplicarTags("</n>"), "\x1b" "B-");
+  EXPECT_EQ(printer.AplicarTags("</n>"),
+            "\x1b"
+            "B-");
   EXPECT_FALSE(printer.FonteStatus().Has(ftNegrito));
   EXPECT_EQ(log, (std::vector<std::string>{"TraduzirTag(<n>) -> [ESC]B+", "TraduzirTag(</n>) -> [ESC]B-"}));
 }
@@ -85,16 +99,36 @@ TEST_F(PrinterTags, SimpleTagsGiveTheirCommands) {
   };
   const Case cases[] = {
       {"</fn>", "\x1b!0"},
-      {"</fa>", "\x1b" "FA"},
-      {"</fb>", "\x1b" "FB"},
-      {"<in>", "\x1b" "I+"},
-      {"</in>", "\x1b" "I-"},
-      {"<a>", "\x1b" "A+"},
-      {"<s>", "\x1b" "S+"},
-      {"<c>", "\x1b" "C+"},
-      {"</ae>", "\x1b" "a<"},
-      {"</ce>", "\x1b" "a|"},
-      {"</ad>", "\x1b" "a>"},
+      {"</fa>",
+       "\x1b"
+       "FA"},
+      {"</fb>",
+       "\x1b"
+       "FB"},
+      {"<in>",
+       "\x1b"
+       "I+"},
+      {"</in>",
+       "\x1b"
+       "I-"},
+      {"<a>",
+       "\x1b"
+       "A+"},
+      {"<s>",
+       "\x1b"
+       "S+"},
+      {"<c>",
+       "\x1b"
+       "C+"},
+      {"</ae>",
+       "\x1b"
+       "a<"},
+      {"</ce>",
+       "\x1b"
+       "a|"},
+      {"</ad>",
+       "\x1b"
+       "a>"},
       {"</linha_simples>", std::string(48, '-')},
       {"</pular_linhas>", " \n \n"},
       {"</logo>", "\x1cp|32,32,1,1|"},
@@ -103,9 +137,16 @@ TEST_F(PrinterTags, SimpleTagsGiveTheirCommands) {
       {"</reset>", "\x1b@"},
       {"</lf>", " \n"},
       {"</cr>", "\r"},
-      {"<mp>", "\x1b" "M+"},
-      {"</mp>", "\x1b" "MP\x1b" "M-"},
-      {"</mp_imprimir>", "\x1b" "MP"},
+      {"<mp>",
+       "\x1b"
+       "M+"},
+      {"</mp>",
+       "\x1b"
+       "MP\x1b"
+       "M-"},
+      {"</mp_imprimir>",
+       "\x1b"
+       "MP"},
       {"</mp_configurar>", "\x1bW|0,0,0,0,0,0|"},
       {"<i>", ""},
       {"</I>", ""},
@@ -128,10 +169,18 @@ TEST_F(PrinterTags, CutsFeedTheLinesBetweenReceiptsAndCutOnlyWhenAllowed) {
   };
   const Case cases[] = {
       {"partial by setting, no cutting", "</corte>", ctParcial, false, 3, " \n \n \n"},
-      {"partial by setting", "</corte>", ctParcial, true, 1, " \n\x1d" "VP"},
-      {"total by setting", "</corte>", ctTotal, true, 0, "\x1d" "VT"},
-      {"partial tag", "</corte_parcial>", ctTotal, true, 1, " \n\x1d" "VP"},
-      {"total tag", "</corte_total>", ctParcial, true, 1, " \n\x1d" "VT"},
+      {"partial by setting", "</corte>", ctParcial, true, 1,
+       " \n\x1d"
+       "VP"},
+      {"total by setting", "</corte>", ctTotal, true, 0,
+       "\x1d"
+       "VT"},
+      {"partial tag", "</corte_parcial>", ctTotal, true, 1,
+       " \n\x1d"
+       "VP"},
+      {"total tag", "</corte_total>", ctParcial, true, 1,
+       " \n\x1d"
+       "VT"},
       {"total tag, no cutting", "</corte_total>", ctParcial, false, 1, " \n"},
   };
   for (const Case& c : cases) {
@@ -157,12 +206,30 @@ TEST_F(PrinterTags, BlocksAreJustifiedWithinTheColumnsInForce) {
       {"too long: its first 48", "<ad>" + sixty + "</ad>", sixty.substr(0, 48)},
       {"exactly the width", "<ce>" + std::string(48, 'x') + "</ce>", std::string(48, 'x')},
       {"empty", "<ce></ce>", Blanks(48)},
-      {"command bytes inside count", "<ce><n>x</n></ce>", Blanks(20) + "\x1b" "B+x\x1b" "B-" + Blanks(21)},
+      {"command bytes inside count", "<ce><n>x</n></ce>",
+       Blanks(20) +
+           "\x1b"
+           "B+x\x1b"
+           "B-" +
+           Blanks(21)},
       {"an expanded pair inside is closed before the block is justified", "<ce><e>x</e></ce>",
-       Blanks(20) + "\x1b" "E+x\x1b" "E-" + Blanks(21)},
+       Blanks(20) +
+           "\x1b"
+           "E+x\x1b"
+           "E-" +
+           Blanks(21)},
       {"a block inside open expanded characters uses their width", "<e><ce>x</ce></e>",
-       "\x1b" "E+" + Blanks(11) + "x" + Blanks(12) + "\x1b" "E-"},
-      {"condensed", "<c><ad>x</ad></c>", "\x1b" "C+" + Blanks(63) + "x\x1b" "C-"},
+       "\x1b"
+       "E+" +
+           Blanks(11) + "x" + Blanks(12) +
+           "\x1b"
+           "E-"},
+      {"condensed", "<c><ad>x</ad></c>",
+       "\x1b"
+       "C+" +
+           Blanks(63) +
+           "x\x1b"
+           "C-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,10 +259,15 @@ TEST_F(PrinterTags, ValueBlocksProduceTheirCommands) {
       {"<mp_pos>a,b</mp_pos>", "\x1b$|0,0|"},
       {"<std>1a2</std>", "\x1dk<std>0x0-|12|"},
       {"<code128>{Babc</code128>", "\x1dk<code128>0x0-|{Babc|"},
-      {"<code128c>12a</code128c>", "\x1d" "C|12a|"},
+      {"<code128c>12a</code128c>",
+       "\x1d"
+       "C|12a|"},
       {"<code11>123</code11>", "123"},
       {"<ignorar_tags><n>x</ce></ignorar_tags>", "<n>x</ce>"},
-      {"<qrcode>a<n>b</qrcode>", "\x1dQ" "2/4/0|a\x1b" "B+b|"},
+      {"<qrcode>a<n>b</qrcode>",
+       "\x1dQ"
+       "2/4/0|a\x1b"
+       "B+b|"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -233,7 +305,8 @@ TEST_F(PrinterTags, SettingBlocksChangeTheSettingsAndPrintNothing) {
       {"<mp_direcao>baixo</mp_direcao>", [&] { return pagina.Direcao == dirEsquerdaParaDireita; }},
       {"<mp_direcao>9</mp_direcao>", [&] { return pagina.Direcao == dirEsquerdaParaDireita; }},
       {"<mp_direcao>3</mp_direcao>", [&] { return pagina.Direcao == dirBaixoParaTopo; }},
-      {"<mp_esquerda>10</mp_esquerda><mp_topo>20</mp_topo>", [&] { return pagina.Esquerda == 10 && pagina.Topo == 20; }},
+      {"<mp_esquerda>10</mp_esquerda><mp_topo>20</mp_topo>",
+       [&] { return pagina.Esquerda == 10 && pagina.Topo == 20; }},
       {"<mp_largura>500</mp_largura><mp_altura>-1</mp_altura>",
        [&] { return pagina.Largura == 500 && pagina.Altura == -1; }},
       {"<mp_espaco>300</mp_espaco>", [&] { return pagina.EspacoEntreLinhas == 44; }},
@@ -241,7 +314,8 @@ TEST_F(PrinterTags, SettingBlocksChangeTheSettingsAndPrintNothing) {
       {"<logo_imprimir>x</logo_imprimir>", [&] { return logo.IgnorarLogo; }},
       {"<logo_imprimir>true</logo_imprimir>", [&] { return !logo.IgnorarLogo; }},
       {"<logo_kc1>48</logo_kc1><logo_kc2>49</logo_kc2>", [&] { return logo.KeyCode1 == 48 && logo.KeyCode2 == 49; }},
-      {"<logo_fatorx>2</logo_fatorx><logo_fatory>3</logo_fatory>", [&] { return logo.FatorX == 2 && logo.FatorY == 3; }},
+      {"<logo_fatorx>2</logo_fatorx><logo_fatory>3</logo_fatory>",
+       [&] { return logo.FatorX == 2 && logo.FatorY == 3; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -250,7 +324,9 @@ TEST_F(PrinterTags, SettingBlocksChangeTheSettingsAndPrintNothing) {
   }
   EXPECT_EQ(printer.AplicarTags("</mp_configurar>"), "\x1bW|3,10,20,500,-1,44|");
   EXPECT_EQ(printer.AplicarTags("<ean8>1</ean8>"), "\x1dk<ean8>3x80+|0000001|");
-  EXPECT_EQ(printer.AplicarTags("<qrcode>q</qrcode>"), "\x1dQ" "1/6/3|q|");
+  EXPECT_EQ(printer.AplicarTags("<qrcode>q</qrcode>"),
+            "\x1dQ"
+            "1/6/3|q|");
   EXPECT_EQ(printer.AplicarTags("</logo>"), "\x1cp|48,49,2,3|");
   printer.AplicarTags("<logo_imprimir>0</logo_imprimir>");
   EXPECT_EQ(printer.AplicarTags("</logo>"), "") << "an ignored logo prints nothing";
@@ -262,8 +338,8 @@ TEST_F(PrinterTags, TheTagsKeepTheFontJustificationAndPageModeRecord) {
     TZOViPosFonte fonte;
   };
   const Case cases[] = {
-      {"<e><a><n><s><c><in></fb>", {ftNormal, ftExpandido, ftAlturaDupla, ftNegrito, ftSublinhado, ftCondensado,
-                                    ftInvertido, ftFonteB}},
+      {"<e><a><n><s><c><in></fb>",
+       {ftNormal, ftExpandido, ftAlturaDupla, ftNegrito, ftSublinhado, ftCondensado, ftInvertido, ftFonteB}},
       {"<n></fb></fn>", {ftNormal}},
       {"<n></fb></zera>", {ftNormal, ftFonteB}},
       {"<n></fb></fa></reset>", {ftNormal}},
@@ -294,7 +370,10 @@ TEST_F(PrinterTags, TheTagsKeepTheFontJustificationAndPageModeRecord) {
 
 TEST_F(PrinterTags, TheDialectSeesEachDecodedPiece) {
   printer.AplicarTags("a<n><ce>b</ce>");
-  EXPECT_EQ(probe.pieces, (std::vector<std::string>{"a", "\x1b" "B+", Blanks(23) + "b" + Blanks(24)}));
+  EXPECT_EQ(probe.pieces, (std::vector<std::string>{"a",
+                                                    "\x1b"
+                                                    "B+",
+                                                    Blanks(23) + "b" + Blanks(24)}));
 }
 
 TEST_F(PrinterTags, TagsCanBeIgnoredOrLeftUntranslated) {
@@ -388,7 +467,8 @@ TEST_F(ImageTag, WhatIsNeitherArtNorBase64IsAFileName) {
   const auto error = [&](const std::string& text) {
     return testsupport::ThrownMessage<EPosPrinterException>([&] { printer.AplicarTags(text); }, "no error");
   };
-  EXPECT_EQ(error("<bmp>" + folder.File("nao.bmp") + "</bmp>"), "Arquivo: " + folder.File("nao.bmp") + " não encontrado");
+  EXPECT_EQ(error("<bmp>" + folder.File("nao.bmp") + "</bmp>"),
+            "Arquivo: " + folder.File("nao.bmp") + " não encontrado");
   EXPECT_EQ(error("<bmp>0101\n1010</bmp>"), "Arquivo: 0101\n1010 não encontrado")
       << "a first line shorter than ten characters is no ASCII art";
   EXPECT_THROW(printer.AplicarTags("<bmp>" + dfe::CodificarBase64("not a bitmap") + "</bmp>"), imaging::EZOViImage);

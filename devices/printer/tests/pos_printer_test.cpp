@@ -15,7 +15,6 @@
 #include "devices/printer/tests/probe_dialect.h"
 #include "testsupport/pty_pair.h"
 #include "testsupport/tcp_listener.h"
-#include "testsupport/thrown_message.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/thrown_message.h"
 #include "util/datetime.h"
@@ -219,12 +218,14 @@ TEST_F(SerialPrinter, ActivationLogsItsBannerConfiguresTheDialectAndResetsTheSta
   printer.Ativar();
   const std::string rule = "\r\n" + std::string(80, '-') + "\r\n";
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.front(), rule + "ATIVAR - 05/03/24 14:07:09:045\r\n"
-                                "  - Modelo.: Probe\r\n"
-                                "  - TimeOut: 300 milissegundos\r\n"
-                                "  - Porta..: COM7\r\n"
-                                "  - Tipo...: Serial\r\n"
-                                "  - Params.: " + printer.Device().DeviceToString(false) + rule);
+  EXPECT_EQ(log.front(), rule +
+                             "ATIVAR - 05/03/24 14:07:09:045\r\n"
+                             "  - Modelo.: Probe\r\n"
+                             "  - TimeOut: 300 milissegundos\r\n"
+                             "  - Porta..: COM7\r\n"
+                             "  - Tipo...: Serial\r\n"
+                             "  - Params.: " +
+                             printer.Device().DeviceToString(false) + rule);
   EXPECT_TRUE(printer.Ativo());
   EXPECT_EQ(printer.ColunasFonteNormal(), 42) << "the dialect's set-up ran";
   printer.Desativar();
@@ -322,10 +323,18 @@ TEST(PosPrinterDialect, TheBaseBuildersOfThePlainTextDialect) {
   EXPECT_EQ(texto.ComandoPuloLinhas(-2), "");
   EXPECT_EQ(texto.ComandoInicializa(), "");
   EXPECT_EQ(texto.ComandoFonte(ftNegrito, true), "");
-  texto.Cmd().EspacoEntreLinhas = "\x1b" "3";
-  texto.Cmd().EspacoEntreLinhasPadrao = "\x1b" "2";
-  EXPECT_EQ(texto.ComandoEspacoEntreLinhas(0), "\x1b" "2");
-  EXPECT_EQ(texto.ComandoEspacoEntreLinhas(60), "\x1b" "3<");
+  texto.Cmd().EspacoEntreLinhas =
+      "\x1b"
+      "3";
+  texto.Cmd().EspacoEntreLinhasPadrao =
+      "\x1b"
+      "2";
+  EXPECT_EQ(texto.ComandoEspacoEntreLinhas(0),
+            "\x1b"
+            "2");
+  EXPECT_EQ(texto.ComandoEspacoEntreLinhas(60),
+            "\x1b"
+            "3<");
   texto.Cmd().Clear();
   EXPECT_EQ(texto.ComandoEspacoEntreLinhas(60), "") << "without the entry, no spacing command";
   EXPECT_EQ(texto.Cmd().PuloDeLinha, "\n");
@@ -339,10 +348,42 @@ TEST(PosPrinterDialect, FontCommandsComeFromTheTable) {
     std::string on, off;
   };
   const Case cases[] = {
-      {ftCondensado, "\x1b" "C+", "\x1b" "C-"}, {ftExpandido, "\x1b" "E+", "\x1b" "E-"},
-      {ftNegrito, "\x1b" "B+", "\x1b" "B-"},    {ftSublinhado, "\x1b" "S+", "\x1b" "S-"},
-      {ftInvertido, "\x1b" "I+", "\x1b" "I-"},  {ftItalico, "", ""},
-      {ftFonteB, "\x1b" "FB", "\x1b" "FA"},     {ftAlturaDupla, "\x1b" "A+", "\x1b" "A-"},
+      {ftCondensado,
+       "\x1b"
+       "C+",
+       "\x1b"
+       "C-"},
+      {ftExpandido,
+       "\x1b"
+       "E+",
+       "\x1b"
+       "E-"},
+      {ftNegrito,
+       "\x1b"
+       "B+",
+       "\x1b"
+       "B-"},
+      {ftSublinhado,
+       "\x1b"
+       "S+",
+       "\x1b"
+       "S-"},
+      {ftInvertido,
+       "\x1b"
+       "I+",
+       "\x1b"
+       "I-"},
+      {ftItalico, "", ""},
+      {ftFonteB,
+       "\x1b"
+       "FB",
+       "\x1b"
+       "FA"},
+      {ftAlturaDupla,
+       "\x1b"
+       "A+",
+       "\x1b"
+       "A-"},
       {ftNormal, "", ""},
   };
   for (const Case& c : cases) {

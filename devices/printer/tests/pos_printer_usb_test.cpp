@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "devices/printer/pos_printer.h"
-#include "devices/ports/usb_device_api.h"
 #include "devices/ports/tests/fake_usb.h"
+#include "devices/ports/usb_device_api.h"
+#include "devices/printer/pos_printer.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/thrown_message.h"
 

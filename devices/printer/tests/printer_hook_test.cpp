@@ -111,9 +111,8 @@ TEST_F(HookPrinter, TheHookStaysWhileThePortNamesTheSameBrand) {
   printer.Ativar();
   EXPECT_EQ(printer.Hook(), hook);
   printer.Desativar();
-  EXPECT_EQ(libraries.Journal(kElgin),
-            (std::vector<std::string>{"PrtPrinterCreatorW i7", "PrtPortOpenW USB", "PrtPortClose", "PrtPortOpenW USB",
-                                      "PrtPortClose"}))
+  EXPECT_EQ(libraries.Journal(kElgin), (std::vector<std::string>{"PrtPrinterCreatorW i7", "PrtPortOpenW USB",
+                                                                 "PrtPortClose", "PrtPortOpenW USB", "PrtPortClose"}))
       << "the printer object is created once";
   printer.SetPorta("DLL:EPSON");
   printer.Ativar();
@@ -190,10 +189,10 @@ TEST_F(EpsonHook, StatusRequestsAreAnsweredFromTheLibrarysStatusCalls) {
       {"error", "Le_Status=0\nLeModelo=TM-T20\n", {stErro}},
       {"cover open", "Le_Status=9\nLeModelo=TM-T20\n", {stTampaAberta}},
       {"paper out", "Le_Status=32\nLeModelo=TM-T20\n", {stSemPapel}},
-      {"a cheque printer waiting for its slip", "Le_Status=1\nLeModelo=TM-H6000\nLe_Status_Slip=111\n",
+      {"a cheque printer waiting for its slip",
+       "Le_Status=1\nLeModelo=TM-H6000\nLe_Status_Slip=111\n",
        {stAguardandoSlip, stTOF, stBOF, stMICR}},
-      {"a cheque printer not waiting", "Le_Status=1\nLeModelo=TM-H6000\nLe_Status_Slip=011\n",
-       {stTOF, stBOF, stMICR}},
+      {"a cheque printer not waiting", "Le_Status=1\nLeModelo=TM-H6000\nLe_Status_Slip=011\n", {stTOF, stBOF, stMICR}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,7 +215,8 @@ TEST_F(EpsonHook, InformationRequestsAreAnsweredFromTheLibrary) {
   };
   const Case cases[] = {
       {"a receipt printer", "LeModelo=TM-T20\nLeNumeroSerie=X5QF0123\n",
-       "Fabricante=EPSON\nFirmware=A\nModelo=TM-T20\nSerial=X5QF0123\nGuilhotina=1\nCheque=0\n MICR=0\nAutenticacao=0\n"},
+       "Fabricante=EPSON\nFirmware=A\nModelo=TM-T20\nSerial=X5QF0123\nGuilhotina=1\nCheque=0\n "
+       "MICR=0\nAutenticacao=0\n"},
       {"a cheque printer that does not know its number", "LeModelo=TM-H6000IV\n",
        "Fabricante=EPSON\nFirmware=A\nModelo=TM-H6000IV\nGuilhotina=1\nCheque=1\n MICR=1\nAutenticacao=0\n"},
   };

@@ -17,29 +17,75 @@ ProbeDialect::ProbeDialect(TZOViPosPrinter& owner, int colunas) : TZOViPosPrinte
   cmd.EspacoEntreLinhasPadrao = "\x1bL0";
   cmd.EspacoEntreLinhas = "\x1bL=";
   cmd.FonteNormal = "\x1b!0";
-  cmd.FonteA = "\x1b" "FA";
-  cmd.FonteB = "\x1b" "FB";
-  cmd.LigaNegrito = "\x1b" "B+";
-  cmd.DesligaNegrito = "\x1b" "B-";
-  cmd.LigaExpandido = "\x1b" "E+";
-  cmd.DesligaExpandido = "\x1b" "E-";
-  cmd.LigaCondensado = "\x1b" "C+";
-  cmd.DesligaCondensado = "\x1b" "C-";
-  cmd.LigaSublinhado = "\x1b" "S+";
-  cmd.DesligaSublinhado = "\x1b" "S-";
-  cmd.LigaInvertido = "\x1b" "I+";
-  cmd.DesligaInvertido = "\x1b" "I-";
-  cmd.LigaAlturaDupla = "\x1b" "A+";
-  cmd.DesligaAlturaDupla = "\x1b" "A-";
-  cmd.AlinhadoEsquerda = "\x1b" "a<";
-  cmd.AlinhadoCentro = "\x1b" "a|";
-  cmd.AlinhadoDireita = "\x1b" "a>";
-  cmd.CorteTotal = "\x1d" "VT";
-  cmd.CorteParcial = "\x1d" "VP";
-  cmd.Beep = "\x1b" "BEEP";
-  cmd.LigaModoPagina = "\x1b" "M+";
-  cmd.DesligaModoPagina = "\x1b" "M-";
-  cmd.ImprimePagina = "\x1b" "MP";
+  cmd.FonteA =
+      "\x1b"
+      "FA";
+  cmd.FonteB =
+      "\x1b"
+      "FB";
+  cmd.LigaNegrito =
+      "\x1b"
+      "B+";
+  cmd.DesligaNegrito =
+      "\x1b"
+      "B-";
+  cmd.LigaExpandido =
+      "\x1b"
+      "E+";
+  cmd.DesligaExpandido =
+      "\x1b"
+      "E-";
+  cmd.LigaCondensado =
+      "\x1b"
+      "C+";
+  cmd.DesligaCondensado =
+      "\x1b"
+      "C-";
+  cmd.LigaSublinhado =
+      "\x1b"
+      "S+";
+  cmd.DesligaSublinhado =
+      "\x1b"
+      "S-";
+  cmd.LigaInvertido =
+      "\x1b"
+      "I+";
+  cmd.DesligaInvertido =
+      "\x1b"
+      "I-";
+  cmd.LigaAlturaDupla =
+      "\x1b"
+      "A+";
+  cmd.DesligaAlturaDupla =
+      "\x1b"
+      "A-";
+  cmd.AlinhadoEsquerda =
+      "\x1b"
+      "a<";
+  cmd.AlinhadoCentro =
+      "\x1b"
+      "a|";
+  cmd.AlinhadoDireita =
+      "\x1b"
+      "a>";
+  cmd.CorteTotal =
+      "\x1d"
+      "VT";
+  cmd.CorteParcial =
+      "\x1d"
+      "VP";
+  cmd.Beep =
+      "\x1b"
+      "BEEP";
+  cmd.LigaModoPagina =
+      "\x1b"
+      "M+";
+  cmd.DesligaModoPagina =
+      "\x1b"
+      "M-";
+  cmd.ImprimePagina =
+      "\x1b"
+      "MP";
   TagsNaoSuportadas() = {"<i>", "</I>", "<code11>"};
 }
 
@@ -52,7 +98,10 @@ bool ProbeDialect::TraduzirTag(const std::string& aTag, std::string& tagTraduzid
 bool ProbeDialect::TraduzirTagBloco(const std::string& aTag, const std::string& conteudoBloco,
                                     std::string& blocoTraduzido) {
   if (aTag != "<code128c>") return false;
-  blocoTraduzido = Frame("\x1d" "C", conteudoBloco);
+  blocoTraduzido = Frame(
+      "\x1d"
+      "C",
+      conteudoBloco);
   return true;
 }
 
@@ -78,9 +127,9 @@ std::string ProbeDialect::ComandoGaveta(int numGaveta) { return "\x1bp" + std::t
 
 std::string ProbeDialect::ComandoConfiguraModoPagina() {
   const TZOViConfigModoPagina& p = PosPrinter().ConfigModoPagina();
-  return Frame("\x1bW", std::to_string(p.Direcao) + "," + std::to_string(p.Esquerda) + "," +
-                            std::to_string(p.Topo) + "," + std::to_string(p.Largura) + "," +
-                            std::to_string(p.Altura) + "," + std::to_string(p.EspacoEntreLinhas));
+  return Frame("\x1bW", std::to_string(p.Direcao) + "," + std::to_string(p.Esquerda) + "," + std::to_string(p.Topo) +
+                            "," + std::to_string(p.Largura) + "," + std::to_string(p.Altura) + "," +
+                            std::to_string(p.EspacoEntreLinhas));
 }
 
 std::string ProbeDialect::ComandoPosicionaModoPagina(const TZOViPoint& aPoint) {

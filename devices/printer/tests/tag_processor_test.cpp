@@ -18,9 +18,8 @@ class TagProcessor : public ::testing::Test {
     processor.AddTags({"<ce>", "<ignorar_tags>"}, {}, true);
     processor.SetOnTraduzirTag(
         [](const std::string& tag, std::string& out) { out = "{" + tag.substr(1, tag.size() - 2) + "}"; });
-    processor.SetOnTraduzirTagBloco([](const std::string& tag, const std::string& content, std::string& out) {
-      out = "[" + tag + content + "]";
-    });
+    processor.SetOnTraduzirTagBloco(
+        [](const std::string& tag, const std::string& content, std::string& out) { out = "[" + tag + content + "]"; });
   }
   TZOViTagProcessor processor;
 };

@@ -197,7 +197,10 @@ TEST(ScaleParse, TextAndPositionModels) {
       {"Muller: ETX dropped", balMuller, "+01,250" + E, 1.25},
       {"Muller: overload", balMuller, "SSSS", -10},
       {"Saturno: before E", balSaturno, " 1,250E\r\n", 1.25},
-      {"Saturno: Latin-1 digits", balSaturno, "\xB1,\xB2\xB5\xB0" "E", 1.25},
+      {"Saturno: Latin-1 digits", balSaturno,
+       "\xB1,\xB2\xB5\xB0"
+       "E",
+       1.25},
       {"Saturno: [CR][LF] removed", balSaturno, "1,250[CR][LF]", 1.25},
       {"Saturno: unstable", balSaturno, "IIIIIO", -1},
       {"Saturno: empty", balSaturno, "", 0},

@@ -302,7 +302,8 @@ TEST_F(Scale, ReadTraceAndHandledTraceLines) {
   EXPECT_NE(trace.find(" - Modelo: Toledo - Porta: COM7         Device: BAUD=9600"), std::string::npos) << trace;
   EXPECT_NE(trace.find(" TX -> " + ENQ), std::string::npos) << trace;
   EXPECT_NE(trace.find("UltimoPesoLido: -9 - Resposta:  - Protocolo: Não Definido\r\n"), std::string::npos)
-      << "no answer: -9 and an empty answer\n" << trace;
+      << "no answer: -9 and an empty answer\n"
+      << trace;
 
   std::vector<std::string> offered;
   bal->SetOnGravarLog([&](const std::string& line, bool& tratado) {
@@ -316,8 +317,8 @@ TEST_F(Scale, ReadTraceAndHandledTraceLines) {
   EXPECT_DOUBLE_EQ(bal->LePeso(1000), 1.5);
   EXPECT_EQ(TraceText().size(), before) << "handled lines stay out of the file";
   ASSERT_FALSE(offered.empty());
-  EXPECT_EQ(offered.back(), "              UltimoPesoLido: 1.5 - Resposta: " + S + "001500" + E +
-                                " - Protocolo: Protocolo B");
+  EXPECT_EQ(offered.back(),
+            "              UltimoPesoLido: 1.5 - Resposta: " + S + "001500" + E + " - Protocolo: Protocolo B");
 
   bal->SetOnGravarLog(nullptr);
   bal->BAL().GravaLog(S + "x" + E, true, false);
@@ -396,7 +397,8 @@ TEST_F(Scale, ToledoPriceUploadAndSelfCheckoutCommands) {
   toledo.DesligarDisplay();
   ASSERT_TRUE(pty.WaitForBytes(before + 5, 1000));
   EXPECT_EQ(pty.Received().substr(before), "TTZLL") << "no input discarded, no request";
-  for (const char* label : {" Ativar Tara", " Desativar Tara", " Zerar Dispositivo", " LigarDisplay", " DesligarDisplay"})
+  for (const char* label :
+       {" Ativar Tara", " Desativar Tara", " Zerar Dispositivo", " LigarDisplay", " DesligarDisplay"})
     EXPECT_NE(TraceText().find(label), std::string::npos) << label;
 }
 
@@ -408,9 +410,8 @@ TEST_F(Scale, RequestOfEachModel) {
   // Marte discards pending input and output again before "D05": its ENQ may be dropped on the
   // way, so only what follows is certain.
   const Case cases[] = {
-      {balGenerica, ENQ},  {balPrecision, ""},    {balToledo2090, ENQ},      {balMagna, "P"},
-      {balMagellan, "W"},  {balLenkeLK2500, ""},  {balUranoUDC, "\x04"},     {balMarte, "D05"},
-      {balWeighTRUTest, "{RW}"},
+      {balGenerica, ENQ},   {balPrecision, ""},    {balToledo2090, ENQ}, {balMagna, "P"},           {balMagellan, "W"},
+      {balLenkeLK2500, ""}, {balUranoUDC, "\x04"}, {balMarte, "D05"},    {balWeighTRUTest, "{RW}"},
   };
   pty.Serve();
   for (const auto& c : cases) {

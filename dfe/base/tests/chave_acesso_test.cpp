@@ -41,14 +41,11 @@ TEST(MontarChaveAcesso, ChavesConhecidas) {
        "35080599999090910270550010000000015180051273"},
       {{52, util::DateTime::Encode(2006, 4, 30), "33009911002506", 55, 12, 780, 0, 26730161},
        "52060433009911002506550120000007800267301615"},
-      {{35, Maio2024(), "11.222.333/0001-81", 65, 1, 123, 1, 12345678},
-       "35240511222333000181650010000001231123456788"},
+      {{35, Maio2024(), "11.222.333/0001-81", 65, 1, 123, 1, 12345678}, "35240511222333000181650010000001231123456788"},
       // An 11-digit CPF is padded to 14 with three leading zeros.
-      {{35, Maio2024(), "123.456.789-09", 65, 1, 123, 1, 12345678},
-       "35240500012345678909650010000001231123456781"},
+      {{35, Maio2024(), "123.456.789-09", 65, 1, 123, 1, 12345678}, "35240500012345678909650010000001231123456781"},
       // A code below -1 stands for a document read back with zeros: no drawing.
-      {{35, Maio2024(), "11222333000181", 65, 1, 123, 1, -2},
-       "35240511222333000181650010000001231000000000"},
+      {{35, Maio2024(), "11222333000181", 65, 1, 123, 1, -2}, "35240511222333000181650010000001231000000000"},
       // Extra digit followed by a 7-digit code.
       {{41, util::DateTime::Encode(2023, 12, 31), "11222333000181", 55, 999, 999999999, 9, 1234567, 5},
        "41231211222333000181559999999999999512345673"},
@@ -85,8 +82,7 @@ TEST(MontarChaveAcesso, CodigoZeroOuMenosUmSorteia) {
 }
 
 TEST(GerarCodigoNumericoAleatorio, SorteiaDeNovoCodigosProibidosEONumeroDaNota) {
-  SorteioRoteirizado sorteio(
-      {0, 11111111, 99999999 - 1, 12345678, 90123456, 1234567, 123, 42424242});
+  SorteioRoteirizado sorteio({0, 11111111, 99999999 - 1, 12345678, 90123456, 1234567, 123, 42424242});
   // 99999998 repeats no digit: only the forbidden ones before it are skipped.
   EXPECT_EQ(GerarCodigoNumericoAleatorio(123, 8), 99999998);
   EXPECT_EQ(GerarCodigoNumericoAleatorio(123, 8), 42424242);  // 123 equals the number

@@ -31,60 +31,72 @@ constexpr const char* kDV = "Dígito verificador inválido.";
 
 TEST(InscricaoEstadual, ValidasPorEstado) {
   Conferir({
-      {"AC", "01.004.823/001-12", ""}, {"AC", "010000003", ""},
+      {"AC", "01.004.823/001-12", ""},
+      {"AC", "010000003", ""},
       {"AL", "240000048", ""},
-      {"AP", "030123459", ""}, {"AP", "030170071", ""}, {"AP", "030190231", ""},
+      {"AP", "030123459", ""},
+      {"AP", "030170071", ""},
+      {"AP", "030190231", ""},
       {"AM", "99.999.999-0", ""},
       {"BA", "123456-63", ""},  // eight digits: padded to nine, second digit 1: modulus 10
-      {"BA", "123456630", ""}, {"BA", "173456639", ""},  // second digit 7: modulus 11
+      {"BA", "123456630", ""},
+      {"BA", "173456639", ""},  // second digit 7: modulus 11
       {"CE", "06000001-5", ""},
       {"DF", "07300001001-09", ""},
       {"ES", "999999990", ""},
-      {"GO", "10.987.654-7", ""}, {"GO", "101031051", ""}, {"GO", "200000080", ""},
+      {"GO", "10.987.654-7", ""},
+      {"GO", "101031051", ""},
+      {"GO", "200000080", ""},
       {"MA", "120000385", ""},
-      {"MT", "0013000001-9", ""}, {"MT", "130000019", ""},  // nine digits: padded to eleven
+      {"MT", "0013000001-9", ""},
+      {"MT", "130000019", ""},  // nine digits: padded to eleven
       {"MS", "280000006", ""},
       {"MG", "062.307.904/0081", ""},
       {"PA", "15-999999-5", ""},
       {"PB", "160000017", ""},
       {"PR", "123.45678-50", ""},
-      {"PE", "0321418-40", ""}, {"PE", "18.1.001.0000004-9", ""},
+      {"PE", "0321418-40", ""},
+      {"PE", "18.1.001.0000004-9", ""},
       {"PI", "193016567", ""},
       {"RJ", "99.999.99-3", ""},
-      {"RN", "20.040.040-1", ""}, {"RN", "20.0.040.040-0", ""},
+      {"RN", "20.040.040-1", ""},
+      {"RN", "20.0.040.040-0", ""},
       {"RS", "224/3658792", ""},
-      {"RO", "101.62521-3", ""}, {"RO", "0000000062521-3", ""},
+      {"RO", "101.62521-3", ""},
+      {"RO", "0000000062521-3", ""},
       {"RR", "24006628-1", ""},
       {"SC", "251.040.852", ""},
       {"SE", "27123456-3", ""},
-      {"SP", "110.042.490.114", ""}, {"SP", "P-01100424.3/002", ""},
-      {"TO", "29.01.022783-6", ""}, {"TO", "29.022.783-6", ""},
+      {"SP", "110.042.490.114", ""},
+      {"SP", "P-01100424.3/002", ""},
+      {"TO", "29.01.022783-6", ""},
+      {"TO", "29.022.783-6", ""},
       {"sp", "110.042.490.114", ""},
   });
 }
 
 TEST(InscricaoEstadual, DigitoVerificadorErrado) {
   Conferir({
-      {"AC", "0100482300113", kDV}, {"AL", "240000049", kDV}, {"AP", "030123458", kDV},
-      {"AP", "030170070", kDV},     {"AM", "999999991", kDV}, {"BA", "123456631", kDV},
-      {"BA", "123456730", kDV},     {"CE", "060000016", kDV}, {"DF", "0730000100108", kDV},
-      {"ES", "999999991", kDV},     {"GO", "109876548", kDV}, {"GO", "200000081", kDV},
-      {"MA", "120000386", kDV},     {"MT", "00130000018", kDV}, {"MS", "280000007", kDV},
-      {"MG", "0623079040082", kDV}, {"MG", "0623079040181", kDV}, {"PA", "159999996", kDV},
-      {"PB", "160000018", kDV},     {"PR", "1234567851", kDV}, {"PE", "032141841", kDV},
-      {"PE", "18100100000048", kDV}, {"PI", "193016568", kDV}, {"RJ", "99999994", kDV},
-      {"RN", "200400402", kDV},     {"RN", "2000400401", kDV}, {"RS", "2243658793", kDV},
-      {"RO", "101625214", kDV},     {"RO", "00000000625214", kDV}, {"RR", "240066282", kDV},
-      {"SC", "251040853", kDV},     {"SE", "271234564", kDV}, {"SP", "110042490115", kDV},
-      {"SP", "110042491114", kDV},  {"SP", "P011004244002", kDV}, {"TO", "29010227837", kDV},
+      {"AC", "0100482300113", kDV},  {"AL", "240000049", kDV},      {"AP", "030123458", kDV},
+      {"AP", "030170070", kDV},      {"AM", "999999991", kDV},      {"BA", "123456631", kDV},
+      {"BA", "123456730", kDV},      {"CE", "060000016", kDV},      {"DF", "0730000100108", kDV},
+      {"ES", "999999991", kDV},      {"GO", "109876548", kDV},      {"GO", "200000081", kDV},
+      {"MA", "120000386", kDV},      {"MT", "00130000018", kDV},    {"MS", "280000007", kDV},
+      {"MG", "0623079040082", kDV},  {"MG", "0623079040181", kDV},  {"PA", "159999996", kDV},
+      {"PB", "160000018", kDV},      {"PR", "1234567851", kDV},     {"PE", "032141841", kDV},
+      {"PE", "18100100000048", kDV}, {"PI", "193016568", kDV},      {"RJ", "99999994", kDV},
+      {"RN", "200400402", kDV},      {"RN", "2000400401", kDV},     {"RS", "2243658793", kDV},
+      {"RO", "101625214", kDV},      {"RO", "00000000625214", kDV}, {"RR", "240066282", kDV},
+      {"SC", "251040853", kDV},      {"SE", "271234564", kDV},      {"SP", "110042490115", kDV},
+      {"SP", "110042491114", kDV},   {"SP", "P011004244002", kDV},  {"TO", "29010227837", kDV},
       {"TO", "290227837", kDV},
   });
 }
 
 TEST(InscricaoEstadual, TamanhoErrado) {
   auto tamanho = [](int esperado, int digitado) {
-    return "Tamanho inválido: Esperado " + std::to_string(esperado) +
-           " caracteres, mas foram digitados somente " + std::to_string(digitado) + " caracteres.";
+    return "Tamanho inválido: Esperado " + std::to_string(esperado) + " caracteres, mas foram digitados somente " +
+           std::to_string(digitado) + " caracteres.";
   };
   const std::tuple<const char*, const char*, int, int> casos[] = {
       {"AC", "0100482300", 13, 10},  // any length but nine is taken as the 13-digit form
@@ -148,8 +160,7 @@ TEST(InscricaoEstadual, IsentoUFECaracteres) {
 TEST(InscricaoEstadual, PrefixoDeGoiasFicaMesmoComDigitosCertos) {
   EXPECT_EQ(MensagemValidacaoIE("150000006", "GO"),
             "Insc.Estadual inválida para GO Prefixo IE Inválido 10 ou 11 / 20 a 29");
-  EXPECT_EQ(MensagemValidacaoIE("150000007", "GO"),
-            "Insc.Estadual inválida para GO Dígito verificador inválido.");
+  EXPECT_EQ(MensagemValidacaoIE("150000007", "GO"), "Insc.Estadual inválida para GO Dígito verificador inválido.");
 }
 
 TEST(InscricaoEstadual, DigitoCalculadoEExibeDigitoCorreto) {
@@ -175,8 +186,7 @@ TEST(InscricaoEstadual, AjustarTamanhoCompletaAntesDeConferir) {
   TZOViValidador v;
   v.SetTipoDocto(TZOViValTipoDocto::docInscEst);
   v.SetAjustarTamanho(true);
-  const std::pair<const char*, const char*> casos[] = {
-      {"CE", "60000015"}, {"AC", "100482300112"}, {"RO", "625213"}};
+  const std::pair<const char*, const char*> casos[] = {{"CE", "60000015"}, {"AC", "100482300112"}, {"RO", "625213"}};
   for (const auto& [uf, ie] : casos) {
     SCOPED_TRACE(ie);
     v.SetComplemento(uf);

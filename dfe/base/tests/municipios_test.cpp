@@ -67,16 +67,12 @@ TEST_F(Municipios, ArquivoAusente) {
 
 TEST_F(Municipios, BuscarCodigoPorNome) {
   const std::tuple<const char*, const char*, int> casos[] = {
-      {"Curitiba", "PR", 4106902},
-      {"curitiba", "pr", 4106902},
-      {"Curitiba", "SC", 0},
-      {"Curitiba", "", 4106902},
-      {"Cruz", "RS", 4316808},      // not exact: the first name that holds it
-      {"Cruz Alta", "RS", 4306106},
-      {"São José", "SC", 4216602},  // the exact name wins over an earlier longer one
-      {"SAO JOSE", "SC", 4216602},  // accents and case ignored
-      {"Ponta Grossa", "PR", 0},
-      {"", "PR", 0},
+      {"Curitiba", "PR", 4106902},  {"curitiba", "pr", 4106902},
+      {"Curitiba", "SC", 0},        {"Curitiba", "", 4106902},
+      {"Cruz", "RS", 4316808},                                    // not exact: the first name that holds it
+      {"Cruz Alta", "RS", 4306106}, {"São José", "SC", 4216602},  // the exact name wins over an earlier longer one
+      {"SAO JOSE", "SC", 4216602},                                // accents and case ignored
+      {"Ponta Grossa", "PR", 0},    {"", "PR", 0},
   };
   for (const auto& [cidade, uf, codigo] : casos) {
     SCOPED_TRACE(cidade);

@@ -11,9 +11,7 @@ namespace {
 
 class NumerosExportacao : public ::testing::Test {
  protected:
-  void SetUp() override {
-    util::SetClock(std::make_shared<util::FixedClock>(util::DateTime::Encode(2026, 6, 15)));
-  }
+  void SetUp() override { util::SetClock(std::make_shared<util::FixedClock>(util::DateTime::Encode(2026, 6, 15))); }
   void TearDown() override { util::SetClock(nullptr); }
 };
 
@@ -36,16 +34,10 @@ TEST_F(NumerosExportacao, RegistroDeExportacao) {
 
 TEST_F(NumerosExportacao, Drawback) {
   const std::pair<const char*, bool> casos[] = {
-      {"261234560", true},
-      {"26.123456-0", true},
-      {"20261234560", true},  // 11 digits: the last 9 count
-      {"240000013", true},
-      {"289999995", true},
-      {"230000010", false},  // three years before
-      {"261234561", false},  // wrong check digit
-      {"26123456", false},
-      {"2612345600", false},
-      {"", false},
+      {"261234560", true},  {"26.123456-0", true}, {"20261234560", true},  // 11 digits: the last 9 count
+      {"240000013", true},  {"289999995", true},   {"230000010", false},   // three years before
+      {"261234561", false},                                                // wrong check digit
+      {"26123456", false},  {"2612345600", false}, {"", false},
   };
   for (const auto& [numero, valido] : casos) EXPECT_EQ(ChecarNumeroDrawback(numero), valido) << numero;
 }
@@ -60,7 +52,7 @@ TEST_F(NumerosExportacao, RECOPIeNVE) {
   EXPECT_FALSE(ChecarNumeroRECOPI(""));
 
   const std::pair<const char*, bool> nves[] = {
-      {"AB1234", true}, {"zz0000", true}, {"A11234", false}, {"AB123", false},
+      {"AB1234", true},   {"zz0000", true},  {"A11234", false}, {"AB123", false},
       {"AB12345", false}, {"ÁB1234", false}, {"AB12C4", false},
   };
   for (const auto& [codigo, valido] : nves) EXPECT_EQ(ChecarCodigoNVE(codigo), valido) << codigo;

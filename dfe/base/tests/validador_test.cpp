@@ -211,7 +211,7 @@ TEST(TZOViValidador, DocumentoNovoPedeValidarELimpaODigito) {
 
 TEST(TZOViValidador, AjustarTamanhoCompletaComZeros) {
   const std::pair<T, const char*> casos[] = {
-      {T::docCPF, "191"}, {T::docCNPJ, "191"}, {T::docPIS, "123456789"},
+      {T::docCPF, "191"},     {T::docCNPJ, "191"},          {T::docPIS, "123456789"},
       {T::docCEP, "1310100"}, {T::docRenavam, "639174647"},
   };
   for (const auto& [tipo, numero] : casos) {

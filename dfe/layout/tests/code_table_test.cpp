@@ -20,8 +20,8 @@ TEST(CodeTable, TextMatchesIgnoringCaseWithoutTrimmingAndTheLastRowWins) {
     Cor valor;
     bool ok;
   } casos[] = {
-      {"V", Cor::vermelho, true},  {"v", Cor::vermelho, true}, {"G", Cor::verde, true},
-      {"X", Cor::verde, true},     {"", Cor::verde, true},      {" V", Cor::vermelho, false},
+      {"V", Cor::vermelho, true},   {"v", Cor::vermelho, true},     {"G", Cor::verde, true},
+      {"X", Cor::verde, true},      {"", Cor::verde, true},         {" V", Cor::vermelho, false},
       {"V ", Cor::vermelho, false}, {"azul", Cor::vermelho, false},
   };
   for (const Caso& caso : casos) {

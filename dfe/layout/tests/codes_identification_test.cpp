@@ -18,8 +18,7 @@ TEST(CodesIdentification, EveryCodeIsOneTheSchemaAllows) {
   const SchemaCodeTable tables[] = {
       // "2" (other terms) was a code of the identification group before 4.00; the payment
       // detail of 4.00 takes only cash and term.
-      CodesOf("IndicadorPagamento", "detPag/indPag", IndicadorPagamentoParaTexto, TextoParaIndicadorPagamento,
-              {"2"}),
+      CodesOf("IndicadorPagamento", "detPag/indPag", IndicadorPagamentoParaTexto, TextoParaIndicadorPagamento, {"2"}),
       CodesOf("TipoImpressao", "ide/tpImp", TipoImpressaoParaTexto, TextoParaTipoImpressao),
       // "8" is the contingency of the transport documents (SVC-SP), which the NF-e has not.
       CodesOf("TipoEmissao", "ide/tpEmis", TipoEmissaoParaTexto, TextoParaTipoEmissao, {"8"}),
@@ -63,10 +62,8 @@ TEST(CodesIdentification, TheEmptyTextIsARowOfSomeTables) {
 
 TEST(CodesIdentification, ProcessIndicatorHasAPrintedName) {
   EXPECT_EQ(IndicadorProcessoParaDescricao(TpcnIndicadorProcesso::ipSEFAZ), "SEFAZ");
-  EXPECT_EQ(IndicadorProcessoParaDescricao(TpcnIndicadorProcesso::ipJusticaFederal),
-            "JUSTIÇA FEDERAL");
-  EXPECT_EQ(IndicadorProcessoParaDescricao(TpcnIndicadorProcesso::ipJusticaEstadual),
-            "JUSTIÇA ESTADUAL");
+  EXPECT_EQ(IndicadorProcessoParaDescricao(TpcnIndicadorProcesso::ipJusticaFederal), "JUSTIÇA FEDERAL");
+  EXPECT_EQ(IndicadorProcessoParaDescricao(TpcnIndicadorProcesso::ipJusticaEstadual), "JUSTIÇA ESTADUAL");
   EXPECT_EQ(IndicadorProcessoParaDescricao(TpcnIndicadorProcesso::ipSecexRFB), "SECEX / RFB");
   EXPECT_EQ(IndicadorProcessoParaDescricao(TpcnIndicadorProcesso::ipOutros), "OUTROS");
 }

@@ -33,8 +33,8 @@ TEST(FieldChecks, CodigoMunicipioValido) {
     int codigo;
     bool valido;
   } casos[] = {
-      {3550308, true},  {9999999, true},  {2201919, true}, {2202251, true}, {2201988, true},
-      {2611533, true},  {3117836, true},  {3152131, true}, {4305871, true}, {5203939, true},
+      {3550308, true},  {9999999, true},  {2201919, true}, {2202251, true},   {2201988, true},
+      {2611533, true},  {3117836, true},  {3152131, true}, {4305871, true},   {5203939, true},
       {5203962, true},  {2201910, false},  // first six of a listed exception, another seventh digit
       {3500008, false},                    // state prefix followed by "0000"
       {3550307, false}, {9950308, false}, {355030, false}, {35503080, false}, {4314902, true},

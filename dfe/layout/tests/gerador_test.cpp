@@ -34,7 +34,13 @@ const CasoCampo kCasos[] = {
     {"texto sem valor", T::tcStr, 1, 60, 1, std::monostate(), "<x/>", {"Nenhum valor informado"}},
     {"texto obrigatorio sem minimo", T::tcStr, 0, 60, 1, std::string(), "<x/>", {}},
     {"texto curto", T::tcStr, 2, 60, 1, std::string("A"), "<x>A</x>", {"Tamanho menor que o mínimo permitido [A]"}},
-    {"texto longo", T::tcStr, 1, 60, 1, kSessentaEUm, "<x>" + kSessentaEUm + "</x>",
+    {"texto longo",
+     T::tcStr,
+     1,
+     60,
+     1,
+     kSessentaEUm,
+     "<x>" + kSessentaEUm + "</x>",
      {"Tamanho maior que o máximo permitido [" + kSessentaEUm + "]"}},
     {"comprimento em caracteres", T::tcStr, 3, 3, 1, std::string("ção"), "<x>cao</x>", {}},
     {"texto aparado e espacos unidos", T::tcStr, 1, 60, 1, std::string("  a   b  "), "<x>a b</x>", {}},
@@ -48,18 +54,42 @@ const CasoCampo kCasos[] = {
     {"inteiro ilegivel", T::tcInt, 8, 8, 1, std::string("abc"), "<x>00000000</x>", {"Conteúdo inválido [abc]"}},
     {"inteiro de texto com sinal e brancos", T::tcInt, 1, 3, 1, std::string(" +12 "), "<x>12</x>", {}},
     {"inteiro negativo de texto", T::tcInt, 1, 3, 1, std::string("-12"), "<x>-12</x>", {}},
-    {"inteiro de texto com dois sinais", T::tcInt, 1, 3, 1, std::string("+-1"), "<x>0</x>",
+    {"inteiro de texto com dois sinais",
+     T::tcInt,
+     1,
+     3,
+     1,
+     std::string("+-1"),
+     "<x>0</x>",
      {"Conteúdo inválido [+-1]"}},
     {"inteiro de texto so com sinal", T::tcInt, 1, 3, 1, std::string("-"), "<x>0</x>", {"Conteúdo inválido [-]"}},
-    {"menor inteiro de 64 bits de texto", T::tcInt64, 1, 20, 1, std::string("-9223372036854775808"),
-     "<x>-9223372036854775808</x>", {}},
-    {"inteiro de texto alem de 64 bits", T::tcInt64, 1, 20, 1, std::string("9223372036854775808"), "<x>0</x>",
+    {"menor inteiro de 64 bits de texto",
+     T::tcInt64,
+     1,
+     20,
+     1,
+     std::string("-9223372036854775808"),
+     "<x>-9223372036854775808</x>",
+     {}},
+    {"inteiro de texto alem de 64 bits",
+     T::tcInt64,
+     1,
+     20,
+     1,
+     std::string("9223372036854775808"),
+     "<x>0</x>",
      {"Conteúdo inválido [9223372036854775808]"}},
     {"inteiro fracionario", T::tcInt, 1, 3, 1, 5.5, "<x>0</x>", {"Conteúdo inválido [5.5]"}},
     {"inteiro vazio obrigatorio", T::tcInt, 1, 3, 1, std::string(), "<x>0</x>", {}},
     {"inteiro zero opcional", T::tcInt, 1, 3, 0, 0, "", {}},
     {"inteiro zero obrigatorio", T::tcInt, 1, 3, 1, 0, "<x>0</x>", {}},
-    {"inteiro alem de 32 bits", T::tcInt, 1, 10, 1, std::int64_t{3000000000}, "<x>0</x>",
+    {"inteiro alem de 32 bits",
+     T::tcInt,
+     1,
+     10,
+     1,
+     std::int64_t{3000000000},
+     "<x>0</x>",
      {"Conteúdo inválido [3000000000]"}},
     {"inteiro de 64 bits", T::tcInt64, 1, 10, 1, std::int64_t{3000000000}, "<x>3000000000</x>", {}},
     {"inteiro de dinheiro inteiro", T::tcInt, 1, 3, 1, util::Currency::FromInt(12), "<x>12</x>", {}},
@@ -80,8 +110,7 @@ const CasoCampo kCasos[] = {
     {"meia-noite opcional", T::tcHor, 8, 8, 0, util::DateTime::Encode(2023, 10, 9), "", {}},
     {"verdadeiro", T::tcBoolStr, 4, 5, 1, true, "<x>true</x>", {}},
     {"falso", T::tcBoolStr, 4, 5, 1, false, "<x>false</x>", {}},
-    {"booleano ilegivel", T::tcBoolStr, 4, 5, 1, std::string("talvez"), "<x>false</x>",
-     {"Conteúdo inválido [talvez]"}},
+    {"booleano ilegivel", T::tcBoolStr, 4, 5, 1, std::string("talvez"), "<x>false</x>", {"Conteúdo inválido [talvez]"}},
     {"decimal zero opcional", T::tcDe2, 1, 15, 0, 0.0, "", {}},
     {"decimal zero obrigatorio", T::tcDe2, 1, 15, 1, 0.0, "<x>0.00</x>", {}},
     {"decimal", T::tcDe2, 1, 15, 1, 12.5, "<x>12.50</x>", {}},
@@ -98,7 +127,13 @@ const CasoCampo kCasos[] = {
     {"oito casas", T::tcDe8, 1, 15, 1, 1.5, "<x>1.50000000</x>", {}},
     {"decimal de texto", T::tcDe2, 1, 15, 1, std::string("1,5"), "<x>1.50</x>", {}},
     {"decimal no limite", T::tcDe2, 1, 15, 1, 1234567890123.45, "<x>1234567890123.45</x>", {}},
-    {"decimal alem do limite", T::tcDe2, 1, 15, 1, 12345678901234.5, "<x>12345678901234.50</x>",
+    {"decimal alem do limite",
+     T::tcDe2,
+     1,
+     15,
+     1,
+     12345678901234.5,
+     "<x>12345678901234.50</x>",
      {"Tamanho maior que o máximo permitido [12345678901234.5]"}},
     {"decimal preenchido", T::tcDe2, 6, 15, 1, 1.5, "<x>0001.50</x>", {}},
     {"decimal ilegivel", T::tcDe3, 1, 15, 1, std::string("abc"), "<x>0.000</x>", {"Conteúdo inválido [abc]"}},
@@ -145,8 +180,8 @@ TEST(Gerador, DecimalOptions) {
       {'.', true, 12.5, 4, "<x>12.50</x>", 1},  // without the separator allowance 5 > 4
   };
   for (const auto& c : casos) {
-    SCOPED_TRACE(::testing::Message() << "decimal '" << c.decimal << "' suprimir " << c.suprimir << " valor "
-                                      << c.valor << " max " << c.max);
+    SCOPED_TRACE(::testing::Message() << "decimal '" << c.decimal << "' suprimir " << c.suprimir << " valor " << c.valor
+                                      << " max " << c.max);
     TGerador g;
     g.Opcoes.DecimalChar = c.decimal;
     g.Opcoes.SuprimirDecimais = c.suprimir;
@@ -310,8 +345,7 @@ TEST(Gerador, CampoCNPJAndCPFOfAParty) {
   g.wCampoCNPJ("E02", "123", 1600, true);
   g.wCampoCPF("E03", "111.444.777-35", 1058, true);
   g.wCampoCPF("E03", "", 1058, false);
-  EXPECT_EQ(g.ArquivoFormatoXML,
-            "<CNPJ>12345678000195</CNPJ><CNPJ>12345678000196</CNPJ><CNPJ/><CPF>11144477735</CPF>");
+  EXPECT_EQ(g.ArquivoFormatoXML, "<CNPJ>12345678000195</CNPJ><CNPJ>12345678000196</CNPJ><CNPJ/><CPF>11144477735</CPF>");
   EXPECT_EQ(g.ListaDeAlertas, (Alertas{"E02/CNPJ(CNPJ(MF)): Conteúdo inválido", "E03/CPF(CPF): Conteúdo inválido",
                                        "E03/CPF(CPF): Conteúdo inválido"}));
 }

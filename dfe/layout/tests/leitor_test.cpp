@@ -50,8 +50,9 @@ TEST(Leitor, ExtraiFindsElementsByExactName) {
 
 TEST(Leitor, NestedLevelsCutFromTheLevelAbove) {
   TLeitor l;
-  l.SetArquivo("<NFe><infNFe><emit><xNome>A</xNome><enderEmit><UF>SP</UF></enderEmit></emit>"
-               "<dest><xNome>B</xNome></dest></infNFe></NFe>");
+  l.SetArquivo(
+      "<NFe><infNFe><emit><xNome>A</xNome><enderEmit><UF>SP</UF></enderEmit></emit>"
+      "<dest><xNome>B</xNome></dest></infNFe></NFe>");
   ASSERT_NE(l.rExtrai(1, "infNFe"), "");
   ASSERT_EQ(l.rExtrai(2, "emit"), "<emit><xNome>A</xNome><enderEmit><UF>SP</UF></enderEmit></emit>");
   ASSERT_EQ(l.rExtrai(3, "enderEmit"), "<enderEmit><UF>SP</UF></enderEmit>");
@@ -76,7 +77,7 @@ TEST(Leitor, WalkingOccurrencesGivesWhatAFreshReaderGives) {
     EXPECT_EQ(andando.rExtrai(2, "det", "", item), novo.rExtrai(2, "det", "", item)) << item;
   }
   EXPECT_EQ(andando.rExtrai(2, "det", "", 2), "<det>2</det>");  // going back starts over
-  andando.SetArquivo("<g><det>A</det><det>B</det></g>");          // a new text starts over
+  andando.SetArquivo("<g><det>A</det><det>B</det></g>");        // a new text starts over
   andando.rExtrai(1, "g");
   EXPECT_EQ(andando.rExtrai(2, "det", "", 2), "<det>B</det>");
   andando.SetArquivo("<det>A</det><det>B</det><det>C</det>");

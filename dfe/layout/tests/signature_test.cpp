@@ -20,13 +20,21 @@ std::string Esqueleto(const std::string& uri, const std::string& digest, const s
   return "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
          "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
          "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>"
-         "<Reference URI=\"" + uri + "\"><Transforms>"
+         "<Reference URI=\"" +
+         uri +
+         "\"><Transforms>"
          "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
          "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
          "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>"
-         "<DigestValue>" + digest + "</DigestValue></Reference></SignedInfo>"
-         "<SignatureValue>" + assinatura + "</SignatureValue>"
-         "<KeyInfo><X509Data><X509Certificate>" + certificado + "</X509Certificate></X509Data></KeyInfo>"
+         "<DigestValue>" +
+         digest +
+         "</DigestValue></Reference></SignedInfo>"
+         "<SignatureValue>" +
+         assinatura +
+         "</SignatureValue>"
+         "<KeyInfo><X509Data><X509Certificate>" +
+         certificado +
+         "</X509Certificate></X509Data></KeyInfo>"
          "</Signature>";
 }
 
@@ -104,13 +112,13 @@ std::string Entre(const std::string& texto, const std::string& a, const std::str
 
 std::string Documento(const std::string& assinatura) {
   return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe" + kChave +
-         "\" versao=\"4.00\"><ide><cUF>41</cUF><natOp>VENDA &amp; TROCA</natOp></ide></infNFe>" + assinatura +
-         "</NFe>";
+         "\" versao=\"4.00\"><ide><cUF>41</cUF><natOp>VENDA &amp; TROCA</natOp></ide></infNFe>" + assinatura + "</NFe>";
 }
 
 // Runs xmlsec1 over the file: 0 when it signed or verified.
 int Xmlsec(const std::string& comando, const std::string& opcoes, const std::string& arquivo) {
-  return std::system(("xmlsec1 " + comando + " --id-attr:Id infNFe " + opcoes + " " + arquivo + " >/dev/null 2>&1").c_str());
+  return std::system(
+      ("xmlsec1 " + comando + " --id-attr:Id infNFe " + opcoes + " " + arquivo + " >/dev/null 2>&1").c_str());
 }
 
 // The skeleton is a template xmlsec1 signs; the values read back from the signed document and

@@ -59,8 +59,8 @@ TEST_F(DanfceLayoutTest, SaleReceiptOfAnAuthorisedNFCeInTheCheckoutsLayout) {
   const nfe::ReportLayout layout = Venda(Autorizada());
   EXPECT_EQ(NomesDasBandas(layout),
             (Bandas{"rlbDadosCliche", "rlbMsgDANFe", "rlbMsgContingencia", "rlbLegenda", "rlbDetItem", "rlbDetItem",
-                    "rlbGap", "rlbTotal", "rlbPagamentoTitulo", "rlbPagamento", "rlbChaveDeAcesso",
-                    "rlbMensagemFiscal", "rlbQRLateral", "rlbRodape"}));
+                    "rlbGap", "rlbTotal", "rlbPagamentoTitulo", "rlbPagamento", "rlbChaveDeAcesso", "rlbMensagemFiscal",
+                    "rlbQRLateral", "rlbRodape"}));
   EXPECT_EQ(layout.width, 302);
   EXPECT_NEAR(layout.marginLeft, 0.6 * 96 / 25.4, 1e-9);
 
@@ -145,15 +145,15 @@ TEST_F(DanfceLayoutTest, SaleReceiptVariants) {
     danfce.ImprimeQRCodeLateral = false;
   };
   const Case cases[] = {
-      {"unidentified consumer, production, QR code below",
-       naoIdentificado,
+      {"unidentified consumer, production, QR code below", naoIdentificado,
        [](const nfe::ReportLayout& layout) {
          EXPECT_EQ(layout.Find("rlbMsgContingencia"), nullptr);
          EXPECT_EQ(layout.Find("rlbQRLateral"), nullptr);
          EXPECT_EQ(TextoDe(layout, "rlbConsumidor", "lConsumidor"), "CONSUMIDOR NÃO IDENTIFICADO");
          EXPECT_EQ(Controle(layout, "rlbConsumidor", "lNomeConsumidor"), nullptr);
          EXPECT_EQ(Controle(layout, "rlbConsumidor", "lEnderecoConsumidor"), nullptr);
-         EXPECT_EQ(Corrido(layout, "rlbConsumidor", "lNumeroSerie"), "NFC-e nº 000001234 Série 001 10/03/2026 14:30:15");
+         EXPECT_EQ(Corrido(layout, "rlbConsumidor", "lNumeroSerie"),
+                   "NFC-e nº 000001234 Série 001 10/03/2026 14:30:15");
          EXPECT_EQ(TextoDe(layout, "rlbConsumidor", "lProtocolo"), "Protocolo de Autorização: 135260000123456");
          EXPECT_EQ(Controle(layout, "rlbMensagemFiscal", "lMensagemFiscal"), nullptr) << "xMsg empty in production";
          const nfe::ReportItem* qr = Controle(layout, "rlbQRCode", "imgQRCode");
@@ -170,7 +170,8 @@ TEST_F(DanfceLayoutTest, SaleReceiptVariants) {
        [](const nfe::ReportLayout& layout) {
          EXPECT_EQ(TextoDe(layout, "rlbMsgContingencia", "lMsgContingencia"),
                    "EMITIDA EM CONTINGÊNCIA\nPendente de Autorização");
-         EXPECT_EQ(TextoDe(layout, "rlbConsumidor", "lContingencia"), "EMITIDA EM CONTINGÊNCIA\nPendente de Autorização");
+         EXPECT_EQ(TextoDe(layout, "rlbConsumidor", "lContingencia"),
+                   "EMITIDA EM CONTINGÊNCIA\nPendente de Autorização");
          EXPECT_TRUE(Corrido(layout, "rlbConsumidor", "lNumeroSerie").ends_with("14:30:15 Via Empresa"));
          EXPECT_EQ(Controle(layout, "rlbConsumidor", "lProtocolo"), nullptr);
          EXPECT_EQ(Controle(layout, "rlbConsumidor", "lDataAutorizacao"), nullptr);
@@ -186,8 +187,7 @@ TEST_F(DanfceLayoutTest, SaleReceiptVariants) {
                    "NFC-e nº 000001234 \nSérie 001 \n10/03/2026 14:30:15\n Via Consumidor");
          EXPECT_EQ(Controle(layout, "rlbQRLateral", "lProtocolo1"), nullptr);
        }},
-      {"normal emission never sent",
-       [](pcn::TNFe& nfe, TZOViNFeDANFCeFortes&) { nfe.procNFe = pcn::TProcNFe(); },
+      {"normal emission never sent", [](pcn::TNFe& nfe, TZOViNFeDANFCeFortes&) { nfe.procNFe = pcn::TProcNFe(); },
        [](const nfe::ReportLayout& layout) {
          const nfe::ReportItem* chave = Controle(layout, "rlbChaveDeAcesso", "lChaveDeAcesso");
          EXPECT_EQ(chave->Text(), "NFC-E NÃO ENVIADA PARA SEFAZ");
@@ -258,10 +258,10 @@ TEST_F(DanfceLayoutTest, SaleReceiptVariants) {
          danfce.ImprimeDescAcrescItem = false;
        },
        [](const nfe::ReportLayout& layout) { EXPECT_EQ(layout.Find("rlbDescItem"), nullptr); }},
-      {"no adjustments, no amount to pay",
-       [](pcn::TNFe&, TZOViNFeDANFCeFortes&) {},
+      {"no adjustments, no amount to pay", [](pcn::TNFe&, TZOViNFeDANFCeFortes&) {},
        [](const nfe::ReportLayout& layout) {
-         for (const char* banda : {"rlbTotalDesconto", "rlbTotalFrete", "rlbTotalAcrescimo", "rlbTotalAPagar", "rlbTroco"})
+         for (const char* banda :
+              {"rlbTotalDesconto", "rlbTotalFrete", "rlbTotalAcrescimo", "rlbTotalAPagar", "rlbTroco"})
            EXPECT_EQ(layout.Find(banda), nullptr) << banda;
        }},
       {"change from the component when the document has none",
@@ -312,8 +312,7 @@ TEST_F(DanfceLayoutTest, SaleReceiptVariants) {
        [](const nfe::ReportLayout& layout) {
          EXPECT_EQ(TextoDe(layout, "rlbRodape", "lObservacoes"), "Caixa: 01\nOperador 7\nVolte sempre");
        }},
-      {"cancelled",
-       [](pcn::TNFe&, TZOViNFeDANFCeFortes& danfce) { danfce.Cancelada = true; },
+      {"cancelled", [](pcn::TNFe&, TZOViNFeDANFCeFortes& danfce) { danfce.Cancelada = true; },
        [](const nfe::ReportLayout& layout) {
          EXPECT_EQ(TextoDe(layout, "rlbMensagemFiscal", "lCancelada"), "NFC-e CANCELADA");
        }},
@@ -328,8 +327,7 @@ TEST_F(DanfceLayoutTest, SaleReceiptVariants) {
          EXPECT_EQ(fantasia->font, nfe::Arial(9, true));
          EXPECT_EQ(TextoDe(layout, "rlbRodape", "lSistema"), "Projeto ZOVi  ");
        }},
-      {"items on one line",
-       [](pcn::TNFe&, TZOViNFeDANFCeFortes& danfce) { danfce.SetImprimeEmUmaLinha(true); },
+      {"items on one line", [](pcn::TNFe&, TZOViNFeDANFCeFortes& danfce) { danfce.SetImprimeEmUmaLinha(true); },
        [](const nfe::ReportLayout& layout) {
          const nfe::ReportBand& leite = layout.bands[4];
          EXPECT_EQ(leite.Find("mLinhaTotalItem"), nullptr);
@@ -340,12 +338,12 @@ TEST_F(DanfceLayoutTest, SaleReceiptVariants) {
          EXPECT_TRUE(linha.Text().ends_with(" 3 UN X 4,99 14,97")) << linha.Text();
          EXPECT_GE(linha.lineWidths[0], linha.rect.width - 40);
        }},
-      {"items on two lines",
-       [](pcn::TNFe&, TZOViNFeDANFCeFortes& danfce) { danfce.SetImprimeEmDuasLinhas(true); },
+      {"items on two lines", [](pcn::TNFe&, TZOViNFeDANFCeFortes& danfce) { danfce.SetImprimeEmDuasLinhas(true); },
        [](const nfe::ReportLayout& layout) {
          const nfe::ReportBand& pao = layout.bands[5];
          EXPECT_EQ(pao.Find("mLinhaItem")->lines.size(), 1u);
-         EXPECT_TRUE(pao.Find("mLinhaItem")->Text().starts_with("002 4004 PÃO FRANCÊS")) << pao.Find("mLinhaItem")->Text();
+         EXPECT_TRUE(pao.Find("mLinhaItem")->Text().starts_with("002 4004 PÃO FRANCÊS"))
+             << pao.Find("mLinhaItem")->Text();
          EXPECT_EQ(pao.Find("lTotalItem")->Text(), "8,50");
        }},
       {"a roll too narrow for the description",
@@ -438,7 +436,8 @@ TEST_F(DanfceLayoutTest, CancellationReceipt) {
   const nfe::ReportItem* qr = Controle(layout, "rlbRodapeCanc", "imgQRCodeCanc");
   EXPECT_EQ(qr->rect.width, 256);
   EXPECT_EQ(qr->rect.height, 137);
-  EXPECT_EQ(layout.Find("rlbConsumidorCanc")->items.front().kind, nfe::ItemKind::kLine) << "summary bands open with a line";
+  EXPECT_EQ(layout.Find("rlbConsumidorCanc")->items.front().kind, nfe::ItemKind::kLine)
+      << "summary bands open with a line";
 
   // A foreign buyer, never sent, in contingency.
   nfe.Dest.idEstrangeiro = "X9";

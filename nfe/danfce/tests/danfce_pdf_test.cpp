@@ -80,16 +80,39 @@ TEST_F(DanfcePdfTest, AuthorisedSaleReceipt) {
   ASSERT_TRUE(util::FileExists(arquivo));
 
   const std::string texto = nfe_test::TextoDoPdf(arquivo);
-  EXPECT_TRUE(NaOrdem(texto, {"CNPJ: 11.222.333/0001-81 MERCADO EXEMPLO LTDA", "RUA DAS FLORES, 100",
+  EXPECT_TRUE(NaOrdem(texto, {"CNPJ: 11.222.333/0001-81 MERCADO EXEMPLO LTDA",
+                              "RUA DAS FLORES, 100",
                               "DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR ELETRÔNICA",
-                              "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO", "SEM VALOR FISCAL", "#", "Cód", "Descrição", "Qtd",
-                              "Vl Total", "001 3003 LEITE INTEGRAL 1L", "UN X 4,99", "14,97",
-                              "002 4004 REFRIGERANTE 2L", "8,50", "QTD. TOTAL DE ITENS", "002", "VALOR TOTAL R$",
-                              "23,47", "FORMA DE PAGAMENTO", "Valor Pago", "Dinheiro", "23,47",
-                              "Consulte pela Chave de Acesso em", "https://consulta.teste.sp/v2", Agrupada(chave),
-                              "CONSUMIDOR CPF: 111.444.777-35", "NFC-e nº 000001234",
-                              "Protocolo de Autorização:", "135260000123456", "Data de Autorização 10/03/2026",
-                              "Tributos Totais Incidentes(Lei Federal 12.741/12): R$ 4,05", "PDV Loja Teste"}));
+                              "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO",
+                              "SEM VALOR FISCAL",
+                              "#",
+                              "Cód",
+                              "Descrição",
+                              "Qtd",
+                              "Vl Total",
+                              "001 3003 LEITE INTEGRAL 1L",
+                              "UN X 4,99",
+                              "14,97",
+                              "002 4004 REFRIGERANTE 2L",
+                              "8,50",
+                              "QTD. TOTAL DE ITENS",
+                              "002",
+                              "VALOR TOTAL R$",
+                              "23,47",
+                              "FORMA DE PAGAMENTO",
+                              "Valor Pago",
+                              "Dinheiro",
+                              "23,47",
+                              "Consulte pela Chave de Acesso em",
+                              "https://consulta.teste.sp/v2",
+                              Agrupada(chave),
+                              "CONSUMIDOR CPF: 111.444.777-35",
+                              "NFC-e nº 000001234",
+                              "Protocolo de Autorização:",
+                              "135260000123456",
+                              "Data de Autorização 10/03/2026",
+                              "Tributos Totais Incidentes(Lei Federal 12.741/12): R$ 4,05",
+                              "PDV Loja Teste"}));
   EXPECT_EQ(texto.find("VALOR A PAGAR"), std::string::npos);
   const nfe_test::TamanhoDaPagina pagina = nfe_test::PaginaDoPdf(arquivo);
   EXPECT_NEAR(pagina.largura, 80 / 25.4 * 72, 0.5);
@@ -110,10 +133,11 @@ TEST_F(DanfcePdfTest, ContingencyReceiptWithTheQrCodeBelow) {
   util::WriteFileAtomic(pasta.File("contingencia.pdf"), pdf);
 
   const std::string texto = nfe_test::TextoDoPdf(pasta.File("contingencia.pdf"));
-  EXPECT_TRUE(NaOrdem(texto, {"DOCUMENTO AUXILIAR", "EMITIDA EM CONTINGÊNCIA", "Pendente de Autorização",
-                              "001 3003 LEITE INTEGRAL 1L", "FORMA DE PAGAMENTO", "Consulte pela Chave de Acesso em",
-                              Agrupada(nota.NumID()), "CONSUMIDOR CPF: 111.444.777-35", "NFC-e nº 000001234 Série 001 10/03/2026 14:30:15 Via", "Consumidor",
-                              "EMITIDA EM CONTINGÊNCIA", "Pendente de Autorização"}));
+  EXPECT_TRUE(NaOrdem(
+      texto, {"DOCUMENTO AUXILIAR", "EMITIDA EM CONTINGÊNCIA", "Pendente de Autorização", "001 3003 LEITE INTEGRAL 1L",
+              "FORMA DE PAGAMENTO", "Consulte pela Chave de Acesso em", Agrupada(nota.NumID()),
+              "CONSUMIDOR CPF: 111.444.777-35", "NFC-e nº 000001234 Série 001 10/03/2026 14:30:15 Via", "Consumidor",
+              "EMITIDA EM CONTINGÊNCIA", "Pendente de Autorização"}));
   EXPECT_EQ(texto.find("Protocolo de Autorização"), std::string::npos);
   EXPECT_EQ(nfe_test::QRCodeDoPdf(pasta.File("contingencia.pdf")), nota.NFe.infNFeSupl.qrCode);
 }
@@ -126,11 +150,10 @@ TEST_F(DanfcePdfTest, CancellationReceipt) {
   const std::string texto = nfe_test::TextoDoPdf(arquivo);
   EXPECT_TRUE(NaOrdem(texto, {"MERCADO EXEMPLO LTDA", "CNPJ:11222333000181", "DANFE NFC-e - Documento Auxiliar",
                               "da Nota Fiscal Eletrônica para Consumidor Final", "DOCUMENTO CANCELADO", "CONSUMIDOR",
-                              "CONSUMIDOR CPF: 111.444.777-35",
-                              "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL", "Número 000001234 - Série 001",
-                              "Consulte pela Chave de Acesso em", "CHAVE DE ACESSO", Agrupada(nota.NumID()),
-                              "Consulta via leitor de QR Code", "Protocolo de Autorização: 135260000123456",
-                              "PDV Loja Teste"}));
+                              "CONSUMIDOR CPF: 111.444.777-35", "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL",
+                              "Número 000001234 - Série 001", "Consulte pela Chave de Acesso em", "CHAVE DE ACESSO",
+                              Agrupada(nota.NumID()), "Consulta via leitor de QR Code",
+                              "Protocolo de Autorização: 135260000123456", "PDV Loja Teste"}));
   EXPECT_EQ(texto.find("001 3003"), std::string::npos) << "no items";
   EXPECT_EQ(nfe_test::QRCodeDoPdf(arquivo), nota.NFe.infNFeSupl.qrCode);
 }
@@ -195,8 +218,7 @@ TEST_F(DanfcePdfTest, DocumentsThatCannotPrintAreRefusedWithoutWritingAnything) 
       {"denied 302 as a cancellation", denegada(302), [](auto& d) { d.ImprimirEVENTOPDF(nullptr); },
        "NFC-e denegada pela SEFAZ (cStat 302): o DANFCe não pode ser impresso"},
       {"denied 303", denegada(303), primeiro, "NFC-e denegada pela SEFAZ (cStat 303): o DANFCe não pode ser impresso"},
-      {"no QR code and no component to build it",
-       [](auto& d, auto&) { d.SetZOViNFe(nullptr); },
+      {"no QR code and no component to build it", [](auto& d, auto&) { d.SetZOViNFe(nullptr); },
        [](auto& d) {
          pcn::TNFe nfe = nfe_test::NFCeAutorizadaDeTeste();
          nfe.infNFeSupl.qrCode.clear();

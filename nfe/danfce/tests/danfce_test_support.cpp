@@ -70,8 +70,9 @@ std::string QRCodeDoPdf(const std::string& arquivo) {
   for (const std::string& trecho : trechos) {
     const auto encontrado = texto.find(trecho, posicao);
     if (encontrado == std::string::npos)
-      return ::testing::AssertionFailure() << "\"" << trecho << "\" não aparece depois da posição " << posicao
-                                           << " em:\n" << texto;
+      return ::testing::AssertionFailure()
+             << "\"" << trecho << "\" não aparece depois da posição " << posicao << " em:\n"
+             << texto;
     posicao = encontrado + trecho.size();
   }
   return ::testing::AssertionSuccess();

@@ -29,16 +29,17 @@ TEST(DfeReportFortesTest, SpreadingTurnsSeparatorsIntoTheBlanksThatFitTheWidth) 
   };
   const Case cases[] = {
       {"A|B", 60, 10, "A   B"},          // five characters; six would reach the width
-      {"A|B|C", 70, 10, "A B  C"},        // the remaining blank goes to the last separator
-      {"AB", 50, 10, "AB  "},             // no separator: blanks at the end
-      {" A|B ", 20, 10, "A B"},           // trimmed, and never shorter than the text
-      {"Cód|Un", 100, 10, "Cód    Un"},   // characters, not bytes
-      {"A|B", 60, 0, "A B"},              // a measure of nothing cannot hold the loop
+      {"A|B|C", 70, 10, "A B  C"},       // the remaining blank goes to the last separator
+      {"AB", 50, 10, "AB  "},            // no separator: blanks at the end
+      {" A|B ", 20, 10, "A B"},          // trimmed, and never shorter than the text
+      {"Cód|Un", 100, 10, "Cód    Un"},  // characters, not bytes
+      {"A|B", 60, 0, "A B"},             // a measure of nothing cannot hold the loop
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.texto);
-    EXPECT_EQ(TDFeReportFortes::EspacejarTextoGrafico(c.texto, c.largura, nfe::Arial(7), MedidaFixa(c.larguraDoCaractere)),
-              c.esperado);
+    EXPECT_EQ(
+        TDFeReportFortes::EspacejarTextoGrafico(c.texto, c.largura, nfe::Arial(7), MedidaFixa(c.larguraDoCaractere)),
+        c.esperado);
   }
 }
 
@@ -59,7 +60,7 @@ TEST(DfeReportFortesTest, FontShrinksOnePointAtATimeDownToItsMinimum) {
     int pontos;
   };
   const Case cases[] = {
-      {"fits at its size", 50, 5, 10},   // "ABCDE" at 10 pt is 50 px
+      {"fits at its size", 50, 5, 10},  // "ABCDE" at 10 pt is 50 px
       {"shrinks until it fits", 40, 5, 8},
       {"stops at the minimum", 30, 7, 7},
       {"a minimum of 0 behaves as 1", 3, 0, 1},
@@ -92,7 +93,7 @@ TEST(DfeReportFortesTest, DescriptionIsCutOrPaddedSoTheLineReachesFortyPixelsSho
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(TZOViNFeDANFCeFortesFr::PreencherDescricaoProduto("001 [DesProd] 2", c.descricao, c.largura,
-                                                               nfe::Arial(7), MedidaFixa(c.larguraDoCaractere)),
+                                                                nfe::Arial(7), MedidaFixa(c.larguraDoCaractere)),
               c.esperado);
   }
 }
@@ -157,7 +158,7 @@ TEST(DfeReportFortesTest, PdfFileNamesAreCheckedAndTheirFolderCreated) {
   testsupport::TempDir pasta;
   const auto erro = [](const std::string& arquivo) {
     return testsupport::ThrownMessage<EZOViNFeException>([&] { TDFeReportFortes::AjustarFiltroPDF(arquivo); },
-                                                        "(nenhum erro)");
+                                                         "(nenhum erro)");
   };
   EXPECT_EQ(erro("  "), "Erro ao gerar PDF. Arquivo não informado");
   util::WriteFileAtomic(pasta.File("arquivo"), "x");

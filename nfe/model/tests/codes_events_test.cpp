@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "nfe/model/nfe_event_codes.h"
 #include "dfe/layout/tests/schema_fields.h"
+#include "nfe/model/nfe_event_codes.h"
 
 namespace pcn {
 namespace {
@@ -24,7 +24,7 @@ TEST(CodesEvents, EveryEventTypeHasItsCode) {
   struct Caso {
     TpcnTpEvento valor;
     const char* codigo;
-  } casos[] = {{teNaoMapeado, "-99999"},       {teCCe, "110110"},
+  } casos[] = {{teNaoMapeado, "-99999"},        {teCCe, "110110"},
                {teCancelamento, "110111"},      {teEncerramento, "110112"},
                {teCancSubst, "110112"},         {teAlteracaoPoltrona, "110116"},
                {tePagamentoOperacao, "110116"}, {teCTeAutorizado, "000000"},

@@ -54,7 +54,8 @@ TEST(CodesPayments, DescriptionOfAMeansOfPayment) {
       {fpPagSeguro, "PagSeguro app", "Pag Seguro"},
   };
   for (const Caso& caso : casos) {
-    EXPECT_EQ(FormaPagamentoParaDescricao(caso.tPag, caso.xPag), caso.descricao) << caso.descricao << " / " << caso.xPag;
+    EXPECT_EQ(FormaPagamentoParaDescricao(caso.tPag, caso.xPag), caso.descricao)
+        << caso.descricao << " / " << caso.xPag;
   }
 }
 

@@ -77,10 +77,9 @@ TEST(CodesTaxes, IcmsGroupsOfEachSituation) {
   struct Caso {
     TpcnCSTIcms valor;
     const char* idGrupo;
-  } casos[] = {{cst00, "02"},     {cst41, "06"},     {cst50, "06"},      {cst90, "12"},
-               {cstPart10, "10a"}, {cstPart90, "10a"}, {cstRep41, "10b"},  {cstRep60, "10b"},
-               {cst61, "16"},     {cst45, ""},       {cstVazio, ""},     {cstICMSOutraUF, ""},
-               {cstICMSSN, ""}};
+  } casos[] = {{cst00, "02"},      {cst41, "06"},        {cst50, "06"},     {cst90, "12"}, {cstPart10, "10a"},
+               {cstPart90, "10a"}, {cstRep41, "10b"},    {cstRep60, "10b"}, {cst61, "16"}, {cst45, ""},
+               {cstVazio, ""},     {cstICMSOutraUF, ""}, {cstICMSSN, ""}};
   for (const Caso& caso : casos) {
     EXPECT_EQ(CSTIcmsParaIdGrupo(caso.valor), caso.idGrupo) << static_cast<int>(caso.valor);
   }
@@ -102,9 +101,9 @@ TEST(CodesTaxes, SimplesNacionalGroupsOfEachCode) {
   struct Caso {
     TpcnCSOSNIcms valor;
     const char* idGrupo;
-  } casos[] = {{csosnVazio, ""},    {csosn101, "10c"}, {csosn102, "10d"}, {csosn103, "10d"},
-               {csosn201, "10e"},   {csosn202, "10f"}, {csosn203, "10f"}, {csosn300, "10d"},
-               {csosn400, "10d"},   {csosn500, "10g"}, {csosn900, "10h"}};
+  } casos[] = {{csosnVazio, ""},  {csosn101, "10c"}, {csosn102, "10d"}, {csosn103, "10d"},
+               {csosn201, "10e"}, {csosn202, "10f"}, {csosn203, "10f"}, {csosn300, "10d"},
+               {csosn400, "10d"}, {csosn500, "10g"}, {csosn900, "10h"}};
   for (const Caso& caso : casos)
     EXPECT_EQ(CSOSNIcmsParaIdGrupo(caso.valor), caso.idGrupo) << static_cast<int>(caso.valor);
 }
@@ -126,8 +125,7 @@ TEST(CodesTaxes, NotInformedIsOrdinal255WithTheEmptyCode) {
 TEST(CodesTaxes, TextsWithoutARowReadAsTheFirstRow) {
   ExpectRead(TextoParaRegTribISSQN, "9", TpcnRegTribISSQN::RTISSNenhum, false);
   ExpectRead(TextoParaOrigemMercadoria, "10", TpcnOrigemMercadoria::oeNacional, false);
-  ExpectRead(TextoParaDeterminacaoBaseIcms, "4", TpcnDeterminacaoBaseIcms::dbiMargemValorAgregado,
-             false);
+  ExpectRead(TextoParaDeterminacaoBaseIcms, "4", TpcnDeterminacaoBaseIcms::dbiMargemValorAgregado, false);
   ExpectRead(TextoParaCSOSNIcms, "104", TpcnCSOSNIcms::csosnVazio, false);
   ExpectRead(TextoParaCSOSNIcms, "", TpcnCSOSNIcms::csosnVazio, true);
   ExpectRead(TextoParaCstIpi, "0", TpcnCstIpi::ipi00, false);

@@ -86,9 +86,17 @@ TEST(NFeCodes, NumberToVersionBoundaries) {
     double numero;
     TpcnVersaoDF versao;
     bool ok;
-  } casos[] = {{2, ve200, true},     {2.5, ve200, true},  {0, ve200, true},   {-1, ve200, true},
-               {3, ve300, true},     {3.05, ve300, true}, {3.1, ve310, true}, {3.5, ve310, true},
-               {3.99, ve310, true},  {4, ve400, true},    {4.1, ve400, true},
+  } casos[] = {{2, ve200, true},
+               {2.5, ve200, true},
+               {0, ve200, true},
+               {-1, ve200, true},
+               {3, ve300, true},
+               {3.05, ve300, true},
+               {3.1, ve310, true},
+               {3.5, ve310, true},
+               {3.99, ve310, true},
+               {4, ve400, true},
+               {4.1, ve400, true},
                {VersaoDFParaNumero(ve310), ve310, true},
                {std::numeric_limits<double>::quiet_NaN(), ve310, false}};
   for (const Caso& caso : casos) {

@@ -98,9 +98,10 @@ TEST(NFeReaderClosing, StrictIntegersRaiseTheConversionError) {
 }
 
 TEST(NFeReaderClosing, PaymentsOfEachVersion) {
-  const std::string pag31 = "<pag><tPag>01</tPag><vPag>5.00</vPag></pag>"
-                            "<pag><tPag>04</tPag><vPag>7.00</vPag><card><CNPJ>01425787000104</CNPJ><tBand>01</tBand>"
-                            "<cAut>X9</cAut></card></pag>";
+  const std::string pag31 =
+      "<pag><tPag>01</tPag><vPag>5.00</vPag></pag>"
+      "<pag><tPag>04</tPag><vPag>7.00</vPag><card><CNPJ>01425787000104</CNPJ><tBand>01</tBand>"
+      "<cAut>X9</cAut></card></pag>";
   const TNFe v31 = Ler(Documento("", pag31, "3.10"));
   ASSERT_EQ(v31.pag.Count(), 2);
   EXPECT_EQ(v31.pag[0].vPag, C("5"));
@@ -111,9 +112,10 @@ TEST(NFeReaderClosing, PaymentsOfEachVersion) {
 
   EXPECT_EQ(Ler(Documento("", pag31, "2.00")).pag.Count(), 0);
 
-  const std::string estranhos = "<pag><detPag><tPag>77</tPag><vPag>1.00</vPag><card><tBand>88</tBand></card>"
-                                "</detPag><detPag><indPag>1</indPag><tPag>99</tPag><xPag>PIX AGENDADO</xPag>"
-                                "<vPag>2.00</vPag></detPag></pag>";
+  const std::string estranhos =
+      "<pag><detPag><tPag>77</tPag><vPag>1.00</vPag><card><tBand>88</tBand></card>"
+      "</detPag><detPag><indPag>1</indPag><tPag>99</tPag><xPag>PIX AGENDADO</xPag>"
+      "<vPag>2.00</vPag></detPag></pag>";
   const TNFe v4 = Ler(Documento("", estranhos));
   ASSERT_EQ(v4.pag.Count(), 2);
   EXPECT_EQ(v4.pag[0].tPag, TpcnFormaPagamento::fpDinheiro);
@@ -184,8 +186,7 @@ TEST(NFeReaderClosing, SignatureQrCodeAndProtocol) {
   const std::string comCData = "<qrCode><![CDATA[https://x.gov.br/qrcode?chNFe=1&amp;nVersao=100]]></qrCode>";
   const std::string original = xml.substr(xml.find("<qrCode>"), xml.find("</qrCode>") + 9 - xml.find("<qrCode>"));
   EXPECT_EQ(Ler(Trocar(xml, original, escapado)).infNFeSupl.qrCode, "https://x.gov.br/qrcode?chNFe=1&nVersao=100");
-  EXPECT_EQ(Ler(Trocar(xml, original, comCData)).infNFeSupl.qrCode,
-            "https://x.gov.br/qrcode?chNFe=1&amp;nVersao=100");
+  EXPECT_EQ(Ler(Trocar(xml, original, comCData)).infNFeSupl.qrCode, "https://x.gov.br/qrcode?chNFe=1&amp;nVersao=100");
 
   const TNFe comMensagem = Ler(Trocar(xml, "</xMotivo>", "</xMotivo><cMsg>200</cMsg><xMsg>Aviso</xMsg>"));
   EXPECT_EQ(comMensagem.procNFe.cMsg, 200);

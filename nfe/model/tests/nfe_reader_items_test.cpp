@@ -41,8 +41,9 @@ TEST(NFeReaderItems, ItemsAreReadInTheirOrderWithTheirNumbers) {
 }
 
 TEST(NFeReaderItems, AnItemNeverTakesDataOfThePreviousOne) {
-  const std::string icms = "<ICMS><ICMS00><orig>1</orig><CST>00</CST><vBC>10.00</vBC><pICMS>18.00</pICMS>"
-                           "<vICMS>1.80</vICMS></ICMS00></ICMS>";
+  const std::string icms =
+      "<ICMS><ICMS00><orig>1</orig><CST>00</CST><vBC>10.00</vBC><pICMS>18.00</pICMS>"
+      "<vICMS>1.80</vICMS></ICMS00></ICMS>";
   const TNFe semImposto = Ler(Documento(Item("1", "A", "<vTotTrib>1.00</vTotTrib>" + icms) + Item("2", "B")));
   ASSERT_EQ(semImposto.Det.Count(), 2);
   EXPECT_EQ(semImposto.Det[0].Imposto.ICMS.vICMS, C("1.8"));
@@ -96,7 +97,8 @@ TEST(NFeReaderItems, ProductFieldsAndLinesJoined) {
       "<cEANTrib>SEM GTIN</cEANTrib><uTrib>KG</uTrib><qTrib>17.5000</qTrib><vUnTrib>2.4691357802</vUnTrib>"
       "<vFrete>1.10</vFrete><vSeg>0.20</vSeg><vDesc>0.30</vDesc><vOutro>0.40</vOutro><indTot>0</indTot>"
       "<xPed>PED1</xPed><nItemPed>7</nItemPed><nFCI>B01F70AF-10BF-4B1F-848C-65FF57F616FE</nFCI>";
-  const std::string item = Item("1", "A", "", prod) + "<det nItem=\"2\"><prod><cProd>B</cProd><indTot>1</indTot>"
+  const std::string item = Item("1", "A", "", prod) +
+                           "<det nItem=\"2\"><prod><cProd>B</cProd><indTot>1</indTot>"
                            "</prod><infAdProd>LINHA UM\r\nLINHA DOIS</infAdProd></det>";
   const TNFe nfe = Ler(Documento(item));
   ASSERT_EQ(nfe.Det.Count(), 2);
@@ -251,16 +253,14 @@ TEST(NFeReaderItems, SpecialIcmsGroupsAreToldApartByName) {
         Ler(Documento(Item("1", "A", std::string("<ICMS>") + caso.icms + "</ICMS>"))).Det[0].Imposto.ICMS;
     EXPECT_EQ(icms.CST, caso.cst) << caso.icms;
   }
-  const TICMS part = Ler(Documento(Item("1", "A", std::string("<ICMS>") + casos[0].icms + "</ICMS>")))
-                         .Det[0]
-                         .Imposto.ICMS;
+  const TICMS part =
+      Ler(Documento(Item("1", "A", std::string("<ICMS>") + casos[0].icms + "</ICMS>"))).Det[0].Imposto.ICMS;
   EXPECT_EQ(part.modBC, TpcnDeterminacaoBaseIcms::dbiValorOperacao);
   EXPECT_EQ(part.pBCOp, C("50"));
   EXPECT_EQ(part.UFST, "SP");
   EXPECT_EQ(part.CSOSN, TpcnCSOSNIcms::csosnVazio);
-  const TICMS rep = Ler(Documento(Item("1", "A", std::string("<ICMS>") + casos[2].icms + "</ICMS>")))
-                        .Det[0]
-                        .Imposto.ICMS;
+  const TICMS rep =
+      Ler(Documento(Item("1", "A", std::string("<ICMS>") + casos[2].icms + "</ICMS>"))).Det[0].Imposto.ICMS;
   EXPECT_EQ(rep.vBCSTRet, C("5"));
   EXPECT_EQ(rep.vBCSTDest, C("4"));
 }
@@ -274,8 +274,9 @@ TEST(NFeReaderItems, IpiSituationPresetAndReplaced) {
       {"1", "<IPI><cEnq>999</cEnq></IPI>", TpcnCstIpi::ipi03},
       {"0", "<IPI><cEnq>999</cEnq></IPI>", TpcnCstIpi::ipi53},
       {"1", "<IPI><cEnq>999</cEnq><IPINT><CST>53</CST></IPINT></IPI>", TpcnCstIpi::ipi53},
-      {"0", "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>10.00</vBC><pIPI>5.0000</pIPI><vIPI>0.50</vIPI>"
-            "</IPITrib></IPI>",
+      {"0",
+       "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>10.00</vBC><pIPI>5.0000</pIPI><vIPI>0.50</vIPI>"
+       "</IPITrib></IPI>",
        TpcnCstIpi::ipi50},
   };
   for (const auto& caso : casos) {
@@ -307,11 +308,12 @@ TEST(NFeReaderItems, OtherTaxesReturnedTaxAndObservations) {
       "<ISSQN><vBC>30.00</vBC><vAliq>5.0000</vAliq><vISSQN>1.50</vISSQN><cMunFG>3550308</cMunFG>"
       "<cListServ>14.01</cListServ><vISSRet>0.10</vISSRet><indISS>2</indISS><cServico>1401</cServico>"
       "<cMun>3550308</cMun><nProcesso>P1</nProcesso><indIncentivo>2</indIncentivo></ISSQN>";
-  const std::string fim = "<impostoDevol><pDevol>50.00</pDevol><IPI><vIPIDevol>2.50</vIPIDevol></IPI></impostoDevol>"
-                          "<obsItem><obsCont xCampo=\"LOTE\"><xTexto>L-7</xTexto></obsCont>"
-                          "<obsFisco xCampo=\"REGRA\"><xTexto>R &amp; S</xTexto></obsFisco></obsItem>";
-  const std::string item = "<det nItem=\"1\"><prod><cProd>A</cProd></prod><imposto>" + impostos + "</imposto>" +
-                           fim + "</det>";
+  const std::string fim =
+      "<impostoDevol><pDevol>50.00</pDevol><IPI><vIPIDevol>2.50</vIPIDevol></IPI></impostoDevol>"
+      "<obsItem><obsCont xCampo=\"LOTE\"><xTexto>L-7</xTexto></obsCont>"
+      "<obsFisco xCampo=\"REGRA\"><xTexto>R &amp; S</xTexto></obsFisco></obsItem>";
+  const std::string item =
+      "<det nItem=\"1\"><prod><cProd>A</cProd></prod><imposto>" + impostos + "</imposto>" + fim + "</det>";
   const TDetCollectionItem d = Ler(Documento(item)).Det[0];
   const TImposto& i = d.Imposto;
   EXPECT_EQ(i.vTotTrib, C("9.99"));

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "dfe/layout/pcn_error.h"
 #include "nfe/model/codes_payments.h"
 #include "nfe/model/nfe_reader.h"
-#include "dfe/layout/pcn_error.h"
 #include "nfe/model/tests/nfe_reader_support.h"
 #include "util/errors.h"
 
@@ -91,8 +91,8 @@ TEST(NFeReader, AuthorisedNfceReadsBackKeyPartiesItemsTaxesPaymentsAndProtocol) 
   EXPECT_EQ(nfe.InfAdic.infCpl, "Trib aprox R$ 6,36 Fonte: IBPT. Caixa 01 - Operador MARIA");
   EXPECT_EQ(nfe.infRespTec.CNPJ, "98765432000198");
   EXPECT_EQ(nfe.infRespTec.email, "suporte@pdv.com.br");
-  EXPECT_EQ(nfe.infNFeSupl.qrCode,
-            "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" + std::string(teste::kChave) + "|2|2|1|3A1F0E5B");
+  EXPECT_EQ(nfe.infNFeSupl.qrCode, "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=" +
+                                       std::string(teste::kChave) + "|2|2|1|3A1F0E5B");
   EXPECT_EQ(nfe.infNFeSupl.urlChave, "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta");
 
   EXPECT_EQ(nfe.signature.URI, "#NFe" + std::string(teste::kChave));
@@ -146,8 +146,7 @@ TEST(NFeReader, MissingIdOrVersionRaisesItsMessage) {
 }
 
 TEST(NFeReader, VersionComesFromInfNFeWhateverTheQuotes) {
-  const std::string embrulho310 =
-      Trocar(NfceAutorizada(), "<nfeProc versao=\"4.00\"", "<nfeProc versao=\"3.10\"");
+  const std::string embrulho310 = Trocar(NfceAutorizada(), "<nfeProc versao=\"4.00\"", "<nfeProc versao=\"3.10\"");
   const std::string apostrofos = Trocar(NfceAutorizada(), "\"", "'");
   const std::pair<const char*, std::string> casos[] = {{"nfeProc 3.10", embrulho310}, {"apóstrofos", apostrofos}};
   for (const auto& [nome, xml] : casos) {
@@ -173,8 +172,9 @@ TEST(NFeReader, NumericCodeZeroIsKeptAsZeros) {
 
 TEST(NFeReader, RecipientAndCountryDefaults) {
   const std::string xml = NfceAutorizada();
-  const std::string dest = "<dest><CPF>12345678909</CPF><xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR "
-                           "FISCAL</xNome><indIEDest>9</indIEDest></dest>";
+  const std::string dest =
+      "<dest><CPF>12345678909</CPF><xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR "
+      "FISCAL</xNome><indIEDest>9</indIEDest></dest>";
   EXPECT_EQ(Ler(Trocar(xml, dest, "")).Dest.indIEDest, TpcnindIEDest::inNaoContribuinte);
   EXPECT_EQ(Ler(Trocar(xml, "<indIEDest>9</indIEDest>", "")).Dest.indIEDest, TpcnindIEDest::inContribuinte);
 
@@ -205,8 +205,9 @@ TEST(NFeReader, RecipientAndCountryDefaults) {
 }
 
 TEST(NFeReader, EmissionDateFollowsTheLayoutVersion) {
-  const std::string ide = "<ide><dhEmi>2023-10-10T14:30:00-03:00</dhEmi><dEmi>2011-05-06</dEmi>"
-                          "<dSaiEnt>2011-05-07</dSaiEnt><hSaiEnt>08:15:00</hSaiEnt><tpNF>1</tpNF></ide>";
+  const std::string ide =
+      "<ide><dhEmi>2023-10-10T14:30:00-03:00</dhEmi><dEmi>2011-05-06</dEmi>"
+      "<dSaiEnt>2011-05-07</dSaiEnt><hSaiEnt>08:15:00</hSaiEnt><tpNF>1</tpNF></ide>";
   const std::string v4 = Trocar(Documento(""), "<ide><tpNF>1</tpNF></ide>", ide);
   const TNFe atual = Ler(v4);
   EXPECT_EQ(atual.Ide.dEmi, DateTime::Encode(2023, 10, 10, 14, 30, 0));
@@ -229,12 +230,12 @@ TEST(NFeReader, CodesOutsideTheTablesReadAsTheFallbackWithoutError) {
 }
 
 TEST(NFeReader, ReadingStartsFromAFreshDocument) {
-  const std::string comAvulsa = Trocar(
-      NfceAutorizada(), "</emit>",
-      "</emit><avulsa><CNPJ>00394460000141</CNPJ><xOrgao>SEFAZ</xOrgao><matr>123</matr><xAgente>JOSE</xAgente>"
-      "<fone>1130001000</fone><UF>SP</UF><nDAR>55</nDAR><dEmi>2023-10-01</dEmi><vDAR>12.50</vDAR>"
-      "<repEmi>01</repEmi><dPag>2023-10-02</dPag></avulsa>"
-      "<entrega><CPF>12345678909</CPF><xLgr>RUA C</xLgr></entrega><autXML><CPF>12345678909</CPF></autXML>");
+  const std::string comAvulsa =
+      Trocar(NfceAutorizada(), "</emit>",
+             "</emit><avulsa><CNPJ>00394460000141</CNPJ><xOrgao>SEFAZ</xOrgao><matr>123</matr><xAgente>JOSE</xAgente>"
+             "<fone>1130001000</fone><UF>SP</UF><nDAR>55</nDAR><dEmi>2023-10-01</dEmi><vDAR>12.50</vDAR>"
+             "<repEmi>01</repEmi><dPag>2023-10-02</dPag></avulsa>"
+             "<entrega><CPF>12345678909</CPF><xLgr>RUA C</xLgr></entrega><autXML><CPF>12345678909</CPF></autXML>");
   TNFe nfe;
   nfe.SetXMLString(comAvulsa);
   EXPECT_EQ(nfe.Avulsa.CNPJ, "00394460000141");

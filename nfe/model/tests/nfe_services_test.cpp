@@ -17,12 +17,10 @@ TEST(NFeServices, ServiceNamesAndTheirLayouts) {
     const char* nome;
     TLayOut layout;
     bool ok;
-  } casos[] = {{"recepcaoevento", TLayOut::LayNFeEventoAN, true},
-               {"RecepcaoEvento", TLayOut::LayNFeEventoAN, true},
-               {"NFESTATUSSERVICO", TLayOut::LayNfeStatusServico, true},
-               {"EventoEPEC", TLayOut::LayNFCeEPEC, true},
-               {"NfeConsulta", TLayOut::LayNfeRecepcao, false},
-               {"", TLayOut::LayNfeRecepcao, false}};
+  } casos[] = {
+      {"recepcaoevento", TLayOut::LayNFeEventoAN, true},        {"RecepcaoEvento", TLayOut::LayNFeEventoAN, true},
+      {"NFESTATUSSERVICO", TLayOut::LayNfeStatusServico, true}, {"EventoEPEC", TLayOut::LayNFCeEPEC, true},
+      {"NfeConsulta", TLayOut::LayNfeRecepcao, false},          {"", TLayOut::LayNfeRecepcao, false}};
   for (const Caso& caso : casos) {
     bool ok = !caso.ok;
     EXPECT_EQ(NomeServicoParaLayOut(ok, caso.nome), caso.layout) << caso.nome;

@@ -116,8 +116,15 @@ TEST(NFeTree, CombDescricao) {
     const char* codigo;
     const char* descricao;
   } casos[] = {
-      {"1", "01 - ALCOOL"},  {"2", "02 - GASOLINA"}, {"18", "18 - GASOLINA/ELETRICO"},
-      {"02", "02 - GASOLINA"}, {"19", "19"}, {"AB", "AB"}, {"0", "0"}, {"", ""}, {"-2", "-2"},
+      {"1", "01 - ALCOOL"},
+      {"2", "02 - GASOLINA"},
+      {"18", "18 - GASOLINA/ELETRICO"},
+      {"02", "02 - GASOLINA"},
+      {"19", "19"},
+      {"AB", "AB"},
+      {"0", "0"},
+      {"", ""},
+      {"-2", "-2"},
       {"2x", "2x"},
   };
   for (const auto& caso : casos) {

@@ -77,17 +77,21 @@ INSTANTIATE_TEST_SUITE_P(Casos, RegraDoDest,
                                            CasoDest{"NFCeComCPF", 65, kCPFComprador, "", "SP", true},
                                            CasoDest{"NFCeComIdEstrangeiro", 65, "", "AB123", "", true},
                                            CasoDest{"NFCeDoExterior", 65, "", "", "EX", true},
-                                           CasoDest{"NFeSemDestinatario", 55, "", "", "", true}), PeloNome());
+                                           CasoDest{"NFeSemDestinatario", 55, "", "", "", true}),
+                         PeloNome());
 
 TEST_F(EscritorNFeTeste, ProtocoloEmbrulhaEmNfeProc) {
   TNFe nfe = NFCeCartaoAutorizada();
   Gerar(nfe);
   EXPECT_TRUE(xml_.starts_with("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns="));
-  EXPECT_TRUE(xml_.ends_with("</Signature></NFe><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb>"
-                             "<verAplic>SP_NFCE_PL_009_V400</verAplic><chNFe>" + kChave + "</chNFe>"
-                             "<dhRecbto>2026-03-10T14:30:20-03:00</dhRecbto><nProt>135260000123456</nProt>"
-                             "<digVal>q83vEjRWeJq83vEjRWeJq83vEjQ=</digVal><cStat>100</cStat>"
-                             "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>"));
+  EXPECT_TRUE(
+      xml_.ends_with("</Signature></NFe><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb>"
+                     "<verAplic>SP_NFCE_PL_009_V400</verAplic><chNFe>" +
+                     kChave +
+                     "</chNFe>"
+                     "<dhRecbto>2026-03-10T14:30:20-03:00</dhRecbto><nProt>135260000123456</nProt>"
+                     "<digVal>q83vEjRWeJq83vEjRWeJq83vEjQ=</digVal><cStat>100</cStat>"
+                     "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>"));
 }
 
 struct CasoMensagem {
@@ -174,10 +178,11 @@ const std::string kComP = "https://nfce.fazenda.sp.gov.br/qrcode?p=" + kChave + 
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, GrupoInfNFeSupl,
-    ::testing::Values(CasoQRCode{"ComP", kComP, kComP, {}},
-                      CasoQRCode{"SemP", k95, "<![CDATA[" + k95 + "]]>", {}},
+    ::testing::Values(CasoQRCode{"ComP", kComP, kComP, {}}, CasoQRCode{"SemP", k95, "<![CDATA[" + k95 + "]]>", {}},
                       CasoQRCode{"SemPNoLimite", k88, "<![CDATA[" + k88 + "]]>", {}},
-                      CasoQRCode{"SemPCurto", k87, "<![CDATA[" + k87 + "]]>",
+                      CasoQRCode{"SemPCurto",
+                                 k87,
+                                 "<![CDATA[" + k87 + "]]>",
                                  {"ZX02/qrCode - Tamanho menor que o mínimo permitido [<![CDATA[" + k87 + "]]>]"}}),
     PeloNome());
 
@@ -216,14 +221,14 @@ TEST_P(EsqueletoDaAssinatura, EscritoConformeAOpcao) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, EsqueletoDaAssinatura,
-    ::testing::Values(CasoAssinatura{"NuncaAssinada", TpcnTagAssinatura::taNunca, true, false},
-                      CasoAssinatura{"SempreSemValores", TpcnTagAssinatura::taSempre, false, true},
-                      CasoAssinatura{"SeAssinadaSemValores", TpcnTagAssinatura::taSomenteSeAssinada, false, false},
-                      CasoAssinatura{"SeAssinadaComValores", TpcnTagAssinatura::taSomenteSeAssinada, true, true},
-                      CasoAssinatura{"ParaNaoAssinadaSemValores", TpcnTagAssinatura::taSomenteParaNaoAssinada, false,
-                                     true},
-                      CasoAssinatura{"ParaNaoAssinadaComValores", TpcnTagAssinatura::taSomenteParaNaoAssinada, true,
-                                     false}), PeloNome());
+    ::testing::Values(
+        CasoAssinatura{"NuncaAssinada", TpcnTagAssinatura::taNunca, true, false},
+        CasoAssinatura{"SempreSemValores", TpcnTagAssinatura::taSempre, false, true},
+        CasoAssinatura{"SeAssinadaSemValores", TpcnTagAssinatura::taSomenteSeAssinada, false, false},
+        CasoAssinatura{"SeAssinadaComValores", TpcnTagAssinatura::taSomenteSeAssinada, true, true},
+        CasoAssinatura{"ParaNaoAssinadaSemValores", TpcnTagAssinatura::taSomenteParaNaoAssinada, false, true},
+        CasoAssinatura{"ParaNaoAssinadaComValores", TpcnTagAssinatura::taSomenteParaNaoAssinada, true, false}),
+    PeloNome());
 
 // The closing of nfeProc never matches its opening (which carries attributes) in the field
 // writer's group path, so each run starts the path afresh: alerts do not grow run after run.

@@ -45,8 +45,7 @@ void CompararComGolden(const std::string& nome, const std::string& atual) {
     ++diferenca;
   util::WriteFileAtomic(nome + ".atual", atual);
   ADD_FAILURE() << nome << " difere a partir do byte " << diferenca << "\n esperado: ..." << Trecho(esperado, diferenca)
-                << "...\n    atual: ..." << Trecho(atual, diferenca) << "...\n texto produzido em " << nome
-                << ".atual";
+                << "...\n    atual: ..." << Trecho(atual, diferenca) << "...\n texto produzido em " << nome << ".atual";
 }
 
 std::string Juntar(const std::vector<std::string>& linhas) {
@@ -97,11 +96,10 @@ TEST_P(GoldenNFe, ValidoNoSchemaOficial) {
   EXPECT_EQ(ErrosDeSchema(xml_, GetParam().schema), std::vector<std::string>());
 }
 
-INSTANTIATE_TEST_SUITE_P(Documentos, GoldenNFe, ::testing::ValuesIn(kCasos),
-                         [](const auto& info) {
-                           std::string nome = info.param.arquivo;
-                           return nome.substr(0, nome.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Documentos, GoldenNFe, ::testing::ValuesIn(kCasos), [](const auto& info) {
+  std::string nome = info.param.arquivo;
+  return nome.substr(0, nome.find('.'));
+});
 
 // Alerts in the writer's default form: group path, field ID, tag, description and message.
 TEST_F(EscritorNFeTeste, DadosRuinsGeramAListaDeAlertasRevisada) {

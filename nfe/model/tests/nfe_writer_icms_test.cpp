@@ -92,9 +92,17 @@ const std::string kEfetivaZerada =
     "<pRedBCEfet>0.0000</pRedBCEfet><vBCEfet>0.00</vBCEfet><pICMSEfet>0.0000</pICMSEfet><vICMSEfet>0.00</vICMSEfet>";
 
 const CasoICMS kCasosCST[] = {
-    {"Cst00", kNormal, 4.00, [](TICMS& i) { i.CST = C::cst00; Proprio(i); },
+    {"Cst00", kNormal, 4.00,
+     [](TICMS& i) {
+       i.CST = C::cst00;
+       Proprio(i);
+     },
      "<ICMS><ICMS00><orig>0</orig><CST>00</CST>" + kProprio + "</ICMS00></ICMS>"},
-    {"Cst00Versao200", kNormal, 2.00, [](TICMS& i) { i.CST = C::cst00; Proprio(i); },
+    {"Cst00Versao200", kNormal, 2.00,
+     [](TICMS& i) {
+       i.CST = C::cst00;
+       Proprio(i);
+     },
      "<ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>100.00</vBC><pICMS>18.00</pICMS>"
      "<vICMS>18.00</vICMS></ICMS00></ICMS>"},
     {"Cst00ImportadoComFCPSoNoValor", kNormal, 4.00,
@@ -105,7 +113,9 @@ const CasoICMS kCasosCST[] = {
        i.vFCP = V("1.5");
      },
      "<ICMS><ICMS00><orig>1</orig><CST>00</CST>" + kProprio + "<pFCP>0.0000</pFCP><vFCP>1.50</vFCP></ICMS00></ICMS>"},
-    {"Cst00SemModalidade", kNormal, 4.00,
+    {"Cst00SemModalidade",
+     kNormal,
+     4.00,
      [](TICMS& i) {
        i.CST = C::cst00;
        Proprio(i);
@@ -114,7 +124,11 @@ const CasoICMS kCasosCST[] = {
      "<ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC/><vBC>100.00</vBC><pICMS>18.0000</pICMS><vICMS>18.00</vICMS>"
      "</ICMS00></ICMS>",
      {"N13/modBC - Nenhum valor informado"}},
-    {"Cst00NoSimplesComExcesso", kExcesso, 4.00, [](TICMS& i) { i.CST = C::cst00; Proprio(i); },
+    {"Cst00NoSimplesComExcesso", kExcesso, 4.00,
+     [](TICMS& i) {
+       i.CST = C::cst00;
+       Proprio(i);
+     },
      "<ICMS><ICMS00><orig>0</orig><CST>00</CST>" + kProprio + "</ICMS00></ICMS>"},
     {"Cst10Completo", kNormal, 4.00,
      [](TICMS& i) {
@@ -148,8 +162,8 @@ const CasoICMS kCasosCST[] = {
        i.vICMSSTDeson = V("1");
      },
      "<ICMS><ICMSPart><orig>0</orig><CST>10</CST><modBC>3</modBC><vBC>100.00</vBC><pRedBC>10.00</pRedBC>"
-     "<pICMS>18.0000</pICMS><vICMS>18.00</vICMS>" + kSubstituicao +
-         "<pBCOp>100.0000</pBCOp><UFST>MG</UFST></ICMSPart></ICMS>"},
+     "<pICMS>18.0000</pICMS><vICMS>18.00</vICMS>" +
+         kSubstituicao + "<pBCOp>100.0000</pBCOp><UFST>MG</UFST></ICMSPart></ICMS>"},
     {"Cst20Versao300SemDesoneracao", kNormal, 3.00,
      [](TICMS& i) {
        i.CST = C::cst20;
@@ -230,27 +244,62 @@ const CasoICMS kCasosCST[] = {
      },
      "<ICMS><ICMS60><orig>0</orig><CST>60</CST>" + kRetido +
          "<vBCFCPSTRet>10.00</vBCFCPSTRet><pFCPSTRet>2.0000</pFCPSTRet><vFCPSTRet>0.20</vFCPSTRet></ICMS60></ICMS>"},
-    {"Cst60Versao310", kNormal, 3.10, [](TICMS& i) { i.CST = C::cst60; Retido(i); },
+    {"Cst60Versao310", kNormal, 3.10,
+     [](TICMS& i) {
+       i.CST = C::cst60;
+       Retido(i);
+     },
      "<ICMS><ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>10.00</vBCSTRet><vICMSSTRet>0.80</vICMSSTRet></ICMS60>"
      "</ICMS>"},
-    {"Cst60AntesDe200", kNormal, 1.10, [](TICMS& i) { i.CST = C::cst60; Retido(i); },
+    {"Cst60AntesDe200", kNormal, 1.10,
+     [](TICMS& i) {
+       i.CST = C::cst60;
+       Retido(i);
+     },
      "<ICMS><ICMS60><orig>0</orig><CST>60</CST><vBCST>0.00</vBCST><vICMSST>0.00</vICMSST></ICMS60></ICMS>"},
-    {"Cst60Forcado938EmHomologacao", kNormal, 4.00, [](TICMS& i) { i.CST = C::cst60; },
+    {"Cst60Forcado938EmHomologacao",
+     kNormal,
+     4.00,
+     [](TICMS& i) { i.CST = C::cst60; },
      "<ICMS><ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>0.00</vBCSTRet><pST>0.0000</pST>"
      "<vICMSSubstituto>0.00</vICMSSubstituto><vICMSSTRet>0.00</vICMSSTRet></ICMS60></ICMS>",
-     {}, TForcarGeracaoTag::fgtSomenteHomologacao, TForcarGeracaoTag::fgtNunca, TpcnTipoAmbiente::taHomologacao},
-    {"Cst60Forcado938SoEmHomologacaoNaProducao", kNormal, 4.00, [](TICMS& i) { i.CST = C::cst60; },
-     "<ICMS><ICMS60><orig>0</orig><CST>60</CST></ICMS60></ICMS>", {}, TForcarGeracaoTag::fgtSomenteHomologacao},
-    {"Cst60Forcado938NaProducao", kNormal, 4.00, [](TICMS& i) { i.CST = C::cst60; },
+     {},
+     TForcarGeracaoTag::fgtSomenteHomologacao,
+     TForcarGeracaoTag::fgtNunca,
+     TpcnTipoAmbiente::taHomologacao},
+    {"Cst60Forcado938SoEmHomologacaoNaProducao",
+     kNormal,
+     4.00,
+     [](TICMS& i) { i.CST = C::cst60; },
+     "<ICMS><ICMS60><orig>0</orig><CST>60</CST></ICMS60></ICMS>",
+     {},
+     TForcarGeracaoTag::fgtSomenteHomologacao},
+    {"Cst60Forcado938NaProducao",
+     kNormal,
+     4.00,
+     [](TICMS& i) { i.CST = C::cst60; },
      "<ICMS><ICMS60><orig>0</orig><CST>60</CST><vBCSTRet>0.00</vBCSTRet><pST>0.0000</pST>"
      "<vICMSSubstituto>0.00</vICMSSubstituto><vICMSSTRet>0.00</vICMSSTRet></ICMS60></ICMS>",
-     {}, TForcarGeracaoTag::fgtSomenteProducao},
-    {"Cst60Forcado906ConsumidorFinal", kNormal, 4.00, [](TICMS& i) { i.CST = C::cst60; },
-     "<ICMS><ICMS60><orig>0</orig><CST>60</CST>" + kEfetivaZerada + "</ICMS60></ICMS>", {},
-     TForcarGeracaoTag::fgtNunca, TForcarGeracaoTag::fgtSempre},
-    {"Cst60Forcado906SemConsumidorFinal", kNormal, 4.00, [](TICMS& i) { i.CST = C::cst60; },
-     "<ICMS><ICMS60><orig>0</orig><CST>60</CST></ICMS60></ICMS>", {}, TForcarGeracaoTag::fgtNunca,
-     TForcarGeracaoTag::fgtSempre, TpcnTipoAmbiente::taProducao, TpcnConsumidorFinal::cfNao},
+     {},
+     TForcarGeracaoTag::fgtSomenteProducao},
+    {"Cst60Forcado906ConsumidorFinal",
+     kNormal,
+     4.00,
+     [](TICMS& i) { i.CST = C::cst60; },
+     "<ICMS><ICMS60><orig>0</orig><CST>60</CST>" + kEfetivaZerada + "</ICMS60></ICMS>",
+     {},
+     TForcarGeracaoTag::fgtNunca,
+     TForcarGeracaoTag::fgtSempre},
+    {"Cst60Forcado906SemConsumidorFinal",
+     kNormal,
+     4.00,
+     [](TICMS& i) { i.CST = C::cst60; },
+     "<ICMS><ICMS60><orig>0</orig><CST>60</CST></ICMS60></ICMS>",
+     {},
+     TForcarGeracaoTag::fgtNunca,
+     TForcarGeracaoTag::fgtSempre,
+     TpcnTipoAmbiente::taProducao,
+     TpcnConsumidorFinal::cfNao},
     {"Cst70Versao300ComDesoneracao", kNormal, 3.00,
      [](TICMS& i) {
        i.CST = C::cst70;
@@ -277,7 +326,11 @@ const CasoICMS kCasosCST[] = {
      "<ICMS><ICMS70><orig>0</orig><CST>70</CST><modBC>3</modBC><pRedBC>10.0000</pRedBC><vBC>100.00</vBC>"
      "<pICMS>18.0000</pICMS><vICMS>18.00</vICMS><vBCFCP>100.00</vBCFCP><pFCP>2.0000</pFCP><vFCP>2.00</vFCP>" +
          kSubstituicao + "</ICMS70></ICMS>"},
-    {"Cst80", kNormal, 4.00, [](TICMS& i) { i.CST = C::cst80; Proprio(i); },
+    {"Cst80", kNormal, 4.00,
+     [](TICMS& i) {
+       i.CST = C::cst80;
+       Proprio(i);
+     },
      "<ICMS><ICMS80><orig>0</orig><CST>80</CST></ICMS80></ICMS>"},
     {"Cst90Zerado", kNormal, 4.00, [](TICMS& i) { i.CST = C::cst90; },
      "<ICMS><ICMS90><orig>0</orig><CST>90</CST></ICMS90></ICMS>"},
@@ -331,8 +384,12 @@ const CasoICMS kCasosCST[] = {
      "<vBCEfet>50.00</vBCEfet><pICMSEfet>0.0000</pICMSEfet><vICMSEfet>0.00</vICMSEfet></ICMSST></ICMS>"},
     {"Cst45IcmsDentroDeIcms", kNormal, 4.00, [](TICMS& i) { i.CST = C::cst45; },
      "<ICMS><ICMS><orig>0</orig><CST>45</CST></ICMS></ICMS>"},
-    {"CstVazio", kNormal, 4.00, [](TICMS& i) { i.CST = C::cstVazio; },
-     "<ICMS><ICMS><orig>0</orig><CST/></ICMS></ICMS>", {"N12/CST - Nenhum valor informado"}},
+    {"CstVazio",
+     kNormal,
+     4.00,
+     [](TICMS& i) { i.CST = C::cstVazio; },
+     "<ICMS><ICMS><orig>0</orig><CST/></ICMS></ICMS>",
+     {"N12/CST - Nenhum valor informado"}},
     {"Cst02Monofasico", kNormal, 4.00,
      [](TICMS& i) {
        i.CST = C::cst02;
@@ -377,7 +434,11 @@ const CasoICMS kCasosSimples[] = {
      },
      "<ICMS><ICMSSN101><orig>0</orig><CSOSN>101</CSOSN><pCredSN>2.5600</pCredSN><vCredICMSSN>1.28</vCredICMSSN>"
      "</ICMSSN101></ICMS>"},
-    {"Csosn102", kSimples, 4.00, [](TICMS& i) { i.CSOSN = S::csosn102; Proprio(i); },
+    {"Csosn102", kSimples, 4.00,
+     [](TICMS& i) {
+       i.CSOSN = S::csosn102;
+       Proprio(i);
+     },
      "<ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>"},
     {"Csosn103", kSimples, 4.00, [](TICMS& i) { i.CSOSN = S::csosn103; },
      "<ICMS><ICMSSN102><orig>0</orig><CSOSN>103</CSOSN></ICMSSN102></ICMS>"},
@@ -405,11 +466,22 @@ const CasoICMS kCasosSimples[] = {
      },
      "<ICMS><ICMSSN202><orig>0</orig><CSOSN>202</CSOSN>" + kSubstituicao +
          "<vBCFCPST>120.00</vBCFCPST><pFCPST>2.0000</pFCPST><vFCPST>2.40</vFCPST></ICMSSN202></ICMS>"},
-    {"Csosn203", kSimples, 3.10, [](TICMS& i) { i.CSOSN = S::csosn203; Substituicao(i); i.vFCPST = V("1"); },
+    {"Csosn203", kSimples, 3.10,
+     [](TICMS& i) {
+       i.CSOSN = S::csosn203;
+       Substituicao(i);
+       i.vFCPST = V("1");
+     },
      "<ICMS><ICMSSN202><orig>0</orig><CSOSN>203</CSOSN>" + kSubstituicao + "</ICMSSN202></ICMS>"},
-    {"Csosn500", kSimples, 4.00, [](TICMS& i) { i.CSOSN = S::csosn500; Retido(i); },
+    {"Csosn500", kSimples, 4.00,
+     [](TICMS& i) {
+       i.CSOSN = S::csosn500;
+       Retido(i);
+     },
      "<ICMS><ICMSSN500><orig>0</orig><CSOSN>500</CSOSN>" + kRetido + "</ICMSSN500></ICMS>"},
-    {"Csosn500ComPSTInvalido", kSimples, 4.00,
+    {"Csosn500ComPSTInvalido",
+     kSimples,
+     4.00,
      [](TICMS& i) {
        i.CSOSN = S::csosn500;
        Retido(i);
@@ -418,10 +490,14 @@ const CasoICMS kCasosSimples[] = {
      "<ICMS><ICMSSN500><orig>0</orig><CSOSN>500</CSOSN><vBCSTRet>10.00</vBCSTRet><pST>1234.0000</pST>"
      "<vICMSSubstituto>1.00</vICMSSubstituto><vICMSSTRet>0.80</vICMSSTRet></ICMSSN500></ICMS>",
      {"N26.1/pST - Tamanho maior que o máximo permitido [1234]"}},
-    {"Csosn500Versao310Forcado938", kSimples, 3.10, [](TICMS& i) { i.CSOSN = S::csosn500; },
+    {"Csosn500Versao310Forcado938",
+     kSimples,
+     3.10,
+     [](TICMS& i) { i.CSOSN = S::csosn500; },
      "<ICMS><ICMSSN500><orig>0</orig><CSOSN>500</CSOSN><vBCSTRet>0.00</vBCSTRet><vICMSSTRet>0.00</vICMSSTRet>"
      "</ICMSSN500></ICMS>",
-     {}, TForcarGeracaoTag::fgtSempre},
+     {},
+     TForcarGeracaoTag::fgtSempre},
     {"Csosn500ComFCPEEfetiva", kSimples, 4.00,
      [](TICMS& i) {
        i.CSOSN = S::csosn500;
@@ -444,11 +520,16 @@ const CasoICMS kCasosSimples[] = {
        i.vCredICMSSN = V("1.28");
      },
      "<ICMS><ICMSSN900><orig>0</orig><CSOSN>900</CSOSN><modBC>3</modBC><vBC>100.00</vBC><pRedBC>5.0000</pRedBC>"
-     "<pICMS>18.0000</pICMS><vICMS>18.00</vICMS>" + kSubstituicao +
+     "<pICMS>18.0000</pICMS><vICMS>18.00</vICMS>" +
+         kSubstituicao +
          "<vBCFCPST>0.00</vBCFCPST><pFCPST>0.0000</pFCPST><vFCPST>1.00</vFCPST><pCredSN>2.5600</pCredSN>"
          "<vCredICMSSN>1.28</vCredICMSSN></ICMSSN900></ICMS>"},
-    {"CsosnVazio", kSimples, 4.00, [](TICMS& i) { i.CSOSN = S::csosnVazio; },
-     "<ICMS><ICMSSN><orig>0</orig><CSOSN/></ICMSSN></ICMS>", {"N12a/CSOSN - Nenhum valor informado"}},
+    {"CsosnVazio",
+     kSimples,
+     4.00,
+     [](TICMS& i) { i.CSOSN = S::csosnVazio; },
+     "<ICMS><ICMSSN><orig>0</orig><CSOSN/></ICMSSN></ICMS>",
+     {"N12a/CSOSN - Nenhum valor informado"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(PorCST, GrupoICMS, ::testing::ValuesIn(kCasosCST), PeloNome());

@@ -40,23 +40,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "<nNF>1234</nNF><dhEmi>2026-03-10T14:30:15-03:00</dhEmi><tpNF>1</tpNF><idDest>1</idDest>"
                 "<cMunFG>3550308</cMunFG><tpImp>4</tpImp><tpEmis>1</tpEmis><cDV>8</cDV><tpAmb>1</tpAmb>"
                 "<finNFe>1</finNFe><indFinal>1</indFinal><indPres>1</indPres><indIntermed>0</indIntermed>"
-                "<procEmi>0</procEmi><verProc>PDV 1.0</verProc>" + kNFref + "</ide>"},
+                "<procEmi>0</procEmi><verProc>PDV 1.0</verProc>" +
+                    kNFref + "</ide>"},
         CasoIde{"V310", 3.10, [](TIde& ide) { ide.indPag = TpcnIndicadorPagamento::ipPrazo; },
                 "<ide><cUF>35</cUF><cNF>12345678</cNF><natOp>VENDA DE MERCADORIA</natOp><indPag>1</indPag>"
                 "<mod>65</mod><serie>1</serie><nNF>1234</nNF><dhEmi>2026-03-10T14:30:15-03:00</dhEmi><tpNF>1</tpNF>"
                 "<idDest>1</idDest><cMunFG>3550308</cMunFG><tpImp>4</tpImp><tpEmis>1</tpEmis><cDV>8</cDV>"
                 "<tpAmb>1</tpAmb><finNFe>1</finNFe><indFinal>1</indFinal><indPres>1</indPres><procEmi>0</procEmi>"
-                "<verProc>PDV 1.0</verProc>" + kNFref + "</ide>"},
-        CasoIde{"V200", 2.00,
-                [](TIde& ide) {
-                  ide.dSaiEnt = util::DateTime::Encode(2026, 3, 11);
-                  ide.hSaiEnt = util::DateTime::Encode(1899, 12, 30, 8, 5, 0);
-                },
-                "<ide><cUF>35</cUF><cNF>12345678</cNF><natOp>VENDA DE MERCADORIA</natOp><indPag>0</indPag>"
-                "<mod>65</mod><serie>1</serie><nNF>1234</nNF><dEmi>2026-03-10</dEmi><dSaiEnt>2026-03-11</dSaiEnt>"
-                "<hSaiEnt>08:05:00</hSaiEnt><tpNF>1</tpNF><cMunFG>3550308</cMunFG>" + kNFref +
+                "<verProc>PDV 1.0</verProc>" +
+                    kNFref + "</ide>"},
+        CasoIde{
+            "V200", 2.00,
+            [](TIde& ide) {
+              ide.dSaiEnt = util::DateTime::Encode(2026, 3, 11);
+              ide.hSaiEnt = util::DateTime::Encode(1899, 12, 30, 8, 5, 0);
+            },
+            "<ide><cUF>35</cUF><cNF>12345678</cNF><natOp>VENDA DE MERCADORIA</natOp><indPag>0</indPag>"
+            "<mod>65</mod><serie>1</serie><nNF>1234</nNF><dEmi>2026-03-10</dEmi><dSaiEnt>2026-03-11</dSaiEnt>"
+            "<hSaiEnt>08:05:00</hSaiEnt><tpNF>1</tpNF><cMunFG>3550308</cMunFG>" +
+                kNFref +
                 "<tpImp>4</tpImp><tpEmis>1</tpEmis><cDV>8</cDV><tpAmb>1</tpAmb><finNFe>1</finNFe><procEmi>0</procEmi>"
-                "<verProc>PDV 1.0</verProc></ide>"}), PeloNome());
+                "<verProc>PDV 1.0</verProc></ide>"}),
+    PeloNome());
 
 struct CasoSaida {
   const char* nome;
@@ -79,7 +84,8 @@ TEST_P(DataDeSaida, SoNaNFeComData) {
 INSTANTIATE_TEST_SUITE_P(Casos, DataDeSaida,
                          ::testing::Values(CasoSaida{"NFeComData", 55, true, true},
                                            CasoSaida{"NFeSemData", 55, false, false},
-                                           CasoSaida{"NFCeComData", 65, true, false}), PeloNome());
+                                           CasoSaida{"NFCeComData", 65, true, false}),
+                         PeloNome());
 
 struct CasoContingencia {
   const char* nome;
@@ -109,11 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoContingencia{"Normal", 4.00, {}, "", ""},
         CasoContingencia{"DataEJustificativa", 4.00, kEntrada, kJustificativa,
                          "<dhCont>2026-03-10T14:00:00-03:00</dhCont><xJust>" + kJustificativa + "</xJust>"},
-        CasoContingencia{"SoJustificativa", 4.00, {}, kJustificativa,
+        CasoContingencia{"SoJustificativa",
+                         4.00,
+                         {},
+                         kJustificativa,
                          "<dhCont>1899-12-30T00:00:00-03:00</dhCont><xJust>" + kJustificativa + "</xJust>"},
         CasoContingencia{"SoData", 4.00, kEntrada, "", "<dhCont>2026-03-10T14:00:00-03:00</dhCont><xJust/>"},
         CasoContingencia{"Versao200", 2.00, kEntrada, kJustificativa,
-                         "<dhCont>2026-03-10T14:00:00</dhCont><xJust>" + kJustificativa + "</xJust>"}), PeloNome());
+                         "<dhCont>2026-03-10T14:00:00</dhCont><xJust>" + kJustificativa + "</xJust>"}),
+    PeloNome());
 
 struct CasoReferencia {
   const char* nome;
@@ -139,16 +149,23 @@ const std::string kChaveDigitoErrado = kChave.substr(0, 43) + "1";
 INSTANTIATE_TEST_SUITE_P(
     Casos, DocumentoReferenciado,
     ::testing::Values(
-        CasoReferencia{"ChaveComPontos", 4.00,
+        CasoReferencia{"ChaveComPontos",
+                       4.00,
                        [](auto& ref) { ref.refNFe = "3526.0311 2223 3300 0181 6500 1000 0012 3411 2345 6788"; },
-                       kNFref, {}},
-        CasoReferencia{"ChaveComDigitoErrado", 4.00, [](auto& ref) { ref.refNFe = kChaveDigitoErrado; },
+                       kNFref,
+                       {}},
+        CasoReferencia{"ChaveComDigitoErrado",
+                       4.00,
+                       [](auto& ref) { ref.refNFe = kChaveDigitoErrado; },
                        "<NFref><refNFe>" + kChaveDigitoErrado + "</refNFe></NFref>",
                        {"B13/refNFe - Conteúdo inválido"}},
-        CasoReferencia{"ChaveComAssinaturaSemConferencia", 4.00,
+        CasoReferencia{"ChaveComAssinaturaSemConferencia",
+                       4.00,
                        [](auto& ref) { ref.refNFeSig = kChaveDigitoErrado; },
-                       "<NFref><refNFeSig>" + kChaveDigitoErrado + "</refNFeSig></NFref>", {}},
-        CasoReferencia{"NotaModelo1", 4.00,
+                       "<NFref><refNFeSig>" + kChaveDigitoErrado + "</refNFeSig></NFref>",
+                       {}},
+        CasoReferencia{"NotaModelo1",
+                       4.00,
                        [](auto& ref) {
                          ref.RefNF = {};
                          ref.RefNF.cUF = 35;
@@ -161,25 +178,29 @@ INSTANTIATE_TEST_SUITE_P(
                        "<NFref><refNF><cUF>35</cUF><AAMM>2603</AAMM><CNPJ>11222333000181</CNPJ><mod>01</mod>"
                        "<serie>2</serie><nNF>10</nNF></refNF></NFref>",
                        {}},
-        CasoReferencia{"NotaModelo2Antes400", 3.10,
-                       [](auto& ref) {
-                         ref.RefNF.cUF = 99;
-                         ref.RefNF.AAMM = "2613";
-                         ref.RefNF.CNPJ = "11222333000181";
-                         ref.RefNF.modelo = 2;
-                         ref.RefNF.nNF = 10;
-                       },
-                       "<NFref><refNF><cUF>99</cUF><AAMM>2613</AAMM><CNPJ>11222333000181</CNPJ><mod>02</mod>"
-                       "<serie>0</serie><nNF>10</nNF></refNF></NFref>",
-                       {"B15/cUF - Conteúdo inválido", "B16/AAMM - Periodo inválido",
-                        "B18/mod - Modelo de documento inválido"}},
-        CasoReferencia{"NotaSemNumero", 4.00,
+        CasoReferencia{
+            "NotaModelo2Antes400",
+            3.10,
+            [](auto& ref) {
+              ref.RefNF.cUF = 99;
+              ref.RefNF.AAMM = "2613";
+              ref.RefNF.CNPJ = "11222333000181";
+              ref.RefNF.modelo = 2;
+              ref.RefNF.nNF = 10;
+            },
+            "<NFref><refNF><cUF>99</cUF><AAMM>2613</AAMM><CNPJ>11222333000181</CNPJ><mod>02</mod>"
+            "<serie>0</serie><nNF>10</nNF></refNF></NFref>",
+            {"B15/cUF - Conteúdo inválido", "B16/AAMM - Periodo inválido", "B18/mod - Modelo de documento inválido"}},
+        CasoReferencia{"NotaSemNumero",
+                       4.00,
                        [](auto& ref) {
                          ref.RefNF.cUF = 35;
                          ref.RefNF.modelo = 1;
                        },
-                       "<NFref></NFref>", {}},
-        CasoReferencia{"NotaDeProdutor", 4.00,
+                       "<NFref></NFref>",
+                       {}},
+        CasoReferencia{"NotaDeProdutor",
+                       4.00,
                        [](auto& ref) {
                          ref.RefNFP.cUF = 35;
                          ref.RefNFP.AAMM = "2601";
@@ -192,24 +213,30 @@ INSTANTIATE_TEST_SUITE_P(
                        "<NFref><refNFP><cUF>35</cUF><AAMM>2601</AAMM><CPF>11144477735</CPF><IE>ISENTO</IE>"
                        "<mod>04</mod><serie>1</serie><nNF>77</nNF></refNFP></NFref>",
                        {}},
-        CasoReferencia{"CTe", 4.00, [](auto& ref) { ref.refCTe = kChaveDigitoErrado; },
+        CasoReferencia{"CTe",
+                       4.00,
+                       [](auto& ref) { ref.refCTe = kChaveDigitoErrado; },
                        "<NFref><refCTe>" + kChaveDigitoErrado + "</refCTe></NFref>",
                        {"B20i/refCTe - Conteúdo inválido"}},
-        CasoReferencia{"CupomFiscal", 4.00,
+        CasoReferencia{"CupomFiscal",
+                       4.00,
                        [](auto& ref) {
                          ref.RefECF.modelo = TpcnECFModRef::ECFModRef2D;
                          ref.RefECF.nECF = "1";
                          ref.RefECF.nCOO = "123";
                        },
-                       "<NFref><refECF><mod>2D</mod><nECF>001</nECF><nCOO>000123</nCOO></refECF></NFref>", {}},
-        CasoReferencia{"CupomComNumeroInvalido", 4.00,
+                       "<NFref><refECF><mod>2D</mod><nECF>001</nECF><nCOO>000123</nCOO></refECF></NFref>",
+                       {}},
+        CasoReferencia{"CupomComNumeroInvalido",
+                       4.00,
                        [](auto& ref) {
                          ref.RefECF.modelo = TpcnECFModRef::ECFModRef2B;
                          ref.RefECF.nECF = "ABC";
                          ref.RefECF.nCOO = "9";
                        },
                        "<NFref><refECF><mod>2B</mod><nECF>000</nECF><nCOO>000009</nCOO></refECF></NFref>",
-                       {"B20l/nECF - Conteúdo inválido [ABC]"}}), PeloNome());
+                       {"B20l/nECF - Conteúdo inválido [ABC]"}}),
+    PeloNome());
 
 TEST_F(EscritorNFeTeste, MilReferenciasSaoEscritasComUmAlerta) {
   const std::string alerta = "B12a/NFref - Número de ocorrências maior que o máximo permitido - Máximo 999";

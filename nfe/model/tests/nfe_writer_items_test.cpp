@@ -39,17 +39,21 @@ INSTANTIATE_TEST_SUITE_P(
                       prod.vUnCom = 3.9;
                       prod.vProd = Currency::Parse("9.75");
                     },
-                    "<qCom>2.5000</qCom><vUnCom>3.9000000000</vUnCom><vProd>9.75</vProd>", {}},
+                    "<qCom>2.5000</qCom><vUnCom>3.9000000000</vUnCom><vProd>9.75</vProd>",
+                    {}},
         CasoProduto{"ValorUnitarioAntesDe200",
                     [](TNFe& nfe, TProd& prod) {
                       nfe.infNFe.SetVersao(1.10);
                       prod.vUnCom = 3.9;
                     },
-                    "<vUnCom>3.9000</vUnCom>", {}},
-        CasoProduto{"ValorZeroObrigatorio", [](TNFe&, TProd& prod) { prod.vProd = Currency(); },
-                    "<vProd>0.00</vProd>", {}},
-        CasoProduto{"AcessoriosZeradosOmitidos", [](TNFe&, TProd&) {},
-                    "<vUnTrib>24.9000000000</vUnTrib><indTot>1</indTot>", {}},
+                    "<vUnCom>3.9000</vUnCom>",
+                    {}},
+        CasoProduto{
+            "ValorZeroObrigatorio", [](TNFe&, TProd& prod) { prod.vProd = Currency(); }, "<vProd>0.00</vProd>", {}},
+        CasoProduto{"AcessoriosZeradosOmitidos",
+                    [](TNFe&, TProd&) {},
+                    "<vUnTrib>24.9000000000</vUnTrib><indTot>1</indTot>",
+                    {}},
         CasoProduto{"AcessoriosPreenchidos",
                     [](TNFe&, TProd& prod) {
                       prod.vFrete = Currency::Parse("1");
@@ -61,14 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "<vFrete>1.00</vFrete><vSeg>0.50</vSeg><vDesc>2.25</vDesc><vOutro>0.01</vOutro><indTot>0</indTot>",
                     {}},
         CasoProduto{"GTINVazioViraSemGTIN", [](TNFe&, TProd&) {}, "<cEAN>SEM GTIN</cEAN>", {}},
-        CasoProduto{"GTINComDigitoErrado", [](TNFe&, TProd& prod) { prod.cEAN = "7891000100104"; },
-                    "<cEAN>7891000100104</cEAN>", {"I03/cEAN - Código GTIN inválido."}},
-        CasoProduto{"GTINTributavelComDigitoErrado", [](TNFe&, TProd& prod) { prod.cEANTrib = "7891000100104"; },
-                    "<cEANTrib>7891000100104</cEANTrib>", {"I12/cEANTrib - Código GTIN inválido."}},
+        CasoProduto{"GTINComDigitoErrado",
+                    [](TNFe&, TProd& prod) { prod.cEAN = "7891000100104"; },
+                    "<cEAN>7891000100104</cEAN>",
+                    {"I03/cEAN - Código GTIN inválido."}},
+        CasoProduto{"GTINTributavelComDigitoErrado",
+                    [](TNFe&, TProd& prod) { prod.cEANTrib = "7891000100104"; },
+                    "<cEANTrib>7891000100104</cEANTrib>",
+                    {"I12/cEANTrib - Código GTIN inválido."}},
         CasoProduto{"GTINVazioAntesDe400",
-                    [](TNFe& nfe, TProd&) { nfe.infNFe.SetVersao(3.10); }, "<cProd>1001</cProd><cEAN/><xProd>", {}},
+                    [](TNFe& nfe, TProd&) { nfe.infNFe.SetVersao(3.10); },
+                    "<cProd>1001</cProd><cEAN/><xProd>",
+                    {}},
         CasoProduto{"NCMDoCapitulo", [](TNFe&, TProd& prod) { prod.NCM = "00"; }, "<NCM>00</NCM>", {}},
-        CasoProduto{"NCMDeSeteDigitos", [](TNFe&, TProd& prod) { prod.NCM = "1006302"; }, "<NCM>1006302</NCM>",
+        CasoProduto{"NCMDeSeteDigitos",
+                    [](TNFe&, TProd& prod) { prod.NCM = "1006302"; },
+                    "<NCM>1006302</NCM>",
                     {"I05/NCM - Conteúdo inválido"}},
         CasoProduto{"CESTComEscalaEFabricante",
                     [](TNFe&, TProd& prod) {
@@ -87,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       prod.cBenef = "SP123456";
                       prod.EXTIPI = "01";
                     },
-                    "</NCM><CEST>1709600</CEST><EXTIPI>01</EXTIPI><CFOP>", {}},
+                    "</NCM><CEST>1709600</CEST><EXTIPI>01</EXTIPI><CFOP>",
+                    {}},
         CasoProduto{"CFOPComPonto", [](TNFe&, TProd& prod) { prod.CFOP = "5.102"; }, "<CFOP>5102</CFOP>", {}},
         CasoProduto{"PedidoEFCI",
                     [](TNFe&, TProd& prod) {
@@ -98,8 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "<indTot>1</indTot><xPed>PED-1</xPed><nItemPed>3</nItemPed>"
                     "<nFCI>B01F70AF-10BF-4B1F-848C-65FF57F616FE</nFCI></prod>",
                     {}},
-        CasoProduto{"RECOPIInvalido", [](TNFe&, TProd& prod) { prod.nRECOPI = "12345678901234567890"; },
-                    "<nRECOPI>12345678901234567890</nRECOPI></prod>", {"L109/nRECOPI - Conteúdo inválido"}},
+        CasoProduto{"RECOPIInvalido",
+                    [](TNFe&, TProd& prod) { prod.nRECOPI = "12345678901234567890"; },
+                    "<nRECOPI>12345678901234567890</nRECOPI></prod>",
+                    {"L109/nRECOPI - Conteúdo inválido"}},
         CasoProduto{"NVEValidoEInvalido",
                     [](TNFe&, TProd& prod) {
                       prod.NVE.New().NVE = "AB1234";
@@ -107,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                       prod.NVE.New().NVE = "";
                     },
                     "</NCM><NVE>AB1234</NVE><NVE>123456</NVE><CFOP>",
-                    {"I05a/NVE - Conteúdo inválido", "I05a/NVE - Conteúdo inválido"}}), PeloNome());
+                    {"I05a/NVE - Conteúdo inválido", "I05a/NVE - Conteúdo inválido"}}),
+    PeloNome());
 
 TEST_F(EscritorNFeTeste, GTINVazioFicaSemGTINNoDocumento) {
   TNFe nfe = NFCeSemComprador();
@@ -146,11 +162,11 @@ TEST_P(DescricaoDeHomologacao, SoNoItemUmDaNFCe) {
   EXPECT_EQ(nfe.Det[0].Prod.xProd, "ARROZ TIPO 1 5KG");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, DescricaoDeHomologacao,
-    ::testing::Values(CasoDescricao{"NFCeHomologacao", 65, TpcnTipoAmbiente::taHomologacao, 1},
-                      CasoDescricao{"NFCeProducao", 65, TpcnTipoAmbiente::taProducao, 0},
-                      CasoDescricao{"NFeHomologacao", 55, TpcnTipoAmbiente::taHomologacao, 0}), PeloNome());
+INSTANTIATE_TEST_SUITE_P(Casos, DescricaoDeHomologacao,
+                         ::testing::Values(CasoDescricao{"NFCeHomologacao", 65, TpcnTipoAmbiente::taHomologacao, 1},
+                                           CasoDescricao{"NFCeProducao", 65, TpcnTipoAmbiente::taProducao, 0},
+                                           CasoDescricao{"NFeHomologacao", 55, TpcnTipoAmbiente::taHomologacao, 0}),
+                         PeloNome());
 
 TEST_F(EscritorNFeTeste, NumeroDoItemVemDoProduto) {
   TNFe nfe = NFCeSemComprador();

@@ -59,15 +59,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "<dest><CPF>11144477735</CPF><xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>"
                  "<indIEDest>9</indIEDest></dest>",
                  {}},
-        CasoDest{"NFeSemDadosDoDestinatario", [](TNFe& nfe) { nfe.Ide.modelo = 55; },
-                 "<dest><CNPJ>00000000000000</CNPJ><xNome/><enderDest><xLgr/><nro/><xBairro/><cMun>0</cMun><xMun/>"
-                 "<UF/><cPais>1058</cPais><xPais>BRASIL</xPais></enderDest><indIEDest>1</indIEDest></dest>",
-                 {"E02/CNPJ - Conteúdo inválido", "E04/xNome - Nenhum valor informado",
-                  "E06/xLgr - Nenhum valor informado", "E07/nro - Nenhum valor informado",
-                  "E09/xBairro - Nenhum valor informado", "E10/cMun - Conteúdo inválido",
-                  "E11/xMun - Nenhum valor informado", "E12/UF - Nenhum valor informado",
-                  "E12/UF - Conteúdo inválido"}},
-        CasoDest{"Estrangeiro", Estrangeiro,
+        CasoDest{
+            "NFeSemDadosDoDestinatario",
+            [](TNFe& nfe) { nfe.Ide.modelo = 55; },
+            "<dest><CNPJ>00000000000000</CNPJ><xNome/><enderDest><xLgr/><nro/><xBairro/><cMun>0</cMun><xMun/>"
+            "<UF/><cPais>1058</cPais><xPais>BRASIL</xPais></enderDest><indIEDest>1</indIEDest></dest>",
+            {"E02/CNPJ - Conteúdo inválido", "E04/xNome - Nenhum valor informado", "E06/xLgr - Nenhum valor informado",
+             "E07/nro - Nenhum valor informado", "E09/xBairro - Nenhum valor informado", "E10/cMun - Conteúdo inválido",
+             "E11/xMun - Nenhum valor informado", "E12/UF - Nenhum valor informado", "E12/UF - Conteúdo inválido"}},
+        CasoDest{"Estrangeiro",
+                 Estrangeiro,
                  "<dest><idEstrangeiro/><enderDest><xLgr>MAIN STREET</xLgr><nro>1</nro><xBairro>DOWNTOWN</xBairro>"
                  "<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF><cPais>2496</cPais>"
                  "<xPais>ESTADOS UNIDOS</xPais></enderDest><indIEDest>9</indIEDest></dest>",
@@ -98,38 +99,45 @@ INSTANTIATE_TEST_SUITE_P(
                    nfe.Dest.CNPJCPF = "01027058000191";
                    nfe.Dest.IE = "ISENTO";
                  },
-                 "<dest><CNPJ>01027058000191</CNPJ><indIEDest>1</indIEDest><IE>ISENTO</IE></dest>", {}},
+                 "<dest><CNPJ>01027058000191</CNPJ><indIEDest>1</indIEDest><IE>ISENTO</IE></dest>",
+                 {}},
         CasoDest{"IsentoMinusculoViraVazio",
                  [](TNFe& nfe) {
                    nfe.Dest.CNPJCPF = "01027058000191";
                    nfe.Dest.IE = "isento";
                  },
-                 "<dest><CNPJ>01027058000191</CNPJ><indIEDest>1</indIEDest><IE/></dest>", {}},
+                 "<dest><CNPJ>01027058000191</CNPJ><indIEDest>1</indIEDest><IE/></dest>",
+                 {}},
         CasoDest{"IndicadorIsentoSemIE",
                  [](TNFe& nfe) {
                    nfe.Dest.CNPJCPF = "01027058000191";
                    nfe.Dest.IE = "110042490114";
                    nfe.Dest.indIEDest = TpcnindIEDest::inIsento;
                  },
-                 "<dest><CNPJ>01027058000191</CNPJ><indIEDest>2</indIEDest></dest>", {}},
+                 "<dest><CNPJ>01027058000191</CNPJ><indIEDest>2</indIEDest></dest>",
+                 {}},
         CasoDest{"NFCeComIEEmBranco",
                  [](TNFe& nfe) {
                    nfe.Dest.CNPJCPF = "01027058000191";
                    nfe.Dest.IE = "   ";
                  },
-                 "<dest><CNPJ>01027058000191</CNPJ><indIEDest>1</indIEDest></dest>", {}},
+                 "<dest><CNPJ>01027058000191</CNPJ><indIEDest>1</indIEDest></dest>",
+                 {}},
         CasoDest{"Versao300",
                  [](TNFe& nfe) {
                    nfe.infNFe.SetVersao(3.00);
                    SoCPF(nfe);
                  },
-                 "<dest><CPF>11144477735</CPF></dest>", {}},
+                 "<dest><CPF>11144477735</CPF></dest>",
+                 {}},
         CasoDest{"Versao200NFCeSemIE",
                  [](TNFe& nfe) {
                    nfe.infNFe.SetVersao(2.00);
                    SoCPF(nfe);
                  },
-                 "<dest><CPF>11144477735</CPF></dest>", {}}), PeloNome());
+                 "<dest><CPF>11144477735</CPF></dest>",
+                 {}}),
+    PeloNome());
 
 TEST_F(EscritorNFeTeste, AntesDe310OIndicadorDaIEPassaAContribuinte) {
   TNFe nfe = NFCeSemComprador();
@@ -191,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEmitente{"CNAESemIM", [](TEmit& emit) { emit.CNAE = "4711302"; },
                      "<IE>110042490114</IE><CRT>1</CRT></emit>"},
         CasoEmitente{"EmitentePessoaFisica", [](TEmit& emit) { emit.CNPJCPF = "111.444.777-35"; },
-                     "<emit><CPF>11144477735</CPF><xNome>"}), PeloNome());
+                     "<emit><CPF>11144477735</CPF><xNome>"}),
+    PeloNome());
 
 TEST_F(EscritorNFeTeste, GrupoAvulsaSoComCNPJDoOrgao) {
   TNFe nfe = NFCeSemComprador();
@@ -241,8 +250,8 @@ TEST_F(EscritorNFeTeste, RetiradaEEntregaDepoisDoDestinatario) {
   PreencherLocal(nfe.Retirada);
   PreencherLocal(nfe.Entrega);
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, "</dest><retirada>" + kCorpoLocal + "</retirada><entrega>" + kCorpoLocal +
-                               "</entrega><det nItem=\"1\">"));
+  EXPECT_TRUE(Contem(
+      xml_, "</dest><retirada>" + kCorpoLocal + "</retirada><entrega>" + kCorpoLocal + "</entrega><det nItem=\"1\">"));
   EXPECT_TRUE(alertas_.empty());
 }
 
@@ -276,8 +285,9 @@ TEST_F(EscritorNFeTeste, OnzeAutorizadosSaoEscritosComUmAlerta) {
   nfe.autXML.New().CNPJCPF = "111.444.777-35";
   Gerar(nfe);
   EXPECT_EQ(alertas_, Alertas{"G50/autXML - Número de ocorrências maior que o máximo permitido - Máximo 10"});
-  EXPECT_TRUE(Contem(xml_, "<autXML><CNPJ>01027058000191</CNPJ></autXML><autXML><CPF>11144477735</CPF></autXML>"
-                           "<det nItem=\"1\">"));
+  EXPECT_TRUE(Contem(xml_,
+                     "<autXML><CNPJ>01027058000191</CNPJ></autXML><autXML><CPF>11144477735</CPF></autXML>"
+                     "<det nItem=\"1\">"));
   std::size_t escritos = 0;
   for (std::size_t pos = xml_.find("<autXML>"); pos != std::string::npos; pos = xml_.find("<autXML>", pos + 1))
     ++escritos;

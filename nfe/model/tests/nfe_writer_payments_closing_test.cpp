@@ -43,8 +43,8 @@ const CasoCartao kCasosCartao[] = {
      "</card></detPag>"},
     {"CreditoSemCNPJNemTipoNaoTemCartao", TpcnFormaPagamento::fpCartaoCredito, TtpIntegra::tiNaoInformado, "",
      TpcnBandeiraCartao::bcVisa, "<detPag><tPag>03</tPag><vPag>10.00</vPag></detPag>"},
-    {"OutraFormaNaoTemCartao", TpcnFormaPagamento::fpPagamentoInstantaneo, TtpIntegra::tiPagIntegrado,
-     "01027058000191", TpcnBandeiraCartao::bcVisa, "<detPag><tPag>17</tPag><vPag>10.00</vPag></detPag>"},
+    {"OutraFormaNaoTemCartao", TpcnFormaPagamento::fpPagamentoInstantaneo, TtpIntegra::tiPagIntegrado, "01027058000191",
+     TpcnBandeiraCartao::bcVisa, "<detPag><tPag>17</tPag><vPag>10.00</vPag></detPag>"},
 };
 
 class GrupoCartao : public EscritorNFeTeste, public ::testing::WithParamInterface<CasoCartao> {};
@@ -70,9 +70,10 @@ TEST_F(EscritorNFeTeste, Versao310NFCeUmPagPorPagamentoENFeNenhum) {
   TNFe nfe = NFCeCompleta();
   nfe.infNFe.SetVersao(3.10);
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, "</transp><pag><tPag>01</tPag><vPag>20.00</vPag></pag><pag><tPag>03</tPag><vPag>13.47"
-                           "</vPag><card><tpIntegra>2</tpIntegra><CNPJ>01027058000191</CNPJ><cAut>000123</cAut></card>"
-                           "</pag><infAdic>"))
+  EXPECT_TRUE(Contem(xml_,
+                     "</transp><pag><tPag>01</tPag><vPag>20.00</vPag></pag><pag><tPag>03</tPag><vPag>13.47"
+                     "</vPag><card><tpIntegra>2</tpIntegra><CNPJ>01027058000191</CNPJ><cAut>000123</cAut></card>"
+                     "</pag><infAdic>"))
       << xml_;
   EXPECT_FALSE(Contem(xml_, "<vTroco>"));
   EXPECT_FALSE(Contem(xml_, "<infIntermed>"));
@@ -115,8 +116,9 @@ TEST_F(EscritorNFeTeste, CampoDasObservacoesDoDocumento) {
   fisco.xCampo = " \"C\" ";
   fisco.xTexto = "Y";
   Gerar(nfe);
-  EXPECT_EQ(Elemento(xml_, "infAdic"), "<infAdic><obsCont xCampo=\" A&amp;B \"><xTexto>X</xTexto></obsCont>"
-                                       "<obsFisco xCampo=\"&quot;C&quot;\"><xTexto>Y</xTexto></obsFisco></infAdic>");
+  EXPECT_EQ(Elemento(xml_, "infAdic"),
+            "<infAdic><obsCont xCampo=\" A&amp;B \"><xTexto>X</xTexto></obsCont>"
+            "<obsFisco xCampo=\"&quot;C&quot;\"><xTexto>Y</xTexto></obsFisco></infAdic>");
   EXPECT_TRUE(alertas_.empty());
   EXPECT_TRUE(ErrosDeLeitura(xml_).empty());
 }
@@ -139,14 +141,15 @@ TEST_P(AlertaDoCampoDaObservacao, TamanhoEVazio) {
   EXPECT_EQ(alertas_, std::vector<std::string>{GetParam().alerta});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, AlertaDoCampoDaObservacao,
-    ::testing::Values(CasoCampoObs{"ContribuinteLongo", false, "123456789012345678901",
-                                   "ZO5/xCampo - Tamanho maior que o máximo permitido"},
-                      CasoCampoObs{"ContribuinteBranco", false, "   ", "ZO5/xCampo - Nenhum valor informado"},
-                      CasoCampoObs{"FiscoLongo", true, "123456789012345678901",
-                                   "ZO8/xCampo - Tamanho maior que o máximo permitido"},
-                      CasoCampoObs{"FiscoVazio", true, "", "ZO8/xCampo - Nenhum valor informado"}), PeloNome());
+INSTANTIATE_TEST_SUITE_P(Casos, AlertaDoCampoDaObservacao,
+                         ::testing::Values(CasoCampoObs{"ContribuinteLongo", false, "123456789012345678901",
+                                                        "ZO5/xCampo - Tamanho maior que o máximo permitido"},
+                                           CasoCampoObs{"ContribuinteBranco", false, "   ",
+                                                        "ZO5/xCampo - Nenhum valor informado"},
+                                           CasoCampoObs{"FiscoLongo", true, "123456789012345678901",
+                                                        "ZO8/xCampo - Tamanho maior que o máximo permitido"},
+                                           CasoCampoObs{"FiscoVazio", true, "", "ZO8/xCampo - Nenhum valor informado"}),
+                         PeloNome());
 
 TEST_F(EscritorNFeTeste, ObservacoesAlemDeDezComUmAlerta) {
   TNFe nfe = NFCeComCPF();
@@ -171,8 +174,9 @@ TEST_F(EscritorNFeTeste, TipoDoAtoSoParaProcessoDaSEFAZ) {
   outros.indProc = TpcnIndicadorProcesso::ipOutros;
   outros.tpAto = TtpAto::taAutorizacaoEspecifica;
   Gerar(nfe);
-  EXPECT_EQ(Elemento(xml_, "infAdic"), "<infAdic><procRef><nProc>1</nProc><indProc>0</indProc><tpAto>12</tpAto>"
-                                       "</procRef><procRef><nProc>2</nProc><indProc>9</indProc></procRef></infAdic>");
+  EXPECT_EQ(Elemento(xml_, "infAdic"),
+            "<infAdic><procRef><nProc>1</nProc><indProc>0</indProc><tpAto>12</tpAto>"
+            "</procRef><procRef><nProc>2</nProc><indProc>9</indProc></procRef></infAdic>");
 }
 
 TEST_F(EscritorNFeTeste, ExportacaoPorVersao) {
@@ -185,8 +189,9 @@ TEST_F(EscritorNFeTeste, ExportacaoPorVersao) {
   nfe.exporta.UFSaidaPais = "ZZ";
   nfe.exporta.xLocExporta = "SANTOS";
   Gerar(nfe);
-  EXPECT_EQ(Elemento(xml_, "exporta"), "<exporta><UFSaidaPais>ZZ</UFSaidaPais><xLocExporta>SANTOS</xLocExporta>"
-                                       "</exporta>");
+  EXPECT_EQ(Elemento(xml_, "exporta"),
+            "<exporta><UFSaidaPais>ZZ</UFSaidaPais><xLocExporta>SANTOS</xLocExporta>"
+            "</exporta>");
   EXPECT_TRUE(TemAlerta(alertas_, "ZA02/UFSaidaPais - Conteúdo inválido"));
   nfe.infNFe.SetVersao(3.00);
   Gerar(nfe);
@@ -226,7 +231,8 @@ TEST_P(FornecimentoDiario, AlertaAPartirDe32) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, FornecimentoDiario,
                          ::testing::Values(CasoFornecimentos{"TrintaEUmDias", 31, false},
-                                           CasoFornecimentos{"TrintaEDoisDias", 32, true}), PeloNome());
+                                           CasoFornecimentos{"TrintaEDoisDias", 32, true}),
+                         PeloNome());
 
 TEST_F(EscritorNFeTeste, ResponsavelTecnicoSoComCNPJ) {
   TNFe nfe = NFCeComCPF();

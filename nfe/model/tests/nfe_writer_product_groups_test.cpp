@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, PercentualDoBiodiesel,
                                            CasoPercentual{"MeioPorCento", "0.5", "0.500"},
                                            CasoPercentual{"QuatroDecimais", "0.1234", "0.1234"},
                                            CasoPercentual{"DozeEMeio", "12.5", "12.5000"},
-                                           CasoPercentual{"Zero", "0", ""}), PeloNome());
+                                           CasoPercentual{"Zero", "0", ""}),
+                         PeloNome());
 
 // 12.5 needs seven characters where the field allows five: written, with the length alert.
 TEST_F(EscritorNFeTeste, PercentualLongoDoBiodieselAlertaOTamanho) {
@@ -73,8 +74,9 @@ TEST_F(EscritorNFeTeste, EncerranteSoComBico) {
   EXPECT_FALSE(Contem(xml_, "<encerrante>"));
   comb.encerrante.nBico = 3;
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, "<encerrante><nBico>3</nBico><nTanque>0</nTanque><vEncIni>100.000</vEncIni>"
-                           "<vEncFin>150.000</vEncFin></encerrante>"));
+  EXPECT_TRUE(Contem(xml_,
+                     "<encerrante><nBico>3</nBico><nTanque>0</nTanque><vEncIni>100.000</vEncIni>"
+                     "<vEncFin>150.000</vEncFin></encerrante>"));
 }
 
 TEST_F(EscritorNFeTeste, ParcelasDoGLP) {
@@ -83,8 +85,9 @@ TEST_F(EscritorNFeTeste, ParcelasDoGLP) {
   comb.pGLP = V("100");
   comb.pGNn = V("97.5");
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, "<descANP>OLEO DIESEL</descANP><pGLP>100.00</pGLP><pGNn>97.5000</pGNn><pGNi>0.0000</pGNi>"
-                           "<vPart>0.00</vPart>"));
+  EXPECT_TRUE(Contem(xml_,
+                     "<descANP>OLEO DIESEL</descANP><pGLP>100.00</pGLP><pGNn>97.5000</pGNn><pGNi>0.0000</pGNi>"
+                     "<vPart>0.00</vPart>"));
   comb.cProdANP = 820101001;
   Gerar(nfe);
   EXPECT_FALSE(Contem(xml_, "<pGLP>"));
@@ -99,10 +102,11 @@ TEST_F(EscritorNFeTeste, CombustivelDeLeiauteAntigoComICMSDoCombustivel) {
   comb.ICMS.vICMS = V("12");
   comb.ICMSCons.UFcons = "MG";
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, "<comb><cProdANP>820101001</cProdANP><pMixGN>1.5000</pMixGN><ICMSComb><vBCICMS>100.00"
-                           "</vBCICMS><vICMS>12.00</vICMS><vBCICMSST>0.00</vBCICMSST><vICMSST>0.00</vICMSST></ICMSComb>"
-                           "<ICMSCons><vBCICMSSTCons>0.00</vBCICMSSTCons><vICMSSTCons>0.00</vICMSSTCons><UFCons>MG"
-                           "</UFCons></ICMSCons></comb>"))
+  EXPECT_TRUE(Contem(xml_,
+                     "<comb><cProdANP>820101001</cProdANP><pMixGN>1.5000</pMixGN><ICMSComb><vBCICMS>100.00"
+                     "</vBCICMS><vICMS>12.00</vICMS><vBCICMSST>0.00</vBCICMSST><vICMSST>0.00</vICMSST></ICMSComb>"
+                     "<ICMSCons><vBCICMSSTCons>0.00</vBCICMSSTCons><vICMSSTCons>0.00</vICMSSTCons><UFCons>MG"
+                     "</UFCons></ICMSCons></comb>"))
       << Elemento(xml_, "comb");
 }
 
@@ -133,7 +137,8 @@ TEST_P(ValorDaAFRMM, ZeroSoNaViaMaritima) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, ValorDaAFRMM,
                          ::testing::Values(CasoAFRMM{"Maritima", TpcnTipoViaTransp::tvMaritima, true},
-                                           CasoAFRMM{"Aerea", TpcnTipoViaTransp::tvAerea, false}), PeloNome());
+                                           CasoAFRMM{"Aerea", TpcnTipoViaTransp::tvAerea, false}),
+                         PeloNome());
 
 TEST_F(EscritorNFeTeste, DeclaracaoDeImportacaoComAdicao) {
   TNFe nfe = NFeComCPF();
@@ -170,8 +175,9 @@ TEST_F(EscritorNFeTeste, ExportacaoIndiretaSoComRegistroOuChave) {
   exportacao.chNFe = "35260311222333000181550010000000771102030405";
   exportacao.qExport = V("2");
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, "<detExport><exportInd><nRE></nRE><chNFe>35260311222333000181550010000000771102030405"
-                           "</chNFe><qExport>2.0000</qExport></exportInd></detExport>") ||
+  EXPECT_TRUE(Contem(xml_,
+                     "<detExport><exportInd><nRE></nRE><chNFe>35260311222333000181550010000000771102030405"
+                     "</chNFe><qExport>2.0000</qExport></exportInd></detExport>") ||
               Contem(xml_, "<detExport><exportInd><nRE/><chNFe>"))
       << Elemento(xml_, "detExport");
   EXPECT_TRUE(TemAlerta(alertas_, "I54/chNFe - Conteúdo inválido"));
@@ -221,15 +227,16 @@ TEST_P(CodigoANVISA, SeisCaracteresSoSeIsento) {
   med.cProdANVISA = GetParam().codigo;
   med.vPMC = V("9.9");
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, std::string("<med><cProdANVISA>") + GetParam().codigo +
-                               "</cProdANVISA><vPMC>9.90</vPMC></med>"));
+  EXPECT_TRUE(
+      Contem(xml_, std::string("<med><cProdANVISA>") + GetParam().codigo + "</cProdANVISA><vPMC>9.90</vPMC></med>"));
   EXPECT_EQ(TemAlerta(alertas_, "K01a/cProdANVISA - Valor inválido."), GetParam().alerta);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CodigoANVISA,
                          ::testing::Values(CasoANVISA{"Isento", "ISENTO", false},
                                            CasoANVISA{"SeisDigitos", "123456", true},
-                                           CasoANVISA{"TrezeDigitos", "1234567890123", false}), PeloNome());
+                                           CasoANVISA{"TrezeDigitos", "1234567890123", false}),
+                         PeloNome());
 
 TEST_F(EscritorNFeTeste, MedicamentoDeLeiauteAntigoComLote) {
   TNFe nfe = NFeComCPF();
@@ -241,8 +248,9 @@ TEST_F(EscritorNFeTeste, MedicamentoDeLeiauteAntigoComLote) {
   med.dFab = util::DateTime::Encode(2026, 1, 1);
   med.dVal = util::DateTime::Encode(2027, 1, 1);
   Gerar(nfe);
-  EXPECT_EQ(Elemento(xml_, "med"), "<med><nLote>L1</nLote><qLote>2.000</qLote><dFab>2026-01-01</dFab>"
-                                   "<dVal>2027-01-01</dVal><vPMC>0.00</vPMC></med>");
+  EXPECT_EQ(Elemento(xml_, "med"),
+            "<med><nLote>L1</nLote><qLote>2.000</qLote><dFab>2026-01-01</dFab>"
+            "<dVal>2027-01-01</dVal><vPMC>0.00</vPMC></med>");
 }
 
 struct CasoLimite {
@@ -278,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasoLimite{"UmEm400", 4.00, 1, ""},
                       CasoLimite{"DoisEm400", 4.00, 2,
                                  "K01/med - Número de ocorrências maior que o máximo permitido - Máximo 1"},
-                      CasoLimite{"DoisEm310", 3.10, 2, ""}), PeloNome());
+                      CasoLimite{"DoisEm310", 3.10, 2, ""}),
+    PeloNome());
 
 TEST_F(EscritorNFeTeste, ArmaERastroSoDesde400) {
   TNFe nfe = NFeComCPF();
@@ -294,9 +303,10 @@ TEST_F(EscritorNFeTeste, ArmaERastroSoDesde400) {
   rastro.dVal = util::DateTime::Encode(2027, 1, 2);
   rastro.cAgreg = "AG1";
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, "<rastro><nLote>L9</nLote><qLote>1.500</qLote><dFab>2026-01-02</dFab><dVal>2027-01-02"
-                           "</dVal><cAgreg>AG1</cAgreg></rastro><arma><tpArma>1</tpArma><nSerie>S1</nSerie>"
-                           "<nCano>C1</nCano><descr>PISTOLA</descr></arma>"));
+  EXPECT_TRUE(Contem(xml_,
+                     "<rastro><nLote>L9</nLote><qLote>1.500</qLote><dFab>2026-01-02</dFab><dVal>2027-01-02"
+                     "</dVal><cAgreg>AG1</cAgreg></rastro><arma><tpArma>1</tpArma><nSerie>S1</nSerie>"
+                     "<nCano>C1</nCano><descr>PISTOLA</descr></arma>"));
   nfe.infNFe.SetVersao(3.10);
   Gerar(nfe);
   EXPECT_FALSE(Contem(xml_, "<rastro>"));

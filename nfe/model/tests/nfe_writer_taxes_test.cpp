@@ -34,7 +34,8 @@ const CasoIPI kCasosIPI[] = {
      "<IPI><cEnq>999</cEnq><IPINT><CST>53</CST></IPINT></IPI>", ""},
     {"RegistroVazioNaoEscreve", 55, TpcnCstIpi::ipi00, "0", "0", "0", "0", "0", "", "", ""},
     {"FormaDeAliquota", 55, TpcnCstIpi::ipi00, "100", "10", "0", "0", "10", "123",
-     "<IPI><cEnq>123</cEnq><IPITrib><CST>00</CST><vBC>100.00</vBC><pIPI>10.0000</pIPI><vIPI>10.00</vIPI></IPITrib></IPI>",
+     "<IPI><cEnq>123</cEnq><IPITrib><CST>00</CST><vBC>100.00</vBC><pIPI>10.0000</pIPI><vIPI>10.00</vIPI></IPITrib></"
+     "IPI>",
      ""},
     {"ConflitoEscreveAFormaDeQuantidade", 55, TpcnCstIpi::ipi50, "100", "10", "0", "2", "2", "",
      "<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><qUnid>0.0000</qUnid><vUnid>2.0000</vUnid><vIPI>2.00</vIPI></IPITrib>"
@@ -164,10 +165,12 @@ TEST_F(EscritorNFeTeste, COFINSOutrasOperacoesComAsDuasFormasAlertaEEscreveQuant
   cofins.vCOFINS = V("5");
   nfe.Det[0].Imposto.PIS.CST = TpcnCstPis::pis07;
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, "<PIS><PISNT><CST>07</CST></PISNT></PIS><COFINS><COFINSOutr><CST>49</CST><qBCProd>10.0000"
-                           "</qBCProd><vAliqProd>0.5000</vAliqProd><vCOFINS>5.00</vCOFINS></COFINSOutr></COFINS>"));
-  EXPECT_TRUE(TemAlerta(alertas_, "S05/COFINSOutr - As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto "
-                                  "com as TAG <qBCProd> e <vAliqProd>"));
+  EXPECT_TRUE(Contem(xml_,
+                     "<PIS><PISNT><CST>07</CST></PISNT></PIS><COFINS><COFINSOutr><CST>49</CST><qBCProd>10.0000"
+                     "</qBCProd><vAliqProd>0.5000</vAliqProd><vCOFINS>5.00</vCOFINS></COFINSOutr></COFINS>"));
+  EXPECT_TRUE(TemAlerta(alertas_,
+                        "S05/COFINSOutr - As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto "
+                        "com as TAG <qBCProd> e <vAliqProd>"));
 }
 
 struct CasoST {
@@ -229,10 +232,12 @@ TEST_F(EscritorNFeTeste, COFINSSTComIndicadorDepoisDoValor) {
   st.qBCProd = V("1");
   st.indSomaCOFINSST = TIndSomaCOFINSST::iscCOFINSSTNaoCompoe;
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, "</COFINS><COFINSST><vBC>100.00</vBC><pCOFINS>7.6000</pCOFINS><vCOFINS>7.60</vCOFINS>"
-                           "<indSomaCOFINSST>0</indSomaCOFINSST></COFINSST></imposto>"));
-  EXPECT_TRUE(TemAlerta(alertas_, "T01/COFINSST - As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com "
-                                  "as TAG <qBCProd> e <vAliqProd>"));
+  EXPECT_TRUE(Contem(xml_,
+                     "</COFINS><COFINSST><vBC>100.00</vBC><pCOFINS>7.6000</pCOFINS><vCOFINS>7.60</vCOFINS>"
+                     "<indSomaCOFINSST>0</indSomaCOFINSST></COFINSST></imposto>"));
+  EXPECT_TRUE(TemAlerta(alertas_,
+                        "T01/COFINSST - As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com "
+                        "as TAG <qBCProd> e <vAliqProd>"));
 }
 
 // Before 3.10 rates have two decimals and at most five characters.
@@ -312,10 +317,11 @@ TEST_F(EscritorNFeTeste, PartilhaDoICMSComBaseDoFCPSoDesde400) {
   uf.pICMSInter = V("12");
   uf.pICMSInterPart = V("100");
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, "<ICMSUFDest><vBCUFDest>100.00</vBCUFDest><vBCFCPUFDest>100.00</vBCFCPUFDest>"
-                           "<pFCPUFDest>0.0000</pFCPUFDest><pICMSUFDest>0.0000</pICMSUFDest><pICMSInter>12.00"
-                           "</pICMSInter><pICMSInterPart>100.0000</pICMSInterPart><vFCPUFDest>0.00</vFCPUFDest>"
-                           "<vICMSUFDest>0.00</vICMSUFDest><vICMSUFRemet>0.00</vICMSUFRemet></ICMSUFDest>"));
+  EXPECT_TRUE(Contem(xml_,
+                     "<ICMSUFDest><vBCUFDest>100.00</vBCUFDest><vBCFCPUFDest>100.00</vBCFCPUFDest>"
+                     "<pFCPUFDest>0.0000</pFCPUFDest><pICMSUFDest>0.0000</pICMSUFDest><pICMSInter>12.00"
+                     "</pICMSInter><pICMSInterPart>100.0000</pICMSInterPart><vFCPUFDest>0.00</vFCPUFDest>"
+                     "<vICMSUFDest>0.00</vICMSUFDest><vICMSUFRemet>0.00</vICMSUFRemet></ICMSUFDest>"));
   nfe.infNFe.SetVersao(3.10);
   Gerar(nfe);
   EXPECT_TRUE(Contem(xml_, "<ICMSUFDest><vBCUFDest>100.00</vBCUFDest><pFCPUFDest>"));
@@ -347,8 +353,9 @@ TEST_P(ObservacaoDoItem, AtributoEAlerta) {
   nfe.Det[0].obsCont.xCampo = caso.xCampo;
   nfe.Det[0].obsCont.xTexto = "TEXTO";
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, std::string("</imposto><obsItem>") + caso.elemento + "<xTexto>TEXTO</xTexto></obsCont>"
-                                                                                 "</obsItem></det>"))
+  EXPECT_TRUE(Contem(xml_, std::string("</imposto><obsItem>") + caso.elemento +
+                               "<xTexto>TEXTO</xTexto></obsCont>"
+                               "</obsItem></det>"))
       << Elemento(xml_, "obsItem");
   if (*caso.alerta != '\0')
     EXPECT_TRUE(TemAlerta(alertas_, caso.alerta));

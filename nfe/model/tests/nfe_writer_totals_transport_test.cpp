@@ -66,8 +66,9 @@ TEST_F(EscritorNFeTeste, TotalDoISSQNSoPelosCincoPrimeirosValores) {
   iss.vPIS = V("1");
   iss.dCompet = util::DateTime::Encode(2026, 3, 10);
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, "</ICMSTot><ISSQNtot><vPIS>1.00</vPIS><dCompet>2026-03-10</dCompet><vDeducao>5.00"
-                           "</vDeducao><cRegTrib>5</cRegTrib></ISSQNtot></total>"));
+  EXPECT_TRUE(Contem(xml_,
+                     "</ICMSTot><ISSQNtot><vPIS>1.00</vPIS><dCompet>2026-03-10</dCompet><vDeducao>5.00"
+                     "</vDeducao><cRegTrib>5</cRegTrib></ISSQNtot></total>"));
   iss.cRegTrib = TpcnRegTribISSQN::RTISSNenhum;
   Gerar(nfe);
   EXPECT_FALSE(Contem(xml_, "<cRegTrib>"));
@@ -132,8 +133,9 @@ TEST_F(EscritorNFeTeste, RetencaoDoTransporteSoComMunicipio) {
   TNFe nfe = NFeComCPF();
   nfe.Transp.retTransp.cMunFG = 3550308;
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, "<retTransp><vServ>0.00</vServ><vBCRet>0.00</vBCRet><pICMSRet>0.00</pICMSRet><vICMSRet>0.00"
-                           "</vICMSRet><CFOP></CFOP><cMunFG>3550308</cMunFG></retTransp>") ||
+  EXPECT_TRUE(Contem(xml_,
+                     "<retTransp><vServ>0.00</vServ><vBCRet>0.00</vBCRet><pICMSRet>0.00</pICMSRet><vICMSRet>0.00"
+                     "</vICMSRet><CFOP></CFOP><cMunFG>3550308</cMunFG></retTransp>") ||
               Contem(xml_, "</vICMSRet><CFOP/><cMunFG>3550308</cMunFG></retTransp>"))
       << Elemento(xml_, "retTransp");
   EXPECT_TRUE(TemAlerta(alertas_, "X16/CFOP - Nenhum valor informado"));
@@ -170,9 +172,10 @@ TEST_F(EscritorNFeTeste, VagaoBalsaEVolumesComLacres) {
   vol.Lacres.New().nLacre = "L2";
   nfe.Transp.Vol.New();
   Gerar(nfe);
-  EXPECT_TRUE(Contem(xml_, "<transp><modFrete>9</modFrete><vagao>VG1</vagao><vol><qVol>2</qVol><pesoB>1.500</pesoB>"
-                           "<lacres><nLacre>L1</nLacre></lacres><lacres><nLacre>L2</nLacre></lacres></vol><vol><qVol>0"
-                           "</qVol></vol></transp>"))
+  EXPECT_TRUE(Contem(xml_,
+                     "<transp><modFrete>9</modFrete><vagao>VG1</vagao><vol><qVol>2</qVol><pesoB>1.500</pesoB>"
+                     "<lacres><nLacre>L1</nLacre></lacres><lacres><nLacre>L2</nLacre></lacres></vol><vol><qVol>0"
+                     "</qVol></vol></transp>"))
       << Elemento(xml_, "transp");
 }
 
@@ -233,7 +236,8 @@ TEST_P(Duplicatas, TodasEscritasEAlertaAcimaDe120) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, Duplicatas,
                          ::testing::Values(CasoDuplicatas{"CentoEVinte", 120, false},
-                                           CasoDuplicatas{"CentoEVinteEUma", 121, true}), PeloNome());
+                                           CasoDuplicatas{"CentoEVinteEUma", 121, true}),
+                         PeloNome());
 
 TEST_F(EscritorNFeTeste, SemFaturaNemDuplicatasNaoHaCobranca) {
   TNFe nfe = NFeComCPF();

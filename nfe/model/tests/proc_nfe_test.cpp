@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "nfe/model/proc_nfe.h"
 #include "dfe/layout/time_zone.h"
+#include "nfe/model/proc_nfe.h"
 #include "testsupport/temp_dir.h"
 #include "util/files.h"
 
@@ -33,8 +33,7 @@ std::string Protocolo(const std::string& chave, const std::string& nProt) {
 
 bool TemAlerta(const TProcNFe& proc, const std::string& id, const std::string& mensagem) {
   for (const auto& alerta : proc.Gerador.ListaDeAlertas)
-    if (alerta.find("ID:" + id + "/") != std::string::npos && alerta.find(mensagem) != std::string::npos)
-      return true;
+    if (alerta.find("ID:" + id + "/") != std::string::npos && alerta.find(mensagem) != std::string::npos) return true;
   return false;
 }
 
@@ -82,8 +81,8 @@ TEST(ProcNFeTexto, NothingBuiltMeansFalseAndNoOutput) {
        "Chave de acesso diferente da NF-e"},
       {"protocolo sem chave", nfe, "<protNFe><infProt><cStat>100</cStat></infProt></protNFe>", "XR07",
        "Chave de acesso diferente"},
-      {"NF-e sem Id", kDeclaracao + "<NFe xmlns=\"x\"><infNFe versao=\"4.00\"></infNFe></NFe>",
-       Protocolo(kChave, "1"), "XR07", "Chave de acesso diferente"},
+      {"NF-e sem Id", kDeclaracao + "<NFe xmlns=\"x\"><infNFe versao=\"4.00\"></infNFe></NFe>", Protocolo(kChave, "1"),
+       "XR07", "Chave de acesso diferente"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -189,8 +188,7 @@ TEST_F(ProcNFeArquivo, ServiceTextsAreEscaped) {
   proc_.xMsg = "Msg 'a' & b";
   proc_.verAplic = "SVRS<1>";
   ASSERT_TRUE(proc_.GerarXML());
-  EXPECT_NE(proc_.XML_prot.find("<xMotivo>Rejeicao: &lt;cProd&gt; &amp; &quot;x&quot;</xMotivo>"),
-            std::string::npos);
+  EXPECT_NE(proc_.XML_prot.find("<xMotivo>Rejeicao: &lt;cProd&gt; &amp; &quot;x&quot;</xMotivo>"), std::string::npos);
   EXPECT_NE(proc_.XML_prot.find("<xMsg>Msg &#39;a&#39; &amp; b</xMsg>"), std::string::npos);
   EXPECT_NE(proc_.XML_prot.find("<verAplic>SVRS&lt;1&gt;</verAplic>"), std::string::npos);
 }
@@ -225,8 +223,8 @@ TEST_F(ProcNFeArquivo, ReceiptAnswerTakesTheProtocolOfTheDocumentsKey) {
   proc_.PathRetConsReciNFe =
       Gravar("recibo.xml", "<retConsReciNFe versao=\"4.00\"><cStat>104</cStat>\n" +
                                ProtNFeDoRecibo(kOutraChave, "141240000000001") + "\n" +
-                               ProtNFeDoRecibo("41240611222333000181650010000000098000000098", "") + "\n" +
-                               terceiro + "\n</retConsReciNFe>\n");
+                               ProtNFeDoRecibo("41240611222333000181650010000000098000000098", "") + "\n" + terceiro +
+                               "\n</retConsReciNFe>\n");
   ASSERT_TRUE(proc_.GerarXML());
   EXPECT_EQ(proc_.XML_prot, terceiro);
   EXPECT_EQ(proc_.nProt, "141240000000003");
@@ -278,22 +276,20 @@ TEST_F(ProcNFeArquivo, BothAnswerPathsBuildNothing) {
   EXPECT_EQ(proc_.Gerador.ArquivoFormatoXML, "");
 }
 
-std::string RespostaSituacao(const std::string& cStat, const std::string& grupos,
-                             const std::string& chave = kChave) {
+std::string RespostaSituacao(const std::string& cStat, const std::string& grupos, const std::string& chave = kChave) {
   return "<retConsSitNFe versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>PR-v4</verAplic><cStat>" + cStat +
-         "</cStat><xMotivo>Resposta</xMotivo><cUF>41</cUF><chNFe>" + chave + "</chNFe>" + grupos +
-         "</retConsSitNFe>";
+         "</cStat><xMotivo>Resposta</xMotivo><cUF>41</cUF><chNFe>" + chave + "</chNFe>" + grupos + "</retConsSitNFe>";
 }
 
 TEST_F(ProcNFeArquivo, SituationAnswer) {
-  const std::string infProt =
-      "<protNFe versao=\"4.00\"><infProt Id=\"ID141240000000001\"><tpAmb>2</tpAmb><chNFe>" + kChave +
-      "</chNFe><dhRecbto>2024-06-10T10:00:00-03:00</dhRecbto><nProt>141240000000001</nProt>"
-      "<digVal>abc=</digVal><cStat>100</cStat></infProt></protNFe>";
-  const std::string infCanc =
-      "<retCancNFe versao=\"4.00\"><infCanc Id=\"ID141240000000009\"><tpAmb>2</tpAmb><chNFe>" + kChave +
-      "</chNFe><dhRecbto>2024-06-11T09:00:00-03:00</dhRecbto><nProt>141240000000009</nProt>"
-      "<cStat>101</cStat></infCanc></retCancNFe>";
+  const std::string infProt = "<protNFe versao=\"4.00\"><infProt Id=\"ID141240000000001\"><tpAmb>2</tpAmb><chNFe>" +
+                              kChave +
+                              "</chNFe><dhRecbto>2024-06-10T10:00:00-03:00</dhRecbto><nProt>141240000000001</nProt>"
+                              "<digVal>abc=</digVal><cStat>100</cStat></infProt></protNFe>";
+  const std::string infCanc = "<retCancNFe versao=\"4.00\"><infCanc Id=\"ID141240000000009\"><tpAmb>2</tpAmb><chNFe>" +
+                              kChave +
+                              "</chNFe><dhRecbto>2024-06-11T09:00:00-03:00</dhRecbto><nProt>141240000000009</nProt>"
+                              "<cStat>101</cStat></infCanc></retCancNFe>";
   const struct {
     std::string cStat;
     std::string nProt;

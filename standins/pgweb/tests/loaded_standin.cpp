@@ -17,13 +17,9 @@ LoadedStandin::LoadedStandin(const std::string& libraryFile, const std::string& 
   if (handle_ == nullptr) throw std::runtime_error(dlerror());
 }
 
-LoadedStandin::~LoadedStandin() {
-  dlclose(handle_);
-}
+LoadedStandin::~LoadedStandin() { dlclose(handle_); }
 
-bool LoadedStandin::Exports(const char* name) const {
-  return dlsym(handle_, name) != nullptr;
-}
+bool LoadedStandin::Exports(const char* name) const { return dlsym(handle_, name) != nullptr; }
 
 void* LoadedStandin::Symbol(const char* name) const {
   void* symbol = dlsym(handle_, name);
@@ -74,8 +70,8 @@ PWRET LoadedStandin::EventLoop(std::string& display) const {
 PWRET LoadedStandin::Confirm(PWCNF status, const std::string& reqNum, const std::string& locRef,
                              const std::string& extRef, const std::string& virtMerch,
                              const std::string& authSyst) const {
-  return PGWEB_ENTRY(*this, PW_iConfirmation)(status, reqNum.c_str(), locRef.c_str(), extRef.c_str(),
-                                               virtMerch.c_str(), authSyst.c_str());
+  return PGWEB_ENTRY(*this, PW_iConfirmation)(status, reqNum.c_str(), locRef.c_str(), extRef.c_str(), virtMerch.c_str(),
+                                              authSyst.c_str());
 }
 
 PWRET LoadedStandin::ConfirmLast(PWCNF status) const {

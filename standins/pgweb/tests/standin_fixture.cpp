@@ -6,9 +6,7 @@
 
 namespace pgwebsim_test {
 
-StandinTest::StandinTest() : work_(folder_.File("work")) {
-  util::ForceDirectories(work_);
-}
+StandinTest::StandinTest() : work_(folder_.File("work")) { util::ForceDirectories(work_); }
 
 void StandinTest::WriteScenario(const std::string& text) const {
   util::WriteFileAtomic(util::JoinPath(work_, "pgwebsim.ini"), text);

@@ -26,9 +26,7 @@ PWRET RunPinPad(const LoadedStandin& library, std::vector<std::string>& shown) {
   }
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(StandinTest, ASaleRunsThroughItsDataRequestsAndAwaitsConfirmation) {
   WriteScenario(
@@ -105,13 +103,12 @@ TEST_F(StandinTest, ASaleRunsThroughItsDataRequestsAndAwaitsConfirmation) {
     PWINFO info;
     std::string value;
   };
-  for (const Item& item : {Item{PWINFO_TOTAMNT, "1050"}, Item{PWINFO_CURRENCY, "986"}, Item{PWINFO_CURREXP, "2"},
-                           Item{PWINFO_FISCALREF, "VENDA-1"}, Item{PWINFO_CARDTYPE, "1"},
-                           Item{PWINFO_FINTYPE, "2"}, Item{PWINFO_INSTALLMENTS, "3"}, Item{PWINFO_REQNUM, "1"},
-                           Item{PWINFO_AUTHSYST, "CIELO"}, Item{PWINFO_AUTEXTREF, "000001"},
-                           Item{PWINFO_CNFREQ, "1"}, Item{PWINFO_CARDENTMODE, "2"},
-                           Item{PWINFO_CARDFULLPAN, "555566******8888"}, Item{PWINFO_CARDPARCPAN, "8888"},
-                           Item{PWINFO_RCPTPRN, "3"}}) {
+  for (const Item& item :
+       {Item{PWINFO_TOTAMNT, "1050"}, Item{PWINFO_CURRENCY, "986"}, Item{PWINFO_CURREXP, "2"},
+        Item{PWINFO_FISCALREF, "VENDA-1"}, Item{PWINFO_CARDTYPE, "1"}, Item{PWINFO_FINTYPE, "2"},
+        Item{PWINFO_INSTALLMENTS, "3"}, Item{PWINFO_REQNUM, "1"}, Item{PWINFO_AUTHSYST, "CIELO"},
+        Item{PWINFO_AUTEXTREF, "000001"}, Item{PWINFO_CNFREQ, "1"}, Item{PWINFO_CARDENTMODE, "2"},
+        Item{PWINFO_CARDFULLPAN, "555566******8888"}, Item{PWINFO_CARDPARCPAN, "8888"}, Item{PWINFO_RCPTPRN, "3"}}) {
     SCOPED_TRACE(tef::PwInfoName(item.info));
     EXPECT_EQ(library.Result(item.info), item.value);
   }
@@ -127,8 +124,9 @@ TEST_F(StandinTest, ASaleRunsThroughItsDataRequestsAndAwaitsConfirmation) {
   const std::string log = CallLog();
   EXPECT_TRUE(Contains(log, "PW_iExecTransac() -> PWRET_MOREDATA PWDAT_MENU:PWINFO_FINTYPE\n")) << log;
   EXPECT_TRUE(Contains(log, "PW_iPPGetCard(0) -> PWRET_OK\n")) << log;
-  EXPECT_TRUE(Contains(log, "PW_iConfirmation(PWCNF_CNF_AUTO, 1, L000001, 000001, 1234567890, CIELO) -> "
-                            "PWRET_INVALIDTRN\n"))
+  EXPECT_TRUE(Contains(log,
+                       "PW_iConfirmation(PWCNF_CNF_AUTO, 1, L000001, 000001, 1234567890, CIELO) -> "
+                       "PWRET_INVALIDTRN\n"))
       << log;
 }
 
@@ -160,14 +158,13 @@ TEST_F(StandinTest, EachOutcomeEndsTheTransactionAsAHostWould) {
     std::string ledger;
   };
   const Case cases[] = {
-      {"approval without confirmation", "confirm=0\n", "PWRET_OK", "TRANSACAO APROVADA", "PWRET_NODATA",
-       "approved"},
+      {"approval without confirmation", "confirm=0\n", "PWRET_OK", "TRANSACAO APROVADA", "PWRET_NODATA", "approved"},
       {"decline", "outcome=decline\n", "PWRET_FROMHOST", "TRANSACAO NEGADA", "PWRET_NODATA", "PWRET_NODATA"},
       {"decline of its own", "outcome=decline\ndeclineCode=PWRET_EMVDENIEDHOST\nresultMessage=SALDO INSUFICIENTE\n",
        "PWRET_EMVDENIEDHOST", "SALDO INSUFICIENTE", "PWRET_NODATA", "PWRET_NODATA"},
       {"time-out", "outcome=timeout\n", "PWRET_TIMEOUT", "TEMPO ESGOTADO", "OPERACAO CANCELADA", "PWRET_NODATA"},
-      {"cancellation", "outcome=cancel\ncancelMessage=CANCELADA PELO CLIENTE\n", "PWRET_CANCEL",
-       "OPERACAO CANCELADA", "CANCELADA PELO CLIENTE", "PWRET_NODATA"},
+      {"cancellation", "outcome=cancel\ncancelMessage=CANCELADA PELO CLIENTE\n", "PWRET_CANCEL", "OPERACAO CANCELADA",
+       "CANCELADA PELO CLIENTE", "PWRET_NODATA"},
       {"connection lost after the approval", "outcome=connectionLost\n", "PWRET_HOSTCONNLOST",
        "FALHA DE COMUNICACAO COM O HOST", "PWRET_NODATA", "awaiting"},
       {"cancelled on the PIN pad after the approval", "outcome=cancelAfterApproval\n", "PWRET_CANCEL",

@@ -13,10 +13,11 @@ namespace pgwebsim_test {
 namespace {
 
 const char* const kRequired[] = {
-    "PW_iInit", "PW_iGetResult", "PW_iNewTransac", "PW_iAddParam", "PW_iExecTransac", "PW_iConfirmation",
-    "PW_iIdleProc", "PW_iGetOperations", "PW_iPPEventLoop", "PW_iPPAbort", "PW_iPPGetCard", "PW_iPPGetPIN",
-    "PW_iPPGetData", "PW_iPPGoOnChip", "PW_iPPFinishChip", "PW_iPPConfirmData", "PW_iPPGenericCMD",
-    "PW_iPPDisplay", "PW_iPPGetUserData", "PW_iPPWaitEvent", "PW_iPPRemoveCard", "PW_iTransactionInquiry",
+    "PW_iInit",          "PW_iGetResult",          "PW_iNewTransac",    "PW_iAddParam",      "PW_iExecTransac",
+    "PW_iConfirmation",  "PW_iIdleProc",           "PW_iGetOperations", "PW_iPPEventLoop",   "PW_iPPAbort",
+    "PW_iPPGetCard",     "PW_iPPGetPIN",           "PW_iPPGetData",     "PW_iPPGoOnChip",    "PW_iPPFinishChip",
+    "PW_iPPConfirmData", "PW_iPPGenericCMD",       "PW_iPPDisplay",     "PW_iPPGetUserData", "PW_iPPWaitEvent",
+    "PW_iPPRemoveCard",  "PW_iTransactionInquiry",
 };
 const char* const kOptional[] = {
     "PW_iPPGetPINBlock", "PW_iPPDataConfirmation", "PW_iPPTestKey", "PW_iWaitConfirmation", "PW_iGetOperationsEx",
@@ -116,8 +117,7 @@ std::vector<Refusal> Refusals() {
       {"PIN-pad loop with no operation", State::kInitialised, eventLoop, PWRET_INVCALL},
       {"unknown operation", State::kInitialised,
        [](const LoadedStandin& l) { return PGWEB_ENTRY(l, PW_iNewTransac)(3); }, PWRET_INVPARAM},
-      {"confirmation of an unknown transaction", State::kInitialised, confirm(PWCNF_CNF_AUTO, "77"),
-       PWRET_INVALIDTRN},
+      {"confirmation of an unknown transaction", State::kInitialised, confirm(PWCNF_CNF_AUTO, "77"), PWRET_INVALIDTRN},
       {"confirmation with an unknown status", State::kInitialised, confirm(1, "1"), PWRET_INVPARAM},
 
       {"mandatory parameters missing", State::kBareTransaction, exec, PWRET_NOMANDATORY},

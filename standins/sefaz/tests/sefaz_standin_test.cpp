@@ -40,7 +40,12 @@ class StandinTest : public ::testing::Test {
 
 TEST_F(StandinTest, RefusesWhatIsNoSoap12Request) {
   server->Handle("/ws", Always(Envelope("<r/>")));
-  struct Case { const char* body; const char* mime; int status; const char* why; };
+  struct Case {
+    const char* body;
+    const char* mime;
+    int status;
+    const char* why;
+  };
   const Case cases[] = {
       {kEnvelope.c_str(), "text/xml", 415, "Content-Type is not application/soap+xml"},
       {"<consStatServ/>", "application/soap+xml", 400, "not a SOAP 1.2 envelope"},

@@ -177,8 +177,8 @@ TEST_P(CheckoutKilledTest, TheOthersKeepSellingAndItsNextStartLeavesEverySaleWho
   const KillPoint& point = GetParam();
   std::vector<std::size_t> others;
   for (std::size_t i = 0; i < std::size(kOperators); ++i) {
-    const std::size_t checkout = run.Add(kOperators[i].login, kOperators[i].password,
-                                         i == kKilled ? point.hangAt : HangAt::Nowhere, kAtNfce);
+    const std::size_t checkout =
+        run.Add(kOperators[i].login, kOperators[i].password, i == kKilled ? point.hangAt : HangAt::Nowhere, kAtNfce);
     if (i != kKilled) others.push_back(checkout);
   }
   run.Go();

@@ -77,8 +77,8 @@ TEST_F(SharedRoutinesDbTest, ExecutarComandoSqlRunsOpensAndReportsFailures) {
   EXPECT_FALSE(dm.executar_comandoSQL("SELECT NADA FROM NATUREZA", "O"));
   EXPECT_TRUE(dm.qAux().Empty());
   const std::string log = util::ReadFileBytes(errorLog.FileName());
-  EXPECT_TRUE(util::StartsText("[02/01/2026 03:04:05] - TELA [PDV] - Erro Usuario [Falha Executar SQL] - Erro Sistema [",
-                               log))
+  EXPECT_TRUE(
+      util::StartsText("[02/01/2026 03:04:05] - TELA [PDV] - Erro Usuario [Falha Executar SQL] - Erro Sistema [", log))
       << log;
   EXPECT_EQ(log.find("\r\n"), log.size() - 2);
   EXPECT_EQ(prompter.errors.size(), 1u);

@@ -11,14 +11,10 @@ TEST(VornUtils, DocumentCheckDigits) {
     bool valid;
   };
   const Case cases[] = {
-      {"111.444.777-35", true, true},
-      {"111.444.777-36", true, false},
-      {"00000000000", true, true},
-      {"11.222.333/0001-81", false, true},
-      {"11.222.333/0001-82", false, false},
-      {"11222333000181", false, true},
-      {"00000000000000", false, true},
-      {"", false, false},
+      {"111.444.777-35", true, true},       {"111.444.777-36", true, false},
+      {"00000000000", true, true},          {"11.222.333/0001-81", false, true},
+      {"11.222.333/0001-82", false, false}, {"11222333000181", false, true},
+      {"00000000000000", false, true},      {"", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.document);
@@ -38,8 +34,8 @@ TEST(VornUtils, RemovesDocumentPunctuationOnly) {
 
 TEST(VornUtils, RoundsToTwoDecimalsHalfAwayFromZero) {
   const std::pair<double, double> cases[] = {
-      {1.234, 1.23}, {2.675, 2.68}, {-1.234, -1.23}, {0.125, 0.13}, {-0.125, -0.13},
-      {0.0, 0.0},    {1.2449, 1.24}, {1.2345, 1.23}, {1.005, 1.01}, {99999.995, 100000.0},
+      {1.234, 1.23}, {2.675, 2.68},  {-1.234, -1.23}, {0.125, 0.13}, {-0.125, -0.13},
+      {0.0, 0.0},    {1.2449, 1.24}, {1.2345, 1.23},  {1.005, 1.01}, {99999.995, 100000.0},
   };
   for (const auto& [value, expected] : cases) {
     EXPECT_DOUBLE_EQ(arredondar_valor(value), expected) << value;

@@ -37,14 +37,16 @@ class PaymentScreenTest : public SaleEndFixture {
 
 TEST_F(PaymentScreenTest, ListsTheActiveReceivableMethodsInUpperCaseInTableOrder) {
   connection.Execute(
-      "INSERT INTO pagamentos (pag_id, pag_descricao, pag_cta_receber, pag_ativo) VALUES (7, 'Vale Refeição', 'T', 'T')");
+      "INSERT INTO pagamentos (pag_id, pag_descricao, pag_cta_receber, pag_ativo) VALUES (7, 'Vale Refeição', 'T', "
+      "'T')");
   connection.Execute(
       "INSERT INTO pagamentos (pag_id, pag_descricao, pag_cta_receber, pag_ativo) VALUES (8, 'CHEQUE', 'T', 'F')");
   connection.Execute(
       "INSERT INTO pagamentos (pag_id, pag_descricao, pag_cta_receber, pag_ativo) VALUES (9, 'BOLETO', 'F', 'T')");
   AddItem(1, "16.2", 2);
   app::PaymentScreen& t = Open();
-  EXPECT_EQ(t.clbPagamentos, (std::vector<std::string>{"DINHEIRO", "CREDITO", "DEBITO", "PIX", "CREDIARIO", "VALE REFEIÇÃO"}));
+  EXPECT_EQ(t.clbPagamentos,
+            (std::vector<std::string>{"DINHEIRO", "CREDITO", "DEBITO", "PIX", "CREDIARIO", "VALE REFEIÇÃO"}));
   EXPECT_EQ(t.checked, std::vector<bool>(6, false));
   ExpectFigures("32.4", "32.4", "0", "0");
   EXPECT_FALSE(t.pagamentoOK);
@@ -123,7 +125,7 @@ TEST_F(PaymentScreenTest, InstallmentsAreAskedOnlyWhereTheMethodAllowsThem) {
     int expected;  // 0: nothing registered
   };
   const Case cases[] = {
-      {"CREDIARIO", "3", 3}, {"CREDIARIO", "0", 1},  {"CREDIARIO", "x", 1},
+      {"CREDIARIO", "3", 3},   {"CREDIARIO", "0", 1},          {"CREDIARIO", "x", 1},
       {"CREDIARIO", "100", 1}, {"CREDIARIO", std::nullopt, 0}, {"PIX", std::nullopt, 1},
   };
   for (const Case& c : cases) {

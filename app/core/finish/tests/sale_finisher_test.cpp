@@ -364,8 +364,7 @@ TEST_F(SaleFinisherTest, TheTicketIsPrintedOnlyWhenAskedAndAllowed) {
     const char* onlyNfce;
     bool printed;
   };
-  const Case cases[] = {
-      {"asked", true, "F", true}, {"declined", false, "F", false}, {"NFC-e only", true, "T", false}};
+  const Case cases[] = {{"asked", true, "F", true}, {"declined", false, "F", false}, {"NFC-e only", true, "T", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetConfig("pdv_imprimir_so_nfce", c.onlyNfce);

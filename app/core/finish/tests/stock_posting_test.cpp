@@ -36,7 +36,7 @@ TEST_F(StockPostingTest, EachItemMovesItsStockWithAHistoryRowAndIsMarkedPosted) 
   AddItem(2, "10.94", -1);  // a returned item: 25 -> 26
   AddItem(3, "19.88", 1);   // the same product in two rows: 100 -> 99 -> 97
   AddItem(3, "19.88", 2);
-  AddItem(4, "16.78", 5);   // stock not controlled: neither a change nor a row
+  AddItem(4, "16.78", 5);  // stock not controlled: neither a change nor a row
   const std::string sale = std::to_string(screen.venda.cupId);
   EXPECT_EQ(app::processar_estoque(connection, screen.venda.cupId, "S"), 5);
 
@@ -125,8 +125,7 @@ TEST_F(StockPostingTest, AFailureLeavesTheFailingItemAndTheRestPendingForTheNext
 
 TEST_F(StockPostingTest, AFailedPostingIsReportedAndTheSaleStillEnds) {
   connection.Execute("CREATE EXCEPTION E_TESTE 'estoque bloqueado'");
-  connection.Execute(
-      "CREATE TRIGGER PRODUTO_TESTE FOR PRODUTO BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE; END");
+  connection.Execute("CREATE TRIGGER PRODUTO_TESTE FOR PRODUTO BEFORE UPDATE AS BEGIN EXCEPTION E_TESTE; END");
   AddItem(1, "16.2", 1);
   const int sale = screen.venda.cupId;
   payments.script = [this](app::PaymentScreen& tela) {

@@ -117,7 +117,12 @@ TEST_F(NfceDocumentTest, PaymentsAreWhatTheBuyerGaveWithEachMethod) {
       {"cash with change", {{"DINHEIRO", Money("30")}}, "5", "01", "", std::nullopt, ""},
       {"credit card", {{"CREDITO", Money("25")}}, "0", "03", "", pcn::TpcnBandeiraCartao::bcVisa, "01027058000191"},
       {"debit card", {{"DEBITO", Money("25")}}, "0", "04", "", pcn::TpcnBandeiraCartao::bcMasterCard, "01425787000104"},
-      {"unknown brand", {{"CREDITO ELITE", Money("25")}}, "0", "03", "", pcn::TpcnBandeiraCartao::bcNaoInformado,
+      {"unknown brand",
+       {{"CREDITO ELITE", Money("25")}},
+       "0",
+       "03",
+       "",
+       pcn::TpcnBandeiraCartao::bcNaoInformado,
        "11222333000181"},
       {"instant payment", {{"PIX", Money("25")}}, "0", "17", "", std::nullopt, ""},
       {"a method outside the table", {{"CREDIARIO", Money("25")}}, "0", "99", "CREDIARIO", std::nullopt, ""},
@@ -133,8 +138,7 @@ TEST_F(NfceDocumentTest, PaymentsAreWhatTheBuyerGaveWithEachMethod) {
     EXPECT_EQ(pag.xPag, c.xPag);
     EXPECT_EQ(pag.vPag, c.pagamentos[0].valor);
     EXPECT_EQ(nfe.pag.vTroco, Money(c.troco));
-    EXPECT_EQ(pag.tpIntegra,
-              c.bandeira ? pcn::TtpIntegra::tiPagNaoIntegrado : pcn::TtpIntegra::tiNaoInformado);
+    EXPECT_EQ(pag.tpIntegra, c.bandeira ? pcn::TtpIntegra::tiPagNaoIntegrado : pcn::TtpIntegra::tiNaoInformado);
     EXPECT_EQ(pag.tBand, c.bandeira.value_or(pcn::TpcnBandeiraCartao::bcNaoInformado));
     EXPECT_EQ(pag.CNPJ, c.cnpj);
     EXPECT_EQ(pag.cAut, c.bandeira ? "111" : "");
@@ -155,13 +159,19 @@ TEST_F(NfceDocumentTest, AGroupThatCannotBeBuiltStopsTheDocumentWithItsMessage) 
     const char* message;
   };
   const Case cases[] = {
-      {"a CEP with a hyphen", "cep = '01001-000'", {{"DINHEIRO", Money("25")}},
+      {"a CEP with a hyphen",
+       "cep = '01001-000'",
+       {{"DINHEIRO", Money("25")}},
        "Falha na tag EMITENTE - '01001-000' não é um número inteiro válido"},
-      {"a city code with letters", "codigo_ibge = '355030A'", {{"DINHEIRO", Money("25")}},
+      {"a city code with letters",
+       "codigo_ibge = '355030A'",
+       {{"DINHEIRO", Money("25")}},
        "Falha na tag IDE - '355030A' não é um número inteiro válido"},
       {"not a state", "estado = 'XX'", {{"DINHEIRO", Money("25")}}, "Falha na tag IDE - UF 'XX' inválida"},
       {"no payment", nullptr, {}, "Falha na tag FATURA - Venda sem pagamentos"},
-      {"payments short of the total", nullptr, {{"DINHEIRO", Money("24.99")}},
+      {"payments short of the total",
+       nullptr,
+       {{"DINHEIRO", Money("24.99")}},
        "Falha ao Validar Centavos - pagamentos de 24.99 com troco de 0.00 não fecham o total da nota, 25.00"},
   };
   for (const Case& c : cases) {
@@ -313,8 +323,7 @@ TEST_F(NfceDocumentTest, PisAndCofinsOnlyOutsideTheSimplesWithANatureAndARate) {
 }
 
 TEST_F(NfceDocumentTest, TaxBurdenAndBenefitCodeFollowTheProductsNcm) {
-  connection.Execute(
-      "INSERT INTO codigo_beneficio (ncm_id, cbe_00, cbe_60) VALUES (1, 'SP000001', 'SP060001')");
+  connection.Execute("INSERT INTO codigo_beneficio (ncm_id, cbe_00, cbe_60) VALUES (1, 'SP000001', 'SP060001')");
   connection.Execute("INSERT INTO ncm (ncm_id, ncm_codigo, ncm_descricao) VALUES (99, '99999999', 'SEM IBPT')");
   Item("100", 1);
   struct Case {

@@ -22,9 +22,9 @@ int Run(char** argv) {
   db::ConnectionParams params;
   params.database = util::JoinPath(shop, "BD.FDB");
   connection.Open(params);
-  const db::ResultSet row = connection.Execute(
-      "SELECT cup_pedido, cup_tot_desconto, cup_tot_cupom, cup_tot_troco FROM nfce WHERE cup_id = ?",
-      {std::stoi(argv[2])});
+  const db::ResultSet row =
+      connection.Execute("SELECT cup_pedido, cup_tot_desconto, cup_tot_cupom, cup_tot_troco FROM nfce WHERE cup_id = ?",
+                         {std::stoi(argv[2])});
   app::NfceSale sale;
   sale.venda.cupId = std::stoi(argv[2]);
   sale.venda.cupPedido = static_cast<int>(row(0, "CUP_PEDIDO").AsInteger());

@@ -91,8 +91,8 @@ class NfceIssueTest : public ::testing::Test {
                        ") THEN EXCEPTION E_TESTE; END");
   }
   db::ResultSet Row(int cupId) {
-    return connection.Execute(
-        "SELECT cup_status, cup_nota, cup_nfce_chave, cup_tot_troco FROM nfce WHERE cup_id = ?", {cupId});
+    return connection.Execute("SELECT cup_status, cup_nota, cup_nfce_chave, cup_tot_troco FROM nfce WHERE cup_id = ?",
+                              {cupId});
   }
   int NextNumber() {
     return static_cast<int>(connection.Execute("SELECT nfce_nota FROM configuracao_2")(0, "NFCE_NOTA").AsInteger());
@@ -166,9 +166,8 @@ TEST_F(NfceIssueTest, ASaleWithTheBuyersCpfEndsInAnAuthorisedNfceSavedSignedVali
                                output),
             0)
       << output;
-  EXPECT_EQ(dfe_test::Executar("xmlsec1 --verify --id-attr:Id infNFe --pubkey-cert-pem '" + certificate + "' '" +
-                                   file + "'",
-                               output),
+  EXPECT_EQ(dfe_test::Executar(
+                "xmlsec1 --verify --id-attr:Id infNFe --pubkey-cert-pem '" + certificate + "' '" + file + "'", output),
             0)
       << output;
   EXPECT_EQ(dfe_test::Executar("xmllint --noout --nonet --schema '" + std::string(PDV_SCHEMAS) +
@@ -192,8 +191,8 @@ TEST_F(NfceIssueTest, ASaleWithTheBuyersCpfEndsInAnAuthorisedNfceSavedSignedVali
   const std::string pdf = shop.File("pdf/" + key + "-nfe.pdf");
   ASSERT_TRUE(util::FileExists(pdf));
   EXPECT_EQ(dfe_test::Executar("pdftotext -layout '" + pdf + "' -", output), 0);
-  for (const char* expected : {"MERCADINHO BOA VISTA", "529.982.247-25", "ARROZ BRANCO TIPO 1", "42,67",
-                               "Protocolo de Autorização"})
+  for (const char* expected :
+       {"MERCADINHO BOA VISTA", "529.982.247-25", "ARROZ BRANCO TIPO 1", "42,67", "Protocolo de Autorização"})
     EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
 }
 
@@ -208,8 +207,7 @@ TEST_F(NfceIssueTest, ThePaymentsAreWhatTheBuyerGaveNotTheShopsNetReceivables) {
   ASSERT_TRUE(prompter.errors.empty()) << Errors();
   ASSERT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
   const db::ResultSet receivables = connection.Execute(
-      "SELECT COUNT(*) AS n, SUM(cre_vlr_receber) AS total FROM receber WHERE cup_pedido = ?",
-      {pedido});
+      "SELECT COUNT(*) AS n, SUM(cre_vlr_receber) AS total FROM receber WHERE cup_pedido = ?", {pedido});
   const std::string xml = SavedXml(Row(sale)(0, "CUP_NFCE_CHAVE").AsString());
   EXPECT_NE(xml.find("<detPag><tPag>03</tPag><vPag>60.00</vPag><card><tpIntegra>2</tpIntegra>"
                      "<CNPJ>01027058000191</CNPJ><tBand>01</tBand><cAut>111</cAut></card></detPag>"
@@ -314,9 +312,9 @@ TEST_F(NfceIssueTest, ThreeWeighedItemsWhoseLinesRoundUpAreAuthorised) {
   FinishWithCpf("PIX", "23,17");
   ASSERT_TRUE(prompter.errors.empty()) << Errors();
   const std::string xml = SavedXml(Row(sale)(0, "CUP_NFCE_CHAVE").AsString());
-  for (const char* expected : {"<qCom>0.7550</qCom>", "<vProd>7.47</vProd>", "<vProd>7.72</vProd>",
-                               "<vProd>7.98</vProd>", "<vNF>23.17</vNF>", "<tPag>17</tPag><vPag>23.17</vPag>",
-                               "<cStat>100</cStat>"})
+  for (const char* expected :
+       {"<qCom>0.7550</qCom>", "<vProd>7.47</vProd>", "<vProd>7.72</vProd>", "<vProd>7.98</vProd>", "<vNF>23.17</vNF>",
+        "<tPag>17</tPag><vPag>23.17</vPag>", "<cStat>100</cStat>"})
     EXPECT_NE(xml.find(expected), std::string::npos) << expected;
 }
 

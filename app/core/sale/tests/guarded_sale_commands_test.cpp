@@ -296,7 +296,11 @@ TEST_F(GuardedSaleCommandsTest, RemovalsThatRemoveNothing) {
   const Case cases[] = {
       {"an empty sale", false, {kSupervisor}, "908", false, nullptr},
       {"the supervisor cancels", true, {}, "908", false, nullptr},
-      {"a supervisor without the permission", true, {{"CAIXA2", "5678"}}, "908", false,
+      {"a supervisor without the permission",
+       true,
+       {{"CAIXA2", "5678"}},
+       "908",
+       false,
        "Seu Usuário não Possui Permissão para Excluir Item!"},
       {"the query closed with an empty code", true, {kSupervisor}, std::nullopt, true, nullptr},
       {"a product that is not in the sale", true, {kSupervisor}, "1", true, nullptr},

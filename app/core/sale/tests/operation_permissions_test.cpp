@@ -37,7 +37,8 @@ class OperationPermissionsTest : public ::testing::Test {
 
   db::ResultSet Logs() {
     return connection.Execute(
-        "SELECT ven_id, log_descricao, log_chave_registro, log_tela_registro, log_dta_registro FROM logs ORDER BY log_id");
+        "SELECT ven_id, log_descricao, log_chave_registro, log_tela_registro, log_dta_registro FROM logs ORDER BY "
+        "log_id");
   }
 
   const util::DateTime kNow = util::DateTime::Encode(2026, 3, 14, 10, 30, 0);
@@ -68,10 +69,9 @@ const CheckUnderTest kChecks[] = {
      "Seu Usuário não Possui Permissão para Excluir Item!", nullptr, nullptr},
     {"liberar_desconto", [](OperationPermissions& p) { return p.liberar_desconto(); }, "Liberar Desconto",
      "Seu Usuário não Possui Permissão para Liberar o Desconto!", "Desconto Liberado ", "PDV"},
-    {"liberar_abertura_gaveta",
-     [](OperationPermissions& p) { return p.liberar_abertura_gaveta("TROCO PARA CLIENTE"); }, "Abertura da Gaveta",
-     "Seu Usuário não Possui Permissão para Autorizar a Abertura do Caixa!", "Abertura Caixa - TROCO PARA CLIENTE",
-     "Movimento Caixa"},
+    {"liberar_abertura_gaveta", [](OperationPermissions& p) { return p.liberar_abertura_gaveta("TROCO PARA CLIENTE"); },
+     "Abertura da Gaveta", "Seu Usuário não Possui Permissão para Autorizar a Abertura do Caixa!",
+     "Abertura Caixa - TROCO PARA CLIENTE", "Movimento Caixa"},
     {"liberar_sangria",
      [](OperationPermissions& p) { return p.liberar_sangria("DEPOSITO BANCO", util::Currency::Parse("150.25")); },
      "Liberação para Sangria", "Seu Usuário não Possui Permissão para Autorizar uma RETIRADA!",
@@ -87,8 +87,8 @@ TEST_F(OperationPermissionsTest, EveryCheckByOperatorPermissionAndSupervisorAnsw
     int operadorVenId;  // 1 CAIXA1 has no permission; 3 SUPERVISOR has them all
     Answer answer;      // SUPERVISOR / 9999, CAIXA2 / 5678 (no permission) or Cancelar
     bool dialog;
-    int autorizador;    // 0: refused
-    bool recusa;        // the refusal message shown
+    int autorizador;  // 0: refused
+    bool recusa;      // the refusal message shown
   };
   const Case cases[] = {
       {kCancelar, 3, Answer::Cancela, false, 3, false},  // the operator's own row: no dialog
@@ -163,7 +163,8 @@ TEST_F(OperationPermissionsTest, ADiscountNeedsTheGeneralEditingLevel) {
   EXPECT_FALSE(permissoes.liberar_desconto().liberado);
   EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Seu Usuário não Possui Permissão para Liberar o Desconto!"});
 
-  connection.Execute("UPDATE permissao_operacao SET per_op_editar_nivel = 'GERAL' WHERE ven_id = 2 AND tel_modulo = 'Caixa'");
+  connection.Execute(
+      "UPDATE permissao_operacao SET per_op_editar_nivel = 'GERAL' WHERE ven_id = 2 AND tel_modulo = 'Caixa'");
   dialog.logins = {{"CAIXA2", "5678"}};
   const Liberacao liberacao = permissoes.liberar_desconto();
   EXPECT_TRUE(liberacao.liberado);

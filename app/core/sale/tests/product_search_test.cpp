@@ -36,7 +36,7 @@ TEST_F(ProductSearchTest, ATextLongerThanItsColumnFindsNothing) {
       {"REFERENCIA", "REF" + std::string(28, '0')},
       {"BARRAS", nfeKey},
       {"DESCRICAO", longName},
-      {"DESCRICAO", "%" + std::string(80, 'A')},  // the description road's pattern, past the column with its "%"
+      {"DESCRICAO", "%" + std::string(80, 'A')},        // the description road's pattern, past the column with its "%"
       {"DESCRICAO", "ARROZ " + std::string(300, 'B')},  // longer than any parameter
       {"NOME CURTO", std::string(31, 'A')},
       {"FORNECEDOR", std::string(101, 'A')},
@@ -87,10 +87,15 @@ TEST_F(ProductSearchTest, DescriptionsAreFoundWithOrWithoutTheirAccents) {
   const std::vector<std::string> stored = Descriptions(search.Search("DESCRICAO", "CAFÉ TORRADO E MOÍDO"));
   ASSERT_GE(stored.size(), 2u);
   for (const std::string& description : stored) EXPECT_EQ(description.rfind("CAFÉ TORRADO E MOÍDO", 0), 0u);
-  struct Case { const char* index; const char* typed; };
+  struct Case {
+    const char* index;
+    const char* typed;
+  };
   const Case cases[] = {
-      {"DESCRICAO", "CAFE TORRADO E MOIDO"},  {"DESCRICAO", "CAFÉ TORRADO E MOIDO"},
-      {"DESCRICAO", "CAFE%E MOÍDO"},          {"DESCRICAO", "%TORRADO E MOIDO"},
+      {"DESCRICAO", "CAFE TORRADO E MOIDO"},
+      {"DESCRICAO", "CAFÉ TORRADO E MOIDO"},
+      {"DESCRICAO", "CAFE%E MOÍDO"},
+      {"DESCRICAO", "%TORRADO E MOIDO"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -90,10 +90,26 @@ TEST(StockDecision, TableOfStockAndSettings) {
       {"query off, both settings on", {false, true, true}, "0", 3, true, "", ""},
       {"stock equal to quantity", {true, true, true}, "3", 3, true, "", ""},
       {"short, no setting", {true, false, false}, "2.9999", 3, true, "", ""},
-      {"short, warn only", {true, true, false}, "2.9999", 3, true, "123 PRODUTO SEM ESTOQUE! DISPONIVEL APENAS [3,00]", ""},
-      {"short, blocking", {true, false, true}, "2.9999", 3, false, "123 PRODUTO SEM ESTOQUE! DISPONIVEL APENAS [3,00]",
+      {"short, warn only",
+       {true, true, false},
+       "2.9999",
+       3,
+       true,
+       "123 PRODUTO SEM ESTOQUE! DISPONIVEL APENAS [3,00]",
+       ""},
+      {"short, blocking",
+       {true, false, true},
+       "2.9999",
+       3,
+       false,
+       "123 PRODUTO SEM ESTOQUE! DISPONIVEL APENAS [3,00]",
        "PRODUTO SEM ESTOQUE! DISPONIVEL APENAS [2,9999]"},
-      {"nothing in stock, blocking", {true, true, true}, "0", 1, false, "123 PRODUTO SEM ESTOQUE! DISPONIVEL APENAS [0,00]",
+      {"nothing in stock, blocking",
+       {true, true, true},
+       "0",
+       1,
+       false,
+       "123 PRODUTO SEM ESTOQUE! DISPONIVEL APENAS [0,00]",
        "PRODUTO SEM ESTOQUE! DISPONIVEL APENAS [0]"},
       {"quantity taken to four decimals", {true, false, true}, "3", 3.00004, true, "", ""},
   };
@@ -154,7 +170,8 @@ TEST(LookupTexts, ZeroRuleAndNumbers) {
   EXPECT_EQ(CodigoSemZeros("0000012"), "12");
   EXPECT_EQ(CodigoSemZeros("000000001230"), "1230");
   EXPECT_EQ(CodigoSemZeros("0000"), "");
-  for (const char* number : {"12", "7891007000017", "1.234,56", "7,5", "3.5"}) EXPECT_TRUE(LeComoNumero(number)) << number;
+  for (const char* number : {"12", "7891007000017", "1.234,56", "7,5", "3.5"})
+    EXPECT_TRUE(LeComoNumero(number)) << number;
   for (const char* text : {"ARROZ", "TV 32\"", "12A", ""}) EXPECT_FALSE(LeComoNumero(text)) << text;
 }
 

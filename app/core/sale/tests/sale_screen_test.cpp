@@ -57,7 +57,8 @@ TEST_F(SaleScreenTest, StartOpensANewSaleForTheOperatorAndTheConsumerClient) {
   EXPECT_GT(screen.venda.cupId, first);
   EXPECT_FALSE(screen.codCliente.has_value());
   screen.venda.Post(connection);
-  EXPECT_TRUE(connection.Execute("SELECT cli_id FROM nfce WHERE cup_id = ?", {screen.venda.cupId})(0, "CLI_ID").IsNull());
+  EXPECT_TRUE(
+      connection.Execute("SELECT cli_id FROM nfce WHERE cup_id = ?", {screen.venda.cupId})(0, "CLI_ID").IsNull());
   EXPECT_TRUE(prompter.errors.empty());
 }
 
@@ -88,8 +89,8 @@ TEST_F(SaleScreenTest, EachCodeRoadFindsItsProductAndSellsItAtOnce) {
       {"0000012", 12, "6.35"},        // "0000" and leading zeros stripped: internal code 12
       {"012", 902, "3"},              // the text "012", never the number 12
       {"12", 12, "6.35"},
-      {"5", 5, ""},                   // internal code 5 wins over the bar code 5 of product 906
-      {"909", 909, "4.5"},            // stored by the back office as "909 "
+      {"5", 5, ""},         // internal code 5 wins over the bar code 5 of product 906
+      {"909", 909, "4.5"},  // stored by the back office as "909 "
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -222,8 +223,10 @@ TEST_F(SaleScreenTest, ATextLongerThanItsColumnIsNotFound) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     prompter.warnings.clear();
-    if (c.description.empty()) EnterCode(c.code);
-    else EnterDescription(c.description);
+    if (c.description.empty())
+      EnterCode(c.code);
+    else
+      EnterDescription(c.description);
     EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Produto não Localizado!"});
     EXPECT_EQ(screen.TakeFocusRequest(), c.focus);
   }
@@ -262,11 +265,11 @@ TEST_F(SaleScreenTest, LabelSettingsAreReadOnlyForATextShapedLikeALabel) {
     bool read;
   };
   const Case cases[] = {
-      {"7891007000017", "", false},    // a bar code
-      {"1", "", false},                // an internal code
-      {"300123001590", "", false},     // 12 characters, but "3" first
-      {" 2001230015907 ", "", true},   // a label, blanks around
-      {"1", "100123001590", true},     // the description is a label
+      {"7891007000017", "", false},   // a bar code
+      {"1", "", false},               // an internal code
+      {"300123001590", "", false},    // 12 characters, but "3" first
+      {" 2001230015907 ", "", true},  // a label, blanks around
+      {"1", "100123001590", true},    // the description is a label
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " / " + c.description);

@@ -71,7 +71,8 @@ class StockQueryTest : public SaleScreenFixture {
   }
   std::size_t ItemCount() {
     return static_cast<std::size_t>(
-        connection.Execute("SELECT COUNT(*) AS n FROM item_nfce WHERE cup_id = ?", {screen.venda.cupId})(0, "N").AsInteger());
+        connection.Execute("SELECT COUNT(*) AS n FROM item_nfce WHERE cup_id = ?", {screen.venda.cupId})(0, "N")
+            .AsInteger());
   }
 };
 

@@ -108,7 +108,8 @@ TEST_F(SupervisorReleaseTest, AdminIsNotLookedUpOnLeavingTheLoginButNeedsItsRow)
   TypePassword("MASTER");
   EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Senha Incorreta!"});
 
-  connection.Execute("INSERT INTO VENDEDOR (VEN_ID, VEN_LOGIN, VEN_SENHA, VEN_USUARIO) VALUES (9, 'ADMIN', 'MASTER', 'T')");
+  connection.Execute(
+      "INSERT INTO VENDEDOR (VEN_ID, VEN_LOGIN, VEN_SENHA, VEN_USUARIO) VALUES (9, 'ADMIN', 'MASTER', 'T')");
   TypePassword("MASTER");
   EXPECT_TRUE(tela.LoginAceito());
   EXPECT_EQ(tela.Supervisor()->ven_id, 9);

@@ -27,7 +27,7 @@ TEST_F(LoginCheckTest, LoginMustExistExactlyAmongUsers) {
     const char* login;
     bool exists;
   };
-  const Case cases[] = {{"MARIA", true}, {"maria", true}, {"Maria", false}, {"MARIA ", false},
+  const Case cases[] = {{"MARIA", true},     {"maria", true},    {"Maria", false},      {"MARIA ", false},
                         {"VENDEDOR", false}, {"NINGUEM", false}, {"' OR '1'='1", false}};
   for (const Case& c : cases) EXPECT_EQ(LoginExiste(connection, c.login), c.exists) << c.login;
 }
@@ -39,9 +39,9 @@ TEST_F(LoginCheckTest, PasswordAcceptedOnlyForTheExactPair) {
     int venId;  // 0: refused
   };
   const Case cases[] = {
-      {"MARIA", "ABC1", 10},       {"maria", "ABC1", 14},      {"MARIA", "abc1", 0},
-      {"MARIA", "ABC1 ", 0},       {"JOAO", "MINUSCULA", 0},   {"VENDEDOR", "123", 0},
-      {"ADMIN", "MASTER", 13},     {"ADMIN", "", 0},           {"MARIA", "' OR '1'='1", 0},
+      {"MARIA", "ABC1", 10},   {"maria", "ABC1", 14},    {"MARIA", "abc1", 0},
+      {"MARIA", "ABC1 ", 0},   {"JOAO", "MINUSCULA", 0}, {"VENDEDOR", "123", 0},
+      {"ADMIN", "MASTER", 13}, {"ADMIN", "", 0},         {"MARIA", "' OR '1'='1", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.login) + "/" + c.senha);

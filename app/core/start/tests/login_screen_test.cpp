@@ -36,10 +36,13 @@ class LoginScreenTest : public ::testing::Test {
 
 TEST_F(LoginScreenTest, ListsCompaniesLastFirstConnectsCompanyOneAndSwitches) {
   testsupport::FirebirdDb company2;
-  WriteAlias("[BANCO DE DADOS]\nQuantidadeBD=2\n"
-             "[BD1]\nAliasName1=Loja Centro\nServerName1=" + company1.Path() + "\nDatabase1=" + company1.Path() +
-             "\nConsultarEstoque=1\n"
-             "[BD2]\nAliasName2=Loja Norte\nServerName2=" + company2.Path() + "\n");
+  WriteAlias(
+      "[BANCO DE DADOS]\nQuantidadeBD=2\n"
+      "[BD1]\nAliasName1=Loja Centro\nServerName1=" +
+      company1.Path() + "\nDatabase1=" + company1.Path() +
+      "\nConsultarEstoque=1\n"
+      "[BD2]\nAliasName2=Loja Norte\nServerName2=" +
+      company2.Path() + "\n");
   screen.FormCreate();
   EXPECT_EQ(screen.empresas, (std::vector<std::string>{"LOJA NORTE", "LOJA CENTRO"}));
   EXPECT_EQ(screen.empresa, 1);
@@ -87,7 +90,7 @@ TEST_F(LoginScreenTest, LoginChecksAsTheFieldsAreLeft) {
   OpenShopWithOperators();
   struct Step {
     const char* usuario;
-    const char* senha;  // nullptr: the login field is left; otherwise the password field
+    const char* senha;    // nullptr: the login field is left; otherwise the password field
     const char* warning;  // empty: none
     LoginField focus;
     bool accepted;

@@ -44,8 +44,9 @@ TEST(StockServerClient, ReportsServerErrorsUnreachableServersAndTimeouts) {
   }
 
   StockServer slow({"--atraso", "2000"});
-  EXPECT_THROW(TVornBOTMethodsClient("127.0.0.1", slow.port, std::chrono::milliseconds(200)).retornar_QuantidadeEstoque("1"),
-               std::runtime_error);
+  EXPECT_THROW(
+      TVornBOTMethodsClient("127.0.0.1", slow.port, std::chrono::milliseconds(200)).retornar_QuantidadeEstoque("1"),
+      std::runtime_error);
 
   const int closedPort = [] {
     StockServer gone({});
@@ -90,6 +91,7 @@ TEST(StockServerClient, AServerErrorTextIsCutBeforeItIsShown) {
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
     const std::string message = e.what();
-    EXPECT_EQ(message, "Servidor de estoque: banco fora do ar " + std::string(TVornBOTMethodsClient::kMaxErrorText - 17, 'x'));
+    EXPECT_EQ(message,
+              "Servidor de estoque: banco fora do ar " + std::string(TVornBOTMethodsClient::kMaxErrorText - 17, 'x'));
   }
 }

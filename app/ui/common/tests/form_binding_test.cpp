@@ -85,7 +85,8 @@ TEST_F(FormBindingTest, AFailingEventIsReportedAndTheFormGoesOn) {
             "[Erro desconhecido]\r\n");
 
   prompter.errors.clear();
-  binding.On(button, &QPushButton::clicked, [] { throw std::runtime_error("sem conexão"); }, "Falha F5 Consultar Item");
+  binding.On(
+      button, &QPushButton::clicked, [] { throw std::runtime_error("sem conexão"); }, "Falha F5 Consultar Item");
   button->click();
   button->click();
   EXPECT_EQ(prompter.errors, std::vector<std::string>(2, "Falha F5 Consultar Item\r\nsem conexão"));
@@ -135,10 +136,8 @@ TEST_F(FormBindingTest, OnlyFocusMovesOfTheOperatorOrTheProgramAreEvents) {
     bool event;
   };
   const Case cases[] = {
-      {Qt::TabFocusReason, "Tab", true},
-      {Qt::MouseFocusReason, "mouse", true},
-      {Qt::OtherFocusReason, "program", true},
-      {Qt::ActiveWindowFocusReason, "window activation", false},
+      {Qt::TabFocusReason, "Tab", true},       {Qt::MouseFocusReason, "mouse", true},
+      {Qt::OtherFocusReason, "program", true}, {Qt::ActiveWindowFocusReason, "window activation", false},
       {Qt::PopupFocusReason, "popup", false},
   };
   for (const Case& focus : cases) {
@@ -148,8 +147,8 @@ TEST_F(FormBindingTest, OnlyFocusMovesOfTheOperatorOrTheProgramAreEvents) {
     QFocusEvent in(QEvent::FocusIn, focus.reason);
     QCoreApplication::sendEvent(a, &out);
     QCoreApplication::sendEvent(a, &in);
-    const std::vector<std::string> expected = focus.event ? std::vector<std::string>{"exit", "entry"}
-                                                          : std::vector<std::string>{};
+    const std::vector<std::string> expected =
+        focus.event ? std::vector<std::string>{"exit", "entry"} : std::vector<std::string>{};
     EXPECT_EQ(steps, expected);
   }
 }

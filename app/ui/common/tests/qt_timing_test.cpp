@@ -17,7 +17,8 @@ TEST(QtTiming, SleepDeliversTimersAndWindowEvents) {
   bool eventRan = false;
   util::wait::SteadyTime firedAt;
   util::wait::Timer timer([&] { firedAt = util::wait::Now(); });
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { eventRan = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [&] { eventRan = true; }, Qt::QueuedConnection);
   const auto start = util::wait::Now();
   timer.Start(Millis(10));
   util::wait::Sleep(Millis(40));

@@ -40,8 +40,8 @@ TEST(TicketPrinter, TheDefaultClientsTicketStopsAtTheBuyersName) {
   testsupport::TempDir folder;
   const std::string text = Printed(Ticket(true), folder.File("ticket.pdf"));
   for (const char* expected :
-       {"MERCADINHO BOA VISTA", "1133334444", "31/01/2026 10:30:00", "CONSUMIDOR", "Descrição", "Valor", "Qtd",
-        "Total", "ARROZ BRANCO TIPO 1 BOA VISTA 1KG", "16,20", "32,40", "FATIA DE BOLO DE FUBÁ COM GOIABADA",
+       {"MERCADINHO BOA VISTA", "1133334444", "31/01/2026 10:30:00", "CONSUMIDOR", "Descrição", "Valor", "Qtd", "Total",
+        "ARROZ BRANCO TIPO 1 BOA VISTA 1KG", "16,20", "32,40", "FATIA DE BOLO DE FUBÁ COM GOIABADA",
         "PGTO: DINHEIRO - R$: 10,00", "PGTO: PIX - R$: 27,40", "Pago:", "Troco:", "TOTAL:", "37,40"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   }

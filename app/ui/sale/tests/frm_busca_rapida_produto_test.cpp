@@ -81,7 +81,10 @@ TEST_F(FrmBuscaRapidaTest, BarCodesShowAsStoredAndWhole) {
   form.resize(1115, 381);
   form.show();
   constexpr int kBarras = 5;
-  struct Case { const char* typed; const char* shown; };
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
   const Case cases[] = {{"7891007000017", "7891007000017"}, {"17891049001238", "17891049001238"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -96,8 +99,8 @@ TEST_F(FrmBuscaRapidaTest, BarCodesShowAsStoredAndWhole) {
     EXPECT_FALSE(form.dbgLista->wordWrap());
     // The item view draws a cell's text inside a margin on each side; shorter, it would be cut.
     const int margin = form.dbgLista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, form.dbgLista) + 1;
-    EXPECT_GE(form.dbgLista->columnWidth(kBarras),
-              form.dbgLista->fontMetrics().horizontalAdvance(c.shown) + 2 * margin) << "cut";
+    EXPECT_GE(form.dbgLista->columnWidth(kBarras), form.dbgLista->fontMetrics().horizontalAdvance(c.shown) + 2 * margin)
+        << "cut";
   }
   form.edtCampo->setText("ZZZ");  // nothing found: every product, every code as its digits
   form.btnPesquisarClick();

@@ -37,11 +37,16 @@ class FrmLoginTest : public ::testing::Test {
 
 TEST_F(FrmLoginTest, ListsCompaniesLastFirstAndConnectsBothConnectionsToTheSelectedOne) {
   testsupport::FirebirdDb company1, company2, company3;
-  WriteAlias("[BANCO DE DADOS]\nQuantidadeBD=3\n"
-             "[BD1]\nAliasName1=Loja Centro\nServerName1=" + company1.Path() + "\nDatabase1=" + company1.Path() +
-             "\nConsultarEstoque=1\n"
-             "[BD2]\nAliasName2=Loja Norte\nServerName2=" + company2.Path() + "\n"
-             "[BD3]\nAliasName3=Loja Sul\nServerName3=" + company3.Path() + "\n");
+  WriteAlias(
+      "[BANCO DE DADOS]\nQuantidadeBD=3\n"
+      "[BD1]\nAliasName1=Loja Centro\nServerName1=" +
+      company1.Path() + "\nDatabase1=" + company1.Path() +
+      "\nConsultarEstoque=1\n"
+      "[BD2]\nAliasName2=Loja Norte\nServerName2=" +
+      company2.Path() +
+      "\n"
+      "[BD3]\nAliasName3=Loja Sul\nServerName3=" +
+      company3.Path() + "\n");
   auto form = CreateForm();
   ASSERT_EQ(form->cbxEmpresa->count(), 3);
   EXPECT_EQ(form->cbxEmpresa->itemText(0), "LOJA SUL");

@@ -25,10 +25,10 @@ TEST(EscPosDialects, EachModelHasItsDialectNameAndCharacterWidths) {
     int condensadas;  // columns of 48 normal ones
   };
   const Case cases[] = {
-      {ppEscEpsonP2, "EscEpsonP2", 64},     {ppEscBematech, "EscBematech", 64}, {ppEscVox, "EscElgin", 64},
-      {ppEscDaruma, "EscDaruma", 57},       {ppEscDiebold, "EscDiebold", 64},   {ppCustomPos, "EscCustomPos", 64},
-      {ppEscPosStar, "EscPosStar", 64},     {ppEscZJiang, "EscZJiang", 64},     {ppEscGPrinter, "EscGPrinter", 64},
-      {ppEscDatecs, "EscDatecs", 64},       {ppEscSunmi, "EscSunmi", 64},
+      {ppEscEpsonP2, "EscEpsonP2", 64}, {ppEscBematech, "EscBematech", 64}, {ppEscVox, "EscElgin", 64},
+      {ppEscDaruma, "EscDaruma", 57},   {ppEscDiebold, "EscDiebold", 64},   {ppCustomPos, "EscCustomPos", 64},
+      {ppEscPosStar, "EscPosStar", 64}, {ppEscZJiang, "EscZJiang", 64},     {ppEscGPrinter, "EscGPrinter", 64},
+      {ppEscDatecs, "EscDatecs", 64},   {ppEscSunmi, "EscSunmi", 64},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Nome(c.modelo));
@@ -144,7 +144,8 @@ TEST(EscPosDialects, StoredLogosTheDialectsRefuse) {
        "Custom apenas aceitas KeyCode1=1, KeyCode2=0"},
       {"ZJiang likewise", ppEscZJiang, 32, 32, imprimir, "EscZJiang apenas aceitas KeyCode1=1, KeyCode2=0"},
       {"Datecs likewise", ppEscDatecs, 49, 50, imprimir, "EscDatecs apenas aceitas KeyCode1=1, KeyCode2=0"},
-      {"Custom stores no logo", ppCustomPos, 1, 0, gravar, "Comando GravarLogoRasterStr ainda não suportado na CustomPos"},
+      {"Custom stores no logo", ppCustomPos, 1, 0, gravar,
+       "Comando GravarLogoRasterStr ainda não suportado na CustomPos"},
       {"Custom erases no logo", ppCustomPos, 1, 0, apagar, "Comando ApagarLogo ainda não suportado na CustomPos"},
       {"Bematech stores only the legacy logo", ppEscBematech, 49, 0, gravar,
        "Bematech apenas aceitas KeyCode1=1, KeyCode2=0"},
@@ -184,7 +185,8 @@ TEST(EscPosDialects, StoredLogosTheDialectsWrite) {
     printer.ConfigLogo().KeyCode1 = 1;
     printer.ConfigLogo().KeyCode2 = 0;
     TZOViPosPrinterClass& dialeto = printer.PosPrinter();
-    EXPECT_EQ(c.apagar ? dialeto.ComandoApagarLogo() : dialeto.ComandoGravarLogoRasterStr(Bytes({0x80}), 8, 1), c.bytes);
+    EXPECT_EQ(c.apagar ? dialeto.ComandoApagarLogo() : dialeto.ComandoGravarLogoRasterStr(Bytes({0x80}), 8, 1),
+              c.bytes);
   }
 }
 

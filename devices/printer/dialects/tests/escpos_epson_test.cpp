@@ -57,8 +57,7 @@ TEST_F(EpsonDialect, TagsSendTheManualsBytes) {
        Bytes({29, 119, 2, 29, 104, 50, 29, 72, 0, 29, 107, 73, 5}) + "{Babc"},
       {"a Code 128 prefix is not doubled", "<code128>{Babc</code128>",
        Bytes({29, 119, 2, 29, 104, 50, 29, 72, 0, 29, 107, 73, 5}) + "{Babc"},
-      {"Code 128 A", "<code128a>AB</code128a>",
-       Bytes({29, 119, 2, 29, 104, 50, 29, 72, 0, 29, 107, 73, 4}) + "{AAB"},
+      {"Code 128 A", "<code128a>AB</code128a>", Bytes({29, 119, 2, 29, 104, 50, 29, 72, 0, 29, 107, 73, 4}) + "{AAB"},
       {"bar settings held within their ranges, text below",
        "<barra_largura>9</barra_largura><barra_altura>300</barra_altura><barra_mostrar>1</barra_mostrar>"
        "<upca>123</upca>",
@@ -67,13 +66,15 @@ TEST_F(EpsonDialect, TagsSendTheManualsBytes) {
        Bytes({29, 119, 1, 29, 104, 50, 29, 72, 0, 29, 107, 69, 4}) + "AB-1"},
       {"Standard 2 of 5 has no symbology: digits as text", "<std>12a3</std>", "123"},
       {"QR code with the default settings", "<qrcode>ABC</qrcode>",
-       Bytes({29, 40, 107, 4, 0, 49, 65, 50, 0, 29, 40, 107, 3, 0, 49, 67, 4, 29, 40, 107, 3, 0, 49, 69, 48,
-              29, 40, 107, 6, 0, 49, 80, 48, 'A', 'B', 'C'}) + kQrPrint},
+       Bytes({29, 40,  107, 4, 0,  49, 65, 50, 0,  29,  40, 107, 3,  0,  49, 67,  4,   29,
+              40, 107, 3,   0, 49, 69, 48, 29, 40, 107, 6,  0,   49, 80, 48, 'A', 'B', 'C'}) +
+           kQrPrint},
       {"QR model, module and level from their tags",
        "<qrcode_tipo>1</qrcode_tipo><qrcode_largura>6</qrcode_largura><qrcode_error>3</qrcode_error>"
        "<qrcode>A</qrcode>",
-       Bytes({29, 40, 107, 4, 0, 49, 65, 49, 0, 29, 40, 107, 3, 0, 49, 67, 6, 29, 40, 107, 3, 0, 49, 69, 51,
-              29, 40, 107, 4, 0, 49, 80, 48, 'A'}) + kQrPrint},
+       Bytes({29, 40, 107, 4, 0, 49, 65, 49, 0,  29, 40,  107, 3, 0,  49, 67, 6,
+              29, 40, 107, 3, 0, 49, 69, 51, 29, 40, 107, 4,   0, 49, 80, 48, 'A'}) +
+           kQrPrint},
       {"drawers 1 and 2", "</abre_gaveta><abre_gaveta>2</abre_gaveta>",
        Bytes({27, 112, 0, 50, 200, 27, 112, 1, 50, 200})},
       {"cuts after the feed", "</corte_total></corte_parcial>", Bytes({32, 10, 29, 86, 0, 32, 10, 29, 86, 1})},
@@ -82,8 +83,8 @@ TEST_F(EpsonDialect, TagsSendTheManualsBytes) {
        "<mp><mp_direcao>1</mp_direcao><mp_esquerda>10</mp_esquerda><mp_topo>20</mp_topo>"
        "<mp_altura>300</mp_altura><mp_largura>400</mp_largura><mp_espaco>24</mp_espaco></mp_configurar>"
        "<mp_pos>120,5</mp_pos>x</mp_imprimir></mp>",
-       Bytes({27, 76, 27, 84, 3, 27, 51, 24, 27, 87, 10, 0, 20, 0, 144, 1, 44, 1, 27, 36, 120, 0, 29, 36, 5, 0,
-              'x', 27, 12, 27, 12, 27, 83})},
+       Bytes({27, 76, 27, 84,  3, 27, 51, 24, 27, 87,  10, 0,  20, 0,  144, 1, 44,
+              1,  27, 36, 120, 0, 29, 36, 5,  0,  'x', 27, 12, 27, 12, 27,  83})},
       {"stored logo, graphics memory", "</logo>", Bytes({29, 40, 76, 6, 0, 48, 69, 32, 32, 1, 1})},
       {"legacy logo", "<logo_kc1>49</logo_kc1><logo_kc2>0</logo_kc2></logo>", Bytes({28, 112, 1, 0})},
       {"legacy logo doubled both ways",
@@ -112,10 +113,14 @@ TEST_F(EpsonDialect, InitialisationSetsSpacingAndCodePage) {
     std::string bytes;
   };
   const Case cases[] = {
-      {pc437, 0, Bytes({27, 50, 27, 116, 0})},  {pc850, 0, Bytes({27, 50, 27, 116, 2})},
-      {pc852, 0, Bytes({27, 50, 27, 116, 18})}, {pc860, 0, Bytes({27, 50, 27, 116, 3})},
-      {pc1252, 0, Bytes({27, 50, 27, 116, 16})}, {pcUTF8, 0, Bytes({27, 50})},
-      {pcNone, 0, Bytes({27, 50})},             {pc850, 30, Bytes({27, 51, 30, 27, 116, 2})},
+      {pc437, 0, Bytes({27, 50, 27, 116, 0})},
+      {pc850, 0, Bytes({27, 50, 27, 116, 2})},
+      {pc852, 0, Bytes({27, 50, 27, 116, 18})},
+      {pc860, 0, Bytes({27, 50, 27, 116, 3})},
+      {pc1252, 0, Bytes({27, 50, 27, 116, 16})},
+      {pcUTF8, 0, Bytes({27, 50})},
+      {pcNone, 0, Bytes({27, 50})},
+      {pc850, 30, Bytes({27, 51, 30, 27, 116, 2})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.pagina) + " spacing " + std::to_string(c.espaco));
@@ -150,10 +155,8 @@ TEST(EscPosBarCodes, Code128WithoutItsSubsetPrefix) {
     std::string dados;
   };
   const Case cases[] = {
-      {"<code128>", "abc", Bytes({3}) + "abc"},
-      {"<code128>", "{Aabc", Bytes({3}) + "abc"},
-      {"<code128a>", "AB", Bytes({2}) + "AB"},
-      {"<code128c>", "1234", Bytes({4}) + "1234"},
+      {"<code128>", "abc", Bytes({3}) + "abc"}, {"<code128>", "{Aabc", Bytes({3}) + "abc"},
+      {"<code128a>", "AB", Bytes({2}) + "AB"},  {"<code128c>", "1234", Bytes({4}) + "1234"},
       {"<code128b>", "", Bytes({0})},
   };
   for (const Case& c : cases) {
@@ -161,7 +164,8 @@ TEST(EscPosBarCodes, Code128WithoutItsSubsetPrefix) {
     EXPECT_EQ(ComandoBarrasCode128(c.tag, c.codigo, true, 80, 3),
               Bytes({29, 119, 3, 29, 104, 80, 29, 72, 2, 29, 107, 73}) + c.dados);
   }
-  EXPECT_EQ(ComandoBarrasCode128("<ean8>", "1234567", false, 0, 0), ComandoBarrasEscPos("<ean8>", "1234567", false, 0, 0))
+  EXPECT_EQ(ComandoBarrasCode128("<ean8>", "1234567", false, 0, 0),
+            ComandoBarrasEscPos("<ean8>", "1234567", false, 0, 0))
       << "other symbologies as Epson builds them";
 }
 
@@ -181,9 +185,9 @@ TEST(EscPosLogos, KeyCodes) {
 
 TEST_F(EpsonDialect, QrDataBeyondItsLengthFieldIsRefusedBeforeAnythingIsSent) {
   const std::string dados(65533, 'A');
-  EXPECT_EQ(testsupport::ThrownMessage<EPosPrinterException>(
-                [&] { Printed("<qrcode>" + dados + "</qrcode>"); }, "no error"),
-            "QRCode muito grande");
+  EXPECT_EQ(
+      testsupport::ThrownMessage<EPosPrinterException>([&] { Printed("<qrcode>" + dados + "</qrcode>"); }, "no error"),
+      "QRCode muito grande");
   EXPECT_EQ(util::ReadFileBytes(File()), "");
   const std::string maior(65532, 'A');
   EXPECT_EQ(Printed("<qrcode>" + maior + "</qrcode>").substr(kEpsonInicializa.size() + 25, 8),

@@ -142,7 +142,8 @@ TEST_F(PrinterCommands, BadLogosAndMissingPicturesAreRefusedBeforeAnythingIsSent
   };
   const std::string legado = "ZOViPosPrinter gravando Logo em modo Legado (FS q), somente aceita a posição \"1\"";
   const Case cases[] = {
-      {"key code 1 above 126", [](TZOViPosPrinter& p) { p.ImprimirLogo(200, -1); }, "KeyCode1 deve estar entre 32 a 126"},
+      {"key code 1 above 126", [](TZOViPosPrinter& p) { p.ImprimirLogo(200, -1); },
+       "KeyCode1 deve estar entre 32 a 126"},
       {"key code 2 below 32", [](TZOViPosPrinter& p) { p.ApagarLogo(-1, 31); }, "KeyCode2 deve estar entre 32 a 126"},
       {"key code checked when storing", [](TZOViPosPrinter& p) { p.GravarLogoStream(SmallBmp(), 127, 40); },
        "KeyCode1 deve estar entre 32 a 126"},
@@ -200,12 +201,13 @@ TEST_F(PrinterCommands, TheTagListPrintsCondensedWithItsTagsAsTextThenCuts) {
   const std::string sent = Sent([](TZOViPosPrinter& p) { p.ImprimirTags(); });
   const std::string inicio = Bytes({27, 64}) + kEpsonInicializa + Bytes({27, 33, 1}) + "\n<e> - Liga Expandido\n";
   EXPECT_EQ(sent.substr(0, inicio.size()), inicio);
-  EXPECT_NE(sent.find("\n</zera> - Reseta as configura\x87\xe4" "es de Fonte Alinhamento.<LF>Ajusta P\xa0gina"),
+  EXPECT_NE(sent.find("\n</zera> - Reseta as configura\x87\xe4"
+                      "es de Fonte Alinhamento.<LF>Ajusta P\xa0gina"),
             std::string::npos)
       << "help texts in the printer's code page";
   EXPECT_NE(sent.find("\n<qrcode> - Bloco - Cod.Barras QrCode\n"), std::string::npos);
-  const std::string fim = "\n<ignorar_tags> - Bloco - Ignora todas as Tags contidas no Bloco\n\n" +
-                          Bytes({32, 10, 29, 86, 0});
+  const std::string fim =
+      "\n<ignorar_tags> - Bloco - Ignora todas as Tags contidas no Bloco\n\n" + Bytes({32, 10, 29, 86, 0});
   EXPECT_EQ(sent.substr(sent.size() - fim.size()), fim);
   EXPECT_EQ(sent.find("descartada"), std::string::npos);
   EXPECT_EQ(printer.Buffer().Count(), 0);

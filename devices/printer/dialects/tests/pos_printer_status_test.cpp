@@ -246,8 +246,9 @@ TEST_F(SerialEpson, APrinterThatDoesNotAnswerGivesAReadErrorAfterEachTry) {
 
 TEST_F(SerialEpson, ASerialNumberThePrinterDoesNotKnowIsLeftOut) {
   ScriptInfo(pty, 0x02, false);
-  EXPECT_EQ(printer.LerInfoImpressora(),
-            "Fabricante=EPSON\nFirmware=1.05 ESC/POS\nModelo=TM-T20\nGuilhotina=1\nCheque=0\n MICR=0\nAutenticacao=0\n");
+  EXPECT_EQ(
+      printer.LerInfoImpressora(),
+      "Fabricante=EPSON\nFirmware=1.05 ESC/POS\nModelo=TM-T20\nGuilhotina=1\nCheque=0\n MICR=0\nAutenticacao=0\n");
 }
 
 TEST_F(SerialEpson, TheExchangeGoesStraightToThePortAndKeepsItsSettings) {
@@ -291,7 +292,8 @@ TEST(ReadOnlyPorts, AnswerWithoutTouchingThePrinter) {
     std::string porta;
     const char* kind;
   };
-  const Case cases[] = {{folder.File("impressora.prn"), "dtFile"}, {"RAW:fila", "dtRawPrinter"}, {"LPT1", "dtParallel"}};
+  const Case cases[] = {
+      {folder.File("impressora.prn"), "dtFile"}, {"RAW:fila", "dtRawPrinter"}, {"LPT1", "dtParallel"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.porta);
     TZOViPosPrinter printer;
