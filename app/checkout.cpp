@@ -23,7 +23,9 @@ Checkout::Checkout(std::string shopFolder, ErrorLog& errorLog, Prompter& prompte
       liberacao_(errorLog, janela_),
       permissoes_(conexoes_.uniConexao, operador_, prompter, errorLog, liberacao_),
       consultaItem_(errorLog, janela_),
-      comandos_(venda_, conexoes_.uniConexao, errorLog, prompter, permissoes_, consultaItem_, chooser_, operador_) {
+      comandos_(venda_, conexoes_.uniConexao, errorLog, prompter, permissoes_, consultaItem_, chooser_, operador_),
+      listaVendasDialogo_(errorLog, janela_),
+      listaVendas_(conexoes_.uniConexao, prompter, nfce_, ticket_, listaVendasDialogo_, shopFolder_) {
   fechamento_.limpar_memoria = limpar_memoria;
   danfce_.OnPreview = [this](QPrinter& printer, const std::function<void(QPrinter&)>& pintar) {
     ShowDanfcePreview(printer, pintar, janela_);
@@ -41,7 +43,8 @@ TFrm_Principal::Parts Checkout::Principal() {
           .fechamento = fechamento_,
           .comandos = comandos_,
           .nfce = nfce_,
-          .dialogos = janela_};
+          .dialogos = janela_,
+          .listaVendas = listaVendas_};
 }
 
 }  // namespace app
