@@ -13,16 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/finish/sale_finisher.h"
-#include "app/core/nfce/nfce_issuer.h"
-#include "app/core/sale/sale_items.h"
-#include "app/core/tests/demo_shop_fixture.h"
-#include "app/core/tests/fake_chooser.h"
-#include "app/core/tests/recording_prompter.h"
-#include "app/core/tests/sale_end_fixture.h"
+#include "app/core/tests/demo_issue_fixture.h"
 #include "dfe/tests/ssl_test_support.h"
-#include "nfe/danfce/danfce_fortes.h"
-#include "nfe/nota_fiscal.h"
 #include "standins/sefaz/service_table.h"
 #include "testsupport/fake_timing.h"
 #include "util/files.h"
@@ -47,34 +39,21 @@ class ShownLists : public app::SalesListDialog {
   std::vector<std::size_t> shown;
 };
 
-struct Item {
+struct Sold {
   int proId;
   const char* price;
   double quantity;
 };
 
-class SalesListTest : public ::testing::Test {
+class SalesListTest : public DemoIssueFixture {
  protected:
-  // `scenario` goes into the stand-in's scenario before it starts.
-  explicit SalesListTest(const std::string& scenario = {}) {
-    if (!scenario.empty()) {
-      util::AppendToFile(shop.File("SEFAZ/cenario.txt"), scenario);
-    }
-    sefaz.emplace(shop.Path());
-    connection.Open(shop.Database());
-    issuer.ZOViNFeDANFCeFortes1().SetPathPDF(shop.File("pdf"));
-    issuer.imprimirDANFCe = [](NotaFiscal& nota) { nota.ImprimirPDF(); };
-    screen.iniciar_venda();
-  }
+  explicit SalesListTest(const std::string& scenario = {}) : DemoIssueFixture(true, scenario) {}
 
   // The items sold and paid in cash with F2, the DANFCe not printed; with an NFC-e when
-  // `nfce` (the buyer's CPF given), else without. Answers the sale's key.
-  int Sell(std::initializer_list<Item> items, bool nfce = true) {
+  // `nfce` (the buyer's CPF given), else without. Answers the sale's CUP_ID.
+  int Sell(std::initializer_list<Sold> items, bool nfce = true) {
     const int sale = screen.venda.cupId;
-    for (const Item& item : items)
-      InserirItem(connection,
-                  {sale, screen.venda.cupPedido, item.proId, util::Currency::Parse(item.price), item.quantity});
-    screen.calcular_total();
+    for (const Sold& item : items) Item(item.proId, item.price, item.quantity);
     screen.lblDocumento = nfce ? "52998224725" : "";
     screen.issuesNfce = nfce;
     const std::string cash = util::FormatMoneyBR(screen.total + util::Currency::FromInt(10), 2);
@@ -107,10 +86,6 @@ class SalesListTest : public ::testing::Test {
     return connection.Execute("SELECT cup_status, cup_nota, cup_nfce_chave FROM nfce WHERE cup_id = ?", {sale});
   }
   std::string Key(int sale) { return Row(sale)(0, "CUP_NFCE_CHAVE").AsString(); }
-  double Stock(int proId) {
-    return connection.Execute("SELECT pro_qtd_estoque FROM produto WHERE pro_id = ?", {proId})(0, "PRO_QTD_ESTOQUE")
-        .AsDouble();
-  }
   // What a cancellation may change, in one line: the status, the receivables, the items'
   // statuses, the stock of products 1, 3 and 4 and the "Entrada" history rows of the sale.
   std::string State(int sale) {
@@ -145,26 +120,7 @@ class SalesListTest : public ::testing::Test {
     const sefaz_standin::RegisteredEvent* cancellation = document ? document->Cancellation() : nullptr;
     return cancellation ? cancellation->cStat : 0;
   }
-  std::string Errors() const {
-    std::string text;
-    for (const std::string& error : prompter.errors) text += error + "\n";
-    return text;
-  }
 
-  demo_test::DemoShopCopy shop;
-  std::optional<demo_test::DemoSefaz> sefaz;
-  db::Connection connection;
-  RecordingPrompter prompter;
-  ErrorLog errorLog{shop.Path(), prompter};
-  FakeChooser chooser;
-  CurrentOperator operador{1, "CAIXA1"};
-  SaleScreen screen{connection, errorLog, prompter, chooser, operador};
-  ScriptedPayments payments;
-  KeptTickets tickets;
-  ChosenTef tef;
-  TZOViNFeDANFCeFortes danfce;
-  app::ZOViNfceIssuer issuer{connection, errorLog, shop.Path(), danfce};
-  app::SaleFinisher finisher{screen, connection, errorLog, prompter, shop.Path(), {payments, tickets, issuer, tef}};
   ShownLists dialog;
   app::SalesList list{connection, prompter, issuer, tickets, dialog, shop.Path()};
 };
