@@ -9,22 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/common/grid_columns.h"
 #include "app/ui/common/select_on_enter.h"
 #include "util/number_format.h"
 
 namespace {
 
-// The grid's columns: caption, column of the list, decimals (-1: as stored; kCode: a
-// number shown whole as its digits).
-struct ListColumn {
-  const char* caption;
-  const char* column;
-  int decimals;
-};
-constexpr int kCode = -2;
-const ListColumn kColumns[] = {
-    {"Cupom", "CUP_PEDIDO", -1},      {"NFCe", "CUP_NOTA", kCode},  {"Data", "CUP_DTA_EMISSAO", -1},
-    {"R$ Venda", "CUP_TOT_CUPOM", 2}, {"Status", "CUP_STATUS", -1},
+using app::kAsStored;
+
+// The grid's columns, of the listed sales.
+const app::GridColumn kColumns[] = {
+    {"Cupom", "CUP_PEDIDO", kAsStored}, {"NFCe", "CUP_NOTA", app::kCode},    {"Data", "CUP_DTA_EMISSAO", kAsStored},
+    {"R$ Venda", "CUP_TOT_CUPOM", 2},   {"Status", "CUP_STATUS", kAsStored},
 };
 
 // Rows of an even record number (the second, the fourth...) that are not selected are
@@ -87,11 +83,7 @@ TFrm_Lista_Vendas::TFrm_Lista_Vendas(app::SalesList& lista, ErrorLog& errorLog, 
   dbgItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
   dbgItem->verticalHeader()->hide();
   dbgItem->horizontalHeader()->setStretchLastSection(true);
-  for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
-    qLista_.SetCaption(i, kColumns[i].caption);
-    if (kColumns[i].decimals >= 0) qLista_.SetDecimals(i, kColumns[i].decimals);
-    if (kColumns[i].decimals == kCode) qLista_.SetCode(i);
-  }
+  app::SetGridColumns(qLista_, kColumns);
   edtTotal = new QLineEdit(this);
   edtTotal->setObjectName("edtTotal");
   edtTotal->setReadOnly(true);
@@ -158,8 +150,7 @@ bool TFrm_Lista_Vendas::LerCampos() {
 }
 
 void TFrm_Lista_Vendas::Mostrar() {
-  std::vector<std::string> columns;
-  for (const ListColumn& column : kColumns) columns.emplace_back(column.column);
+  const std::vector<std::string> columns = app::GridColumnNames(kColumns);
   // Before the first search the list has no columns yet: the grid shows its own, empty.
   const db::ResultSet& vendas = lista_.qLista();
   qLista_.SetResult(vendas.ColumnCount() == 0 ? db::ResultSet(columns) : vendas.Select(columns));
