@@ -1,5 +1,5 @@
-// The sales list driven from the keyboard, offscreen, on the demo database: F5 with and
-// without filters, F4 answered "Sim", and Esc.
+// The sales list driven from the keyboard, offscreen, on the demo database with the sale
+// fixture: F5 with and without filters, F4 answered "Sim", and Esc.
 #include "app/ui/sales_list/frm_lista_vendas.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +8,8 @@
 #include <QTest>
 
 #include "app/core/nfce/nfce_issuer.h"
-#include "app/core/tests/recording_prompter.h"
+#include "app/core/tests/sale_screen_fixture.h"
 #include "nfe/danfce_class.h"
-#include "testsupport/firebird_db.h"
-#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -25,10 +23,9 @@ class NoDialog : public app::SalesListDialog {
   void Executar(app::SalesList&) override {}
 };
 
-class FrmListaVendasTest : public ::testing::Test {
+class FrmListaVendasTest : public SaleScreenFixture {
  protected:
   FrmListaVendasTest() {
-    connection.Open(database.Params());
     // Sales 1 to 12 on 10/03/2026, one an hour from 08:00, the odd ones authorised.
     for (int sale = 1; sale <= 12; ++sale) {
       connection.Execute(
@@ -46,11 +43,6 @@ class FrmListaVendasTest : public ::testing::Test {
     QTest::keyClicks(field, text);
   }
 
-  testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
-  db::Connection connection;
-  testsupport::TempDir shop;
-  RecordingPrompter prompter;
-  ErrorLog errorLog{shop.Path(), prompter};
   TZOViNFeDANFCEClass danfce;
   app::ZOViNfceIssuer issuer{connection, errorLog, shop.Path(), danfce};
   NoTicket ticket;
