@@ -1,5 +1,5 @@
 // The sales list driven from the keyboard, offscreen, on the demo database with the sale
-// fixture: F5 with and without filters, F4 answered "Sim", and Esc.
+// fixture: F5 with and without filters, F4 answered "Sim", F2 and Esc.
 #include "app/ui/sales_list/frm_lista_vendas.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +10,14 @@
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/core/tests/sale_screen_fixture.h"
 #include "nfe/danfce_class.h"
+#include "testsupport/fake_timing.h"
 
 namespace {
 
-class NoTicket : public app::TicketPrinter {
+class KeptTicketNumbers : public app::TicketPrinter {
  public:
-  void Imprimir(const app::TicketData&) override { ADD_FAILURE() << "no ticket is printed here"; }
+  void Imprimir(const app::TicketData& ticket) override { printed.push_back(ticket.cupPedido); }
+  std::vector<std::string> printed;
 };
 
 class NoDialog : public app::SalesListDialog {
@@ -45,7 +47,7 @@ class FrmListaVendasTest : public SaleScreenFixture {
 
   TZOViNFeDANFCEClass danfce;
   app::ZOViNfceIssuer issuer{connection, errorLog, shop.Path(), danfce};
-  NoTicket ticket;
+  KeptTicketNumbers ticket;
   NoDialog dialog;
   app::SalesList list{connection, prompter, issuer, ticket, dialog, shop.Path()};
   TFrm_Lista_Vendas form{list, errorLog};
@@ -54,7 +56,8 @@ class FrmListaVendasTest : public SaleScreenFixture {
 TEST_F(FrmListaVendasTest, F5WithEmptyFieldsListsTheTenNewestSalesAndTheAuthorisedTotal) {
   EXPECT_EQ(form.windowTitle(), "LISTA DE VENDAS");
   EXPECT_EQ(form.qLista().rowCount(), 0);
-  QTest::keyClick(&form, Qt::Key_F5);
+  form.edtPedido->setFocus();
+  QTest::keyClick(form.edtPedido, Qt::Key_F5);
   ASSERT_EQ(form.qLista().rowCount(), 10);
   const char* captions[] = {"Cupom", "NFCe", "Data", "R$ Venda", "Status"};
   for (int column = 0; column < 5; ++column)
@@ -69,44 +72,50 @@ TEST_F(FrmListaVendasTest, F5WithEmptyFieldsListsTheTenNewestSalesAndTheAuthoris
   EXPECT_EQ(form.dbgItem->currentIndex().row(), 0);
 
   Type(form.edtPedido, "2");
-  QTest::keyClick(&form, Qt::Key_F5);
+  QTest::keyClick(form.edtPedido, Qt::Key_F5);
   ASSERT_EQ(form.qLista().rowCount(), 1);
   EXPECT_EQ(Cell(0, 0), "2");
   EXPECT_EQ(form.edtTotal->text(), "0,00");
 
   Type(form.edtPedido, "2X");
-  QTest::keyClick(&form, Qt::Key_F5);
+  QTest::keyClick(form.edtPedido, Qt::Key_F5);
   EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Número do pedido inválido: 2X"});
   EXPECT_EQ(form.qLista().rowCount(), 1);
 
   Type(form.edtPedido, "");
   Type(form.edtIni, "10032026");
   Type(form.edtFim, "10032026");
-  QTest::keyClick(&form, Qt::Key_F5);
+  QTest::keyClick(form.edtFim, Qt::Key_F5);
   EXPECT_EQ(form.edtIni->text(), "10/03/2026");
   EXPECT_EQ(form.qLista().rowCount(), 10);
   EXPECT_TRUE(prompter.errors.empty());
 }
 
-TEST_F(FrmListaVendasTest, F4AnsweredSimCancelsTheSelectedSale) {
-  QTest::keyClick(&form, Qt::Key_F5);
+TEST_F(FrmListaVendasTest, F4AnsweredSimCancelsTheSelectedSaleAndF2PrintsItAgain) {
   form.dbgItem->setFocus();
-  QTest::keyClick(form.dbgItem, Qt::Key_Down);  // sale 11, authorised without a key: nothing to cancel at SEFAZ
-  QTest::keyClick(form.dbgItem, Qt::Key_Down);  // sale 10
+  QTest::keyClick(form.dbgItem, Qt::Key_F5);
+  QTest::keyClick(form.dbgItem, Qt::Key_Down);
+  QTest::keyClick(form.dbgItem, Qt::Key_Down);
   ASSERT_EQ(Cell(form.dbgItem->currentIndex().row(), 0), "10");
   prompter.answers = {false};
-  QTest::keyClick(&form, Qt::Key_F4);
+  QTest::keyClick(form.dbgItem, Qt::Key_F4);
   EXPECT_EQ(Cell(2, 4), "Emitido");
 
   prompter.answers = {true};
-  QTest::keyClick(&form, Qt::Key_F4);
+  QTest::keyClick(form.dbgItem, Qt::Key_F4);
   EXPECT_EQ(prompter.questions, std::vector<std::string>(2, "Deseja Cancelar a Venda Selecionada?"));
   EXPECT_EQ(connection.Execute("SELECT cup_status FROM nfce WHERE cup_id = 10")(0, "CUP_STATUS").AsString(),
             "Cancelado");
   EXPECT_EQ(Cell(2, 4), "Cancelado");
   EXPECT_TRUE(prompter.errors.empty());
 
-  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_EQ(Cell(form.dbgItem->currentIndex().row(), 0), "10");
+
+  // F2 on the grid: the selected sale, without NFC-e, has its ticket printed again.
+  testsupport::ScopedFakeTiming timing;
+  QTest::keyClick(form.dbgItem, Qt::Key_F2);
+  EXPECT_EQ(ticket.printed, std::vector<std::string>{"10"});
+  QTest::keyClick(form.dbgItem, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
 }
 
