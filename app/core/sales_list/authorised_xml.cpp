@@ -1,7 +1,5 @@
 #include "app/core/sales_list/authorised_xml.h"
 
-#include <vector>
-
 #include "nfe/nfe_component.h"
 #include "util/files.h"
 
@@ -19,15 +17,18 @@ std::string CnpjDaChave(const std::string& chave) { return chave.size() >= 20 ? 
 std::string ArquivoNFCeAutorizada(TZOViNFe& componente, const std::string& chave, util::DateTime emissao) {
   TArquivosConfNFe& arquivos = componente.Configuracoes().Arquivos();
   const std::string nome = chave + "-nfe.xml";
-  std::vector<std::string> lugares;
-  if (!arquivos.PathNFe.empty()) lugares.push_back(util::JoinPath(arquivos.PathNFe, nome));
+  std::string primeiro;
+  if (!arquivos.PathNFe.empty()) {
+    primeiro = util::JoinPath(arquivos.PathNFe, nome);
+    if (util::FileExists(primeiro)) return primeiro;
+  }
   // The component's own folder rule names the day it is given, or today when it is given none.
   for (const util::DateTime dia : {arquivos.EmissaoPathNFe ? emissao : util::DateTime(), util::DateTime()}) {
-    lugares.push_back(util::JoinPath(arquivos.GetPathNFe(dia, CnpjDaChave(chave), {}, kModeloNFCe), nome));
-  }
-  for (const std::string& lugar : lugares)
+    const std::string lugar = util::JoinPath(arquivos.GetPathNFe(dia, CnpjDaChave(chave), {}, kModeloNFCe), nome);
     if (util::FileExists(lugar)) return lugar;
-  return lugares.front();
+    if (primeiro.empty()) primeiro = lugar;
+  }
+  return primeiro;
 }
 
 }  // namespace app
