@@ -22,7 +22,6 @@ inline constexpr const char* kCaixaFechado = "CAIXA FECHADO";
 inline constexpr const char* kFinalExpediente = "FINAL EXPEDIENTE";
 inline constexpr const char* kSangria = "SANGRIA";
 inline constexpr const char* kSuprimento = "SUPRIMENTO";
-inline constexpr const char* kInicioDia = "INICIO DIA";
 
 // Whether a movement described so closes the register.
 bool FechaCaixa(std::string_view descricao);
