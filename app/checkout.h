@@ -1,11 +1,12 @@
 #pragma once
 // The checkout's one wiring unit: it owns the shop connections, the current operator, the
 // sale screen's presenters with the dialogs their rules open, the TEF terminal, the NFC-e
-// issuer with the DANFCe report it prints and previews, the ticket printer and the sale
-// finisher, and hands them to the forms, which hold references. main.cpp builds one; tests
+// issuer with the DANFCe report it prints and previews, the ticket printer, the sale
+// finisher and the cash register, and hands them to the forms, which hold references. main.cpp builds one; tests
 // build one on a shop folder of their own.
 #include <string>
 
+#include "app/core/cash/cash_register.h"
 #include "app/core/common/current_operator.h"
 #include "app/core/common/dm_pdv.h"
 #include "app/core/common/error_log.h"
@@ -17,6 +18,9 @@
 #include "app/core/sale/operation_permissions.h"
 #include "app/core/sale/sale_screen.h"
 #include "app/core/start/shop_connections.h"
+#include "app/ui/cash/frm_motivo_op_caixa.h"
+#include "app/ui/cash/frm_movimento_caixa.h"
+#include "app/ui/cash/withdrawal_slip_printer.h"
 #include "app/ui/common/dialog_parent.h"
 #include "app/ui/finish/frm_cad_pagamentos_pdv.h"
 #include "app/ui/finish/ticket_printer.h"
@@ -43,6 +47,8 @@ class Checkout {
   ZOViNfceIssuer& NFCe() { return nfce_; }
   TZOViNFeDANFCeFortes& DANFCe() { return danfce_; }
   QtTicketPrinter& Ticket() { return ticket_; }
+  CashRegister& Caixa() { return caixa_; }
+  QtWithdrawalSlipPrinter& Sangria() { return sangria_; }
 
  private:
   std::string shopFolder_;
@@ -64,6 +70,13 @@ class Checkout {
   OperationPermissions permissoes_;
   QtItemQueryDialog consultaItem_;
   GuardedSaleCommands comandos_;
+
+  // The cash register: the reason box, the count form, the withdrawal slip and the sale
+  // screen's cash commands, whose check runs before each item.
+  QtCashReasonDialog motivoCaixa_;
+  QtCashCountDialog contagemCaixa_;
+  QtWithdrawalSlipPrinter sangria_;
+  CashRegister caixa_;
 };
 
 }  // namespace app

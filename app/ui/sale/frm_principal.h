@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/cash/cash_register.h"
 #include "app/core/common/current_operator.h"
 #include "app/core/common/error_log.h"
 #include "app/core/common/prompter.h"
@@ -50,6 +51,7 @@ class TFrm_Principal : public QMainWindow {
     app::GuardedSaleCommands& comandos;
     app::NfceIssuer& nfce;        // its documents left without an answer are settled at start
     app::DialogParent& dialogos;  // the presenters' dialogs open over this screen
+    app::CashRegister& caixa;     // F6, F7, F8 and F9
   };
 
   explicit TFrm_Principal(const Parts& parts, QWidget* parent = nullptr);
@@ -118,6 +120,7 @@ class TFrm_Principal : public QMainWindow {
   app::SaleFinisher& fechamento_;
   app::GuardedSaleCommands& comandos_;
   app::NfceIssuer& nfce_;
+  app::CashRegister& caixa_;
   db::ResultModel itemModel_;
   db::ResultModel promoModel_;
   app::FormBinding binding_;
