@@ -2,10 +2,11 @@
 // The checkout's one wiring unit: it owns the shop connections, the current operator, the
 // sale screen's presenters with the dialogs their rules open, the TEF terminal, the NFC-e
 // issuer with the DANFCe report it prints and previews, the ticket printer, the sale
-// finisher and the sales list, and hands them to the forms, which hold references. main.cpp builds one; tests
-// build one on a shop folder of their own.
+// finisher, the cash register and the sales list, and hands them to the forms, which hold
+// references. main.cpp builds one; tests build one on a shop folder of their own.
 #include <string>
 
+#include "app/core/cash/cash_register.h"
 #include "app/core/common/current_operator.h"
 #include "app/core/common/dm_pdv.h"
 #include "app/core/common/error_log.h"
@@ -18,6 +19,9 @@
 #include "app/core/sale/sale_screen.h"
 #include "app/core/sales_list/sales_list.h"
 #include "app/core/start/shop_connections.h"
+#include "app/ui/cash/frm_motivo_op_caixa.h"
+#include "app/ui/cash/frm_movimento_caixa.h"
+#include "app/ui/cash/withdrawal_slip_printer.h"
 #include "app/ui/common/dialog_parent.h"
 #include "app/ui/finish/frm_cad_pagamentos_pdv.h"
 #include "app/ui/finish/ticket_printer.h"
@@ -45,6 +49,8 @@ class Checkout {
   ZOViNfceIssuer& NFCe() { return nfce_; }
   TZOViNFeDANFCeFortes& DANFCe() { return danfce_; }
   QtTicketPrinter& Ticket() { return ticket_; }
+  CashRegister& Caixa() { return caixa_; }
+  QtWithdrawalSlipPrinter& Sangria() { return sangria_; }
 
  private:
   std::string shopFolder_;
@@ -66,6 +72,13 @@ class Checkout {
   OperationPermissions permissoes_;
   QtItemQueryDialog consultaItem_;
   GuardedSaleCommands comandos_;
+
+  // The cash register: the reason box, the count form, the withdrawal slip and the sale
+  // screen's cash commands, whose check runs before each item.
+  QtCashReasonDialog motivoCaixa_;
+  QtCashCountDialog contagemCaixa_;
+  QtWithdrawalSlipPrinter sangria_;
+  CashRegister caixa_;
 
   // The sales list of Ctrl+L, over the NFC-e issuer and the ticket printer.
   QtSalesListDialog listaVendasDialogo_;

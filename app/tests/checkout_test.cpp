@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/core/tests/open_register.h"
 #include "app/core/tests/recording_prompter.h"
 #include "nfe/danfce/danfce_fortes.h"
 #include "testsupport/firebird_db.h"
@@ -24,6 +25,7 @@ class CheckoutTest : public ::testing::Test {
   CheckoutTest() {
     checkout.Conexoes().uniConexao.Open(database.Params());
     form.Operador() = {1, "CAIXA1"};
+    OpenRegister(checkout.Conexoes().uniConexao, 1);
     form.iniciar_venda();
     form.show();
     QApplication::setActiveWindow(&form);

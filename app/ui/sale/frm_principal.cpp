@@ -87,6 +87,7 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
       fechamento_(parts.fechamento),
       comandos_(parts.comandos),
       nfce_(parts.nfce),
+      caixa_(parts.caixa),
       binding_(this, parts.errorLog),
       listaVendas_(parts.listaVendas) {
   parts.dialogos.SetWindow(this);
@@ -296,10 +297,10 @@ void TFrm_Principal::BuildMenu() {
       {"Fechar Venda", QKeySequence(Qt::Key_F2), [this] { fechamento_.btnF2Click(); }, "Falha F2 Fechar Venda"},
       {"Retirar Item", QKeySequence(Qt::Key_F4), [this] { comandos_.btnF4Click(); }, "Falha F4 Retirar Item"},
       {"Consultar Item", QKeySequence(Qt::Key_F5), [this] { btnF5Click(); }, "Falha F5 Consultar Item"},
-      {"Sangria", QKeySequence(Qt::Key_F6), {}},
-      {"Suprimento", QKeySequence(Qt::Key_F7), {}},
-      {"Abrir Caixa", QKeySequence(Qt::Key_F8), {}},
-      {"Fechar Caixa", QKeySequence(Qt::Key_F9), {}},
+      {"Sangria", QKeySequence(Qt::Key_F6), [this] { caixa_.btnF6Click(); }},
+      {"Suprimento", QKeySequence(Qt::Key_F7), [this] { caixa_.btnF7Click(); }},
+      {"Abrir Caixa", QKeySequence(Qt::Key_F8), [this] { caixa_.btnF8Click(); }},
+      {"Fechar Caixa", QKeySequence(Qt::Key_F9), [this] { caixa_.btnF9Click(); }},
       {"Desconto no Item", QKeySequence(Qt::Key_F10), [this] { comandos_.DescontonoItem1Click(); },
        "Falha Adicionar Desconto no Item"},
       {"Balança", QKeySequence(Qt::Key_F11), {}},

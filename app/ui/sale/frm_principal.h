@@ -5,8 +5,9 @@
 // sale's rules, F2 to SaleFinisher, which ends the sale through the payments screen,
 // the ticket or the NFC-e, and F4, F10 and Ctrl+F10 to GuardedSaleCommands, which ask the
 // permissions through the supervisor release dialog, and Ctrl+L to the sales list
-// (app::SalesList); the closing rules and the grid widths from CONFIGRID.INI live here. The presenters and what they
-// work with belong to the checkout's wiring unit (app::Checkout), which hands them over as Parts.
+// (app::SalesList); the closing rules and the grid widths from CONFIGRID.INI live here.
+// The presenters and what they work with belong to the checkout's wiring unit
+// (app::Checkout), which hands them over as Parts.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/cash/cash_register.h"
 #include "app/core/common/current_operator.h"
 #include "app/core/common/error_log.h"
 #include "app/core/common/prompter.h"
@@ -51,6 +53,7 @@ class TFrm_Principal : public QMainWindow {
     app::GuardedSaleCommands& comandos;
     app::NfceIssuer& nfce;        // its documents left without an answer are settled at start
     app::DialogParent& dialogos;  // the presenters' dialogs open over this screen
+    app::CashRegister& caixa;     // F6, F7, F8 and F9
     app::SalesList& listaVendas;  // Ctrl+L (ListarVendas1Click)
   };
 
@@ -120,6 +123,7 @@ class TFrm_Principal : public QMainWindow {
   app::SaleFinisher& fechamento_;
   app::GuardedSaleCommands& comandos_;
   app::NfceIssuer& nfce_;
+  app::CashRegister& caixa_;
   db::ResultModel itemModel_;
   db::ResultModel promoModel_;
   app::FormBinding binding_;
