@@ -27,7 +27,9 @@ Checkout::Checkout(std::string shopFolder, ErrorLog& errorLog, Prompter& prompte
       motivoCaixa_(errorLog, janela_),
       contagemCaixa_(errorLog, janela_),
       caixa_(conexoes_.uniConexao, operador_, prompter, errorLog, permissoes_,
-             {motivoCaixa_, contagemCaixa_, sangria_}) {
+             {motivoCaixa_, contagemCaixa_, sangria_}),
+      listaVendasDialogo_(errorLog, janela_),
+      listaVendas_(conexoes_.uniConexao, prompter, nfce_, ticket_, listaVendasDialogo_, shopFolder_) {
   venda_.verificar_caixa_aberto = [this] { return caixa_.verificar_caixa_aberto(); };
   fechamento_.limpar_memoria = limpar_memoria;
   danfce_.OnPreview = [this](QPrinter& printer, const std::function<void(QPrinter&)>& pintar) {
@@ -47,7 +49,8 @@ TFrm_Principal::Parts Checkout::Principal() {
           .comandos = comandos_,
           .nfce = nfce_,
           .dialogos = janela_,
-          .caixa = caixa_};
+          .caixa = caixa_,
+          .listaVendas = listaVendas_};
 }
 
 }  // namespace app

@@ -2,8 +2,8 @@
 // The checkout's one wiring unit: it owns the shop connections, the current operator, the
 // sale screen's presenters with the dialogs their rules open, the TEF terminal, the NFC-e
 // issuer with the DANFCe report it prints and previews, the ticket printer, the sale
-// finisher and the cash register, and hands them to the forms, which hold references. main.cpp builds one; tests
-// build one on a shop folder of their own.
+// finisher, the cash register and the sales list, and hands them to the forms, which hold
+// references. main.cpp builds one; tests build one on a shop folder of their own.
 #include <string>
 
 #include "app/core/cash/cash_register.h"
@@ -17,6 +17,7 @@
 #include "app/core/sale/guarded_sale_commands.h"
 #include "app/core/sale/operation_permissions.h"
 #include "app/core/sale/sale_screen.h"
+#include "app/core/sales_list/sales_list.h"
 #include "app/core/start/shop_connections.h"
 #include "app/ui/cash/frm_motivo_op_caixa.h"
 #include "app/ui/cash/frm_movimento_caixa.h"
@@ -28,6 +29,7 @@
 #include "app/ui/sale/frm_consultar_item.h"
 #include "app/ui/sale/frm_liberar.h"
 #include "app/ui/sale/frm_principal.h"
+#include "app/ui/sales_list/frm_lista_vendas.h"
 #include "nfe/danfce/danfce_fortes.h"
 
 namespace app {
@@ -77,6 +79,10 @@ class Checkout {
   QtCashCountDialog contagemCaixa_;
   QtWithdrawalSlipPrinter sangria_;
   CashRegister caixa_;
+
+  // The sales list of Ctrl+L, over the NFC-e issuer and the ticket printer.
+  QtSalesListDialog listaVendasDialogo_;
+  SalesList listaVendas_;
 };
 
 }  // namespace app

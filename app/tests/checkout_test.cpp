@@ -1,6 +1,6 @@
 // The checkout as the wiring unit builds it: every dialog that a part of the sale opens
-// (the quick search, the payments screen, the DANFCe preview) opens over the sale screen,
-// offscreen, on a real shop database.
+// (the quick search, the payments screen, the DANFCe preview, the sales list) opens over
+// the sale screen, offscreen, on a real shop database.
 #include "app/checkout.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +72,7 @@ TEST_F(CheckoutTest, TheDialogsOfTheSaleOpenOverTheSaleScreen) {
          QPrinter printer;
          checkout.DANFCe().OnPreview(printer, [](QPrinter&) {});
        }},
+      {"the sales list of Ctrl+L", [this] { QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

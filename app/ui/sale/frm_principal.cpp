@@ -88,7 +88,8 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
       comandos_(parts.comandos),
       nfce_(parts.nfce),
       caixa_(parts.caixa),
-      binding_(this, parts.errorLog) {
+      binding_(this, parts.errorLog),
+      listaVendas_(parts.listaVendas) {
   parts.dialogos.SetWindow(this);
   setObjectName("Frm_Principal");
   setWindowTitle("Vorn PDV");
@@ -306,7 +307,8 @@ void TFrm_Principal::BuildMenu() {
       {"Cancelar Venda", QKeySequence(Qt::Key_F12), [this] { venda_.btnF12Click(); }},
       {"Desconto no Total", QKeySequence(Qt::CTRL | Qt::Key_F10), [this] { comandos_.DescontonoTotal1Click(); },
        "Falha Adicionar Desconto no Total"},
-      {"Listar Vendas", QKeySequence(Qt::CTRL | Qt::Key_L), {}},
+      {"Listar Vendas", QKeySequence(Qt::CTRL | Qt::Key_L), [this] { listaVendas_.ListarVendas1Click(); },
+       "Falha ao Listar Vendas"},
       {"Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), {}},
       {"Devolução", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { venda_.Devoluo1Click(); }},
       {"Cadastro Produto", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), {}},

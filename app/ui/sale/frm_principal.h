@@ -4,9 +4,10 @@
 // entry fields, and forwards its keys and field events to SaleScreen, which holds the
 // sale's rules, F2 to SaleFinisher, which ends the sale through the payments screen,
 // the ticket or the NFC-e, and F4, F10 and Ctrl+F10 to GuardedSaleCommands, which ask the
-// permissions through the supervisor release dialog; the closing rules and the grid widths
-// from CONFIGRID.INI live here. The presenters and what they work with belong to the
-// checkout's wiring unit (app::Checkout), which hands them over as Parts.
+// permissions through the supervisor release dialog, and Ctrl+L to the sales list
+// (app::SalesList); the closing rules and the grid widths from CONFIGRID.INI live here.
+// The presenters and what they work with belong to the checkout's wiring unit
+// (app::Checkout), which hands them over as Parts.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "app/core/sale/guarded_sale_commands.h"
 #include "app/core/sale/product_chooser.h"
 #include "app/core/sale/sale_screen.h"
+#include "app/core/sales_list/sales_list.h"
 #include "app/db/db_connection.h"
 #include "app/ui/common/db_result_model.h"
 #include "app/ui/common/dialog_parent.h"
@@ -52,6 +54,7 @@ class TFrm_Principal : public QMainWindow {
     app::NfceIssuer& nfce;        // its documents left without an answer are settled at start
     app::DialogParent& dialogos;  // the presenters' dialogs open over this screen
     app::CashRegister& caixa;     // F6, F7, F8 and F9
+    app::SalesList& listaVendas;  // Ctrl+L (ListarVendas1Click)
   };
 
   explicit TFrm_Principal(const Parts& parts, QWidget* parent = nullptr);
@@ -124,4 +127,5 @@ class TFrm_Principal : public QMainWindow {
   db::ResultModel itemModel_;
   db::ResultModel promoModel_;
   app::FormBinding binding_;
+  app::SalesList& listaVendas_;
 };
