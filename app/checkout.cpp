@@ -16,7 +16,12 @@ Checkout::Checkout(std::string shopFolder, ErrorLog& errorLog, Prompter& prompte
       dmPDV_(conexoes_.uniConexao, errorLog),
       chooser_(conexoes_.uniConexao, prompter, errorLog, janela_),
       venda_(conexoes_.uniConexao, errorLog, prompter, chooser_, operador_),
-      tef_(prompter),
+      tefForm_(errorLog, tefJanela_),
+      tefMenu_(errorLog, tefJanela_),
+      tefCampo_(errorLog, tefJanela_),
+      tefMensagem_(errorLog, tefJanela_),
+      tef_(conexoes_.uniConexao, prompter, shopFolder_, tefApi_, posPrinter_,
+           {tefForm_, tefMenu_, tefCampo_, tefMensagem_}),
       nfce_(conexoes_.uniConexao, errorLog, shopFolder_, danfce_),
       pagamentos_(errorLog, janela_),
       fechamento_(venda_, conexoes_.uniConexao, errorLog, prompter, shopFolder_, {pagamentos_, ticket_, nfce_, tef_}),
@@ -41,7 +46,8 @@ TFrm_Principal::Parts Checkout::Principal() {
           .fechamento = fechamento_,
           .comandos = comandos_,
           .nfce = nfce_,
-          .dialogos = janela_};
+          .dialogos = janela_,
+          .tef = tef_};
 }
 
 }  // namespace app

@@ -1,9 +1,10 @@
 #pragma once
 // The checkout's one wiring unit: it owns the shop connections, the current operator, the
-// sale screen's presenters with the dialogs their rules open, the TEF terminal, the NFC-e
-// issuer with the DANFCe report it prints and previews, the ticket printer and the sale
-// finisher, and hands them to the forms, which hold references. main.cpp builds one; tests
-// build one on a shop folder of their own.
+// sale screen's presenters with the dialogs their rules open, the TEF form with the TEF
+// component, the receipt printer and the TEF's dialogs, the NFC-e issuer with the DANFCe
+// report it prints and previews, the ticket printer and the sale finisher, and hands them
+// to the forms, which hold references. main.cpp builds one; tests build one on a shop
+// folder of their own.
 #include <string>
 
 #include "app/core/common/current_operator.h"
@@ -11,12 +12,12 @@
 #include "app/core/common/error_log.h"
 #include "app/core/common/prompter.h"
 #include "app/core/finish/sale_finisher.h"
-#include "app/core/finish/tef_terminal.h"
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/core/sale/guarded_sale_commands.h"
 #include "app/core/sale/operation_permissions.h"
 #include "app/core/sale/sale_screen.h"
 #include "app/core/start/shop_connections.h"
+#include "app/core/tef/tef_screen.h"
 #include "app/ui/common/dialog_parent.h"
 #include "app/ui/finish/frm_cad_pagamentos_pdv.h"
 #include "app/ui/finish/ticket_printer.h"
@@ -24,6 +25,11 @@
 #include "app/ui/sale/frm_consultar_item.h"
 #include "app/ui/sale/frm_liberar.h"
 #include "app/ui/sale/frm_principal.h"
+#include "app/ui/tef/frm_tef.h"
+#include "app/ui/tef/frm_tef_exibe_mensagem.h"
+#include "app/ui/tef/frm_tef_exibe_menu.h"
+#include "app/ui/tef/frm_tef_obtem_campo.h"
+#include "devices/printer/pos_printer.h"
 #include "nfe/danfce/danfce_fortes.h"
 
 namespace app {
@@ -43,6 +49,9 @@ class Checkout {
   ZOViNfceIssuer& NFCe() { return nfce_; }
   TZOViNFeDANFCeFortes& DANFCe() { return danfce_; }
   QtTicketPrinter& Ticket() { return ticket_; }
+  // The TEF form: card payments, the buyer's CPF on the PIN-pad, the administrative menu.
+  TefScreen& TEF() { return tef_; }
+  QtTefWindow& TefForm() { return tefForm_; }
 
  private:
   std::string shopFolder_;
@@ -54,7 +63,15 @@ class Checkout {
   DialogParent janela_;
   QuickSearchChooser chooser_;
   SaleScreen venda_;
-  NoTefTerminal tef_;
+  // The TEF form with what it owns: the TEF component, the receipt printer, its dialogs.
+  TZOViTEFAPI tefApi_;
+  devices::TZOViPosPrinter posPrinter_;
+  DialogParent tefJanela_;
+  QtTefWindow tefForm_;
+  QtTefMenuDialog tefMenu_;
+  QtTefFieldDialog tefCampo_;
+  QtTefMessageDialog tefMensagem_;
+  TefScreen tef_;
   TZOViNFeDANFCeFortes danfce_;
   ZOViNfceIssuer nfce_;
   QtPaymentDialog pagamentos_;
