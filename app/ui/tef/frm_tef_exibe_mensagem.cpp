@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/ui/tef/tef_widgets.h"
+
 namespace {
 
 const char* const kStyle = R"(
@@ -18,7 +20,7 @@ TFrm_TEF_ExibeMensagem::TFrm_TEF_ExibeMensagem(app::TefMessage& mensagem, ErrorL
   setStyleSheet(kStyle);
   setMinimumWidth(380);
 
-  lMensagem = new QLabel(QString::fromStdString(mensagem_.lMensagem).replace("\r\n", "\n").replace('\r', '\n'), this);
+  lMensagem = new QLabel(app::TextoTEF(mensagem_.lMensagem), this);
   lMensagem->setObjectName("lMensagem");
   lMensagem->setWordWrap(true);
   lMensagem->setAlignment(Qt::AlignCenter);

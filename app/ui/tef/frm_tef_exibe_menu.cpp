@@ -1,8 +1,9 @@
 #include "app/ui/tef/frm_tef_exibe_menu.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+
+#include "app/ui/tef/tef_widgets.h"
 
 namespace {
 
@@ -28,23 +29,15 @@ TFrm_TEF_ExibeMenu::TFrm_TEF_ExibeMenu(app::TefMenu& menu, ErrorLog& errorLog, Q
   for (const std::string& opcao : menu_.lbOpcoes) lbOpcoes->addItem(QString::fromStdString(opcao));
   if (menu_.itemIndex >= 0) lbOpcoes->setCurrentRow(menu_.itemIndex);
   lbOpcoes->installEventFilter(this);
-  btOK = new QPushButton("OK", this);
-  btOK->setObjectName("btOK");
-  btOK->setDefault(true);
-  btCancelar = new QPushButton("Cancelar", this);
-  btCancelar->setObjectName("btCancelar");
-  btRetornar = new QPushButton("&Retornar", this);
-  btRetornar->setObjectName("btRetornar");
+  const app::TefButtons botoes = app::CriarBotoesTEF(this);
+  btOK = botoes.ok;
+  btCancelar = botoes.cancelar;
+  btRetornar = botoes.retornar;
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btRetornar);
-  buttons->addStretch();
-  buttons->addWidget(btOK);
-  buttons->addWidget(btCancelar);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pTitulo);
   layout->addWidget(lbOpcoes, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(botoes.layout);
 
   binding_.Sync(
       [this] {

@@ -1,8 +1,9 @@
 #include "app/ui/tef/frm_tef_obtem_campo.h"
 
-#include <QHBoxLayout>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include "app/ui/tef/tef_widgets.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TFrm_TEF_ObtemCampo::TFrm_TEF_ObtemCampo(app::TefField& campo, ErrorLog& errorLo
   setMinimumWidth(420);
 
   campo_.FormShow();
-  lTitulo = new QLabel(QString::fromStdString(campo_.lTitulo).replace("\r\n", "\n").replace('\r', '\n'), this);
+  lTitulo = new QLabel(app::TextoTEF(campo_.lTitulo), this);
   lTitulo->setObjectName("lTitulo");
   lTitulo->setWordWrap(true);
   edtResposta = new QLineEdit(this);
@@ -42,24 +43,16 @@ TFrm_TEF_ObtemCampo::TFrm_TEF_ObtemCampo(app::TefField& campo, ErrorLog& errorLo
   if (campo_.maxLength > 0) edtResposta->setMaxLength(campo_.maxLength);
   if (const QString aceitos = Aceitos(campo_.fTipoCampo); !aceitos.isEmpty())
     edtResposta->setValidator(new QRegularExpressionValidator(QRegularExpression(aceitos), edtResposta));
-  btOK = new QPushButton("OK", this);
-  btOK->setObjectName("btOK");
-  btOK->setDefault(true);
-  btCancelar = new QPushButton("Cancelar", this);
-  btCancelar->setObjectName("btCancelar");
-  btRetornar = new QPushButton("&Retornar", this);
-  btRetornar->setObjectName("btRetornar");
+  const app::TefButtons botoes = app::CriarBotoesTEF(this);
+  btOK = botoes.ok;
+  btCancelar = botoes.cancelar;
+  btRetornar = botoes.retornar;
   btRetornar->setVisible(campo_.btRetornarVisivel);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btRetornar);
-  buttons->addStretch();
-  buttons->addWidget(btOK);
-  buttons->addWidget(btCancelar);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lTitulo);
   layout->addWidget(edtResposta);
-  layout->addLayout(buttons);
+  layout->addLayout(botoes.layout);
 
   binding_.Sync([] { return true; }, [this] { Show(); });
   binding_.On(edtResposta, &QLineEdit::textEdited,

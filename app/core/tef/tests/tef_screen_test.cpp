@@ -192,7 +192,12 @@ TEST_F(TefScreenTest, EscAtEachStep) {
       "[request parcelas]\ntype=typed\nidentifier=PWINFO_INSTALLMENTS\nprompt=PARCELAS\nentryTypes=1\n"
       "minLength=1\nmaxLength=2\n"
       "[request card]\ntype=card\nevents=DISPLAY:INSIRA O CARTAO; DISPLAY:PROCESSANDO; OK\n");
-  const auto choose = [](int option) { return [option](TefMenu& menu) { menu.itemIndex = option, menu.btOKClick(); }; };
+  const auto choose = [](int option) {
+    return [option](TefMenu& menu) {
+      menu.itemIndex = option;
+      menu.btOKClick();
+    };
+  };
   const auto type = [](const char* text) {
     return [text](TefField& field) {
       field.edtRespostaChange(text);
@@ -201,20 +206,19 @@ TEST_F(TefScreenTest, EscAtEachStep) {
   };
   struct Case {
     const char* step;
-    std::function<void(TefFakeForms&, TefScreen&)> script;
+    std::function<void(TefFakeForms&)> script;
     bool approved;
   };
   const Case cases[] = {
-      {"the menu", [](TefFakeForms& f, TefScreen&) { f.menuAnswers = {[](TefMenu& menu) { menu.btCancelarClick(); }}; },
-       false},
+      {"the menu", [](TefFakeForms& f) { f.menuAnswers = {[](TefMenu& menu) { menu.btCancelarClick(); }}; }, false},
       {"the field",
-       [&](TefFakeForms& f, TefScreen&) {
+       [&](TefFakeForms& f) {
          f.menuAnswers = {choose(1)};
          f.fieldAnswers = {[](TefField& field) { field.btCancelarClick(); }};
        },
        false},
       {"the wait on the PIN pad",
-       [&](TefFakeForms& f, TefScreen&) {
+       [&](TefFakeForms& f) {
          f.menuAnswers = {choose(1)};
          f.fieldAnswers = {type("2")};
          f.onRefresh = [](TefScreen& t) {
@@ -223,7 +227,7 @@ TEST_F(TefScreenTest, EscAtEachStep) {
        },
        false},
       {"after the approval",
-       [&](TefFakeForms& f, TefScreen&) {
+       [&](TefFakeForms& f) {
          f.menuAnswers = {choose(0)};
          f.fieldAnswers = {type("1")};
          // The screens are cleared once the library's transaction is over, approved.
@@ -236,7 +240,7 @@ TEST_F(TefScreenTest, EscAtEachStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     forms = {};
-    c.script(forms, tela);
+    c.script(forms);
     const int before = InLedger(LedgerStatus::kConfirmed);
     const TefResult result = tela.AdicionarPagamento(Card("1"));
     EXPECT_EQ(result.Approved(), c.approved);

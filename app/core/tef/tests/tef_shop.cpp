@@ -66,25 +66,30 @@ void TefFakeForms::Atualizar() {
   if (onRefresh) onRefresh(*tela_);
 }
 
-void TefFakeForms::Executar(TefMenu& menu) {
-  menus.push_back(menu.pTitulo);
-  if (menuAnswers.empty()) {
-    menu.btCancelarClick();
+namespace {
+
+// The next scripted answer of a dialog; with none left the dialog is cancelled.
+template <class Dialog>
+void Answer(std::deque<std::function<void(Dialog&)>>& answers, Dialog& dialog) {
+  if (answers.empty()) {
+    dialog.btCancelarClick();
     return;
   }
-  menuAnswers.front()(menu);
-  menuAnswers.pop_front();
+  answers.front()(dialog);
+  answers.pop_front();
+}
+
+}  // namespace
+
+void TefFakeForms::Executar(TefMenu& menu) {
+  menus.push_back(menu.pTitulo);
+  Answer(menuAnswers, menu);
 }
 
 void TefFakeForms::Executar(TefField& campo) {
   fields.push_back(campo.lTitulo);
   campo.FormShow();
-  if (fieldAnswers.empty()) {
-    campo.btCancelarClick();
-    return;
-  }
-  fieldAnswers.front()(campo);
-  fieldAnswers.pop_front();
+  Answer(fieldAnswers, campo);
 }
 
 void TefFakeForms::Executar(TefMessage& mensagem) {
