@@ -16,7 +16,7 @@ Checkout::Checkout(std::string shopFolder, ErrorLog& errorLog, Prompter& prompte
       dmPDV_(conexoes_.uniConexao, errorLog),
       chooser_(conexoes_.uniConexao, prompter, errorLog, janela_),
       venda_(conexoes_.uniConexao, errorLog, prompter, chooser_, operador_),
-      tefForm_(errorLog, tefJanela_),
+      tefForm_(errorLog, janela_, tefJanela_),
       tefMenu_(errorLog, tefJanela_),
       tefCampo_(errorLog, tefJanela_),
       tefMensagem_(errorLog, tefJanela_),

@@ -199,6 +199,7 @@ TEST_F(FrmTefTest, TheTefButtonFollowsTheSwitchAndOpensTheAdministrativeMenu) {
   onTop = nullptr;
   QTest::keyClick(Tef(), Qt::Key_Escape);
   EXPECT_FALSE(Tef()->isVisible());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&form)) << "the sale screen has the keyboard again";
   EXPECT_FALSE(checkout.TEF().ZOViTEFAPI.Inicializado());
 }
 

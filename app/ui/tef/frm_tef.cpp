@@ -1,5 +1,6 @@
 #include "app/ui/tef/frm_tef.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -152,7 +153,13 @@ void QtTefWindow::Atualizar() {
 }
 
 void QtTefWindow::Esconder() {
-  if (form_) form_->hide();
+  if (!form_) return;
+  form_->hide();
+  // The keyboard goes back to the dialog the form was over, else to the program's window
+  // (a bare X server, with no window manager, would leave it nowhere).
+  QWidget* proxima = QApplication::activeModalWidget();
+  if (proxima == nullptr) proxima = janela_.Window();
+  if (proxima != nullptr && proxima->isVisible()) proxima->activateWindow();
 }
 
 }  // namespace app

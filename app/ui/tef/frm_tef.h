@@ -51,8 +51,10 @@ namespace app {
 
 class QtTefWindow : public TefWindow {
  public:
+  // `janela` is the program's window, which takes the keyboard back when the form goes;
   // `dialogos` is where the TEF's dialogs open: the form, once made.
-  QtTefWindow(ErrorLog& errorLog, DialogParent& dialogos) : errorLog_(errorLog), dialogos_(dialogos) {}
+  QtTefWindow(ErrorLog& errorLog, const DialogParent& janela, DialogParent& dialogos)
+      : errorLog_(errorLog), janela_(janela), dialogos_(dialogos) {}
 
   void Mostrar(TefScreen& tela) override;
   void Atualizar() override;
@@ -62,6 +64,7 @@ class QtTefWindow : public TefWindow {
 
  private:
   ErrorLog& errorLog_;
+  const DialogParent& janela_;
   DialogParent& dialogos_;
   std::unique_ptr<TFrm_TEF> form_;
 };
