@@ -16,7 +16,12 @@ Checkout::Checkout(std::string shopFolder, ErrorLog& errorLog, Prompter& prompte
       dmPDV_(conexoes_.uniConexao, errorLog),
       chooser_(conexoes_.uniConexao, prompter, errorLog, janela_),
       venda_(conexoes_.uniConexao, errorLog, prompter, chooser_, operador_),
-      tef_(prompter),
+      tefForm_(errorLog, janela_, tefJanela_),
+      tefMenu_(errorLog, tefJanela_),
+      tefCampo_(errorLog, tefJanela_),
+      tefMensagem_(errorLog, tefJanela_),
+      tef_(conexoes_.uniConexao, prompter, shopFolder_, tefApi_, posPrinter_,
+           {tefForm_, tefMenu_, tefCampo_, tefMensagem_}),
       nfce_(conexoes_.uniConexao, errorLog, shopFolder_, danfce_),
       pagamentos_(errorLog, janela_),
       fechamento_(venda_, conexoes_.uniConexao, errorLog, prompter, shopFolder_, {pagamentos_, ticket_, nfce_, tef_}),
@@ -50,7 +55,8 @@ TFrm_Principal::Parts Checkout::Principal() {
           .nfce = nfce_,
           .dialogos = janela_,
           .caixa = caixa_,
-          .listaVendas = listaVendas_};
+          .listaVendas = listaVendas_,
+          .tef = tef_};
 }
 
 }  // namespace app

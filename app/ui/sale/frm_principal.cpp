@@ -88,6 +88,7 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
       comandos_(parts.comandos),
       nfce_(parts.nfce),
       caixa_(parts.caixa),
+      tef_(parts.tef),
       binding_(this, parts.errorLog),
       listaVendas_(parts.listaVendas) {
   parts.dialogos.SetWindow(this);
@@ -110,6 +111,12 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
   topLayout->addWidget(new QLabel("VENDA Nº", top));
   topLayout->addWidget(lblIDVenda);
   topLayout->addStretch();
+  btnTEF_ADM = new QPushButton("TEF", top);
+  btnTEF_ADM->setObjectName("btnTEF_ADM");
+  btnTEF_ADM->setToolTip("Menu Administrativo do TEF");
+  btnTEF_ADM->setFocusPolicy(Qt::NoFocus);
+  btnTEF_ADM->hide();
+  topLayout->addWidget(btnTEF_ADM);
   topLayout->addWidget(lblUsuario);
 
   itemModel_.SetResult(GridRows({}));
@@ -282,6 +289,7 @@ void TFrm_Principal::Bind() {
   // The box is the setting; the sale rules read it through SaleScreen.
   binding_.On(cbxConsultaEstoque, &QCheckBox::toggled,
               [this] { venda_.servidorEstoque.consultaEstoque = cbxConsultaEstoque->isChecked(); });
+  binding_.On(btnTEF_ADM, &QPushButton::clicked, [this] { btnTEF_ADMClick(); });
   BuildMenu();
 }
 
@@ -361,6 +369,7 @@ bool TFrm_Principal::FormShow(TFrm_Login& login) {
   // (an authorised one posts its sale's stock), then the other paid sales post theirs.
   binding_.Run([this] { nfce_.ResolverPendentes(); });
   fechamento_.PostPendingStock(operador_.ven_id);
+  MostrarBotaoTEF();
   iniciar_venda();
   // The login dialog had the keyboard; give it back to the sale screen so the operator
   // can type the first code at once.
@@ -458,6 +467,19 @@ void TFrm_Principal::btnF5Click() {
   TFrm_Consultar_Item dialog(query, errorLog_, this);
   dialog.exec();
   edtCod_Produto->setFocus();
+}
+
+void TFrm_Principal::btnTEF_ADMClick() {
+  tef_.btnTEF_ADMClick();
+  edtCod_Produto->setFocus();
+}
+
+void TFrm_Principal::MostrarBotaoTEF() {
+  try {
+    btnTEF_ADM->setVisible(tef_.TEFAtivo());
+  } catch (const std::exception& e) {
+    errorLog_.registrar_erro("PDV", "Falha ao Ocultar Campos", e.what());
+  }
 }
 
 void TFrm_Principal::closeEvent(QCloseEvent* event) {

@@ -29,6 +29,7 @@
 #include "app/core/sale/product_chooser.h"
 #include "app/core/sale/sale_screen.h"
 #include "app/core/sales_list/sales_list.h"
+#include "app/core/tef/tef_screen.h"
 #include "app/db/db_connection.h"
 #include "app/ui/common/db_result_model.h"
 #include "app/ui/common/dialog_parent.h"
@@ -55,6 +56,7 @@ class TFrm_Principal : public QMainWindow {
     app::DialogParent& dialogos;  // the presenters' dialogs open over this screen
     app::CashRegister& caixa;     // F6, F7, F8 and F9
     app::SalesList& listaVendas;  // Ctrl+L (ListarVendas1Click)
+    app::TefScreen& tef;          // the TEF form: its administrative menu
   };
 
   explicit TFrm_Principal(const Parts& parts, QWidget* parent = nullptr);
@@ -70,6 +72,12 @@ class TFrm_Principal : public QMainWindow {
   void iniciar_venda();
   bool verificar_ItemDevolucao();
   util::Currency Consultar_EstoqueServer(const std::string& aProID);
+
+  // The TEF's administrative menu (btnTEF_ADM), shown when the configuration turns TEF on.
+  void btnTEF_ADMClick();
+  // Shows btnTEF_ADM exactly when NFCE_ATIVAR_TEF is on; a failure is logged ("Falha ao
+  // Ocultar Campos") and leaves the button as it was.
+  void MostrarBotaoTEF();
 
   CurrentOperator& Operador() { return operador_; }
   db::ResultModel& ItemModel() { return itemModel_; }
@@ -98,6 +106,7 @@ class TFrm_Principal : public QMainWindow {
   QTableView* dbgItem;
   QPlainTextEdit* memHistorico;
   QCheckBox* cbxConsultaEstoque;
+  QPushButton* btnTEF_ADM;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -124,6 +133,7 @@ class TFrm_Principal : public QMainWindow {
   app::GuardedSaleCommands& comandos_;
   app::NfceIssuer& nfce_;
   app::CashRegister& caixa_;
+  app::TefScreen& tef_;
   db::ResultModel itemModel_;
   db::ResultModel promoModel_;
   app::FormBinding binding_;
