@@ -12,6 +12,7 @@
 
 #include "app/checkout.h"
 #include "app/core/tef/tests/tef_shop.h"
+#include "app/core/tests/open_register.h"
 #include "app/core/tests/recording_prompter.h"
 #include "app/ui/common/qt_timing.h"
 #include "app/ui/finish/frm_cad_pagamentos_pdv.h"
@@ -28,6 +29,7 @@ class FrmTefTest : public ::testing::Test {
   FrmTefTest() {
     checkout.Conexoes().uniConexao.Open(database.Params());
     checkout.Conexoes().uniConexao.Execute("UPDATE configuracao_2 SET nfce_ativar_tef = 'T'");
+    OpenRegister(checkout.Conexoes().uniConexao, 1);
     shop.Prepare(checkout.TEF().ZOViTEFAPI);
     form.Operador() = {1, "CAIXA1"};
     form.iniciar_venda();
