@@ -176,9 +176,11 @@ std::string TZOViEscPosEpson::ComandoGravarLogoRasterStr(const std::string& rast
   const TZOViConfigLogo& logo = PosPrinter().ConfigLogo();
   if (LogoLegado()) return ComandoGravarLogoFSq(rasterStr, aWidth, aHeight, ConverterKeyCode(logo.KeyCode1));
   ValidarKeyCodesLogo();
+  // One colour (b = 1): its colour byte "1" and its raster are the last parameters; the
+  // body's count covers exactly those 11 bytes and the data.
   const std::string corpo = "0C0" + std::string{Byte(logo.KeyCode1), Byte(logo.KeyCode2), Byte(1)} +
                             LE16(static_cast<std::uint32_t>(aWidth)) + LE16(static_cast<std::uint32_t>(aHeight)) + "1" +
-                            rasterStr + Byte(1);
+                            rasterStr;
   return ComandoGraficos(corpo);
 }
 

@@ -169,8 +169,8 @@ TEST(EscPosDialects, StoredLogosTheDialectsWrite) {
     bool apagar;
     std::string bytes;
   };
-  // The legacy logo: FS q, one logo, 8 columns of one byte each, then the padding to 8 bytes per column.
-  const std::string logo = Bytes({28, 113, 1, 8, 0, 1, 0, 0x80}) + std::string(63, '\0');
+  // The legacy logo: FS q, one logo 1 byte (8 dots) across and 1 byte down, 8 columns of one byte.
+  const std::string logo = Bytes({28, 113, 1, 1, 0, 1, 0, 0x80}) + std::string(7, '\0');
   const std::string apagado = Bytes({28, 113, 1, 1, 0, 1, 0}) + std::string(8, '\0');
   const Case cases[] = {
       {"Bematech stores", ppEscBematech, false, logo},
