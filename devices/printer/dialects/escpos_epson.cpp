@@ -23,6 +23,8 @@ const std::string kGraficosLongo = kGs + "8L";
 // The largest body GS ( L can count.
 constexpr std::size_t kCorpoCurtoMaximo = 0xFFFF;
 
+// The bit of ESC ! that selects font B.
+constexpr int kBitFonteB = 0;
 // The bits of ESC ! that the font tags drive.
 constexpr BitModoImpressao kBitsFonte[] = {
     {ftCondensado, 0}, {ftNegrito, 3}, {ftAlturaDupla, 4}, {ftExpandido, 5}, {ftSublinhado, 7}};
@@ -89,6 +91,9 @@ std::string TZOViEscPosEpson::ComandoFonteModoImpressao(TZOViPosTipoFonte tipoFo
   for (const BitModoImpressao& bit : bits) {
     if (fonte.Has(bit.fonte)) modo |= 1 << bit.bit;
   }
+  // Bit 0 of ESC ! selects the character font, and the command sets every bit: font B stays
+  // selected through a change of the other attributes.
+  if (fonte.Has(ftFonteB)) modo |= 1 << kBitFonteB;
   std::string result = kEsc + "!" + Byte(modo);
   if (fonte.Has(ftInvertido)) result += Cmd().LigaInvertido;
   if (fonte.Has(ftItalico)) result += Cmd().LigaItalico;

@@ -46,6 +46,8 @@ TEST_F(EpsonDialect, TagsSendTheManualsBytes) {
       {"reverse printing is kept through a print mode", "<in><n>x</n></in>",
        Bytes({29, 66, 1, 27, 33, 8, 29, 66, 1, 'x', 27, 33, 0, 29, 66, 1, 29, 66, 0})},
       {"fonts B and A, normal font", "</fb>x</fa></fn>", Bytes({27, 77, 1, 'x', 27, 77, 0, 27, 33, 0})},
+      {"font B stays through a print mode (ESC ! bit 0 selects the font)", "</fb>A<n>B</n>C</fa><n>D",
+       Bytes({27, 77, 1, 'A', 27, 33, 9, 'B', 27, 33, 1, 'C', 27, 77, 0, 27, 33, 8, 'D'})},
       {"justification", "</ce>x</ad></ae>", Bytes({27, 97, 1, 'x', 27, 97, 2, 27, 97, 0})},
       {"italics cannot be printed", "<i>x</i>", "x"},
       {"MSI cannot be printed: its digits print as text", "<msi>123</msi>", "123"},
