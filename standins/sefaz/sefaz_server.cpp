@@ -125,7 +125,7 @@ SefazServer::SefazServer(const ServerOptions& options)
   if (!context_) Fail("TLS context");
   SSL_CTX_set_min_proto_version(context_.get(), TLS1_2_VERSION);
   LoadIdentity(context_.get(), options);
-  LoadClientCa(context_.get(), options.clientCaPem);
+  if (options.requireClientCertificate) LoadClientCa(context_.get(), options.clientCaPem);
 
   listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listenFd_ < 0) throw std::runtime_error("sefaz stand-in: socket");
