@@ -34,7 +34,11 @@ Checkout::Checkout(std::string shopFolder, ErrorLog& errorLog, Prompter& prompte
       caixa_(conexoes_.uniConexao, operador_, prompter, errorLog, permissoes_,
              {motivoCaixa_, contagemCaixa_, sangria_}),
       listaVendasDialogo_(errorLog, janela_),
-      listaVendas_(conexoes_.uniConexao, prompter, nfce_, ticket_, listaVendasDialogo_, shopFolder_) {
+      listaVendas_(conexoes_.uniConexao, prompter, nfce_, ticket_, listaVendasDialogo_, shopFolder_),
+      comandosGaveta_(conexoes_.uniConexao, prompter, errorLog, permissoes_, gaveta_, gavetaImpressao_),
+      comandosBalanca_(venda_, errorLog, balanca_, shopFolder_),
+      programas_(shopFolder_),
+      suporte_(shopFolder_, prompter, programas_) {
   venda_.verificar_caixa_aberto = [this] { return caixa_.verificar_caixa_aberto(); };
   fechamento_.limpar_memoria = limpar_memoria;
   danfce_.OnPreview = [this](QPrinter& printer, const std::function<void(QPrinter&)>& pintar) {
@@ -56,7 +60,10 @@ TFrm_Principal::Parts Checkout::Principal() {
           .dialogos = janela_,
           .caixa = caixa_,
           .listaVendas = listaVendas_,
-          .tef = tef_};
+          .tef = tef_,
+          .gaveta = comandosGaveta_,
+          .balanca = comandosBalanca_,
+          .suporte = suporte_};
 }
 
 }  // namespace app
