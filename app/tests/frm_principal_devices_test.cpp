@@ -18,6 +18,7 @@
 #include "app/checkout.h"
 #include "app/core/tests/open_register.h"
 #include "app/core/tests/recording_prompter.h"
+#include "app/tests/demo_login.h"
 #include "app/ui/sale/frm_liberar.h"
 #include "app/ui/sale/frm_principal.h"
 #include "app/ui/tests/pdf_text.h"
@@ -46,15 +47,7 @@ class FrmPrincipalDevicesTest : public ::testing::Test {
   void Start() {
     TFrm_Login login(shop.Path(), checkout.Conexoes(), prompter, errorLog, &form);
     form.show();
-    QTimer::singleShot(0, &login, [&login] {
-      QApplication::setActiveWindow(&login);
-      login.edtUsuario->setFocus();
-      QTest::keyClicks(login.edtUsuario, "caixa1");
-      QTest::keyClick(login.edtUsuario, Qt::Key_Return);
-      QTest::keyClicks(login.edtSenha, "1234");
-      QTest::keyClick(login.edtSenha, Qt::Key_Return);
-    });
-    ASSERT_TRUE(form.FormShow(login));
+    ASSERT_TRUE(StartAsCaixa1(form, login));
     QApplication::setActiveWindow(&form);
   }
   // Ctrl+G with `motivo` typed and SUPERVISOR releasing it once the release dialog shows.

@@ -3,21 +3,10 @@
 #include <exception>
 #include <optional>
 
+#include "app/core/sale/sale_settings.h"
 #include "util/strings.h"
 
 namespace app {
-
-DrawerSettings LerConfiguracaoGaveta(db::Connection& connection) {
-  const db::ResultSet rows = connection.Execute(
-      "SELECT FIRST 1 nfce_porta_impressora, nfce_modelo_impressora, nfce_abrir_gaveta FROM configuracao_2 "
-      "ORDER BY cfg2_id");
-  DrawerSettings settings;
-  if (rows.Empty()) return settings;
-  settings.porta = rows(0, "NFCE_PORTA_IMPRESSORA").AsString();
-  settings.comando = rows(0, "NFCE_MODELO_IMPRESSORA").AsString();
-  settings.abrirPelaImpressora = rows(0, "NFCE_ABRIR_GAVETA").AsFlag();
-  return settings;
-}
 
 SaleDrawer::SaleDrawer(db::Connection& connection, Prompter& prompter, ErrorLog& errorLog,
                        OperationPermissions& permissoes, devices::TZOViGAV& gaveta, DrawerPrintJob& impressao)
@@ -37,10 +26,10 @@ void SaleDrawer::configurar_gaveta() {
   try {
     // The command cannot change while the drawer is active.
     if (gaveta_.Ativo()) gaveta_.Desativar();
-    const DrawerSettings settings = LerConfiguracaoGaveta(connection_);
-    if (util::Trim(settings.porta).empty()) return;
-    gaveta_.SetPorta(settings.porta);
-    gaveta_.SetStrComando(settings.comando);
+    const SaleSettings settings = LerConfiguracaoVenda(connection_);
+    if (util::Trim(settings.portaGaveta).empty()) return;
+    gaveta_.SetPorta(settings.portaGaveta);
+    gaveta_.SetStrComando(settings.comandoGaveta);
   } catch (const std::exception& e) {
     errorLog_.registrar_erro("PDV", "Falha Ativar Gaveta", e.what());
   }
@@ -51,12 +40,12 @@ void SaleDrawer::abrir_gaveta() {
   if (!motivo) return;
   if (!permissoes_.liberar_abertura_gaveta(util::UpperCase(*motivo)).liberado) return;
   try {
-    const DrawerSettings settings = LerConfiguracaoGaveta(connection_);
-    if (settings.abrirPelaImpressora) {
+    const SaleSettings settings = LerConfiguracaoVenda(connection_);
+    if (settings.abrirGavetaImpressora) {
       impressao_.Imprimir();
       return;
     }
-    if (util::Trim(settings.porta).empty()) return;
+    if (util::Trim(settings.portaGaveta).empty()) return;
     try {
       if (!gaveta_.Ativo()) gaveta_.Ativar();
       gaveta_.AbreGaveta();

@@ -17,15 +17,6 @@
 
 namespace app {
 
-// The drawer settings of the first CONFIGURACAO_2 row (all empty without a row).
-struct DrawerSettings {
-  std::string porta;                 // NFCE_PORTA_IMPRESSORA: the drawer's port; blank = no port
-  std::string comando;               // NFCE_MODELO_IMPRESSORA: the opening command (StrComando)
-  bool abrirPelaImpressora = false;  // NFCE_ABRIR_GAVETA: the drawer opens with a print job
-};
-
-DrawerSettings LerConfiguracaoGaveta(db::Connection& connection);
-
 // The empty report rlrGaveta: one blank job (85 x 10 mm) on the default printer.
 class DrawerPrintJob {
  public:
