@@ -72,22 +72,20 @@ void CompanyConfiguration::carregar_configuracao() {
 }
 
 void CompanyConfiguration::btnEditarClick() {
-  if (editando_) return;
-  try {
-    AbrirTabelas();
-    editando_ = true;
-  } catch (const std::exception& e) {
-    errorLog_.registrar_erro("PDV", "Falha ao Editar", e.what());
-  }
+  if (!editando_) Reabrir(true, "Falha ao Editar");
 }
 
 void CompanyConfiguration::btnCancelarClick() {
-  if (!editando_) return;
+  if (editando_) Reabrir(false, "Falha ao Cancelar");
+}
+
+// The rows read again (the fields as stored), then editing or read-only.
+void CompanyConfiguration::Reabrir(bool editando, const char* falha) {
   try {
     AbrirTabelas();
-    editando_ = false;
+    editando_ = editando;
   } catch (const std::exception& e) {
-    errorLog_.registrar_erro("PDV", "Falha ao Cancelar", e.what());
+    errorLog_.registrar_erro("PDV", falha, e.what());
   }
 }
 

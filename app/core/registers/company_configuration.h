@@ -62,6 +62,7 @@ class CompanyConfiguration {
 
  private:
   void AbrirTabelas();
+  void Reabrir(bool editando, const char* falha);
   // btnGravarClick's save; true when everything was written.
   bool Gravar();
   bool gravar_ao_fechar();

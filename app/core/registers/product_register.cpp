@@ -64,15 +64,10 @@ void ProductRegister::btnCadastrarClick() {
     novo.proId = dm_.NovoCodigo();
     novo.codInterno = std::to_string(novo.proId);
     novo.dtaCadastro = util::Today();
-    dm_.AbrirListas();
-    MostrarPagina(novo);
+    AbrirPagina(novo, true);
   } catch (const std::exception& e) {
     Reportar("Falha ao Iniciar Registro", e);
-    return;
   }
-  novo_ = true;
-  aba_ = ProductTab::Cadastro;
-  focar_ = true;
 }
 
 void ProductRegister::btnEditarClick() {
@@ -85,13 +80,17 @@ void ProductRegister::btnEditarClick() {
       prompter_.ShowWarning("Produto não encontrado: foi excluído por outro usuário?");
       return;
     }
-    dm_.AbrirListas();
-    MostrarPagina(*produto);
+    AbrirPagina(*produto, false);
   } catch (const std::exception& e) {
     Reportar("Falha ao Editar Registro", e);
-    return;
   }
-  novo_ = false;
+}
+
+// The product's page with the lists it chooses from, in place of the list.
+void ProductRegister::AbrirPagina(const ProductRecord& produto, bool novo) {
+  dm_.AbrirListas();
+  MostrarPagina(produto);
+  novo_ = novo;
   aba_ = ProductTab::Cadastro;
   focar_ = true;
 }

@@ -89,6 +89,7 @@ class ProductRegister {
  private:
   // The list searched again by `indice` and `texto`, standing on the product `proId` when listed.
   void Pesquisar(int indice, const std::string& texto, std::optional<int> proId);
+  void AbrirPagina(const ProductRecord& produto, bool novo);
   void MostrarPagina(const ProductRecord& produto);
   ProductRecord LerPagina() const;
   std::optional<int> ProIdAtual() const;

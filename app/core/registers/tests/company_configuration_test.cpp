@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/tests/recording_prompter.h"
+#include "demo_shop_test.h"
 #include "scripted_register_dialogs.h"
-#include "testsupport/firebird_db.h"
-#include "testsupport/temp_dir.h"
 #include "util/files.h"
 #include "util/ini_file.h"
 
@@ -24,12 +22,9 @@ const char* const kSettings =
     "; configuração da loja\n[Certificado]\nCaminho=antigo.pfx\nSenha=velha\n[Geral]\nToken=CSC-ANTIGO\n"
     "IdToken=000001\nSerieNota=1\nSalvar=1\n[WebService]\nUF=SP\nAmbiente=2\n";
 
-class CompanyConfigurationTest : public ::testing::Test {
+class CompanyConfigurationTest : public DemoShopTest {
  protected:
-  CompanyConfigurationTest() {
-    connection.Open(database.Params());
-    util::WriteFileAtomic(Settings(), kSettings);
-  }
+  CompanyConfigurationTest() { util::WriteFileAtomic(Settings(), kSettings); }
 
   std::string Settings(const std::string& name = "NFCe.ini") const { return shop.File("NFCe/" + name); }
   db::ResultSet Company() {
@@ -56,11 +51,6 @@ class CompanyConfigurationTest : public ::testing::Test {
     return texts;
   }
 
-  testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
-  db::Connection connection;
-  testsupport::TempDir shop;
-  RecordingPrompter prompter;
-  ErrorLog errorLog{shop.Path(), prompter};
   RecordingLauncher launcher;
   // CAIXA2: not the first operator of the table.
   CurrentOperator operador{2, "CAIXA2"};

@@ -12,10 +12,8 @@
 
 #include "app/core/registers/product_list_report.h"
 #include "app/core/registers/simple_register.h"
-#include "app/core/tests/recording_prompter.h"
+#include "demo_shop_test.h"
 #include "scripted_register_dialogs.h"
-#include "testsupport/firebird_db.h"
-#include "testsupport/temp_dir.h"
 #include "util/datetime.h"
 
 namespace {
@@ -24,12 +22,9 @@ using app::ProductRegister;
 using app::ProductTab;
 using app::SimpleRegister;
 
-class ProductRegisterTest : public ::testing::Test {
+class ProductRegisterTest : public DemoShopTest {
  protected:
-  ProductRegisterTest() {
-    connection.Open(database.Params());
-    util::SetClock(std::make_shared<util::FixedClock>(kNow));
-  }
+  ProductRegisterTest() { util::SetClock(std::make_shared<util::FixedClock>(kNow)); }
   ~ProductRegisterTest() override { util::SetClock(nullptr); }
 
   std::vector<long long> Listed() const {
@@ -60,11 +55,6 @@ class ProductRegisterTest : public ::testing::Test {
   }
 
   const util::DateTime kNow = util::DateTime::Encode(2026, 3, 14, 10, 30, 0);
-  testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
-  db::Connection connection;
-  testsupport::TempDir shop;
-  RecordingPrompter prompter;
-  ErrorLog errorLog{shop.Path(), prompter};
   ScriptedRegisterDialog ncm;
   ScriptedRegisterDialog embalagem;
   KeptReportDialog relatorio;
