@@ -199,6 +199,7 @@ bool SimpleRegister::liberarExcluir(db::Transaction& transaction, int id) {
                    {id})(0, "PRODUTOS")
           .AsInteger();
   if (produtos == 0) return true;
+  transaction.Rollback();  // nothing stays open while the operator reads why
   prompter_.ShowWarning(definicao_.emUsoInicio + std::to_string(produtos) + definicao_.emUsoFim);
   return false;
 }

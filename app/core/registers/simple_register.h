@@ -63,7 +63,8 @@ class SimpleRegister {
   void btnGravarClick();
   void btnCancelarClick();
   void btnExcluirClick();  // no confirmation
-  // Whether the row `id` may be deleted: no product names it; says why when it may not.
+  // Whether the row `id` may be deleted: no product names it. When one does, the transaction
+  // ends and the operator is told why.
   bool liberarExcluir(db::Transaction& transaction, int id);
 
   const DefinicaoRegistro& Definicao() const { return definicao_; }

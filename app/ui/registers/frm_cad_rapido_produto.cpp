@@ -10,6 +10,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/ui/common/grid_columns.h"
 #include "app/ui/common/upper_case_edit.h"
 #include "app/ui/registers/register_widgets.h"
 #include "util/number_format.h"
@@ -42,6 +43,11 @@ void Preencher(QComboBox* combo, const db::ResultSet& lista, const char* chave, 
   combo->setCurrentIndex(combo->findData(id));
 }
 
+// The list's grid: the product's internal code, description and sale value.
+constexpr app::GridColumn kColunasLista[] = {{"ID do Produto", "PRO_COD_INTERNO", app::kAsStored},
+                                             {"Descrição do Produto", "PRO_DESCRICAO", app::kAsStored},
+                                             {"Valor Venda", "PRO_VLR_VENDA", 2}};
+
 int Escolhido(const QComboBox* combo) { return combo->currentIndex() < 0 ? 0 : combo->currentData().toInt(); }
 
 }  // namespace
@@ -72,10 +78,7 @@ QWidget* TFrm_Cad_Rapido_Produto::BuildList() {
   cbxIndice->addItems({"CODIGO", "BARRAS", "DESCRICAO"});
   cbxIndice->setCurrentIndex(app::kPesquisaDescricao);
 
-  lista_.SetCaption(0, "ID do Produto");
-  lista_.SetCaption(1, "Descrição do Produto");
-  lista_.SetCaption(2, "Valor Venda");
-  lista_.SetDecimals(2, 2);
+  app::SetGridColumns(lista_, kColunasLista);
   dbgLista = app::NovaGrade("dbgLista", &lista_, tab);
   dbgLista->setColumnWidth(1, 420);
   // Every other row shaded (the second, the fourth...) unless selected.
@@ -271,9 +274,8 @@ void TFrm_Cad_Rapido_Produto::Show() {
   pgcProduto->setCurrentIndex(lista ? 0 : 1);
   edtCampo->setText(Q(cadastro_.edtCampo));
   const db::ResultSet& produtos = cadastro_.Dados().tblProduto;
-  lista_.SetResult(produtos.ColumnCount() == 0
-                       ? db::ResultSet({"PRO_COD_INTERNO", "PRO_DESCRICAO", "PRO_VLR_VENDA"})
-                       : produtos.Select({"PRO_COD_INTERNO", "PRO_DESCRICAO", "PRO_VLR_VENDA"}));
+  const std::vector<std::string> colunas = app::GridColumnNames(kColunasLista);
+  lista_.SetResult(produtos.ColumnCount() == 0 ? db::ResultSet(colunas) : produtos.Select(colunas));
   if (cadastro_.linhaAtual) {
     const QModelIndex atual = lista_.index(static_cast<int>(*cadastro_.linhaAtual), 0);
     dbgLista->setCurrentIndex(atual);

@@ -192,6 +192,13 @@ bool TFrm_Configuracao_Empresa::Ler() {
   return true;
 }
 
+// The preview shows the logo's file, read again only when the file named changed.
+void TFrm_Configuracao_Empresa::edtLogoAfterDialog() {
+  logoMostrado_ = edtLogo->text();
+  const QPixmap logo(logoMostrado_);
+  imgLogo->setPixmap(logo.isNull() ? QPixmap() : logo.scaled(imgLogo->size(), Qt::KeepAspectRatio));
+}
+
 void TFrm_Configuracao_Empresa::Show() {
   const app::CompanyConfiguration& c = *configuracao_;
   for (std::size_t i = 0; i < edtEmpresa.size(); ++i)
@@ -205,12 +212,7 @@ void TFrm_Configuracao_Empresa::Show() {
   }
   edtNumeroNFCe->setText(Q(c.edtNumeroNFCe));
   edtLogo->setText(Q(c.edtLogo));
-  // The preview follows the logo's file (edtLogoAfterDialog): read again only when it changed.
-  if (logoMostrado_ != edtLogo->text()) {
-    logoMostrado_ = edtLogo->text();
-    const QPixmap logo(logoMostrado_);
-    imgLogo->setPixmap(logo.isNull() ? QPixmap() : logo.scaled(imgLogo->size(), Qt::KeepAspectRatio));
-  }
+  if (logoMostrado_ != edtLogo->text()) edtLogoAfterDialog();
   edtCertificado->setText(Q(c.edtCertificado));
   edtSenha_Cert->setText(Q(c.edtSenha_Cert));
   edtCSC->setText(Q(c.edtCSC));

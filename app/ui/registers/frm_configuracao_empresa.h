@@ -64,6 +64,7 @@ class TFrm_Configuracao_Empresa : public QWidget {
   void Bind();
   bool Ler();
   void Show();
+  void edtLogoAfterDialog();
   // Asks for the file of `campo` through the chooser; a cancelled dialog leaves it.
   void Escolher(const char* titulo, const char* filtro, std::string& campo);
 
