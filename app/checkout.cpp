@@ -34,7 +34,8 @@ Checkout::Checkout(std::string shopFolder, ErrorLog& errorLog, Prompter& prompte
       caixa_(conexoes_.uniConexao, operador_, prompter, errorLog, permissoes_,
              {motivoCaixa_, contagemCaixa_, sangria_}),
       listaVendasDialogo_(errorLog, janela_),
-      listaVendas_(conexoes_.uniConexao, prompter, nfce_, ticket_, listaVendasDialogo_, shopFolder_) {
+      listaVendas_(conexoes_.uniConexao, prompter, nfce_, ticket_, listaVendasDialogo_, shopFolder_),
+      cadastros_(conexoes_.uniConexao, prompter, errorLog, shopFolder_, operador_, janela_, arquivos_, launcher_) {
   venda_.verificar_caixa_aberto = [this] { return caixa_.verificar_caixa_aberto(); };
   fechamento_.limpar_memoria = limpar_memoria;
   danfce_.OnPreview = [this](QPrinter& printer, const std::function<void(QPrinter&)>& pintar) {
@@ -56,7 +57,8 @@ TFrm_Principal::Parts Checkout::Principal() {
           .dialogos = janela_,
           .caixa = caixa_,
           .listaVendas = listaVendas_,
-          .tef = tef_};
+          .tef = tef_,
+          .cadastros = cadastros_};
 }
 
 }  // namespace app

@@ -26,6 +26,9 @@
 #include "app/ui/common/dialog_parent.h"
 #include "app/ui/finish/frm_cad_pagamentos_pdv.h"
 #include "app/ui/finish/ticket_printer.h"
+#include "app/ui/registers/cadastros.h"
+#include "app/ui/registers/desktop_launcher.h"
+#include "app/ui/registers/file_chooser.h"
 #include "app/ui/sale/frm_busca_rapida_produto.h"
 #include "app/ui/sale/frm_consultar_item.h"
 #include "app/ui/sale/frm_liberar.h"
@@ -100,6 +103,11 @@ class Checkout {
   // The sales list of Ctrl+L, over the NFC-e issuer and the ticket printer.
   QtSalesListDialog listaVendasDialogo_;
   SalesList listaVendas_;
+
+  // The registers and the company configuration.
+  QtFileChooser arquivos_;
+  DesktopLauncher launcher_;
+  Cadastros cadastros_;
 };
 
 }  // namespace app
