@@ -7,10 +7,12 @@
 #include <string>
 
 #include "app/core/cash/cash_register.h"
+#include "app/core/cash/closing_report_command.h"
 #include "app/core/common/current_operator.h"
 #include "app/core/common/dm_pdv.h"
 #include "app/core/common/error_log.h"
 #include "app/core/common/prompter.h"
+#include "app/core/common/smtp_mail.h"
 #include "app/core/finish/sale_finisher.h"
 #include "app/core/finish/tef_terminal.h"
 #include "app/core/nfce/nfce_issuer.h"
@@ -18,6 +20,7 @@
 #include "app/core/sale/operation_permissions.h"
 #include "app/core/sale/sale_screen.h"
 #include "app/core/start/shop_connections.h"
+#include "app/ui/cash/closing_report_printer.h"
 #include "app/ui/cash/frm_motivo_op_caixa.h"
 #include "app/ui/cash/frm_movimento_caixa.h"
 #include "app/ui/cash/withdrawal_slip_printer.h"
@@ -77,6 +80,12 @@ class Checkout {
   QtCashCountDialog contagemCaixa_;
   QtWithdrawalSlipPrinter sangria_;
   CashRegister caixa_;
+
+  // The closing report that F9 and the count form's IMPRESSAO run: its painting, the sale
+  // screen's mail component (ZOViMail1) and the run itself.
+  QtClosingReportPrinter relatorioCaixa_;
+  SmtpMail ZOViMail1_;
+  ClosingReportCommand fechamentoCaixa_;
 };
 
 }  // namespace app

@@ -72,6 +72,11 @@ TEST_F(CheckoutTest, TheDialogsOfTheSaleOpenOverTheSaleScreen) {
          QPrinter printer;
          checkout.DANFCe().OnPreview(printer, [](QPrinter&) {});
        }},
+      {"the closing report's preview of the count form",
+       [this] {
+         checkout.Conexoes().uniConexao.Execute("UPDATE configuracao_2 SET cfg2_modelo_fech_caixa = 'MODELO 7'");
+         checkout.Caixa().imprimir_FechamentoCaixa(false, util::Today());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
