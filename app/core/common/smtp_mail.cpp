@@ -24,18 +24,9 @@ constexpr std::size_t kTamanhoCitacao = 120;
 // Connecting is a part of the attempt, bounded on its own so a dead address fails early.
 constexpr long kConexaoMs = 15000;
 
-struct EasyFree {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct ListFree {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct MimeFree {
-  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
-};
-using Easy = std::unique_ptr<CURL, EasyFree>;
-using List = std::unique_ptr<curl_slist, ListFree>;
-using Mime = std::unique_ptr<curl_mime, MimeFree>;
+using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using List = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using Mime = std::unique_ptr<curl_mime, decltype(&curl_mime_free)>;
 
 void IniciarCurl() {
   static const CURLcode iniciado = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -223,7 +214,7 @@ void SmtpMail::Send() {
     }
   }
 
-  List cabecalhos;
+  List cabecalhos(nullptr, &curl_slist_free_all);
   Adicionar(cabecalhos, "Date: " + DataCabecalho(util::Now()));
   Adicionar(cabecalhos, "From: " + Caixa(remetente, settings_.senderName));
   std::vector<std::string> para;
@@ -233,17 +224,17 @@ void SmtpMail::Send() {
   if (!replyTo_.empty()) Adicionar(cabecalhos, "Reply-To: " + Juntar(replyTo_));
   Adicionar(cabecalhos, "Subject: " + TextoCabecalho(subject_));
 
-  List destinatarios;
+  List destinatarios(nullptr, &curl_slist_free_all);
   for (const Recipient& r : to_) Adicionar(destinatarios, "<" + r.email + ">");
   for (const std::string& email : cc_) Adicionar(destinatarios, "<" + email + ">");
   for (const std::string& email : bcc_) Adicionar(destinatarios, "<" + email + ">");
 
   const std::string de = "<" + remetente + ">";
   for (int tentativa = 1;; ++tentativa) {
-    Easy easy(curl_easy_init());
+    Easy easy(curl_easy_init(), &curl_easy_cleanup);
     if (!easy) throw MailError("Falha ao iniciar o envio do e-mail");
     CURL* h = easy.get();
-    Mime mime(curl_mime_init(h));
+    Mime mime(curl_mime_init(h), &curl_mime_free);
     const auto texto = [](curl_mime* destino, const std::string& conteudo, const char* tipo) {
       curl_mimepart* part = curl_mime_addpart(destino);
       curl_mime_data(part, conteudo.data(), conteudo.size());
@@ -251,7 +242,7 @@ void SmtpMail::Send() {
       curl_mime_encoder(part, "quoted-printable");
     };
     if (settings_.html && !body_.empty()) {
-      Mime alternativas(curl_mime_init(h));
+      Mime alternativas(curl_mime_init(h), &curl_mime_free);
       if (!altBody_.empty()) texto(alternativas.get(), altBody_, "text/plain; charset=UTF-8");
       texto(alternativas.get(), body_, "text/html; charset=UTF-8");
       curl_mimepart* part = curl_mime_addpart(mime.get());

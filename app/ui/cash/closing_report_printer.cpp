@@ -6,6 +6,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -95,6 +96,45 @@ class Folha {
   double y_ = 0;
 };
 
+// A footer line: its caption, the label it prints and whether it stands out.
+struct LinhaRodape {
+  const char* legenda;
+  std::string ClosingReport::*valor;
+  bool destaque = false;
+};
+
+constexpr LinhaRodape kRodapeSimples[] = {
+    {"Total de Vendas.......:", &ClosingReport::rllPagamentos, true},
+    {"Inicio Caixa..............:", &ClosingReport::rllIniDia},
+    {"Suprimento..............:", &ClosingReport::rllSuprimento},
+    {"Sangria......................:", &ClosingReport::rllSangria},
+    {"Vendas em Dinheiro:", &ClosingReport::rllDinheiro},
+    {"Vendas Canceladas..:", &ClosingReport::rllTot_Cancelados2},
+    {"Total em Caixa.........:", &ClosingReport::rllTotal, true},
+};
+
+constexpr LinhaRodape kRodapeAuditado[] = {
+    {"TOTAL OPERADO:", &ClosingReport::rllTotal_Operado, true},
+    {"TOTAL AUDITADO:", &ClosingReport::rllTotal_Auditado, true},
+    {"DIFERENÇA:", &ClosingReport::rllDiferenca, true},
+    {"INICIO CAIXA:", &ClosingReport::rllIniDia7},
+    {"SUPRIMENTOS:", &ClosingReport::rllSuprimento7},
+    {"SANGRIAS:", &ClosingReport::rllSangria7},
+    {"DINHEIRO OPERADO:", &ClosingReport::rllDinheiro_Operado},
+    {"DINHEIRO AUDITADO:", &ClosingReport::rllDinheiro_Auditado},
+    {"VENDAS CANCELADAS:", &ClosingReport::rllTot_Cancelados7},
+    {"TOT CAIXA OPERADO:", &ClosingReport::rllTot_CaixaOperado},
+    {"TOT CAIXA AUDITADO:", &ClosingReport::rllTot_CaixaAuditado},
+    {"TOT VENDA DESCONTO:", &ClosingReport::rllTotVendaDesc},
+    {"TOT ITENS DESCONTO:", &ClosingReport::rllTotItensDesc},
+    {"TOT ITENS RETIRADOS:", &ClosingReport::rllTotItensRetira},
+};
+
+void Rodape(Folha& folha, const ClosingReport& r, std::span<const LinhaRodape> linhas) {
+  folha.Traco();
+  for (const LinhaRodape& linha : linhas) folha.Valor(linha.legenda, r.*linha.valor, linha.destaque);
+}
+
 void Cabecalho(Folha& folha, const ClosingReport& r) {
   folha.Centro(r.fantasia, 11);
   folha.Centro("Movimento do Caixa", 12);
@@ -123,14 +163,7 @@ void Movimentos(Folha& folha, const ClosingReport& r) {
 void TicketSimples(Folha& folha, const ClosingReport& r) {
   folha.Secao("Vendas por Forma de Pagamento");
   for (const MethodTotal& venda : r.qVenda) folha.Valor(venda.formaPagamento, Dinheiro(venda.total));
-  folha.Traco();
-  folha.Valor("Total de Vendas.......:", r.rllPagamentos, true);
-  folha.Valor("Inicio Caixa..............:", r.rllIniDia);
-  folha.Valor("Suprimento..............:", r.rllSuprimento);
-  folha.Valor("Sangria......................:", r.rllSangria);
-  folha.Valor("Vendas em Dinheiro:", r.rllDinheiro);
-  folha.Valor("Vendas Canceladas..:", r.rllTot_Cancelados2);
-  folha.Valor("Total em Caixa.........:", r.rllTotal, true);
+  Rodape(folha, r, kRodapeSimples);
 }
 
 void TicketAuditado(Folha& folha, const ClosingReport& r) {
@@ -183,21 +216,7 @@ void TicketAuditado(Folha& folha, const ClosingReport& r) {
                 8);
   }
 
-  folha.Traco();
-  folha.Valor("TOTAL OPERADO:", r.rllTotal_Operado, true);
-  folha.Valor("TOTAL AUDITADO:", r.rllTotal_Auditado, true);
-  folha.Valor("DIFERENÇA:", r.rllDiferenca, true);
-  folha.Valor("INICIO CAIXA:", r.rllIniDia7);
-  folha.Valor("SUPRIMENTOS:", r.rllSuprimento7);
-  folha.Valor("SANGRIAS:", r.rllSangria7);
-  folha.Valor("DINHEIRO OPERADO:", r.rllDinheiro_Operado);
-  folha.Valor("DINHEIRO AUDITADO:", r.rllDinheiro_Auditado);
-  folha.Valor("VENDAS CANCELADAS:", r.rllTot_Cancelados7);
-  folha.Valor("TOT CAIXA OPERADO:", r.rllTot_CaixaOperado);
-  folha.Valor("TOT CAIXA AUDITADO:", r.rllTot_CaixaAuditado);
-  folha.Valor("TOT VENDA DESCONTO:", r.rllTotVendaDesc);
-  folha.Valor("TOT ITENS DESCONTO:", r.rllTotItensDesc);
-  folha.Valor("TOT ITENS RETIRADOS:", r.rllTotItensRetira);
+  Rodape(folha, r, kRodapeAuditado);
 }
 
 QString Titulo(const ClosingReport& report) {

@@ -127,14 +127,12 @@ TEST_F(ClosingReportCommandTest, AFinishedDayIsSavedMailedWithItsPdfAndPrinted) 
   EXPECT_EQ(received[0].rcptTo, Strings{"gerente@boavista.example"});
   EXPECT_EQ(received[1].rcptTo, Strings{"dono@boavista.example"});
   const testsupport::SmtpSink::Mail& m = received[0];
-  EXPECT_EQ(m.mailFrom, "loja@boavista.example");
-  EXPECT_EQ(m.from, "Mercadinho Boa Vista <loja@boavista.example>");
-  EXPECT_EQ(m.subject, "FECHAMENTO [14/03/26]");
-  EXPECT_EQ(m.text, "Fechamento do caixa em anexo.");
+  EXPECT_EQ((Strings{m.mailFrom, m.from, m.subject, m.text}),
+            (Strings{"loja@boavista.example", "Mercadinho Boa Vista <loja@boavista.example>", "FECHAMENTO [14/03/26]",
+                     "Fechamento do caixa em anexo."}));
   ASSERT_EQ(m.attachments.size(), 1u);
-  EXPECT_EQ(m.attachments[0].name, "FECHA140326.pdf");
-  EXPECT_EQ(m.attachments[0].type, "application/pdf");
-  EXPECT_EQ(m.attachments[0].bytes, "%PDF-1.4 260,00");
+  EXPECT_EQ((Strings{m.attachments[0].name, m.attachments[0].type, m.attachments[0].bytes}),
+            (Strings{"FECHA140326.pdf", "application/pdf", "%PDF-1.4 260,00"}));
   EXPECT_EQ(m.raw.find(kSenha), std::string::npos);
 }
 

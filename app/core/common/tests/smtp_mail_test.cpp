@@ -102,10 +102,8 @@ TEST(SmtpMail, TheServerReceivesTheWholeMessage) {
   mail.Send();
   ASSERT_EQ(sink.Received().size(), 2u);
   const SmtpSink::Mail second = sink.Received().at(1);
-  EXPECT_EQ(second.to, "gerente@boavista.example");
-  EXPECT_EQ(second.subject, "");
-  EXPECT_EQ(second.html, "<p>Olá</p>");
-  EXPECT_EQ(second.text, "Olá");
+  EXPECT_EQ((std::vector<std::string>{second.to, second.subject, second.html, second.text}),
+            (std::vector<std::string>{"gerente@boavista.example", "", "<p>Olá</p>", "Olá"}));
   EXPECT_TRUE(second.attachments.empty());
 }
 
