@@ -1,5 +1,6 @@
 #include "app/ui/cash/closing_report_printer.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -271,7 +272,9 @@ void QtClosingReportPrinter::Visualizar(const ClosingReport& report) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(Titulo(report));
   Preparar(printer);
-  QPrintPreviewDialog dialog(&printer, parent_.Window());
+  // Over the count form when it asks for the preview, otherwise over the sale screen.
+  QWidget* sobre = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent_.Window();
+  QPrintPreviewDialog dialog(&printer, sobre);
   dialog.setWindowTitle(Titulo(report));
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                    [&report](QPrinter* destino) { Pintar(*destino, report, ClosingTicket::Auditado); });

@@ -5,7 +5,8 @@
 // payment method and its seven footer lines, or the audited ticket's sales and items with
 // a discount, removed items, recorded against declared per method and its fourteen
 // figures; both end with the fiscal line. Printed to the default printer, previewed in
-// Qt's print preview over the checkout's window, or written as PDF.
+// Qt's print preview over the window that asked for it (the count form, or the sale
+// screen), or written as PDF.
 #include <QPainter>
 #include <functional>
 #include <string>

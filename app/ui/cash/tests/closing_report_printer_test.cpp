@@ -1,5 +1,5 @@
 // The closing report painted: the audited ticket as PDF read back with poppler's tools, a
-// long day over several pages, the preview over the checkout's window, and the whole run
+// long day over several pages, the preview over the window that asked for it, and the whole run
 // on real peers: a private CUPS spooler as the default printer and an SMTP server on
 // loopback (aiosmtpd) receiving the finished day's PDF.
 #include "app/ui/cash/closing_report_printer.h"
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPrintPreviewDialog>
 #include <QTimer>
 #include <QWidget>
@@ -111,7 +112,7 @@ TEST_F(ClosingReportPrinterTest, APdfThatCannotBeWrittenIsAFailure) {
   EXPECT_THROW(printer.SalvarPdf(Report("MODELO 7"), shop.File("nao/existe/fechamento.pdf")), std::runtime_error);
 }
 
-TEST_F(ClosingReportPrinterTest, TheCountFormsReportIsPreviewedOverTheCheckoutsWindow) {
+TEST_F(ClosingReportPrinterTest, ThePreviewOpensOverTheWindowThatAskedForIt) {
   QWidget window;
   window.setObjectName("principal");
   janela.SetWindow(&window);
@@ -119,10 +120,21 @@ TEST_F(ClosingReportPrinterTest, TheCountFormsReportIsPreviewedOverTheCheckoutsW
   testsupport::ScopedFakeTiming timing;
   app::SmtpMail mail;
   app::ClosingReportCommand command{connection, operador, prompter, errorLog, shop.Path(), printer, mail};
+
   QString shown;
   ClosePreviewWhenShown(shown);
   command.imprimir_FechamentoCaixa(false, At(14, 0));
   EXPECT_EQ(shown, "Fechamento do Caixa 14/03/2026 over principal");
+
+  QDialog contagem(&window);
+  contagem.setObjectName("contagem");
+  QTimer::singleShot(0, [&] {
+    ClosePreviewWhenShown(shown);
+    command.imprimir_FechamentoCaixa(false, At(14, 0));
+    contagem.accept();
+  });
+  contagem.exec();
+  EXPECT_EQ(shown, "Fechamento do Caixa 14/03/2026 over contagem");
   EXPECT_TRUE(prompter.errors.empty());
 }
 
