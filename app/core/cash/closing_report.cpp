@@ -11,6 +11,7 @@ namespace {
 // The sale statuses the day's sales leave out.
 constexpr const char* kOrcamento = "Orçamento";
 constexpr const char* kCancelado = "Cancelado";
+// The payment method of the cash sales and, under "MODELO 8", of the cash declared.
 constexpr const char* kDinheiro = "DINHEIRO";
 
 // "#,##0.00" and "0.00" with the decimal comma.
