@@ -8,10 +8,12 @@
 #include <string>
 
 #include "app/core/cash/cash_register.h"
+#include "app/core/cash/closing_report_command.h"
 #include "app/core/common/current_operator.h"
 #include "app/core/common/dm_pdv.h"
 #include "app/core/common/error_log.h"
 #include "app/core/common/prompter.h"
+#include "app/core/common/smtp_mail.h"
 #include "app/core/finish/sale_finisher.h"
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/core/sale/guarded_sale_commands.h"
@@ -20,6 +22,7 @@
 #include "app/core/sales_list/sales_list.h"
 #include "app/core/start/shop_connections.h"
 #include "app/core/tef/tef_screen.h"
+#include "app/ui/cash/closing_report_printer.h"
 #include "app/ui/cash/frm_motivo_op_caixa.h"
 #include "app/ui/cash/frm_movimento_caixa.h"
 #include "app/ui/cash/withdrawal_slip_printer.h"
@@ -108,6 +111,12 @@ class Checkout {
   QtFileChooser arquivos_;
   DesktopLauncher launcher_;
   Cadastros cadastros_;
+
+  // The closing report that F9 and the count form's IMPRESSAO run: its painting, the sale
+  // screen's mail component (ZOViMail1) and the run itself.
+  QtClosingReportPrinter relatorioCaixa_;
+  SmtpMail ZOViMail1_;
+  ClosingReportCommand fechamentoCaixa_;
 };
 
 }  // namespace app

@@ -78,6 +78,11 @@ TEST_F(CheckoutTest, TheDialogsOfTheSaleOpenOverTheSaleScreen) {
       {"the sales list of Ctrl+L", [this] { QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier); }},
       {"the product register of Ctrl+Alt+P",
        [this] { QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier); }},
+      {"the closing report's preview of the count form",
+       [this] {
+         checkout.Conexoes().uniConexao.Execute("UPDATE configuracao_2 SET cfg2_modelo_fech_caixa = 'MODELO 7'");
+         checkout.Caixa().imprimir_FechamentoCaixa(false, util::Today());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
