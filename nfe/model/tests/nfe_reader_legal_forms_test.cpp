@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "nfe/model/tests/fixtures/schema_check.h"
 #include "nfe/model/tests/nfe_reader_support.h"
 #include "testsupport/thrown_message.h"
+#include "testsupport/xml_forms.h"
 #include "util/files.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
@@ -24,41 +24,6 @@
 
 namespace pcn::testes {
 namespace {
-
-// The text with `depoisDoNome` after the name of every start and end tag (declarations,
-// comments and CDATA sections are left alone), e.g. "<det\n nItem=\"1\">" and "</det\n>".
-std::string ComEspacoAposOsNomes(const std::string& xml, const std::string& depoisDoNome) {
-  std::string saida;
-  std::size_t copiado = 0;
-  for (std::size_t i = xml.find('<'); i != std::string::npos; i = xml.find('<', i + 1)) {
-    if (i + 1 >= xml.size() || xml[i + 1] == '?' || xml[i + 1] == '!') continue;
-    const std::size_t fimDoNome = xml.find_first_of(" \t\r\n/>", i + 2);
-    saida.append(xml, copiado, fimDoNome - copiado).append(depoisDoNome);
-    copiado = fimDoNome;
-  }
-  return saida.append(xml, copiado);
-}
-
-// Every element name of the text written with `prefixo` ("nfe:NFe"), its namespace declared
-// for that prefix.
-std::string ComPrefixo(const std::string& xml, const std::string& prefixo) {
-  std::string saida = util::ReplaceAll(util::ReplaceAll(xml, "</", "\x01"), "<", "<" + prefixo + ":");
-  saida = util::ReplaceAll(saida, "\x01", "</" + prefixo + ":");
-  saida = util::ReplaceAll(saida, "<" + prefixo + ":?", "<?");
-  saida = util::ReplaceAll(saida, "<" + prefixo + ":!", "<!");
-  return util::ReplaceAll(saida, " xmlns=", " xmlns:" + prefixo + "=");
-}
-
-struct Forma {
-  const char* nome;
-  std::function<std::string(const std::string&)> mudar;
-};
-
-const Forma kFormas[] = {
-    {"line break after every name", [](const std::string& xml) { return ComEspacoAposOsNomes(xml, "\n"); }},
-    {"CR LF and tab after every name", [](const std::string& xml) { return ComEspacoAposOsNomes(xml, "\r\n\t"); }},
-    {"blank after every name", [](const std::string& xml) { return ComEspacoAposOsNomes(xml, " "); }},
-};
 
 struct Documento {
   std::string nome;
@@ -94,10 +59,10 @@ TEST_F(LeituraDeFormasLegais, WhiteSpaceAfterEveryElementNameReadsAsTheDocumentI
     TNFe original;
     const std::string esperado = LidoEEscrito(documento.xml, original);
     ASSERT_GT(original.Det.Count(), 0) << documento.nome;
-    for (const Forma& forma : kFormas) {
-      SCOPED_TRACE(documento.nome + " / " + forma.nome);
+    for (const auto& forma : testsupport::kSpacesAfterNames) {
+      SCOPED_TRACE(documento.nome + " / " + forma.name);
       TNFe lido;
-      EXPECT_EQ(LidoEEscrito(forma.mudar(documento.xml), lido), esperado);
+      EXPECT_EQ(LidoEEscrito(testsupport::WithSpaceAfterNames(documento.xml, forma.afterName), lido), esperado);
       EXPECT_EQ(lido.Det.Count(), original.Det.Count());
       EXPECT_EQ(lido.procNFe.cStat, original.procNFe.cStat);
       EXPECT_EQ(lido.procNFe.nProt, original.procNFe.nProt);
@@ -163,8 +128,8 @@ TEST_F(LeituraDeFormasLegais, DocumentsWithPrefixedElementsAreRefused) {
     std::string xml;
     const char* mensagem;
   } casos[] = {
-      {"every element", ComPrefixo(xml, "nfe"), "Uso de prefixo de namespace não permitido: nfe:nfeProc"},
-      {"the signature", teste::Trocar(xml, assinatura, ComPrefixo(assinatura, "ds")),
+      {"every element", testsupport::WithPrefix(xml, "nfe"), "Uso de prefixo de namespace não permitido: nfe:nfeProc"},
+      {"the signature", teste::Trocar(xml, assinatura, testsupport::WithPrefix(assinatura, "ds")),
        "Uso de prefixo de namespace não permitido: ds:Signature"},
   };
   for (const auto& caso : casos) {
