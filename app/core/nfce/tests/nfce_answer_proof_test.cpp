@@ -27,25 +27,28 @@ std::vector<Forged> Rows() {
   const auto both = [](const char* name, std::vector<AnswerEdit> edits) { return Forged{name, edits, edits, false}; };
   const std::string otherKey(44, '1');
   return {
-      {"status 100 without a protocol", {{"cStat", "100"}, {"protNFe", std::nullopt}}, {{"protNFe", std::nullopt}}},
+      {"status 100 without a protocol",
+       {{"cStat", "100"}, {"protNFe", std::nullopt}},
+       {{"protNFe", std::nullopt}},
+       false},
       {"cancelled, its authorisation inside", {{"cStat", "101"}}, {{"cStat", "101"}}, true},
       both("protocol status 1.00", {{"protNFe/infProt/cStat", "1.00"}}),
       both("protocol status -100", {{"protNFe/infProt/cStat", "-100"}}),
       both("protocol status 0100", {{"protNFe/infProt/cStat", "0100"}}),
       both("protocol status in words", {{"protNFe/infProt/cStat", "Rejeicao 1 0 0"}}),
-      {"answer status with a point", {{"cStat", "1.04"}}, {{"cStat", "1.00"}}},
+      {"answer status with a point", {{"cStat", "1.04"}}, {{"cStat", "1.00"}}, false},
       both("protocol key behind a path", {{"protNFe/infProt/chNFe", "../../x{}"}}),
-      {"consult answer of another key", {{"protNFe/infProt/chNFe", otherKey}}, {{"chNFe", otherKey}}},
+      {"consult answer of another key", {{"protNFe/infProt/chNFe", otherKey}}, {{"chNFe", otherKey}}, false},
       both("protocol without digest", {{"protNFe/infProt/digVal", std::nullopt}}),
       both("protocol of another digest", {{"protNFe/infProt/digVal", "AAAA{}"}}),
       both("production protocol", {{"protNFe/infProt/tpAmb", "1"}}),
   };
 }
 
+// Answers of `service` forged by `edits` until the scripts are cleared.
 Script Forge(std::string_view service, std::vector<AnswerEdit> edits) {
-  Script script;
-  script.what = Scripted::Forge;
-  script.service = std::string(service);
+  Script script = OnService(service, Scripted::Forge);
+  script.times = 0;
   script.edits = std::move(edits);
   return script;
 }
@@ -126,9 +129,7 @@ TEST_F(NfceAnswerProofTest, AtStartUpNoForgedAnswerSettlesAPendingSale) {
     const std::int64_t freeNumbers = FreeNumbers();
     // The answer lost and SEFAZ out of reach for the query: the document stays pending.
     sefaz->Services().AddScript(OnAuthorisation(Scripted::Drop));
-    Script consultFails = OnAuthorisation(Scripted::Fault);
-    consultFails.service = std::string(sefaz_standin::service::kConsult);
-    sefaz->Services().AddScript(consultFails);
+    sefaz->Services().AddScript(OnService(sefaz_standin::service::kConsult, Scripted::Fault));
     FinishWithCpf("DINHEIRO", "16,20");
     ASSERT_EQ(Pending().size(), 1u) << Errors();
 

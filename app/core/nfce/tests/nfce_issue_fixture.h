@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,14 +32,19 @@ using sefaz_standin::Scripted;
 
 inline constexpr const char* kCpf = "52998224725";
 
+// A script of the stand-in for the next request of `service`.
+inline Script OnService(std::string_view service, Scripted what, int cStat = 0) {
+  Script script;
+  script.what = what;
+  script.cStat = cStat;
+  script.service = std::string(service);
+  script.times = 1;
+  return script;
+}
+
 // A script of the stand-in for the next authorisation request.
 inline Script OnAuthorisation(Scripted what, int cStat = 0) {
-  return {.what = what,
-          .cStat = cStat,
-          .delay = {},
-          .service = std::string(sefaz_standin::service::kAuthorisation),
-          .key = {},
-          .times = 1};
+  return OnService(sefaz_standin::service::kAuthorisation, what, cStat);
 }
 
 class NfceIssueTest : public ::testing::Test {
