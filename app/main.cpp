@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "app/ui/sale/frm_principal.h"
 #include "app/ui/start/frm_login.h"
 #include "devices/ports/port_map.h"
+#include "util/errors.h"
 #include "util/wait.h"
 
 namespace {
@@ -50,7 +52,15 @@ int RunCheckout(int argc, char** argv) {
   app::Checkout checkout(pasta, errorLog, prompter);
 
   TFrm_Principal principal(checkout.Principal());
-  TFrm_Login login(pasta, checkout.Conexoes(), prompter, errorLog, &principal);
+  // A settings file with a count or size out of its bounds starts nothing.
+  std::optional<TFrm_Login> lido;
+  try {
+    lido.emplace(pasta, checkout.Conexoes(), prompter, errorLog, &principal);
+  } catch (const util::ConvertError& e) {
+    errorLog.registrar_erro("PDV", "Falha ao Iniciar o PDV", e.what());
+    return 1;
+  }
+  TFrm_Login& login = *lido;
 
   // The whole screen even where no window manager maximises windows (a bare X server).
   if (const QScreen* screen = QGuiApplication::primaryScreen()) principal.setGeometry(screen->availableGeometry());

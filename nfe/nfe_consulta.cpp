@@ -109,6 +109,9 @@ bool TNFeConsulta::TratarResposta() {
   const int cStat = cabecalho_.cStat;
   if (!nfe::Processed(cStat) && !nfe::CancellationConfirmed(cStat)) return false;
 
+  if (retorno.chNfe != nfeChave_)
+    throw EZOViNFeException("A resposta da consulta é da chave \"" + retorno.chNfe + "\", não da chave " + nfeChave_ +
+                            ".");
   const std::string eventos = TextoDosEventos();
   if (notasFiscais_.Count() > 0) {
     if (NotaFiscal* nota = nfe::FindDocument(notasFiscais_, nfeChave_)) AtualizarNota(*nota, retorno, eventos);
@@ -155,17 +158,21 @@ void TNFeConsulta::LerRetorno(const nfe::TRetConsSitNFe& retorno) {
 
 void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& retorno, const std::string& eventos) {
   const TConfiguracoesNFe& conf = ConfiguracoesNFe();
+  // A cancelled document keeps the answer's status: the protocol of its authorisation,
+  // which the answer carries too, never makes it authorised again. A processed one takes
+  // only a protocol of this very document.
   const bool cancelada = nfe::CancellationConfirmed(cabecalho_.cStat);
   const bool atualizarCancelado = conf.Geral().AtualizarXMLCancelado;
-  const bool atualizar =
-      (!retorno.XMLprotNFe.empty() && (!cancelada || atualizarCancelado)) || nfe::Processed(protNFe_.cStat);
+  const bool atualizar = !cancelada || (!retorno.XMLprotNFe.empty() && atualizarCancelado);
   const std::string& digest = nota.NFe.signature.DigestValue;
-  if (conf.Geral().ValidarDigest && !protNFe_.digVal.empty() && !digest.empty() && protNFe_.digVal != digest)
+  if (!cancelada)
+    nfe::RequireProtocolOf(protNFe_, nota);
+  else if (conf.Geral().ValidarDigest && !protNFe_.digVal.empty() && !digest.empty() && protNFe_.digVal != digest)
     throw EZOViNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
 
   pcn::TProcNFe& procNFe = nota.NFe.procNFe;
   procNFe.cStat = cabecalho_.cStat;
-  if (atualizar && cancelada && atualizarCancelado) {
+  if (atualizar && cancelada) {
     procNFe.tpAmb = cabecalho_.tpAmb;
     procNFe.verAplic = cabecalho_.verAplic;
     procNFe.chNFe = retorno.chNfe;

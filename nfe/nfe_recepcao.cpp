@@ -7,6 +7,7 @@
 #include "nfe/notas_fiscais.h"
 #include "nfe/ret_cons_sit_nfe.h"
 #include "nfe/ret_env_nfe.h"
+#include "nfe/saved_file_name.h"
 #include "nfe/sefaz_status.h"
 #include "util/strings.h"
 #include "util/xml_tag.h"
@@ -157,7 +158,9 @@ bool TNFeRecepcao::TratarRespostaSincrona(const std::string& texto) {
     SetMsg("O protocolo " + protocolo.nProt + " é da chave " + protocolo.chNFe + ", que não está no lote enviado");
     return false;
   }
-  // The document takes the batch answer's environment and application version.
+  // The protocol proves the document as it came; the document then takes the batch
+  // answer's environment (which must be the document's too) and application version.
+  nfe::RequireProtocolOf(protocolo, *nota);
   pcn::TProcNFe recebido;
   recebido.Assign(protocolo);
   recebido.tpAmb = retorno.tpAmb;
@@ -193,7 +196,7 @@ std::string TNFeRecepcao::ObterPrefixoArquivo() {
   if (RespostaAssincrona()) return Lote();
   if (!Recibo().empty()) {
     SetArqResp("pro-rec");
-    return Recibo();
+    return nfe::ReceiptFilePrefix(Recibo());
   }
   SetArqResp("pro-lot");
   return Lote();

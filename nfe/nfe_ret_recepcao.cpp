@@ -5,6 +5,7 @@
 #include "dfe/layout/layout_state_codes.h"
 #include "nfe/nfe_component.h"
 #include "nfe/notas_fiscais.h"
+#include "nfe/saved_file_name.h"
 #include "nfe/sefaz_status.h"
 #include "util/wait.h"
 
@@ -115,6 +116,8 @@ bool TNFeRetRecepcao::AplicarProtocolos() {
   }
   return algumaAutorizada;
 }
+
+std::string TNFeRetRecepcao::ObterPrefixoArquivo() { return nfe::ReceiptFilePrefix(Recibo()); }
 
 std::string TNFeRetRecepcao::ObterMsgLog() {
   return FormatarLog(

@@ -128,7 +128,7 @@ void TRetDistDFeInt::LerDocumentoAutorizado(pcn::TLeitor& leitor, TdocZipCollect
     resumo.digVal = Texto(leitor, "digVal");
     resumo.dhRecbto = DataHora(leitor, "dhRecbto");
     resumo.nProt = Texto(leitor, "nProt");
-    SituacaoDoProtocolo(Inteiro(leitor, "cStat"), resumo.cSitDFe);
+    SituacaoDoProtocolo(ReadStatus(leitor, "cStat"), resumo.cSitDFe);
   }
 }
 
@@ -188,7 +188,7 @@ void TRetDistDFeInt::LerRespostaEvento(pcn::TLeitor& leitor, TprocEvento_RetInfE
   ret.tpAmb = Codigo(leitor, pcn::TextoParaTipoAmbiente, "tpAmb");
   ret.verAplic = Texto(leitor, "verAplic");
   ret.cOrgao = Inteiro(leitor, "cOrgao");
-  ret.cStat = Inteiro(leitor, "cStat");
+  ret.cStat = ReadStatus(leitor, "cStat");
   ret.xMotivo = Texto(leitor, "xMotivo");
   ret.chDFe = Texto(leitor, "ch" + tpDFe_);
   ret.tpEvento = TipoEvento(leitor);

@@ -98,7 +98,7 @@ bool TRetEventoNFe::LerResposta() {
   tpAmb = Ambiente(Leitor);
   verAplic = Texto(Leitor, "verAplic");
   cOrgao = Inteiro(Leitor, "cOrgao");
-  cStat = Inteiro(Leitor, "cStat");
+  cStat = ReadStatus(Leitor, "cStat");
   xMotivo = Texto(Leitor, "xMotivo");
   for (int i = 1; !ExtractItem(Leitor, 2, "infEvento", i).empty(); ++i)
     LerRespostaDoEvento(retEvento.New().RetInfEvento);
@@ -111,9 +111,9 @@ void TRetEventoNFe::LerRespostaDoEvento(TRetInfEvento& resposta) {
   resposta.tpAmb = Ambiente(Leitor);
   resposta.verAplic = Texto(Leitor, "verAplic");
   resposta.cOrgao = Inteiro(Leitor, "cOrgao");
-  resposta.cStat = Inteiro(Leitor, "cStat");
+  resposta.cStat = ReadStatus(Leitor, "cStat");
   resposta.xMotivo = Texto(Leitor, "xMotivo");
-  resposta.chNFe = Texto(Leitor, "chNFe");
+  resposta.chNFe = ReadKey(Leitor, "chNFe");
   resposta.tpEvento = TipoEvento(Leitor);
   resposta.xEvento = Texto(Leitor, "xEvento");
   resposta.nSeqEvento = Inteiro(Leitor, "nSeqEvento");

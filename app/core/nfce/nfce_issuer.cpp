@@ -193,6 +193,13 @@ NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency
   if (nfe::Processed(cStat)) {
     Concluir(nota, cupId, nfe::Denied(cStat) ? "Denegado" : "Autorizado", troco);
     resultado.outcome = nfe::Denied(cStat) ? NfceOutcome::Denied : NfceOutcome::Authorised;
+  } else if (nfe::CancellationConfirmed(cStat)) {
+    // A document SEFAZ holds as cancelled is never this sale's authorisation: its number
+    // is used up there, and the sale needs another document.
+    Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + " consta como cancelada na SEFAZ (" + std::to_string(cStat) +
+                               "); a venda precisa de outra NFC-e");
+    Devolver(nota, cupId, false);
+    resultado.outcome = NfceOutcome::NotAuthorised;
   } else if (nfe::NotFound(componente_->WebServices().Consulta().cStat())) {
     Devolver(nota, cupId, true);
   } else {

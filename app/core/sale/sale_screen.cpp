@@ -191,7 +191,8 @@ void SaleScreen::incluir_item() {
     double quantidade = entrada.quantidade == 0 ? 1 : entrada.quantidade;
     if (ModoDevolucao()) quantidade = -quantidade;
     entrada.quantidade = quantidade;
-    InserirItem(vendas_, {venda.cupId, venda.cupPedido, escolhido_->proId, entrada.valor, quantidade});
+    InserirItem(vendas_,
+                {venda.cupId, venda.cupPedido, escolhido_->proId, entrada.valor, quantidade, escolhido_->vlrCusto});
     limpar_campos_produto();
     filtrar_itens();
     if (!itens.Empty()) linhaItem = itens.RowCount() - 1;

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/core/start/login_check.h"
 #include "app/ui/common/select_on_enter.h"
 #include "app/ui/common/upper_case_edit.h"
 
@@ -38,12 +39,14 @@ TFrm_Liberar::TFrm_Liberar(app::SupervisorRelease& tela, ErrorLog& errorLog, QWi
   lblLogin->setObjectName("lblLogin");
   edtUsuario = new QLineEdit(this);
   edtUsuario->setObjectName("edtUsuario");
+  edtUsuario->setMaxLength(kTamanhoLogin);
   ForcarMaiusculas(edtUsuario);
   SelecionarAoEntrar(edtUsuario);
   lblSenha = new QLabel("Senha", this);
   lblSenha->setObjectName("lblSenha");
   edtSenha = new QLineEdit(this);
   edtSenha->setObjectName("edtSenha");
+  edtSenha->setMaxLength(kTamanhoSenha);
   edtSenha->setEchoMode(QLineEdit::Password);
   ForcarMaiusculas(edtSenha);
   SelecionarAoEntrar(edtSenha);

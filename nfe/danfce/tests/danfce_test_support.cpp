@@ -54,6 +54,8 @@ TamanhoDaPagina PaginaDoPdf(const std::string& arquivo) {
   TamanhoDaPagina pagina;
   util::TryParseDouble(largura, pagina.largura);
   util::TryParseDouble(altura, pagina.altura);
+  const auto paginas = info.find("Pages:");
+  if (paginas != std::string::npos) std::istringstream(info.substr(paginas + 6)) >> pagina.paginas;
   return pagina;
 }
 

@@ -30,10 +30,12 @@ class MedidaFixa : public nfe::TextMeasure {
 
 // The text of a PDF as pdftotext lays it out (-layout), with its exit status checked.
 std::string TextoDoPdf(const std::string& arquivo);
-// Width and height in points of the first page, as pdfinfo reports them.
+// Width and height in points of the first page, and the count of pages, as pdfinfo
+// reports them.
 struct TamanhoDaPagina {
   double largura = 0;
   double altura = 0;
+  int paginas = 0;
 };
 TamanhoDaPagina PaginaDoPdf(const std::string& arquivo);
 // What zbarimg decodes (--raw) from the PDF's first page rendered at 300 dpi by pdftoppm.

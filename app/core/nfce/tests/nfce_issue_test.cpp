@@ -11,91 +11,15 @@
 #include <optional>
 #include <thread>
 
-#include "app/core/finish/sale_finisher.h"
-#include "app/core/nfce/nfce_issuer.h"
-#include "app/core/nfce/nfce_pending.h"
-#include "app/core/sale/sale_items.h"
-#include "app/core/tests/demo_issue_fixture.h"
-#include "app/core/tests/demo_shop_fixture.h"
-#include "app/core/tests/fake_chooser.h"
-#include "app/core/tests/recording_prompter.h"
-#include "app/core/tests/sale_end_fixture.h"
+#include "app/core/nfce/tests/nfce_issue_fixture.h"
 #include "dfe/base/byte_encoding.h"
 #include "dfe/tests/ssl_test_support.h"
-#include "nfe/danfce/danfce_fortes.h"
-#include "nfe/nfe_component.h"
-#include "nfe/nota_fiscal.h"
-#include "standins/sefaz/service_table.h"
 #include "testsupport/child_process.h"
-#include "util/files.h"
 #include "util/ini_file.h"
 #include "util/xml_tag.h"
 
+namespace nfce_test {
 namespace {
-
-using sefaz_standin::Script;
-using sefaz_standin::Scripted;
-
-constexpr const char* kCpf = "52998224725";
-
-// A script of the stand-in for the next authorisation request.
-Script OnAuthorisation(Scripted what, int cStat = 0) {
-  return {.what = what,
-          .cStat = cStat,
-          .delay = {},
-          .service = std::string(sefaz_standin::service::kAuthorisation),
-          .key = {},
-          .times = 1};
-}
-
-class NfceIssueTest : public DemoIssueFixture {
- protected:
-  explicit NfceIssueTest(bool sefazRunning = true) : DemoIssueFixture(sefazRunning) {}
-
-  // F2 with the buyer's CPF (an NFC-e), printing, each method given its typed answers in
-  // turn (the value, then the installments where the method asks for them).
-  using Given = std::vector<std::pair<std::string, std::vector<std::string>>>;
-  void FinishWithCpf(const Given& given) {
-    screen.lblDocumento = kCpf;
-    screen.issuesNfce = true;
-    payments.script = [=, this](app::PaymentScreen& tela) {
-      for (const auto& [method, answers] : given) {
-        for (std::size_t i = 0; i < tela.clbPagamentos.size(); ++i) {
-          if (tela.clbPagamentos[i] != method) continue;
-          prompter.inputs.insert(prompter.inputs.end(), answers.begin(), answers.end());
-          tela.clbPagamentosClickCheck(i, true);
-        }
-      }
-      tela.Finalizar1Click();
-    };
-    prompter.answers = {true};  // Imprimir Cupom?
-    finisher.btnF2Click();
-  }
-  void FinishWithCpf(const std::string& method, const std::string& value) { FinishWithCpf({{method, {value}}}); }
-
-  // Every update of a sale row that meets `condition` fails with `message`, as a statement
-  // failing in the middle of a transaction.
-  void FailSaleUpdatesWhen(const std::string& condition, const std::string& message) {
-    connection.Execute("CREATE EXCEPTION E_TESTE '" + message + "'");
-    connection.Execute("CREATE TRIGGER T_TESTE FOR NFCE BEFORE UPDATE AS BEGIN IF (" + condition +
-                       ") THEN EXCEPTION E_TESTE; END");
-  }
-  db::ResultSet Row(int cupId) {
-    return connection.Execute("SELECT cup_status, cup_nota, cup_nfce_chave, cup_tot_troco FROM nfce WHERE cup_id = ?",
-                              {cupId});
-  }
-  int NextNumber() {
-    return static_cast<int>(connection.Execute("SELECT nfce_nota FROM configuracao_2")(0, "NFCE_NOTA").AsInteger());
-  }
-  std::int64_t FreeNumbers() {
-    return connection.Execute("SELECT COUNT(*) AS n FROM nfce_numero_livre")(0, "N").AsInteger();
-  }
-  std::string SavedXml(const std::string& key) {
-    const std::string file = shop.File("NFCe/XML/" + key + "-nfe.xml");
-    return util::FileExists(file) ? util::ReadTextFile(file) : std::string();
-  }
-  std::vector<std::string> Pending() { return app::NfcePendingJournal(shop.Path()).Chaves(); }
-};
 
 TEST_F(NfceIssueTest, ASaleWithTheBuyersCpfEndsInAnAuthorisedNfceSavedSignedValidAndPrinted) {
   Item(1, "16.2", 2);
@@ -438,3 +362,4 @@ TEST_F(NfceIssueTest, ACrashAfterTheSendIsSettledAtTheNextStartWithoutReusingOrL
 }
 
 }  // namespace
+}  // namespace nfce_test
