@@ -25,15 +25,7 @@ using sefaz_standin::Scripted;
 
 inline constexpr const char* kCpf = "52998224725";
 
-// A script of the stand-in for the next request of `service`.
-inline Script OnService(std::string_view service, Scripted what, int cStat = 0) {
-  Script script;
-  script.what = what;
-  script.cStat = cStat;
-  script.service = std::string(service);
-  script.times = 1;
-  return script;
-}
+using demo_test::OnService;
 
 // A script of the stand-in for the next authorisation request.
 inline Script OnAuthorisation(Scripted what, int cStat = 0) {
