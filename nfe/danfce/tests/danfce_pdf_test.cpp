@@ -104,7 +104,6 @@ TEST_F(DanfcePdfTest, AuthorisedSaleReceipt) {
 // of at most that length, every item printed.
 TEST_F(DanfcePdfTest, ADescriptionCannotReorderItsLineAndALongReceiptIsCutIntoPages) {
   NotaFiscal& nota = NovaNFCe(true);
-  nota.NFe.Det[0].Prod.xProd = "LEITE \xE2\x80\xAEINTEGRAL 1L";
   const pcn::TDetCollectionItem modelo = nota.NFe.Det[1];
   constexpr int kItens = 1500;
   while (nota.NFe.Det.Count() < kItens) {
@@ -112,15 +111,17 @@ TEST_F(DanfcePdfTest, ADescriptionCannotReorderItsLineAndALongReceiptIsCutIntoPa
     item = modelo;
     item.Prod.nItem = nota.NFe.Det.Count();
   }
+  // The last item: the first one carries the homologation text in place of its description.
+  nota.NFe.Det[kItens - 1].Prod.xProd = "LEITE \xE2\x80\xAEINTEGRAL 1L";
   danfce.ImprimirDANFEPDF(nullptr);
   const std::string arquivo = pasta.File("pdf/" + nota.NumID() + "-nfe.pdf");
   const std::string texto = nfe_test::TextoDoPdf(arquivo);
-  EXPECT_NE(texto.find("001 3003 LEITE INTEGRAL 1L"), std::string::npos) << texto.substr(0, 2000);
+  EXPECT_NE(texto.find("4004 LEITE INTEGRAL 1L"), std::string::npos) << texto.substr(texto.size() - 2000);
   int impressos = 0;
   for (auto at = texto.find("4004 REFRIGERANTE 2L"); at != std::string::npos;
        at = texto.find("4004 REFRIGERANTE 2L", at + 1))
     ++impressos;
-  EXPECT_EQ(impressos, kItens - 1);
+  EXPECT_EQ(impressos, kItens - 2);
   const nfe_test::TamanhoDaPagina pagina = nfe_test::PaginaDoPdf(arquivo);
   EXPECT_GT(pagina.paginas, 1);
   EXPECT_LE(pagina.altura, 14400.5);
