@@ -198,6 +198,11 @@ std::vector<Request> SefazServer::Requests() const {
   return requests_;
 }
 
+int SefazServer::Handshakes() const {
+  std::lock_guard lock(mutex_);
+  return handshakes_;
+}
+
 int SefazServer::RefusedHandshakes() const {
   std::lock_guard lock(mutex_);
   return refusedHandshakes_;
@@ -226,6 +231,10 @@ void SefazServer::ServeConnection(int fd) {
     std::lock_guard lock(mutex_);
     ++refusedHandshakes_;
     return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    ++handshakes_;
   }
   auto request = ReadRequest(ssl.get());
   if (!request) {

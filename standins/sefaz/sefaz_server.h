@@ -47,6 +47,7 @@ class SefazServer {
   int RequestCount() const;                        // requests read whole, whatever their answer
   // Those requests, oldest first, each with its outcome and handling time once answered.
   std::vector<Request> Requests() const;
+  int Handshakes() const;         // TLS handshakes that succeeded: the connections served
   int RefusedHandshakes() const;  // TLS handshakes that failed (e.g. no client certificate)
 
  private:
@@ -74,6 +75,7 @@ class SefazServer {
   std::condition_variable wakeUp_;
   std::map<std::string, Handler> handlers_;
   std::vector<Request> requests_;
+  int handshakes_ = 0;
   int refusedHandshakes_ = 0;
 };
 
