@@ -3,7 +3,9 @@
 // A database text without a host ("/shop/BD.FDB") opens the file with the embedded
 // engine; "host:/path" or "host/port:/path" goes to a Firebird server. The connection
 // always speaks character set UTF8 and the SQL dialect of the database itself (the shop
-// databases are dialect 1). Every value travels as a bound parameter.
+// databases are dialect 1). Every value travels as a bound parameter. A connection
+// prepares each SQL text once and runs it again as prepared (see StatementCache).
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,11 +20,12 @@ struct ConnectionParams {
   std::string password;  // empty: none sent (embedded needs none; a server may take ISC_PASSWORD)
 };
 
+class StatementCache;
 class Transaction;
 
 class Connection {
  public:
-  Connection() = default;
+  Connection();
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -51,6 +54,7 @@ class Connection {
   unsigned int handle_ = 0;  // isc_db_handle
   unsigned short dialect_ = 3;
   std::string database_;
+  std::unique_ptr<StatementCache> statements_;
 };
 
 // A transaction on one connection. Destroyed without Commit, it rolls back, so an
