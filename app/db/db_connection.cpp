@@ -47,7 +47,10 @@ Dpb MakeDpb(const ConnectionParams& params) {
 
 }  // namespace
 
-Connection::Connection() : statements_(std::make_unique<StatementCache>()) {}
+Connection::Connection() : statements_(std::make_unique<StatementCache>()) {
+  // The tables the queries read stay in use while their transaction lives.
+  statements_->beforeMetadataChange = [this] { EndReading(); };
+}
 
 Connection::~Connection() { Close(); }
 
@@ -102,6 +105,7 @@ void Connection::Open(const ConnectionParams& params) {
 
 void Connection::Close() {
   if (!handle_) return;
+  EndReading();
   statements_->Clear();
   ISC_STATUS_ARRAY status;
   isc_detach_database(status, &handle_);
@@ -109,7 +113,36 @@ void Connection::Close() {
   database_.clear();
 }
 
+isc_tr_handle* Connection::Reading() {
+  if (!handle_) throw DbError("Banco de dados não conectado");
+  if (readTransaction_) return &readTransaction_;
+  // Read-only and read committed, so the engine counts it committed from its start: it
+  // holds back no garbage collection however long it stays open.
+  static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                             isc_tpb_nowait};
+  ISC_STATUS_ARRAY status{};
+  isc_start_transaction(status, &readTransaction_, 1, &handle_, static_cast<unsigned short>(sizeof tpb), tpb);
+  CheckStatus(status);
+  return &readTransaction_;
+}
+
+void Connection::EndReading() {
+  if (!readTransaction_) return;
+  ISC_STATUS_ARRAY status{};
+  isc_rollback_transaction(status, &readTransaction_);
+  readTransaction_ = 0;
+}
+
 ResultSet Connection::Execute(std::string_view sql, const Params& params) {
+  isc_tr_handle* reading = Reading();
+  try {
+    if (statements_->IsQuery(&handle_, dialect_, reading, sql))
+      return statements_->Run(&handle_, dialect_, reading, sql, params);
+  } catch (...) {
+    // Whatever failed, the next query starts from a new transaction.
+    EndReading();
+    throw;
+  }
   Transaction transaction(*this);
   ResultSet result = transaction.Execute(sql, params);
   transaction.Commit();

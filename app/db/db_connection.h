@@ -44,14 +44,23 @@ class Connection {
   const std::string& Database() const { return database_; }
   unsigned short Dialect() const { return dialect_; }
 
-  // One statement in a transaction of its own, committed when it succeeds and rolled
-  // back when it fails. Returns the rows of a query, or the single output row of an
-  // INSERT ... RETURNING or EXECUTE PROCEDURE (empty for other statements).
+  // One statement on its own. A statement that writes runs in a transaction of its own,
+  // committed when it succeeds and rolled back when it fails; a query runs in the
+  // connection's read-only read-committed transaction, which sees what is committed when
+  // the query starts, as a transaction of its own would, and needs no commit. Returns the
+  // rows of a query, or the single output row of an INSERT ... RETURNING or EXECUTE
+  // PROCEDURE (empty for other statements).
   ResultSet Execute(std::string_view sql, const Params& params = {});
 
  private:
   friend class Transaction;
-  unsigned int handle_ = 0;  // isc_db_handle
+  // The read-only transaction of Execute's queries, started at the first and ended at
+  // Close or by a failure in it.
+  unsigned int* Reading();
+  void EndReading();
+
+  unsigned int handle_ = 0;           // isc_db_handle
+  unsigned int readTransaction_ = 0;  // isc_tr_handle
   unsigned short dialect_ = 3;
   std::string database_;
   std::unique_ptr<StatementCache> statements_;

@@ -149,6 +149,8 @@ bool PreparedStatement::Reusable() const {
   }
 }
 
+bool PreparedStatement::IsQuery() const { return type_ == isc_info_sql_stmt_select; }
+
 bool PreparedStatement::ChangesMetadata() const { return type_ == isc_info_sql_stmt_ddl; }
 
 ResultSet PreparedStatement::Run(isc_tr_handle* transaction, const Params& params) {

@@ -31,6 +31,8 @@ class PreparedStatement {
 
   // Queries, data changes and procedure calls: statements that may run again as prepared.
   bool Reusable() const;
+  // A query that only reads (not SELECT ... WITH LOCK).
+  bool IsQuery() const;
   // CREATE, ALTER, DROP and the other metadata changes.
   bool ChangesMetadata() const;
 

@@ -15,10 +15,22 @@ ResultSet StatementCache::Run(isc_db_handle* attachment, unsigned short dialect,
     }
   }
   auto statement = std::make_unique<PreparedStatement>(attachment, transaction, dialect, sql);
-  if (statement->ChangesMetadata()) Clear();
+  if (statement->ChangesMetadata()) {
+    Clear();
+    beforeMetadataChange();
+  }
   ResultSet result = statement->Run(transaction, params);
   if (statement->Reusable()) Keep(sql, std::move(statement));
   return result;
+}
+
+bool StatementCache::IsQuery(isc_db_handle* attachment, unsigned short dialect, isc_tr_handle* transaction,
+                             std::string_view sql) {
+  if (const auto found = bySql_.find(sql); found != bySql_.end()) return found->second->second->IsQuery();
+  auto statement = std::make_unique<PreparedStatement>(attachment, transaction, dialect, sql);
+  const bool query = statement->IsQuery();
+  if (statement->Reusable()) Keep(sql, std::move(statement));
+  return query;
 }
 
 void StatementCache::Clear() {

@@ -8,6 +8,7 @@
 #include <ibase.h>
 
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -28,8 +29,15 @@ class StatementCache {
   // Runs `sql` in `*transaction` of `*attachment`, prepared now or earlier.
   ResultSet Run(isc_db_handle* attachment, unsigned short dialect, isc_tr_handle* transaction, std::string_view sql,
                 const Params& params);
+  // Whether `sql` only reads; the statement is prepared within `*transaction` unless it
+  // is kept already, and kept when it may run again.
+  bool IsQuery(isc_db_handle* attachment, unsigned short dialect, isc_tr_handle* transaction, std::string_view sql);
   // Drops every statement; done before the attachment goes.
   void Clear();
+
+  // Called before a metadata change runs, once the statements are dropped: whatever else
+  // the connection holds on to the tables goes too.
+  std::function<void()> beforeMetadataChange = [] {};
 
  private:
   using Entry = std::pair<std::string, std::unique_ptr<PreparedStatement>>;

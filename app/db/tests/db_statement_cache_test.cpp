@@ -38,9 +38,12 @@ class StatementCacheTest : public ::testing::Test {
     return Flatten(fresh.Execute(sql, params));
   }
 
-  // How many statements of this connection the engine holds prepared with `sql`.
+  // How many statements of this connection the engine holds prepared with `sql` (read in
+  // a transaction of its own: the monitoring tables show what was there when a
+  // transaction first read them).
   int PreparedOnTheServer(const std::string& sql) {
-    return static_cast<int>(connection
+    db::Transaction transaction(connection);
+    return static_cast<int>(transaction
                                 .Execute("SELECT COUNT(*) AS N FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = "
                                          "CURRENT_CONNECTION AND MON$SQL_TEXT = ?",
                                          {sql})(0, "N")
