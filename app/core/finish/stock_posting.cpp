@@ -19,14 +19,29 @@ bool MarcarBaixado(db::Transaction& transaction, int icuId) {
   return !marked.Empty() && !marked(0, "ICU_ID").IsNull();
 }
 
-// The item moved and marked in one transaction; true when this run posted it.
-bool BaixarItem(db::Connection& connection, const StockItem& item, int cupId, const std::string& aOperacao,
-                bool gravarHistorico) {
-  return EmTransacaoRepetida(connection, [&](db::Transaction& transaction) {
-    if (!MarcarBaixado(transaction, item.icuId)) return false;
-    MoveStock(transaction, item, cupId, aOperacao, gravarHistorico);
-    return true;
-  });
+// The items of sale `cupId` still waiting for their stock, in the order of their products.
+std::vector<StockItem> ItensPendentes(db::Transaction& transaction, int cupId) {
+  const db::ResultSet rows = transaction.Execute(
+      "SELECT item_nfce.icu_id, item_nfce.pro_id, icu_qtd_produto, icu_vlr_produto, pro_nao_controla_estoque, "
+      "gru_id, ncm_id, emb_id, mar_id, for_id FROM item_nfce, produto "
+      "WHERE produto.pro_id = item_nfce.pro_id AND item_nfce.cup_id = ? "
+      "AND (icu_status IS NULL OR icu_status <> ?) ORDER BY item_nfce.pro_id, item_nfce.icu_id",
+      {cupId, "Baixado"});
+  std::vector<StockItem> items;
+  for (std::size_t row = 0; row < rows.RowCount(); ++row) {
+    StockItem& item = items.emplace_back();
+    item.icuId = static_cast<int>(rows(row, "ICU_ID").AsInteger());
+    item.proId = static_cast<int>(rows(row, "PRO_ID").AsInteger());
+    item.quantidade = rows(row, "ICU_QTD_PRODUTO").AsDouble();
+    item.valor = rows(row, "ICU_VLR_PRODUTO").AsDouble();
+    item.naoControlaEstoque = rows(row, "PRO_NAO_CONTROLA_ESTOQUE").AsFlag();
+    item.gruId = rows(row, "GRU_ID");
+    item.ncmId = rows(row, "NCM_ID");
+    item.embId = rows(row, "EMB_ID");
+    item.marId = rows(row, "MAR_ID");
+    item.forId = rows(row, "FOR_ID");
+  }
+  return items;
 }
 
 }  // namespace
@@ -58,28 +73,15 @@ void MoveStock(db::Transaction& transaction, const StockItem& item, int cupId, c
 
 int processar_estoque(db::Connection& connection, int cupId, const std::string& aOperacao) {
   const bool gravarHistorico = !LerConfiguracaoVenda(connection).bloqHistEstoque;
-  const db::ResultSet rows = connection.Execute(
-      "SELECT item_nfce.icu_id, item_nfce.pro_id, icu_qtd_produto, icu_vlr_produto, pro_nao_controla_estoque, "
-      "gru_id, ncm_id, emb_id, mar_id, for_id FROM item_nfce, produto "
-      "WHERE produto.pro_id = item_nfce.pro_id AND item_nfce.cup_id = ? "
-      "AND (icu_status IS NULL OR icu_status <> ?) ORDER BY item_nfce.icu_id",
-      {cupId, "Baixado"});
-  int baixados = 0;
-  for (std::size_t row = 0; row < rows.RowCount(); ++row) {
-    StockItem item;
-    item.icuId = static_cast<int>(rows(row, "ICU_ID").AsInteger());
-    item.proId = static_cast<int>(rows(row, "PRO_ID").AsInteger());
-    item.quantidade = rows(row, "ICU_QTD_PRODUTO").AsDouble();
-    item.valor = rows(row, "ICU_VLR_PRODUTO").AsDouble();
-    item.naoControlaEstoque = rows(row, "PRO_NAO_CONTROLA_ESTOQUE").AsFlag();
-    item.gruId = rows(row, "GRU_ID");
-    item.ncmId = rows(row, "NCM_ID");
-    item.embId = rows(row, "EMB_ID");
-    item.marId = rows(row, "MAR_ID");
-    item.forId = rows(row, "FOR_ID");
-    if (BaixarItem(connection, item, cupId, aOperacao, gravarHistorico)) ++baixados;
-  }
-  return baixados;
+  return EmTransacaoRepetida(connection, [&](db::Transaction& transaction) {
+    int baixados = 0;
+    for (const StockItem& item : ItensPendentes(transaction, cupId)) {
+      if (!MarcarBaixado(transaction, item.icuId)) continue;
+      MoveStock(transaction, item, cupId, aOperacao, gravarHistorico);
+      ++baixados;
+    }
+    return baixados;
+  });
 }
 
 std::vector<int> PaidSalesWithPendingStock(db::Connection& connection, int venId) {
