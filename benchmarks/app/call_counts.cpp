@@ -8,6 +8,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "util/files.h"
 #include "util/strings.h"
@@ -20,6 +21,7 @@ std::atomic<long> prepares{0};
 std::atomic<long> syncedWrites{0};
 std::mutex folderMutex;
 std::string syncFolder;
+std::thread::id syncThread;
 
 // The library's definition of `name`, the one after this program's.
 template <class Function>
@@ -33,7 +35,8 @@ bool CountsSync(int fd) {
   if (length <= 0) return false;
   const std::string file(path, static_cast<std::size_t>(length));
   std::lock_guard lock(folderMutex);
-  return !syncFolder.empty() && file.starts_with(syncFolder) && !util::SameText(util::ExtractFileExt(file), ".fdb");
+  return std::this_thread::get_id() == syncThread && !syncFolder.empty() && file.starts_with(syncFolder) &&
+         !util::SameText(util::ExtractFileExt(file), ".fdb");
 }
 
 }  // namespace
@@ -43,6 +46,7 @@ CallCounts Counted() { return {commits.load(), prepares.load(), syncedWrites.loa
 void CountSyncsUnder(const std::string& folder) {
   std::lock_guard lock(folderMutex);
   syncFolder = folder;
+  syncThread = std::this_thread::get_id();
 }
 
 }  // namespace bench

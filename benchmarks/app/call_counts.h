@@ -9,7 +9,7 @@ namespace bench {
 struct CallCounts {
   long commits = 0;       // transactions committed (isc_commit_transaction, isc_commit_retaining)
   long prepares = 0;      // statements prepared (isc_dsql_prepare)
-  long syncedWrites = 0;  // files synced to the disk under the folder given to CountSyncsUnder
+  long syncedWrites = 0;  // files the checkout synced to the disk (see CountSyncsUnder)
 
   CallCounts operator-(const CallCounts& earlier) const {
     return {commits - earlier.commits, prepares - earlier.prepares, syncedWrites - earlier.syncedWrites};
@@ -18,7 +18,8 @@ struct CallCounts {
 
 // The counts since the program started.
 CallCounts Counted();
-// Only the syncs of files under `folder` count from now on, and never those of a
+// From now on only the syncs of files under `folder` made on the calling thread count (the
+// checkout's thread: not the stand-in's, which serves on its own), and never those of a
 // database file (*.FDB), which the embedded engine syncs itself.
 void CountSyncsUnder(const std::string& folder);
 
