@@ -1,6 +1,6 @@
 // The checkout as the wiring unit builds it: every dialog that a part of the sale opens
-// (the quick search, the payments screen, the DANFCe preview) opens over the sale screen,
-// offscreen, on a real shop database.
+// (the quick search, the payments screen, the DANFCe preview, the sales list) opens over
+// the sale screen, offscreen, on a real shop database.
 #include "app/checkout.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/core/tests/open_register.h"
 #include "app/core/tests/recording_prompter.h"
 #include "nfe/danfce/danfce_fortes.h"
 #include "testsupport/firebird_db.h"
@@ -24,6 +25,7 @@ class CheckoutTest : public ::testing::Test {
   CheckoutTest() {
     checkout.Conexoes().uniConexao.Open(database.Params());
     form.Operador() = {1, "CAIXA1"};
+    OpenRegister(checkout.Conexoes().uniConexao, 1);
     form.iniciar_venda();
     form.show();
     QApplication::setActiveWindow(&form);
@@ -70,6 +72,7 @@ TEST_F(CheckoutTest, TheDialogsOfTheSaleOpenOverTheSaleScreen) {
          QPrinter printer;
          checkout.DANFCe().OnPreview(printer, [](QPrinter&) {});
        }},
+      {"the sales list of Ctrl+L", [this] { QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/checkout.h"
+#include "app/core/tests/open_register.h"
 #include "app/ui/common/message_box_prompter.h"
 #include "app/ui/sale/frm_principal.h"
 #include "testsupport/firebird_db.h"
@@ -27,6 +28,7 @@ class SaleScreenKeyboardTest : public ::testing::Test {
   SaleScreenKeyboardTest() {
     connection.Open(database.Params());
     form.Operador() = {3, "SUPERVISOR"};
+    OpenRegister(connection, 3);
     form.iniciar_venda();
     form.resize(1024, 700);
     form.show();

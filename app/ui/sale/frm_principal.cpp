@@ -87,7 +87,10 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
       fechamento_(parts.fechamento),
       comandos_(parts.comandos),
       nfce_(parts.nfce),
-      binding_(this, parts.errorLog) {
+      caixa_(parts.caixa),
+      tef_(parts.tef),
+      binding_(this, parts.errorLog),
+      listaVendas_(parts.listaVendas) {
   parts.dialogos.SetWindow(this);
   setObjectName("Frm_Principal");
   setWindowTitle("Vorn PDV");
@@ -108,6 +111,12 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
   topLayout->addWidget(new QLabel("VENDA Nº", top));
   topLayout->addWidget(lblIDVenda);
   topLayout->addStretch();
+  btnTEF_ADM = new QPushButton("TEF", top);
+  btnTEF_ADM->setObjectName("btnTEF_ADM");
+  btnTEF_ADM->setToolTip("Menu Administrativo do TEF");
+  btnTEF_ADM->setFocusPolicy(Qt::NoFocus);
+  btnTEF_ADM->hide();
+  topLayout->addWidget(btnTEF_ADM);
   topLayout->addWidget(lblUsuario);
 
   itemModel_.SetResult(GridRows({}));
@@ -280,6 +289,7 @@ void TFrm_Principal::Bind() {
   // The box is the setting; the sale rules read it through SaleScreen.
   binding_.On(cbxConsultaEstoque, &QCheckBox::toggled,
               [this] { venda_.servidorEstoque.consultaEstoque = cbxConsultaEstoque->isChecked(); });
+  binding_.On(btnTEF_ADM, &QPushButton::clicked, [this] { btnTEF_ADMClick(); });
   BuildMenu();
 }
 
@@ -295,17 +305,18 @@ void TFrm_Principal::BuildMenu() {
       {"Fechar Venda", QKeySequence(Qt::Key_F2), [this] { fechamento_.btnF2Click(); }, "Falha F2 Fechar Venda"},
       {"Retirar Item", QKeySequence(Qt::Key_F4), [this] { comandos_.btnF4Click(); }, "Falha F4 Retirar Item"},
       {"Consultar Item", QKeySequence(Qt::Key_F5), [this] { btnF5Click(); }, "Falha F5 Consultar Item"},
-      {"Sangria", QKeySequence(Qt::Key_F6), {}},
-      {"Suprimento", QKeySequence(Qt::Key_F7), {}},
-      {"Abrir Caixa", QKeySequence(Qt::Key_F8), {}},
-      {"Fechar Caixa", QKeySequence(Qt::Key_F9), {}},
+      {"Sangria", QKeySequence(Qt::Key_F6), [this] { caixa_.btnF6Click(); }},
+      {"Suprimento", QKeySequence(Qt::Key_F7), [this] { caixa_.btnF7Click(); }},
+      {"Abrir Caixa", QKeySequence(Qt::Key_F8), [this] { caixa_.btnF8Click(); }},
+      {"Fechar Caixa", QKeySequence(Qt::Key_F9), [this] { caixa_.btnF9Click(); }},
       {"Desconto no Item", QKeySequence(Qt::Key_F10), [this] { comandos_.DescontonoItem1Click(); },
        "Falha Adicionar Desconto no Item"},
       {"Balança", QKeySequence(Qt::Key_F11), {}},
       {"Cancelar Venda", QKeySequence(Qt::Key_F12), [this] { venda_.btnF12Click(); }},
       {"Desconto no Total", QKeySequence(Qt::CTRL | Qt::Key_F10), [this] { comandos_.DescontonoTotal1Click(); },
        "Falha Adicionar Desconto no Total"},
-      {"Listar Vendas", QKeySequence(Qt::CTRL | Qt::Key_L), {}},
+      {"Listar Vendas", QKeySequence(Qt::CTRL | Qt::Key_L), [this] { listaVendas_.ListarVendas1Click(); },
+       "Falha ao Listar Vendas"},
       {"Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), {}},
       {"Devolução", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { venda_.Devoluo1Click(); }},
       {"Cadastro Produto", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), {}},
@@ -358,6 +369,7 @@ bool TFrm_Principal::FormShow(TFrm_Login& login) {
   // (an authorised one posts its sale's stock), then the other paid sales post theirs.
   binding_.Run([this] { nfce_.ResolverPendentes(); });
   fechamento_.PostPendingStock(operador_.ven_id);
+  MostrarBotaoTEF();
   iniciar_venda();
   // The login dialog had the keyboard; give it back to the sale screen so the operator
   // can type the first code at once.
@@ -455,6 +467,19 @@ void TFrm_Principal::btnF5Click() {
   TFrm_Consultar_Item dialog(query, errorLog_, this);
   dialog.exec();
   edtCod_Produto->setFocus();
+}
+
+void TFrm_Principal::btnTEF_ADMClick() {
+  tef_.btnTEF_ADMClick();
+  edtCod_Produto->setFocus();
+}
+
+void TFrm_Principal::MostrarBotaoTEF() {
+  try {
+    btnTEF_ADM->setVisible(tef_.TEFAtivo());
+  } catch (const std::exception& e) {
+    errorLog_.registrar_erro("PDV", "Falha ao Ocultar Campos", e.what());
+  }
 }
 
 void TFrm_Principal::closeEvent(QCloseEvent* event) {
