@@ -47,6 +47,7 @@ void CopyProtocolFields(const pcn::TProcNFe& protocolo, pcn::TProcNFe& procNFe) 
   procNFe.chNFe = protocolo.chNFe;
   procNFe.dhRecbto = protocolo.dhRecbto;
   procNFe.nProt = protocolo.nProt;
+  procNFe.infProtId = protocolo.infProtId;
   procNFe.digVal = protocolo.digVal;
   procNFe.cStat = protocolo.cStat;
   procNFe.xMotivo = protocolo.xMotivo;

@@ -33,6 +33,7 @@ class TProcNFe {
   std::string chNFe;
   util::DateTime dhRecbto;
   std::string nProt;
+  std::string infProtId;  // the Id attribute of infProt, written back as read; may be empty
   std::string digVal;
   int cStat = 0;
   std::string xMotivo;

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPixmap>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "util/files.h"
 #include "util/ini_file.h"
 #include "util/number_format.h"
+#include "util/strings.h"
 
 namespace {
 
@@ -90,7 +92,8 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
       caixa_(parts.caixa),
       tef_(parts.tef),
       binding_(this, parts.errorLog),
-      listaVendas_(parts.listaVendas) {
+      listaVendas_(parts.listaVendas),
+      cadastros_(parts.cadastros) {
   parts.dialogos.SetWindow(this);
   setObjectName("Frm_Principal");
   setWindowTitle("Vorn PDV");
@@ -117,7 +120,15 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
   btnTEF_ADM->setFocusPolicy(Qt::NoFocus);
   btnTEF_ADM->hide();
   topLayout->addWidget(btnTEF_ADM);
+  imgLogo = new QLabel(top);
+  imgLogo->setObjectName("imgLogo");
+  imgLogo->hide();
+  topLayout->addWidget(imgLogo);
   topLayout->addWidget(lblUsuario);
+  btnConfiguracao = new QPushButton("CONFIGURAÇÕES", top);
+  btnConfiguracao->setObjectName("btnConfiguracao");
+  btnConfiguracao->setFocusPolicy(Qt::NoFocus);
+  topLayout->addWidget(btnConfiguracao);
 
   itemModel_.SetResult(GridRows({}));
   for (int i = 0; i < static_cast<int>(std::size(kGrid)); ++i) {
@@ -159,16 +170,24 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
                  "F12 Cancelar Venda   Ctrl+D Devolução   Esc Fechar Tela",
                  shortcuts));
 
-  auto* left = new QVBoxLayout;
+  // pnlCentral: the item grid and the entry panel, or the configuration form in their place.
+  pnlCentral = new QWidget(central);
+  pnlCentral->setObjectName("pnlCentral");
+  pnlItemGrid = new QWidget(pnlCentral);
+  pnlItemGrid->setObjectName("pnlItemGrid");
+  auto* left = new QVBoxLayout(pnlItemGrid);
+  left->setContentsMargins(0, 0, 0, 0);
   left->addWidget(dbgItem, 1);
   left->addWidget(memHistorico);
-  auto* middle = new QHBoxLayout;
-  middle->addLayout(left, 1);
+  pnlLeft = entry;
+  auto* middle = new QHBoxLayout(pnlCentral);
+  middle->setContentsMargins(0, 0, 0, 0);
+  middle->addWidget(pnlItemGrid, 1);
   middle->addWidget(entry);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(top);
-  layout->addLayout(middle, 1);
+  layout->addWidget(pnlCentral, 1);
   layout->addWidget(shortcuts);
   setCentralWidget(central);
 
@@ -290,6 +309,7 @@ void TFrm_Principal::Bind() {
   binding_.On(cbxConsultaEstoque, &QCheckBox::toggled,
               [this] { venda_.servidorEstoque.consultaEstoque = cbxConsultaEstoque->isChecked(); });
   binding_.On(btnTEF_ADM, &QPushButton::clicked, [this] { btnTEF_ADMClick(); });
+  binding_.On(btnConfiguracao, &QPushButton::clicked, [this] { btnConfiguracaoClick(); });
   BuildMenu();
 }
 
@@ -319,7 +339,8 @@ void TFrm_Principal::BuildMenu() {
        "Falha ao Listar Vendas"},
       {"Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), {}},
       {"Devolução", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { venda_.Devoluo1Click(); }},
-      {"Cadastro Produto", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), {}},
+      {"Cadastro Produto", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), [this] { CadastroProduto1Click(); },
+       "Falha Cadastro Produto"},
   };
   for (const MenuItem& item : items) {
     auto* action = new QAction(item.text, this);
@@ -381,9 +402,11 @@ bool TFrm_Principal::efetuar_login(TFrm_Login& login) {
   login.exec();
   if (login.Presenter().EncerraPrograma()) return false;
   operador_ = login.Presenter().Operador();
-  lblUsuario->setText(QString::fromStdString("OPERADOR: " + operador_.login));
+  MostrarOperador();
   return true;
 }
+
+void TFrm_Principal::MostrarOperador() { lblUsuario->setText(QString::fromStdString("OPERADOR: " + operador_.login)); }
 
 bool TFrm_Principal::LerCampos() {
   EntryFields& entrada = venda_.entrada;
@@ -488,4 +511,50 @@ void TFrm_Principal::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+// The registers and the company configuration.
+
+void TFrm_Principal::CadastroProduto1Click() {
+  cadastros_.CadastroProduto1Click();
+  edtCod_Produto->setFocus();
+}
+
+void TFrm_Principal::btnConfiguracaoClick() {
+  if (configuracao_) return;
+  // The form has keys of its own (F2, F3, F4, Esc): the screen's are off while it is shown.
+  for (QAction* action : actions()) {
+    if (!action->isEnabled()) continue;
+    action->setEnabled(false);
+    acoesDesligadas_.push_back(action);
+  }
+  pnlItemGrid->hide();
+  pnlLeft->hide();
+  configuracao_ = cadastros_.NovaConfiguracao(pnlCentral);
+  configuracao_->OnFechar = [this] { FecharConfiguracao(); };
+  pnlCentral->layout()->addWidget(configuracao_);
+  configuracao_->show();
+  configuracao_->edtEmpresa.front()->setFocus();
+}
+
+// FormClose: the sale panels back, the logo read again from the form's file and the
+// operator's login shown as the form left it (the logged operator stays the current one).
+void TFrm_Principal::FecharConfiguracao() {
+  const std::string logo = util::Trim(configuracao_->Configuracao().edtLogo);
+  configuracao_->hide();
+  configuracao_->deleteLater();
+  configuracao_ = nullptr;
+  pnlItemGrid->show();
+  pnlLeft->show();
+  for (QAction* action : acoesDesligadas_) action->setEnabled(true);
+  acoesDesligadas_.clear();
+  if (!logo.empty()) recarregar_logo(logo);
+  MostrarOperador();
+  edtCod_Produto->setFocus();
+}
+
+void TFrm_Principal::recarregar_logo(const std::string& arquivo) {
+  const QPixmap logo(QString::fromStdString(arquivo));
+  imgLogo->setPixmap(logo.isNull() ? QPixmap() : logo.scaledToHeight(48, Qt::SmoothTransformation));
+  imgLogo->setVisible(!logo.isNull());
 }

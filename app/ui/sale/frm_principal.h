@@ -18,6 +18,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/cash/cash_register.h"
 #include "app/core/common/current_operator.h"
@@ -34,6 +35,7 @@
 #include "app/ui/common/db_result_model.h"
 #include "app/ui/common/dialog_parent.h"
 #include "app/ui/common/form_binding.h"
+#include "app/ui/registers/cadastros.h"
 #include "app/ui/start/frm_login.h"
 
 class TFrm_Principal : public QMainWindow {
@@ -57,6 +59,7 @@ class TFrm_Principal : public QMainWindow {
     app::CashRegister& caixa;     // F6, F7, F8 and F9
     app::SalesList& listaVendas;  // Ctrl+L (ListarVendas1Click)
     app::TefScreen& tef;          // the TEF form: its administrative menu
+    app::Cadastros& cadastros;    // the registers and the company configuration
   };
 
   explicit TFrm_Principal(const Parts& parts, QWidget* parent = nullptr);
@@ -108,6 +111,18 @@ class TFrm_Principal : public QMainWindow {
   QCheckBox* cbxConsultaEstoque;
   QPushButton* btnTEF_ADM;
 
+  // The registers and the company configuration: the form takes pnlCentral's place of the
+  // item grid (pnlItemGrid) and the entry panel (pnlLeft) while it is shown.
+  void CadastroProduto1Click();
+  void btnConfiguracaoClick();
+  void recarregar_logo(const std::string& arquivo);
+  QWidget* pnlCentral;
+  QWidget* pnlItemGrid;
+  QWidget* pnlLeft;
+  QPushButton* btnConfiguracao;
+  QLabel* imgLogo;
+  TFrm_Configuracao_Empresa* Configuracao() const { return configuracao_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -121,6 +136,8 @@ class TFrm_Principal : public QMainWindow {
   // fields read before (false: the typed price was refused) and the screen shown after.
   bool LerCampos();
   void MostrarVenda();
+  void MostrarOperador();
+  void FecharConfiguracao();
 
   std::string shopFolder_;
   ErrorLog& errorLog_;
@@ -138,4 +155,7 @@ class TFrm_Principal : public QMainWindow {
   db::ResultModel promoModel_;
   app::FormBinding binding_;
   app::SalesList& listaVendas_;
+  app::Cadastros& cadastros_;
+  TFrm_Configuracao_Empresa* configuracao_ = nullptr;
+  std::vector<QAction*> acoesDesligadas_;  // the screen's keys, off while the configuration is shown
 };

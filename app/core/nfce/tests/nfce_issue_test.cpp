@@ -160,8 +160,8 @@ TEST_F(NfceIssueTest, ASaleWithTheBuyersCpfEndsInAnAuthorisedNfceSavedSignedVali
   const std::string pdf = shop.File("pdf/" + key + "-nfe.pdf");
   ASSERT_TRUE(util::FileExists(pdf));
   EXPECT_EQ(dfe_test::Executar("pdftotext -layout '" + pdf + "' -", output), 0);
-  for (const char* expected :
-       {"MERCADINHO BOA VISTA", "529.982.247-25", "ARROZ BRANCO TIPO 1", "42,67", "Protocolo de Autorização"})
+  for (const char* expected : {"MERCADINHO BOA VISTA", "529.982.247-25", "NOTA FISCAL EMITIDA EM AMBIENTE DE",
+                               "CAFÉ TORRADO", "42,67", "Protocolo de Autorização"})
     EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
 }
 
