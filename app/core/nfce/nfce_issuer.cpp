@@ -15,6 +15,7 @@
 #include "nfe/nfe_web_services.h"
 #include "nfe/sefaz_status.h"
 #include "util/datetime.h"
+#include "util/files.h"
 
 namespace app {
 
@@ -212,8 +213,12 @@ NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency
 void ZOViNfceIssuer::Concluir(NotaFiscal& nota, int cupId, const std::string& status, util::Currency troco) {
   EmTransacaoRepetida(connection_,
                       [&](db::Transaction& transaction) { GravarSituacaoNFCe(transaction, cupId, status, troco); });
-  // The journal keeps the signed document until the authorised one is safely on disk.
-  if (!nota.GravarXML({}, componente_->Configuracoes().Arquivos().PathNFe))
+  // The journal keeps the signed document until the authorised one is safely on disk. The
+  // component saved it with SEFAZ's answer when its settings save documents; it is written
+  // here when that did not put it in the folder where the sales list reads it.
+  const std::string pasta = componente_->Configuracoes().Arquivos().PathNFe;
+  const std::string arquivo = nota.CalcularNomeArquivoCompleto({}, pasta);
+  if ((nota.NomeArq() != arquivo || !util::FileExists(arquivo)) && !nota.GravarXML({}, pasta))
     throw std::runtime_error("XML autorizado da NFC-e " + nota.NumID() + " não gravado");
   journal_.Remover(nota.NumID());
 }

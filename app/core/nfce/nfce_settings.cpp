@@ -189,6 +189,9 @@ void NfceSettingsReader::Ler(const NfceSettingsSource& source, NfceSettings& set
   webServices.SetProxyPass(ini.ReadString("Proxy", "Pass"));
 
   arquivos.Salvar = ini.ReadBool("Arquivos", "Salvar", true);
+  // The shop's XML folder holds the documents SEFAZ authorised or denied, each saved once
+  // with its protocol; a signed document waits for SEFAZ's answer in the pending journal.
+  arquivos.SalvarApenasNFeProcessadas = true;
   arquivos.SetSepararPorMes(ini.ReadBool("Arquivos", "PastaMensal", false));
   arquivos.AdicionarLiteral = ini.ReadBool("Arquivos", "AddLiteral", false);
   arquivos.EmissaoPathNFe = ini.ReadBool("Arquivos", "EmissaoPathNFe", true);

@@ -97,6 +97,11 @@ TEST_F(DanfcePdfTest, AuthorisedSaleReceipt) {
   EXPECT_GT(pagina.altura, pagina.largura) << "one page as long as the receipt";
   EXPECT_LT(pagina.altura, 300 / 25.4 * 72);
   EXPECT_EQ(nfe_test::QRCodeDoPdf(arquivo), nota.NFe.infNFeSupl.qrCode);
+  // Self-contained, with no face more than the receipt needs: the producer line's italics
+  // are the bold face slanted.
+  EXPECT_EQ(
+      nfe_test::FontesDoPdf(arquivo),
+      (std::vector<std::string>{"LiberationMono embutida", "LiberationSans embutida", "LiberationSans-Bold embutida"}));
 }
 
 // A description cannot reorder its line: a right-to-left override is not printed. A

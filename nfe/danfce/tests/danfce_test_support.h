@@ -40,6 +40,9 @@ struct TamanhoDaPagina {
 TamanhoDaPagina PaginaDoPdf(const std::string& arquivo);
 // What zbarimg decodes (--raw) from the PDF's first page rendered at 300 dpi by pdftoppm.
 std::string QRCodeDoPdf(const std::string& arquivo);
+// The faces of the fonts in the PDF as pdffonts lists them, without the subset prefix,
+// each followed by " embutida" when it is embedded; in name order.
+std::vector<std::string> FontesDoPdf(const std::string& arquivo);
 
 // Whether `trechos` stand in `texto` in this order; names the first one out of place.
 ::testing::AssertionResult NaOrdem(const std::string& texto, const std::vector<std::string>& trechos);

@@ -4,10 +4,13 @@
 // with weighed items; each time the sale row, the numbers, the saved XML and the stock.
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -180,6 +183,85 @@ TEST_F(NfceIssueTest, ADeniedDocumentKeepsItsNumberAndXmlAndEndsTheSaleAsDenied)
   EXPECT_EQ(Stock(1), arroz - 1);
   EXPECT_GT(screen.venda.cupId, sale);
   EXPECT_TRUE(screen.memHistorico.empty());
+}
+
+// The files written whole into a folder while it is watched, with how many times each was.
+class FolderWrites {
+ public:
+  explicit FolderWrites(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    util::ForceDirectories(folder);
+    if (fd_ < 0 || inotify_add_watch(fd_, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0)
+      throw std::runtime_error("inotify: " + folder);
+  }
+  ~FolderWrites() { close(fd_); }
+  FolderWrites(const FolderWrites&) = delete;
+  FolderWrites& operator=(const FolderWrites&) = delete;
+
+  // The writes since the last call (a file written to a temporary name and renamed counts
+  // once, under its final name).
+  std::map<std::string, int> Take() {
+    alignas(inotify_event) char buffer[64 * 1024];
+    std::map<std::string, int> writes;
+    for (ssize_t length; (length = read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (char* at = buffer; at < buffer + length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (name.ends_with("-nfe.xml")) ++writes[name];
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return writes;
+  }
+
+ private:
+  int fd_;
+};
+
+// The shop's XML folder is where the accountant reads the issued documents: a document
+// SEFAZ authorised or denied is saved there once, with its protocol; one SEFAZ refused or
+// never got, whose number goes back, leaves nothing there.
+TEST_F(NfceIssueTest, OnlyWhatSefazAuthorisedOrDeniedReachesTheXmlFolderSavedOnce) {
+  struct Case {
+    const char* name;
+    std::function<void()> script;
+    const char* protocolStatus;  // nullptr: nothing saved
+  };
+  util::IniFile ini(shop.File("NFCe/NFCe.ini"));
+  const std::string csc = ini.ReadString("Geral", "Token");
+  const Case cases[] = {
+      {"authorised", [] {}, "<cStat>100</cStat>"},
+      {"denied", [this] { sefaz->Services().AddScript(OnAuthorisation(Scripted::Deny, 302)); }, "<cStat>302</cStat>"},
+      {"refused for its QR code", [&ini] { ini.WriteString("Geral", "Token", "OUTRO0123456789ABCDEF0123456789ABCD"); },
+       nullptr},
+      {"service out of order", [this] { sefaz->Services().AddScript(OnAuthorisation(Scripted::OutOfService, 108)); },
+       nullptr},
+      {"a fault: SEFAZ never got it", [this] { sefaz->Services().AddScript(OnAuthorisation(Scripted::Fault)); },
+       nullptr},
+  };
+  FolderWrites xmlFolder(shop.File("NFCe/XML"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (screen.total == util::Currency()) Item(1, "16.2", 1);  // else the sale a refusal left open
+    const int sale = screen.venda.cupId;
+    c.script();
+    FinishWithCpf("DINHEIRO", "16,20");
+    ini.WriteString("Geral", "Token", csc);
+    prompter.errors.clear();
+    const std::map<std::string, int> writes = xmlFolder.Take();
+    if (!c.protocolStatus) {
+      EXPECT_TRUE(writes.empty()) << writes.begin()->first;
+      EXPECT_TRUE(Row(sale)(0, "CUP_NFCE_CHAVE").IsNull());
+      EXPECT_TRUE(Pending().empty());
+      continue;
+    }
+    const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+    EXPECT_EQ(writes, (std::map<std::string, int>{{key + "-nfe.xml", 1}}));
+    EXPECT_NE(SavedXml(key).find(c.protocolStatus), std::string::npos);
+  }
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(shop.File("NFCe/XML")))
+    kept.push_back(entry.path().filename().string());
+  EXPECT_EQ(kept.size(), 2u);
 }
 
 TEST_F(NfceIssueTest, ALostAnswerIsSettledByTheQueryOfItsKey) {
