@@ -139,8 +139,8 @@ void SaleScreen::preencher_produto(const ProductRow& product) {
     const ClientTerms terms = LerCondicoesCliente(vendas_, codCliente);
     pnlPromoVisivel = false;
     const ProductPromotion promotion = LerPromocao(vendas_, product.proId);
+    produtoDestacado = promotion.promocao;
     if (promotion.promocao) {
-      produtoDestacado = true;
       promocoes = promotion.tabela;
       pnlPromoVisivel = !promocoes.Empty();
     }

@@ -113,7 +113,7 @@ class SaleScreen {
   std::string lblmsgUsuario;
   bool pnlPromoVisivel = false;
   db::ResultSet promocoes;                // dbgPromocao
-  bool produtoDestacado = false;          // description in red and bold after a product on promotion
+  bool produtoDestacado = false;          // description in red and bold: the product entered is on promotion
   std::vector<std::string> memHistorico;  // the lines of the screen's history, oldest first
   // The card payments approved for the open sale: charged, so a later F2 of the same
   // sale keeps them as paid.
