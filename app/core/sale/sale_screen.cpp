@@ -37,6 +37,16 @@ std::optional<std::size_t> SaleScreen::ItemSelecionado() const {
   return std::min(linhaItem, itens.RowCount() - 1);
 }
 
+void SaleScreen::MoverItemSelecionado(int passo) {
+  const std::optional<std::size_t> atual = ItemSelecionado();
+  if (!atual) return;
+  if (passo < 0) {
+    linhaItem = *atual > 0 ? *atual - 1 : 0;
+  } else {
+    linhaItem = std::min(*atual + 1, itens.RowCount() - 1);
+  }
+}
+
 bool SaleScreen::ModoDevolucao() const { return pnlMsgUsuarioVisivel && lblmsgUsuario.rfind("MODO", 0) == 0; }
 
 void SaleScreen::iniciar_venda() {

@@ -277,6 +277,9 @@ void TFrm_Principal::Bind() {
   binding_.OnEntry(edtVlr_Produto, [this] { venda_.edtVlr_ProdutoEnter(); });
   binding_.OnExit(edtVlr_Produto, [this] { venda_.edtVlr_ProdutoExit(); });
   binding_.MoveOnEnter({dbgItem});
+  // The item that F10 discounts and F4 names is chosen from the code field, without a mouse.
+  binding_.OnKey(edtCod_Produto, Qt::Key_Up, [this] { venda_.MoverItemSelecionado(-1); });
+  binding_.OnKey(edtCod_Produto, Qt::Key_Down, [this] { venda_.MoverItemSelecionado(1); });
   // The box is the setting; the sale rules read it through SaleScreen.
   binding_.On(cbxConsultaEstoque, &QCheckBox::toggled,
               [this] { venda_.servidorEstoque.consultaEstoque = cbxConsultaEstoque->isChecked(); });
