@@ -15,6 +15,7 @@
 #include "app/core/start/shop_folder.h"
 #include "app/ui/common/message_box_prompter.h"
 #include "app/ui/common/qt_timing.h"
+#include "app/ui/common/qt_translations.h"
 #include "app/ui/sale/frm_principal.h"
 #include "app/ui/start/frm_login.h"
 #include "devices/ports/port_map.h"
@@ -33,6 +34,7 @@ int OnEngineShutdown(int reason, int, void*) {
 
 int RunCheckout(int argc, char** argv) {
   QApplication application(argc, argv);
+  InstalarTraducoesQt(application);
   util::wait::Install(std::make_shared<app::QtTiming>());
   ISC_STATUS_ARRAY status{};
   fb_shutdown_callback(status, OnEngineShutdown, fb_shut_confirmation, nullptr);
