@@ -1,10 +1,12 @@
 // The checkout program: `pdv [--pasta DIR]`. The shop folder (ALIAS.INI, the other INI
-// files and VornLogError.log) is DIR, else the folder of the executable.
+// files and VornLogError.log) is DIR, else the folder of the executable. PDV_CUPOM_PDF, when
+// set, names the PDF file the non-fiscal ticket is written to instead of the default printer.
 #include <ibase.h>
 
 #include <QApplication>
 #include <QScreen>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -50,6 +52,10 @@ int RunCheckout(int argc, char** argv) {
   MessageBoxPrompter prompter;
   ErrorLog errorLog(pasta, prompter);
   app::Checkout checkout(pasta, errorLog, prompter);
+  // A machine without a printer (the demo's, say) may have the non-fiscal ticket written as a PDF file.
+  if (const char* cupom = std::getenv("PDV_CUPOM_PDF"); cupom != nullptr && *cupom != '\0') {
+    checkout.Ticket().SetPdfOutput(cupom);
+  }
 
   TFrm_Principal principal(checkout.Principal());
   TFrm_Login login(pasta, checkout.Conexoes(), prompter, errorLog, &principal);
