@@ -357,6 +357,18 @@ TEST_F(DanfceLayoutTest, SaleReceiptVariants) {
          EXPECT_TRUE(layout.bands[5].Find("mLinhaItem")->Text().ends_with(" 2,50 UN X 30,159 75,40"))
              << layout.bands[5].Find("mLinhaItem")->Text();
        }},
+      {"emitted on a UTC clock, authorised on SEFAZ's: both on the document's clock",
+       [](pcn::TNFe& nfe, TZOViNFeDANFCeFortes&) {
+         nfe.Ide.dEmi = util::DateTime::Encode(2026, 3, 10, 21, 16, 5);
+         nfe.Ide.fusoEmi = "+00:00";
+         nfe.procNFe.dhRecbto = util::DateTime::Encode(2026, 3, 10, 18, 16, 9);
+         nfe.procNFe.fusoRecbto = "-03:00";
+       },
+       [](const nfe::ReportLayout& layout) {
+         EXPECT_EQ(TextoDe(layout, "rlbQRLateral", "lNumeroSerie1"),
+                   "NFC-e nº 000001234 \nSérie 001 \n10/03/2026 21:16:05");
+         EXPECT_EQ(Corrido(layout, "rlbQRLateral", "lDataAutorizacao1"), "Data de Autorização 10/03/2026 21:16:09");
+       }},
       {"items on two lines", [](pcn::TNFe&, TZOViNFeDANFCeFortes& danfce) { danfce.SetImprimeEmDuasLinhas(true); },
        [](const nfe::ReportLayout& layout) {
          const nfe::ReportBand& pao = layout.bands[5];

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <thread>
 
 #include "app/core/finish/sale_finisher.h"
@@ -26,6 +27,7 @@
 #include "nfe/nota_fiscal.h"
 #include "standins/sefaz/service_table.h"
 #include "testsupport/child_process.h"
+#include "testsupport/pinned_time_zone.h"
 #include "util/files.h"
 #include "util/ini_file.h"
 #include "util/xml_tag.h"
@@ -194,6 +196,44 @@ TEST_F(NfceIssueTest, ASaleWithTheBuyersCpfEndsInAnAuthorisedNfceSavedSignedVali
   for (const char* expected :
        {"MERCADINHO BOA VISTA", "529.982.247-25", "ARROZ BRANCO TIPO 1", "42,67", "Protocolo de Autorização"})
     EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
+}
+
+// The DANFCe's texts of a date-time ("10/03/2026 18:16:09") on the receipt, in order.
+std::vector<util::DateTime> DateTimes(const std::string& text) {
+  static const std::regex kDateTime(R"((\d\d)/(\d\d)/(\d{4}) (\d\d):(\d\d):(\d\d))");
+  std::vector<util::DateTime> found;
+  for (std::sregex_iterator it(text.begin(), text.end(), kDateTime), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    found.push_back(util::DateTime::Encode(std::stoi(m[3]), std::stoi(m[2]), std::stoi(m[1]), std::stoi(m[4]),
+                                           std::stoi(m[5]), std::stoi(m[6])));
+  }
+  return found;
+}
+
+// On a machine whose clock is UTC the demo shop's document is written in SP's zone, and its
+// DANFCe shows the emission and SEFAZ's authorisation (answered in SP's zone) on one clock.
+TEST_F(NfceIssueTest, OnAUtcMachineTheDocumentAndItsDanfceKeepTheShopsZone) {
+  testsupport::PinnedTimeZone utc("UTC");
+  Item(1, "16.2", 1);
+  const int sale = screen.venda.cupId;
+  FinishWithCpf("DINHEIRO", "20,00");
+  ASSERT_TRUE(prompter.errors.empty()) << Errors();
+  const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+
+  const std::string xml = SavedXml(key);
+  const std::string dhEmi = util::ExtrairConteudoTag(xml, "dhEmi", false, false, false);
+  const std::string dhRecbto = util::ExtrairConteudoTag(xml, "dhRecbto", false, false, false);
+  EXPECT_TRUE(dhEmi.ends_with("-03:00")) << dhEmi;
+  EXPECT_TRUE(dhRecbto.ends_with("-03:00")) << dhRecbto;
+
+  std::string receipt;
+  ASSERT_EQ(dfe_test::Executar("pdftotext -layout '" + shop.File("pdf/" + key + "-nfe.pdf") + "' -", receipt), 0);
+  const std::vector<util::DateTime> moments = DateTimes(receipt);
+  ASSERT_EQ(moments.size(), 2u) << receipt;  // the emission, then the authorisation
+  const double seconds = (moments[1].Value() - moments[0].Value()) * 86400;
+  EXPECT_GE(seconds, -1) << receipt;
+  EXPECT_LT(seconds, 120) << receipt;
+  EXPECT_EQ(moments[0].Format("yyyy-mm-dd") + "T" + moments[0].Format("hh:nn:ss") + "-03:00", dhEmi);
 }
 
 // The payments group declares what the buyer gave with each method, the change on its own;
