@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/core/finish/unfinished_sales.h"
 #include "app/core/sale/item_query.h"
 #include "app/ui/common/select_on_enter.h"
 #include "app/ui/common/upper_case_edit.h"
@@ -358,8 +359,12 @@ bool TFrm_Principal::FormShow(TFrm_Login& login) {
   venda_.servidorEstoque.host = acesso.Alias().hostEstoque;
   venda_.servidorEstoque.port = acesso.Alias().portaEstoque;
   // NFC-e sent before the program stopped without their answer recorded are settled first
-  // (an authorised one posts its sale's stock), then the other paid sales post theirs.
+  // (an authorised one posts its sale's stock); the operator's paid sales the stop left
+  // without their NFC-e or ticket are named, with the choice of issuing the NFC-e now;
+  // then the other paid sales post their stock.
   binding_.Run([this] { nfce_.ResolverPendentes(); });
+  app::UnfinishedSales pagas(vendas_, errorLog_, prompter_, nfce_, shopFolder_);
+  binding_.Run([&] { pagas.Oferecer(operador_.ven_id, venda_.memHistorico); });
   fechamento_.PostPendingStock(operador_.ven_id);
   iniciar_venda();
   // The login dialog had the keyboard; give it back to the sale screen so the operator

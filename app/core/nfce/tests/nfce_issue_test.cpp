@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/core/finish/sale_finisher.h"
+#include "app/core/finish/unfinished_sales.h"
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/core/nfce/nfce_pending.h"
 #include "app/core/sale/sale_items.h"
@@ -454,6 +455,48 @@ TEST_F(SefazDownTest, UnreachableThenBackTheSameNumberIsSentWithoutAGap) {
   EXPECT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), 1);
   EXPECT_EQ(NextNumber(), 2);
   EXPECT_EQ(FreeNumbers(), 0);
+  EXPECT_TRUE(Pending().empty());
+}
+
+// SEFAZ unreachable, then the checkout stopped with the sale paid and its NFC-e unsent: at
+// the next start the unsent document's number comes back, the sale is named, and its NFC-e
+// is issued then with the buyer's CPF under the number reserved before the stop.
+TEST_F(SefazDownTest, APaidSaleLeftWithoutItsNfceIsIssuedAtTheNextStartWithItsNumber) {
+  Item(1, "16.2", 2);
+  const int sale = screen.venda.cupId;
+  const double arroz = Stock(1);
+  FinishWithCpf("DINHEIRO", "50,00");
+  ASSERT_EQ(prompter.errors.back(), "Falha ao Emitir NFCe!");
+  ASSERT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), 1);
+
+  // The next start, SEFAZ back: the start-up road of the sale screen.
+  sefaz.emplace(shop.Path());
+  RecordingPrompter restart;
+  restart.answers = {true, false};  // issue the NFC-e now; "Imprimir Cupom?"
+  ErrorLog log{shop.Path(), restart};
+  TZOViNFeDANFCeFortes report;
+  app::ZOViNfceIssuer nfce{connection, log, shop.Path(), report};
+  nfce.ResolverPendentes();
+  EXPECT_EQ(FreeNumbers(), 1) << "never reached SEFAZ: its number is free again";
+  std::vector<std::string> historico;
+  app::UnfinishedSales(connection, log, restart, nfce, shop.Path()).Oferecer(1, historico);
+  SaleScreen next{connection, log, restart, chooser, operador};
+  app::SaleFinisher(next, connection, log, restart, shop.Path(), {payments, tickets, nfce, tef}).PostPendingStock(1);
+
+  ASSERT_EQ(restart.questions.size(), 2u);
+  EXPECT_TRUE(restart.questions[0].starts_with("A venda " + std::to_string(sale) + " (R$ 32,40, paga em "))
+      << restart.questions[0];
+  EXPECT_TRUE(restart.errors.empty()) << restart.errors[0];
+  const db::ResultSet row = Row(sale);
+  EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Autorizado");
+  EXPECT_EQ(row(0, "CUP_NOTA").AsInteger(), 1);
+  EXPECT_EQ(NextNumber(), 2);
+  EXPECT_EQ(FreeNumbers(), 0);
+  EXPECT_EQ(historico, std::vector<std::string>{"NFCe Gerada - 1"});
+  const std::string xml = SavedXml(row(0, "CUP_NFCE_CHAVE").AsString());
+  EXPECT_NE(xml.find("<dest><CPF>52998224725</CPF>"), std::string::npos);
+  EXPECT_NE(xml.find("<detPag><tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>17.60</vTroco>"), std::string::npos);
+  EXPECT_EQ(Stock(1), arroz - 2) << "the stock is posted once";
   EXPECT_TRUE(Pending().empty());
 }
 
