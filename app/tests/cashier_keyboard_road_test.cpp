@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/checkout.h"
+#include "app/tests/keyboard_sale_screen.h"
 #include "app/ui/common/message_box_prompter.h"
 #include "app/ui/sale/frm_principal.h"
 #include "app/ui/tests/pdf_text.h"
@@ -49,12 +50,7 @@ class CashierKeyboardRoadTest : public ::testing::Test {
   CashierKeyboardRoadTest() {
     connection.Open(database.Params());
     checkout.Ticket().SetPdfOutput(shop.File("cupom.pdf"));
-    form.Operador() = {1, "CAIXA1"};  // no permission of their own: the supervisor releases
-    form.iniciar_venda();
-    form.resize(1024, 700);
-    form.show();
-    form.activateWindow();
-    form.edtCod_Produto->setFocus();
+    OpenForTheKeyboard(form, {1, "CAIXA1"});  // no permission of their own: the supervisor releases
     // Each dialog the road expects is answered, once it has the keyboard, by its keys. The
     // keys are posted: a dialog they open runs its own loop while this timer goes on.
     QObject::connect(&watcher, &QTimer::timeout, [this] {

@@ -18,10 +18,7 @@ struct Stopped {};
 
 class UnfinishedSalesTest : public SaleEndFixture {
  protected:
-  UnfinishedSalesTest() {
-    util::ForceDirectories(shop.File("NFCe"));
-    util::WriteFileAtomic(shop.File("NFCe/NFCe.ini"), "[WebService]\nUF=SP\nAmbiente=2\n");
-  }
+  UnfinishedSalesTest() { WriteNfceSettings(); }
 
   // A sale of 32,40 marked for an NFC-e with the buyer's CPF, paid 50,00 in cash; the
   // checkout stops before "Imprimir Cupom?". Answers the sale's CUP_ID.
@@ -144,10 +141,7 @@ TEST_F(UnfinishedSalesTest, OnlyTheOperatorsSalesStillPaidWithoutAnNfceAreNamed)
 TEST_F(UnfinishedSalesTest, F2KeepsTheNoteUntilTheSalesDocumentIsIssuedOrItsTicketPrinted) {
   AddItem(1, "16.2", 1);
   const int ticket = screen.venda.cupId;
-  payments.script = [this](app::PaymentScreen& tela) {
-    Tick(tela, "DINHEIRO", "16,20");
-    tela.Finalizar1Click();
-  };
+  PayWith("DINHEIRO", "16,20");
   prompter.answers = {false};  // "Imprimir Cupom?": a sale without a document ends without its ticket
   finisher.btnF2Click();
   EXPECT_GT(screen.venda.cupId, ticket);
