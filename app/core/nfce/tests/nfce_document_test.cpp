@@ -206,7 +206,8 @@ TEST_F(NfceDocumentTest, AGroupThatCannotBeBuiltStopsTheDocumentWithItsMessage) 
     pcn::TNFe nfe;
     const std::string failure = testsupport::ThrownMessage<std::runtime_error>(
         [&] {
-          app::gerar_NFCe(undo, Sale(c.pagamentos), {1, 57, pcn::TpcnTipoAmbiente::taHomologacao, util::Now()}, nfe);
+          app::gerar_NFCe(undo, Sale(c.pagamentos), {1, 57, pcn::TpcnTipoAmbiente::taHomologacao, util::Now(), {}},
+                          nfe);
         },
         "(nenhum erro)");
     EXPECT_EQ(failure, c.message);
