@@ -16,14 +16,32 @@ Checkout::Checkout(std::string shopFolder, ErrorLog& errorLog, Prompter& prompte
       dmPDV_(conexoes_.uniConexao, errorLog),
       chooser_(conexoes_.uniConexao, prompter, errorLog, janela_),
       venda_(conexoes_.uniConexao, errorLog, prompter, chooser_, operador_),
-      tef_(prompter),
+      tefForm_(errorLog, janela_, tefJanela_),
+      tefMenu_(errorLog, tefJanela_),
+      tefCampo_(errorLog, tefJanela_),
+      tefMensagem_(errorLog, tefJanela_),
+      tef_(conexoes_.uniConexao, prompter, shopFolder_, tefApi_, posPrinter_,
+           {tefForm_, tefMenu_, tefCampo_, tefMensagem_}),
       nfce_(conexoes_.uniConexao, errorLog, shopFolder_, danfce_),
       pagamentos_(errorLog, janela_),
       fechamento_(venda_, conexoes_.uniConexao, errorLog, prompter, shopFolder_, {pagamentos_, ticket_, nfce_, tef_}),
       liberacao_(errorLog, janela_),
       permissoes_(conexoes_.uniConexao, operador_, prompter, errorLog, liberacao_),
       consultaItem_(errorLog, janela_),
-      comandos_(venda_, conexoes_.uniConexao, errorLog, prompter, permissoes_, consultaItem_, chooser_, operador_) {
+      comandos_(venda_, conexoes_.uniConexao, errorLog, prompter, permissoes_, consultaItem_, chooser_, operador_),
+      motivoCaixa_(errorLog, janela_),
+      contagemCaixa_(errorLog, janela_),
+      caixa_(conexoes_.uniConexao, operador_, prompter, errorLog, permissoes_,
+             {motivoCaixa_, contagemCaixa_, sangria_}),
+      listaVendasDialogo_(errorLog, janela_),
+      listaVendas_(conexoes_.uniConexao, prompter, nfce_, ticket_, listaVendasDialogo_, shopFolder_),
+      cadastros_(conexoes_.uniConexao, prompter, errorLog, shopFolder_, operador_, janela_, arquivos_, launcher_),
+      relatorioCaixa_(janela_),
+      fechamentoCaixa_(conexoes_.uniConexao, operador_, prompter, errorLog, shopFolder_, relatorioCaixa_, ZOViMail1_) {
+  venda_.verificar_caixa_aberto = [this] { return caixa_.verificar_caixa_aberto(); };
+  caixa_.imprimir_FechamentoCaixa = [this](bool aImprimirDireto, util::DateTime data) {
+    fechamentoCaixa_.imprimir_FechamentoCaixa(aImprimirDireto, data);
+  };
   fechamento_.limpar_memoria = limpar_memoria;
   danfce_.OnPreview = [this](QPrinter& printer, const std::function<void(QPrinter&)>& pintar) {
     ShowDanfcePreview(printer, pintar, janela_);
@@ -41,7 +59,11 @@ TFrm_Principal::Parts Checkout::Principal() {
           .fechamento = fechamento_,
           .comandos = comandos_,
           .nfce = nfce_,
-          .dialogos = janela_};
+          .dialogos = janela_,
+          .caixa = caixa_,
+          .listaVendas = listaVendas_,
+          .tef = tef_,
+          .cadastros = cadastros_};
 }
 
 }  // namespace app

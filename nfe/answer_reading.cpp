@@ -5,12 +5,7 @@
 namespace nfe {
 
 std::string ExtractItem(pcn::TLeitor& leitor, int nivel, std::string_view tag, int item) {
-  std::string elemento = leitor.rExtrai(nivel, tag, "", item);
-  const std::string fim = "</" + std::string(tag);
-  const bool fechado = elemento.size() > fim.size() &&
-                       elemento.compare(elemento.size() - fim.size() - 1, fim.size(), fim) == 0 &&
-                       (elemento.back() == '>' || elemento.back() == ':');
-  return fechado ? elemento : std::string();
+  return leitor.rExtrai(nivel, tag, "", item);
 }
 
 void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature) {

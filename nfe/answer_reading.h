@@ -24,9 +24,8 @@ bool ReadWithoutRaising(Read&& read) {
 }
 
 // The item-th element `tag` of level `nivel` - 1 (TLeitor::rExtrai), or "" when there is
-// none. An element without its closing tag (a malformed text) ends the walk too: the
-// reader would cut a few characters per item and, skipping from there, read the rest of
-// the text again for every item.
+// none. An element without its closing tag (a malformed text) is none, so it ends a walk
+// over the items instead of being read short.
 std::string ExtractItem(pcn::TLeitor& leitor, int nivel, std::string_view tag, int item);
 
 // The values of the Signature element that is the reader's current group.

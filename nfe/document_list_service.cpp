@@ -48,6 +48,7 @@ void CopyProtocolFields(const pcn::TProcNFe& protocolo, pcn::TProcNFe& procNFe) 
   procNFe.dhRecbto = protocolo.dhRecbto;
   procNFe.fusoRecbto = protocolo.fusoRecbto;
   procNFe.nProt = protocolo.nProt;
+  procNFe.infProtId = protocolo.infProtId;
   procNFe.digVal = protocolo.digVal;
   procNFe.cStat = protocolo.cStat;
   procNFe.xMotivo = protocolo.xMotivo;

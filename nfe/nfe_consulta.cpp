@@ -17,8 +17,7 @@
 
 namespace {
 
-constexpr std::string_view kInicioEvento = "<procEventoNFe";
-constexpr std::string_view kFimEvento = "</procEventoNFe>";
+constexpr std::string_view kEvento = "procEventoNFe";
 // The digits of an event Id after its "ID": type, key and sequence.
 constexpr std::size_t kDigitosIdEvento = 52;
 
@@ -204,7 +203,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
 
 std::string TNFeConsulta::TextoDosEventos() const {
   const std::string& texto = RetWS();
-  const std::size_t inicio = texto.find(kInicioEvento);
+  const std::size_t inicio = util::FindStartTag(texto, kEvento);
   if (inicio == std::string::npos) return {};
   const std::size_t fim = texto.rfind("</retConsSitNFe");
   return texto.substr(inicio, fim == std::string::npos || fim < inicio ? std::string::npos : fim - inicio);
@@ -212,17 +211,15 @@ std::string TNFeConsulta::TextoDosEventos() const {
 
 void TNFeConsulta::GravarEventos(const std::string& eventos) {
   TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
-  std::size_t inicio = eventos.find(kInicioEvento);
-  for (int posicao = 1; inicio != std::string::npos; ++posicao) {
-    const std::size_t fim = eventos.find(kFimEvento, inicio);
-    if (fim == std::string::npos) break;
-    const std::string evento = eventos.substr(inicio, fim + kFimEvento.size() - inicio);
+  int posicao = 1;
+  for (auto achado = util::FindElement(eventos, kEvento); achado;
+       achado = util::FindElement(eventos, kEvento, kEvento, achado->end), ++posicao) {
+    const std::string evento = eventos.substr(achado->start, achado->end - achado->start);
     bool ok = false;
     const pcn::TpcnTpEvento tipo = pcn::TextoParaTpEventoNFe(ok, util::Trim(Campo(evento, "tpEvento")));
     const std::string pasta = arquivos.GetPathEvento(tipo, Campo(evento, "CNPJ"));
     Owner().Gravar(NomeDoEvento(evento, posicao), EventoIsolado(evento, cabecalho_.versao, ZOViNFe().GetNameSpaceURI()),
                    pasta, true);
-    inicio = eventos.find(kInicioEvento, fim);
   }
 }
 

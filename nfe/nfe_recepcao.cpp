@@ -32,15 +32,6 @@ bool Contem(const std::string& texto, const std::string& trecho) {
   return util::LowerCase(texto).find(util::LowerCase(trecho)) != std::string::npos;
 }
 
-// The NFe element of a signed document text, whatever stands around it.
-std::string ElementoNFe(const std::string& xml) {
-  const std::size_t inicio = xml.find("<NFe");
-  if (inicio == std::string::npos) return {};
-  const std::size_t fim = xml.find("</NFe>", inicio);
-  if (fim == std::string::npos) return {};
-  return xml.substr(inicio, fim + 6 - inicio);
-}
-
 }  // namespace
 
 TNFeRecepcao::TNFeRecepcao(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
@@ -97,7 +88,8 @@ void TNFeRecepcao::DefinirDadosMsg() {
 
   std::string documentos;
   TNotasFiscais& notas = NotasFiscais();
-  for (int i = 0; i < notas.Count(); ++i) documentos += ElementoNFe(notas.Items(i).XMLAssinado());
+  for (int i = 0; i < notas.Count(); ++i)
+    documentos += util::ExtrairConteudoTag(notas.Items(i).XMLAssinado(), "NFe", true, false, false);
 
   std::string dados = "<enviNFe xmlns=\"" + ZOViNFe().GetNameSpaceURI() + "\" versao=\"" + VersaoServico() +
                       "\"><idLote>" + Lote() + "</idLote>" + indSinc + documentos + "</enviNFe>";

@@ -4,6 +4,7 @@
 #include "nfe/model/nfe_event_codes.h"
 #include "nfe/model/nfe_reader_fields.h"
 #include "util/currency.h"
+#include "util/xml_tag.h"
 #include "util/xml_text.h"
 
 namespace nfe {
@@ -39,7 +40,7 @@ bool TRetEventoNFe::LerEvento() {
   if (!infEvento.empty()) {
     InfEvento.id = Leitor.rAtributo("Id", "infEvento");
     pcn::TLeitor cabecalho;
-    cabecalho.SetGrupo(infEvento.substr(0, infEvento.find("<detEvento")));
+    cabecalho.SetGrupo(infEvento.substr(0, util::FindStartTag(infEvento, "detEvento")));
     InfEvento.SetcOrgao(Inteiro(cabecalho, "cOrgao"));
     InfEvento.tpAmb = Ambiente(cabecalho);
     InfEvento.CNPJ = cabecalho.rCampoCNPJCPF();

@@ -15,8 +15,9 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   // Next line of the child's standard output (without the line break); throws after
-  // `timeoutMs` without one or when the child closed its output.
-  std::string ReadLine(int timeoutMs = 5000);
+  // `timeoutMs` without one or when the child closed its output. The default leaves room
+  // for a sanitized child starting on a loaded two-core machine.
+  std::string ReadLine(int timeoutMs = 30000);
 
   // Sends `signal` and waits up to `timeoutMs` for the child to end: its exit status, or
   // -1 when a signal ended it or it did not end in time (it is then killed).

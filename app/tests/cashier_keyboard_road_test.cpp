@@ -50,7 +50,7 @@ class CashierKeyboardRoadTest : public ::testing::Test {
   CashierKeyboardRoadTest() {
     connection.Open(database.Params());
     checkout.Ticket().SetPdfOutput(shop.File("cupom.pdf"));
-    OpenForTheKeyboard(form, {1, "CAIXA1"});  // no permission of their own: the supervisor releases
+    OpenForTheKeyboard(form, connection, {1, "CAIXA1"});  // no permission of their own: the supervisor releases
     // Each dialog the road expects is answered, once it has the keyboard, by its keys. The
     // keys are posted: a dialog they open runs its own loop while this timer goes on.
     QObject::connect(&watcher, &QTimer::timeout, [this] {

@@ -10,6 +10,7 @@
 
 #include "app/checkout.h"
 #include "app/core/tests/demo_shop_fixture.h"
+#include "app/core/tests/open_register.h"
 #include "app/core/tests/recording_prompter.h"
 #include "app/ui/finish/frm_cad_pagamentos_pdv.h"
 #include "app/ui/sale/frm_principal.h"
@@ -26,6 +27,7 @@ class FrmPrincipalNfceTest : public ::testing::Test {
     checkout.NFCe().ZOViNFeDANFCeFortes1().SetPathPDF(shop.File("pdf"));
     checkout.NFCe().imprimirDANFCe = [](NotaFiscal& nota) { nota.ImprimirPDF(); };
     form.Operador() = {1, "CAIXA1"};
+    OpenRegister(connection, 1);
     form.iniciar_venda();
     form.show();
     QApplication::setActiveWindow(&form);

@@ -9,7 +9,9 @@
 #include <functional>
 
 #include "app/checkout.h"
+#include "app/core/tests/open_register.h"
 #include "app/core/tests/recording_prompter.h"
+#include "app/ui/cash/frm_motivo_op_caixa.h"
 #include "app/ui/finish/frm_cad_pagamentos_pdv.h"
 #include "app/ui/sale/frm_consultar_item.h"
 #include "app/ui/sale/frm_liberar.h"
@@ -26,6 +28,8 @@ class FrmPrincipalSaleTest : public ::testing::Test {
   FrmPrincipalSaleTest() {
     connection.Open(database.Params());
     form.Operador() = {3, "SUPERVISOR"};
+    // The demo shop controls its register: the operators these tests sell as open theirs.
+    for (int venId : {1, 3}) OpenRegister(connection, venId);
     form.iniciar_venda();
     form.show();
     QApplication::setActiveWindow(&form);
@@ -335,6 +339,65 @@ TEST_F(FrmPrincipalSaleTest, F2EndsTheSaleThroughThePaymentsScreenAndOpensTheNex
                                "PGTO: DINHEIRO - R$: 32,40", "50,00", "17,60"}) {
     EXPECT_NE(ticket.find(expected), std::string::npos) << expected << "\n" << ticket;
   }
+}
+
+// The cash register on the sale screen: CAIXA2 has not opened theirs.
+TEST_F(FrmPrincipalSaleTest, TheFirstItemOfTheDayShowsTheOpeningBoxThenSells) {
+  form.Operador() = {2, "CAIXA2"};
+  bool shown = false;
+  QStringList reasons;
+  bool escRefused = false;
+  WhenModal<TFrm_Motivo_Op_Caixa>(
+      [&](TFrm_Motivo_Op_Caixa* box) {
+        for (int i = 0; i < box->cbxAbertura->count(); ++i) reasons << box->cbxAbertura->itemText(i);
+        QTest::keyClick(box, Qt::Key_Escape);
+        escRefused = box->isVisible();
+        box->cbxAbertura->setCurrentIndex(1);
+        TypeInto(box->edtValor_Inicial, "150");
+        QTest::mouseClick(box->btnConfirmar, Qt::LeftButton);
+      },
+      shown);
+  Type(form.edtCod_Produto, "7891007000017");
+  QApplication::setActiveWindow(&form);
+
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(reasons, (QStringList{"ABERTURA CAIXA", "INICIO DIA"}));
+  EXPECT_TRUE(escRefused);
+  EXPECT_EQ(prompter.warnings,
+            (std::vector<std::string>{"Caixa ainda não foi Iniciado", "É Necessário Informar um Motivo!"}));
+  EXPECT_EQ(ItemsInDatabase(), 1);
+  const db::ResultSet opening =
+      connection.Execute("SELECT mcx_descricao, mcx_vlr_inicial, mcx_saldo_atual FROM mov_caixa WHERE ven_id = 2");
+  ASSERT_EQ(opening.RowCount(), 1u);
+  EXPECT_EQ(opening(0, "MCX_DESCRICAO").AsString(), "INICIO DIA");
+  EXPECT_EQ(opening(0, "MCX_SALDO_ATUAL").AsCurrency(), util::Currency::Parse("150"));
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalSaleTest, F6AsksTheSupervisorAndPrintsTwoSlips) {
+  form.Operador() = {1, "CAIXA1"};
+  checkout.Sangria().SetPdfFolder(shop.Path());
+  prompter.inputs = {"100", "30,00"};
+  QTest::keyClick(&form, Qt::Key_F7);
+  bool released = false;
+  WhenModal<TFrm_Liberar>(AnswerAsSupervisor, released);
+  QTest::keyClick(&form, Qt::Key_F6);
+  QApplication::setActiveWindow(&form);
+
+  EXPECT_TRUE(released);
+  EXPECT_TRUE(prompter.errors.empty());
+  const db::ResultSet last = connection.Execute(
+      "SELECT mcx_descricao, mcx_vlr_saida, mcx_saldo_atual FROM mov_caixa WHERE ven_id = 1 "
+      "ORDER BY mcx_dta_movimento DESC, mcx_id DESC ROWS 1");
+  EXPECT_EQ(last(0, "MCX_DESCRICAO").AsString(), "SANGRIA");
+  EXPECT_EQ(last(0, "MCX_SALDO_ATUAL").AsCurrency(), util::Currency::Parse("70"));
+  for (const char* file : {"SANGRIA-1.pdf", "SANGRIA-2.pdf"}) {
+    const std::string slip = pdftest::Text(shop.File(file));
+    for (const char* expected : {"Solicitante:", "CAIXA1", "Autorizado:", "SUPERVISOR", "R$ 30,00"}) {
+      EXPECT_NE(slip.find(expected), std::string::npos) << file << ": " << expected << "\n" << slip;
+    }
+  }
+  EXPECT_EQ(form.focusWidget(), form.edtCod_Produto);
 }
 
 }  // namespace

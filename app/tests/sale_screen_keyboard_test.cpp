@@ -27,7 +27,7 @@ class SaleScreenKeyboardTest : public ::testing::Test {
  protected:
   SaleScreenKeyboardTest() {
     connection.Open(database.Params());
-    OpenForTheKeyboard(form, {3, "SUPERVISOR"});
+    OpenForTheKeyboard(form, connection, {3, "SUPERVISOR"});
     // Every dialog is closed with Esc as soon as it shows, as the operator would.
     QObject::connect(&closer, &QTimer::timeout, [this] {
       if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isVisible()) {

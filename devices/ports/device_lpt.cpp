@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -31,7 +32,10 @@ void TZOViDeviceLPT::Conectar(const std::string& aPorta, int aTimeOutMilissegund
   TZOViDeviceClass::Conectar(aPorta, aTimeOutMilissegundos);
   nomeArq_ = util::StartsText("FILE:", aPorta) ? aPorta.substr(5) : DevicePath(aPorta);
   GravaLog("  NomeArq: " + nomeArq_);
-  if (IsFilePort() && ::access(nomeArq_.c_str(), F_OK) == 0) {
+  // Only a plain file is deleted for a fresh start: a device node, a pipe or a link named as
+  // a file port (FILE:/dev/..., a link to a printer) is written as it stands, never removed.
+  struct stat entry {};
+  if (IsFilePort() && ::lstat(nomeArq_.c_str(), &entry) == 0 && S_ISREG(entry.st_mode)) {
     GravaLog("  DeleteFile(" + nomeArq_ + ")");
     ::unlink(nomeArq_.c_str());
   }

@@ -212,6 +212,9 @@ class TZOViPosPrinter {
   std::string TraduzirTagPadrao(const std::string& aTag);
   std::string TraduzirTagBlocoPadrao(const std::string& aTag, const std::string& conteudoBloco);
   std::string ComandoCorte(bool parcial);
+  // The stored logo, or nothing when the dialect cannot print it with the key codes set (the
+  // reason goes to the log, and the rest of the text still prints).
+  std::string ComandoLogoTag();
   std::string Justificar(const std::string& aTag, const std::string& conteudoBloco) const;
   std::string ComandoImagemTag(const std::string& conteudoBloco);
   std::string ComandoPosicaoTag(const std::string& conteudoBloco);

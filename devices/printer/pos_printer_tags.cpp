@@ -138,7 +138,7 @@ std::string TZOViPosPrinter::TraduzirTagPadrao(const std::string& aTag) {
   if (aTag == "</linha_simples>") return std::string(static_cast<std::size_t>(std::max(Colunas(), 0)), '-');
   if (aTag == "</linha_dupla>") return std::string(static_cast<std::size_t>(std::max(Colunas(), 0)), '=');
   if (aTag == "</pular_linhas>") return dialeto.ComandoPuloLinhas(linhasEntreCupons_);
-  if (aTag == "</logo>") return configLogo_.IgnorarLogo ? std::string() : dialeto.ComandoLogo();
+  if (aTag == "</logo>") return ComandoLogoTag();
   if (aTag == "</corte>") return ComandoCorte(tipoCorte_ == ctParcial);
   if (aTag == "</corte_parcial>") return ComandoCorte(true);
   if (aTag == "</corte_total>") return ComandoCorte(false);
@@ -156,6 +156,16 @@ std::string TZOViPosPrinter::ComandoCorte(bool parcial) {
   std::string result = posPrinterClass_->ComandoPuloLinhas(linhasEntreCupons_);
   if (cortaPapel_) result += parcial ? cmd.CorteParcial : cmd.CorteTotal;
   return result;
+}
+
+std::string TZOViPosPrinter::ComandoLogoTag() {
+  if (configLogo_.IgnorarLogo) return {};
+  try {
+    return posPrinterClass_->ComandoLogo();
+  } catch (const EPosPrinterException& error) {
+    GravarLog("Logo não impresso: " + std::string(error.what()));
+    return {};
+  }
 }
 
 void TZOViPosPrinter::AtualizarFonteStatus(const std::string& aTag) {

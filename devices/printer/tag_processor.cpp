@@ -99,7 +99,8 @@ std::string TZOViTagProcessor::DecodificarTagsFormatacao(const std::string& aBin
     std::string translation;
     const TZOViTag* tag = tags_.AcharTag(found.tag);
     if (tag == nullptr) {
-      translation = found.tag;
+      // Text that only looks like a tag ("PAO FRANCES <KG>") prints exactly as written.
+      translation = aBinaryString.substr(found.position, found.tag.size());
     } else if (!tag->EhBloco()) {
       translation = TraduzirTag(found.tag);
     } else {

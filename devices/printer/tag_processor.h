@@ -74,9 +74,9 @@ class TZOViTagProcessor {
   void AddTags(const std::vector<std::string>& arrayTags, const std::vector<std::string>& arrayHelpTags,
                bool tagEhBloco);
 
-  // The text with every tag replaced by its translation: an unregistered tag stays (lower-
-  // cased), a block tag without its closing tag disappears, and blocks of one tag do not nest
-  // (the first closing tag ends the block).
+  // The text with every tag replaced by its translation: an unregistered tag stays as written,
+  // a block tag without its closing tag disappears, and blocks of one tag do not nest (the
+  // first closing tag ends the block).
   std::string DecodificarTagsFormatacao(const std::string& aBinaryString);
   std::string TraduzirTag(const std::string& aTag);
   // The content decoded and handed to the block event; the content of "<ignorar_tags>" comes

@@ -1,8 +1,9 @@
 #pragma once
 // The Toledo driver: it recognises five framings of the answer (Eth, A, B, P03, C) by their
-// shape, reads the self-checkout status texts, switches to two decimals when the scale's
-// status bit says so, uploads a price per kilogram and, as a self-checkout scale, takes the
-// tare, zero and display commands.
+// shape, reads the self-checkout status texts and the status bytes of the continuous output,
+// takes the decimal position from each frame itself, uploads a price per kilogram and, as a
+// self-checkout scale, takes the tare, zero and display commands.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,12 +46,18 @@ class TZOViBALToledo : public TZOViBALSelfCheckout {
   std::string FechoLeitura() const override;
 
  private:
+  // The weight field of one frame and how to read it.
+  struct Quadro {
+    std::string campo;
+    // What a whole-number field is divided by: the frame's own decimal position.
+    double divisor;
+    // The status value the frame's status bytes give, ahead of its digits.
+    std::optional<double> estado;
+  };
   // The weight field of the answer, recognising its framing.
-  std::string CampoDoProtocolo(const std::string& aResposta);
+  Quadro CampoDoProtocolo(const std::string& aResposta);
 
   std::string fpProtocolo_ = "Não Definido";
-  // 1000 (three decimals) until a status bit asks for 100, then 100 for good.
-  int fpDecimais_ = 1000;
 };
 
 }  // namespace devices

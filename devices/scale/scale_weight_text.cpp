@@ -18,6 +18,17 @@ std::string_view WithoutPlus(std::string_view text) {
 
 bool HasDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
 
+// The trimmed number with a leading sign joined to its digits: continuous outputs give the
+// sign a column of its own, with blanks before the right-aligned digits ("-   1.50").
+std::string JoinedSign(std::string_view text) {
+  std::string number = util::Trim(text);
+  if (!number.empty() && (number[0] == '+' || number[0] == '-')) {
+    const std::size_t digits = number.find_first_not_of(' ', 1);
+    if (digits != std::string::npos) number.erase(1, digits - 1);
+  }
+  return number;
+}
+
 }  // namespace
 
 std::string NormalizeSeparators(std::string_view text) {
@@ -29,7 +40,7 @@ std::string NormalizeSeparators(std::string_view text) {
 }
 
 std::optional<double> ReadDecimal(std::string_view text) {
-  std::string number = util::Trim(text);
+  std::string number = JoinedSign(text);
   if (number.find('.') != std::string::npos) return std::nullopt;
   for (char& c : number) {
     if (c == kWeightDecimalSeparator) c = '.';
@@ -44,7 +55,7 @@ std::optional<double> ReadDecimal(std::string_view text) {
 }
 
 std::optional<long long> ReadInteger(std::string_view text) {
-  const std::string number = util::Trim(text);
+  const std::string number = JoinedSign(text);
   const std::string_view digits = WithoutPlus(number);
   std::int32_t value = 0;
   const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -52,9 +63,12 @@ std::optional<long long> ReadInteger(std::string_view text) {
   return value;
 }
 
-double NotNegative(double weight) { return weight < 0 ? kWeightNegative : weight; }
+double NotNegative(double weight) {
+  if (weight < 0) return kWeightNegative;
+  return weight == 0 ? 0.0 : weight;  // a signed zero ("-0.000") is no weight, not -0
+}
 
-std::optional<double> StandardWeight(std::string_view field, int divisor, bool normalize) {
+std::optional<double> StandardWeight(std::string_view field, double divisor, bool normalize) {
   const std::string text = normalize ? NormalizeSeparators(util::Trim(field)) : util::Trim(field);
   if (text.find(kWeightDecimalSeparator) == std::string::npos) {
     const auto whole = ReadInteger(text);

@@ -24,9 +24,10 @@ constexpr char kWeightDecimalSeparator = ',';
 std::string NormalizeSeparators(std::string_view text);
 
 // The trimmed text as a decimal number with kWeightDecimalSeparator (sign and digits, no
-// exponent); nothing when it is not one.
+// exponent; blanks between a leading sign and the digits allowed); nothing when it is not one.
 std::optional<double> ReadDecimal(std::string_view text);
-// The trimmed text as a whole number (sign and digits, 32 bits); nothing otherwise.
+// The trimmed text as a whole number (sign and digits, 32 bits; blanks between a leading sign
+// and the digits allowed); nothing otherwise.
 std::optional<long long> ReadInteger(std::string_view text);
 
 // A parsed weight below zero is the "negative" status, so it can never be taken for another
@@ -36,7 +37,7 @@ double NotNegative(double weight);
 // The standard conversion: with `normalize` every "." and "," becomes the decimal separator;
 // a trimmed field without the separator is an integer divided by `divisor`, one with it a
 // decimal number. Negative results are kWeightNegative; nothing when the field is no number.
-std::optional<double> StandardWeight(std::string_view field, int divisor, bool normalize = true);
+std::optional<double> StandardWeight(std::string_view field, double divisor, bool normalize = true);
 // A decimal number (after NormalizeSeparators), negative results made kWeightNegative.
 std::optional<double> DecimalWeight(std::string_view field);
 

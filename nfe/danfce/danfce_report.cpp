@@ -11,6 +11,7 @@
 #include "dfe/layout/time_zone.h"
 #include "nfe/danfce/danfce_fortes.h"
 #include "nfe/danfce/dfe_report_fortes.h"
+#include "nfe/model/document_texts.h"
 #include "nfe/money_format.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
@@ -108,7 +109,7 @@ TZOViNFeDANFCeFortesFr::TextosConsumidor TZOViNFeDANFCeFortesFr::MontarTextosCon
       textos.consumidor = "CONSUMIDOR CPF: " + dfe::MascararCPF(documento);
     else
       textos.consumidor = "CONSUMIDOR CNPJ: " + dfe::MascararCNPJ(documento);
-    if (!util::Trim(nfe.Dest.xNome).empty()) textos.nome = nfe.Dest.xNome;
+    if (const std::string nome = pcn::BuyerNameInDocument(nfe); !util::Trim(nome).empty()) textos.nome = nome;
   } else {
     textos.consumidor = "CONSUMIDOR NÃO IDENTIFICADO";
   }

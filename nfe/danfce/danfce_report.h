@@ -110,6 +110,8 @@ class TZOViNFeDANFCeFortesFr {
                                         const std::string& valorUnitario, const std::string& total) const;
   std::string LinhaQuantidade(const std::string& quantidade, const std::string& unidade,
                               const std::string& valorUnitario) const;
+  // The current item's description as its document carries it, trimmed.
+  std::string Descricao() const;
   nfe::ReportBand rlbDescItemBeforePrint() const;
   nfe::ReportBand rlbFreteItemBeforePrint() const;
   nfe::ReportBand rlbOutroItemBeforePrint() const;

@@ -6,6 +6,7 @@
 #include "nfe/danfce/danfce_fortes.h"
 #include "nfe/danfce/danfce_report.h"
 #include "nfe/danfce/dfe_report_fortes.h"
+#include "nfe/model/document_texts.h"
 #include "nfe/money_format.h"
 #include "util/number_text.h"
 #include "util/strings.h"
@@ -70,13 +71,17 @@ std::string TZOViNFeDANFCeFortesFr::LinhaQuantidade(const std::string& quantidad
                                                  largura, dono_.FonteLinhaItem, medida_);
 }
 
+std::string TZOViNFeDANFCeFortesFr::Descricao() const {
+  return util::Trim(pcn::ProductNameInDocument(NFe(), NFe().Det[fNumItem].Prod));
+}
+
 TZOViNFeDANFCeFortesFr::LinhaItem TZOViNFeDANFCeFortesFr::MontarItemEmUmaLinha(
     const std::string& numero, const std::string& codigo, const std::string& quantidade, const std::string& unidade,
     const std::string& valorUnitario, const std::string& total) const {
   const std::string linha =
       numero + " " + codigo + " " + kDescricao + " " + quantidade + " " + unidade + " X " + valorUnitario + " " + total;
-  return {PreencherDescricaoProduto(linha, util::Trim(NFe().Det[fNumItem].Prod.xProd),
-                                    Banda("rlbDetItem", kMargemItens).Width(), dono_.FonteLinhaItem, medida_),
+  return {PreencherDescricaoProduto(linha, Descricao(), Banda("rlbDetItem", kMargemItens).Width(), dono_.FonteLinhaItem,
+                                    medida_),
           {},
           {}};
 }
@@ -84,16 +89,15 @@ TZOViNFeDANFCeFortesFr::LinhaItem TZOViNFeDANFCeFortesFr::MontarItemEmUmaLinha(
 TZOViNFeDANFCeFortesFr::LinhaItem TZOViNFeDANFCeFortesFr::MontarItemEmDuasLinhas(
     const std::string& numero, const std::string& codigo, const std::string& quantidade, const std::string& unidade,
     const std::string& valorUnitario, const std::string& total) const {
-  return {
-      PreencherDescricaoProduto(numero + " " + codigo + " " + kDescricao, util::Trim(NFe().Det[fNumItem].Prod.xProd),
-                                Banda("rlbDetItem", kMargemItens).Width(), dono_.FonteLinhaItem, medida_),
-      LinhaQuantidade(quantidade, unidade, valorUnitario), total};
+  return {PreencherDescricaoProduto(numero + " " + codigo + " " + kDescricao, Descricao(),
+                                    Banda("rlbDetItem", kMargemItens).Width(), dono_.FonteLinhaItem, medida_),
+          LinhaQuantidade(quantidade, unidade, valorUnitario), total};
 }
 
 TZOViNFeDANFCeFortesFr::LinhaItem TZOViNFeDANFCeFortesFr::MontarItemDescricaoCompleta(
     const std::string& numero, const std::string& codigo, const std::string& quantidade, const std::string& unidade,
     const std::string& valorUnitario, const std::string& total) const {
-  std::string linha = numero + " " + codigo + " " + util::Trim(NFe().Det[fNumItem].Prod.xProd);
+  std::string linha = numero + " " + codigo + " " + Descricao();
   const std::string adicional = dono_.ManterinfAdProd(NFe(), fNumItem);
   if (!util::Trim(adicional).empty()) linha += adicional;
   return {linha, LinhaQuantidade(quantidade, unidade, valorUnitario), total};

@@ -8,6 +8,7 @@
 #include "util/number_text.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
+#include "util/xml_tag.h"
 
 namespace pcn {
 
@@ -26,13 +27,16 @@ bool TNFeR::VersaoAPartirDe(double minimo) const { return NFe.infNFe.GetVersao()
 bool TNFeR::LerXml() {
   NFe = TNFe();
   const std::string& texto = Leitor.Arquivo();
+  // Names are matched as written, so a document whose elements carry a namespace prefix
+  // would read as a document without groups: it is refused instead.
+  if (const std::string prefixado = util::FirstPrefixedElement(texto); !prefixado.empty())
+    throw Error(std::string(kPrefixoNaoPermitido) + prefixado);
   Leitor.SetGrupo(texto);
-  aspas_ = texto.find("versao=\"") != std::string::npos ? '"' : '\'';
 
-  NFe.infNFe.ID = Leitor.rAtributo("Id=", "infNFe");
+  NFe.infNFe.ID = Leitor.rAtributo("Id", "infNFe");
   if (util::SomenteDigitos(NFe.infNFe.ID).empty()) throw Error("Não encontrei o atributo: Id");
   // In an nfeProc the wrapper's versao comes first; the search restarts at infNFe.
-  const double versao = util::TextoParaNumero(Leitor.rAtributo("versao=", "infNFe"), -1);
+  const double versao = util::TextoParaNumero(Leitor.rAtributo("versao", "infNFe"), -1);
   if (versao == -1) throw Error("Não encontrei o atributo: versao");
   NFe.infNFe.SetVersao(versao);
 

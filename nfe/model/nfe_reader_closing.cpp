@@ -246,7 +246,7 @@ void TNFeR::LerInfRespTec() {
 void TNFeR::LerAssinatura() {
   Leitor.SetGrupo(Leitor.Arquivo());
   TSignature& assinatura = NFe.signature;
-  assinatura.URI = Leitor.rAtributo("Reference URI=");
+  assinatura.URI = Leitor.rAtributo("URI", "Reference");
   assinatura.DigestValue = Texto(Leitor, "DigestValue");
   assinatura.SignatureValue = Texto(Leitor, "SignatureValue");
   assinatura.X509Certificate = Texto(Leitor, "X509Certificate");
@@ -270,6 +270,7 @@ void LerProtocoloNFe(TLeitor& Leitor, TProcNFe& proc) {
   proc.dhRecbto = DataHora(Leitor, "dhRecbto");
   proc.fusoRecbto = FusoDoTexto(Texto(Leitor, "dhRecbto"));
   proc.nProt = Texto(Leitor, "nProt");
+  proc.infProtId = Leitor.rAtributo("Id", "infProt");
   proc.digVal = Texto(Leitor, "digVal");
   proc.cStat = Inteiro(Leitor, "cStat");
   proc.xMotivo = Texto(Leitor, "xMotivo");

@@ -1,9 +1,11 @@
 #pragma once
 // One payment registered on the payments screen.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/core/finish/tef_terminal.h"
 #include "util/currency.h"
 
 namespace app {
@@ -14,8 +16,8 @@ struct PaymentEntry {
   util::Currency typed;         // the value given: all of it counts as paid
   util::Currency vlrPagamento;  // what it pays of the sale: at most what was still due
   int qtdParcelas = 1;
-  bool card = false;             // an approved card payment: charged, never undone here
-  std::vector<int> receivables;  // its RECEBER keys once written
+  std::optional<TefResult> card;  // an approved card payment, as the TEF recorded it: charged, never undone here
+  std::vector<int> receivables;   // its RECEBER keys once written
 };
 
 }  // namespace app

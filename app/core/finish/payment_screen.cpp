@@ -70,7 +70,7 @@ void PaymentScreen::Load(std::vector<PaymentMethod> methods, const std::vector<P
 std::vector<PaymentEntry> PaymentScreen::Cards() const {
   std::vector<PaymentEntry> cards;
   std::copy_if(entries_.begin(), entries_.end(), std::back_inserter(cards),
-               [](const PaymentEntry& entry) { return entry.card; });
+               [](const PaymentEntry& entry) { return entry.card.has_value(); });
   return cards;
 }
 
@@ -119,7 +119,7 @@ void PaymentScreen::Recompute() {
   util::Currency paid;
   for (const bool cards : {true, false}) {
     for (PaymentEntry& entry : entries_) {
-      if (entry.card != cards) continue;
+      if (entry.card.has_value() != cards) continue;
       const util::Currency free = left > util::Currency() ? left : util::Currency();
       entry.vlrPagamento = entry.card ? entry.typed : std::min(entry.typed, free);
       left -= entry.vlrPagamento;
@@ -180,7 +180,7 @@ void PaymentScreen::Tick(std::size_t line) {
     checked[line] = false;
     return;
   }
-  PaymentEntry entry{line, clbPagamentos[line], value, value, installments, false, {}};
+  PaymentEntry entry{line, clbPagamentos[line], value, value, installments, std::nullopt, {}};
   if ((method.IsDebit() || method.IsCredit()) && LerConfiguracaoVenda(connection_).ativarTEF) {
     PayByCard(std::move(entry));
     return;
@@ -199,9 +199,12 @@ void PaymentScreen::PayByCard(PaymentEntry entry) {
     return;
   }
   entry.typed = std::min(entry.typed, due);
+  TefResult result = Iniciar_TEF(entry.line, entry.typed, entry.qtdParcelas);
+  if (!result.Approved()) return;
+  // What the host charged is what the card paid.
+  if (result.valor > util::Currency()) entry.typed = result.valor;
   entry.vlrPagamento = entry.typed;
-  if (!Iniciar_TEF(entry.line, entry.typed, entry.qtdParcelas)) return;
-  entry.card = true;
+  entry.card = std::move(result);
   try {
     if (writeCard) entry.receivables = writeCard(entry, methods_[entry.line]);
   } catch (const std::exception& e) {
@@ -213,13 +216,13 @@ void PaymentScreen::PayByCard(PaymentEntry entry) {
   if (edtTotal_Pagamentos <= util::Currency()) finalizar_VendaTEF();
 }
 
-bool PaymentScreen::Iniciar_TEF(std::size_t line, util::Currency aVlr_Pag, int aQtd_Pag) {
+TefResult PaymentScreen::Iniciar_TEF(std::size_t line, util::Currency aVlr_Pag, int aQtd_Pag) {
   const PaymentMethod& method = methods_[line];
   std::string indice = "2";
   if (method.IsCredit()) indice = aQtd_Pag > 1 ? (method.parcLoja ? "3" : "4") : "1";
   const TefPaymentRequest request{std::to_string(screen_.venda.cupPedido), clbPagamentos[line], indice, aQtd_Pag,
                                   aVlr_Pag};
-  return tef_.AdicionarPagamento(request) == TefOutcome::Approved;
+  return tef_.AdicionarPagamento(request);
 }
 
 void PaymentScreen::finalizar_VendaTEF() { screen_.issuesNfce = true; }

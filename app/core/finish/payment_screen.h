@@ -91,8 +91,8 @@ class PaymentScreen {
   // Runs the card payment of `entry` (Iniciar_TEF) and registers it when approved.
   void PayByCard(PaymentEntry entry);
   // The card payment of line `line`'s method: debit "2"; credit "1", or with installments
-  // "3" financed by the shop and "4" by the card's issuer. True when it was approved.
-  bool Iniciar_TEF(std::size_t line, util::Currency aVlr_Pag, int aQtd_Pag);
+  // "3" financed by the shop and "4" by the card's issuer; the TEF's record of its outcome.
+  TefResult Iniciar_TEF(std::size_t line, util::Currency aVlr_Pag, int aQtd_Pag);
   void finalizar_VendaTEF();
   // The figures, from the registered payments.
   void Recompute();

@@ -10,6 +10,28 @@ namespace app {
 
 namespace {
 
+// The items of a sale with the product columns a movement needs; the caller adds which
+// items and their order.
+constexpr const char* kItensDaVenda =
+    "SELECT item_nfce.icu_id, item_nfce.pro_id, icu_qtd_produto, icu_vlr_produto, pro_nao_controla_estoque, "
+    "gru_id, ncm_id, emb_id, mar_id, for_id FROM item_nfce, produto "
+    "WHERE produto.pro_id = item_nfce.pro_id AND item_nfce.cup_id = ? ";
+
+StockItem ItemDaLinha(const db::ResultSet& rows, std::size_t row) {
+  StockItem item;
+  item.icuId = static_cast<int>(rows(row, "ICU_ID").AsInteger());
+  item.proId = static_cast<int>(rows(row, "PRO_ID").AsInteger());
+  item.quantidade = rows(row, "ICU_QTD_PRODUTO").AsDouble();
+  item.valor = rows(row, "ICU_VLR_PRODUTO").AsDouble();
+  item.naoControlaEstoque = rows(row, "PRO_NAO_CONTROLA_ESTOQUE").AsFlag();
+  item.gruId = rows(row, "GRU_ID");
+  item.ncmId = rows(row, "NCM_ID");
+  item.embId = rows(row, "EMB_ID");
+  item.marId = rows(row, "MAR_ID");
+  item.forId = rows(row, "FOR_ID");
+  return item;
+}
+
 // Marks the item posted, unless another run got there first; false then.
 bool MarcarBaixado(db::Transaction& transaction, int icuId) {
   const db::ResultSet marked = transaction.Execute(
@@ -59,25 +81,11 @@ void MoveStock(db::Transaction& transaction, const StockItem& item, int cupId, c
 int processar_estoque(db::Connection& connection, int cupId, const std::string& aOperacao) {
   const bool gravarHistorico = !LerConfiguracaoVenda(connection).bloqHistEstoque;
   const db::ResultSet rows = connection.Execute(
-      "SELECT item_nfce.icu_id, item_nfce.pro_id, icu_qtd_produto, icu_vlr_produto, pro_nao_controla_estoque, "
-      "gru_id, ncm_id, emb_id, mar_id, for_id FROM item_nfce, produto "
-      "WHERE produto.pro_id = item_nfce.pro_id AND item_nfce.cup_id = ? "
-      "AND (icu_status IS NULL OR icu_status <> ?) ORDER BY item_nfce.icu_id",
+      std::string(kItensDaVenda) + "AND (icu_status IS NULL OR icu_status <> ?) ORDER BY item_nfce.icu_id",
       {cupId, "Baixado"});
   int baixados = 0;
   for (std::size_t row = 0; row < rows.RowCount(); ++row) {
-    StockItem item;
-    item.icuId = static_cast<int>(rows(row, "ICU_ID").AsInteger());
-    item.proId = static_cast<int>(rows(row, "PRO_ID").AsInteger());
-    item.quantidade = rows(row, "ICU_QTD_PRODUTO").AsDouble();
-    item.valor = rows(row, "ICU_VLR_PRODUTO").AsDouble();
-    item.naoControlaEstoque = rows(row, "PRO_NAO_CONTROLA_ESTOQUE").AsFlag();
-    item.gruId = rows(row, "GRU_ID");
-    item.ncmId = rows(row, "NCM_ID");
-    item.embId = rows(row, "EMB_ID");
-    item.marId = rows(row, "MAR_ID");
-    item.forId = rows(row, "FOR_ID");
-    if (BaixarItem(connection, item, cupId, aOperacao, gravarHistorico)) ++baixados;
+    if (BaixarItem(connection, ItemDaLinha(rows, row), cupId, aOperacao, gravarHistorico)) ++baixados;
   }
   return baixados;
 }
@@ -93,6 +101,17 @@ std::vector<int> PaidSalesWithPendingStock(db::Connection& connection, int venId
     sales.push_back(static_cast<int>(rows(row, "CUP_ID").AsInteger()));
   }
   return sales;
+}
+
+int estornar_estoque(db::Transaction& transaction, int cupId, const std::string& aOperacao, bool gravarHistorico) {
+  const db::ResultSet rows =
+      transaction.Execute(std::string(kItensDaVenda) + "AND icu_status = ? ORDER BY item_nfce.pro_id, item_nfce.icu_id",
+                          {cupId, "Baixado"});
+  for (std::size_t row = 0; row < rows.RowCount(); ++row) {
+    MoveStock(transaction, ItemDaLinha(rows, row), cupId, aOperacao, gravarHistorico);
+  }
+  transaction.Execute("UPDATE item_nfce SET icu_status = ? WHERE cup_id = ?", {"Pendente", cupId});
+  return static_cast<int>(rows.RowCount());
 }
 
 }  // namespace app

@@ -40,4 +40,11 @@ std::vector<int> PaidSalesWithPendingStock(db::Connection& connection, int venId
 void MoveStock(db::Transaction& transaction, const StockItem& item, int cupId, const std::string& aOperacao,
                bool gravarHistorico);
 
+// The reverse of a sale's posting, inside the caller's transaction (the cancellation of
+// its NFC-e): every item of sale `cupId` that was posted ("Baixado") moves its stock back
+// through MoveStock, `aOperacao` being the way back ("E" returns what a sale took out),
+// in product-key order, and every item of the sale becomes "Pendente", so a reversal never
+// moves an item twice. Answers how many posted items it reversed.
+int estornar_estoque(db::Transaction& transaction, int cupId, const std::string& aOperacao, bool gravarHistorico);
+
 }  // namespace app

@@ -4,9 +4,9 @@
 
 namespace app {
 
-TefOutcome NoTefTerminal::AdicionarPagamento(const TefPaymentRequest&) {
+TefResult NoTefTerminal::AdicionarPagamento(const TefPaymentRequest&) {
   prompter_.ShowError(std::string("Falha - ") + kTefUnavailable);
-  return TefOutcome::NotInitialised;
+  return {};
 }
 
 std::string NoTefTerminal::ObterCPF() { throw std::runtime_error(kTefUnavailable); }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/core/common/software_house.h"
 #include "app/core/common/vorn_utils.h"
 #include "app/core/nfce/nfce_items.h"
 #include "dfe/layout/ibge_state_codes.h"
@@ -18,7 +19,6 @@ namespace app {
 namespace {
 
 // The technical responsible: the maker of this checkout.
-constexpr const char* kRespTecCNPJ = "48019352000115";
 constexpr const char* kRespTecContato = "Suporte Vorn PDV";
 constexpr const char* kRespTecEmail = "suporte@vornpdv.example";
 constexpr const char* kRespTecFone = "1130000000";
@@ -120,7 +120,7 @@ void gerar_NFCe(db::Transaction& leitura, const NfceSale& venda, const NfceIdent
     ide.indFinal = pcn::TpcnConsumidorFinal::cfConsumidorFinal;
     ide.tpImp = pcn::TpcnTipoImpressao::tiNFCe;
     pcn::TinfRespTec& respTec = nfe.infRespTec;
-    respTec.CNPJ = kRespTecCNPJ;
+    respTec.CNPJ = kSoftwareHouseCNPJ;
     respTec.xContato = kRespTecContato;
     respTec.email = kRespTecEmail;
     respTec.fone = kRespTecFone;

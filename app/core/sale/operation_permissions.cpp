@@ -55,17 +55,23 @@ Liberacao OperationPermissions::OperadorPrimeiro(const Check& check) {
   return {};
 }
 
-Liberacao OperationPermissions::SempreSupervisor(const Check& check, const std::string& descricaoLog,
-                                                 const char* telaLog) {
+std::optional<CurrentOperator> OperationPermissions::SupervisorAutorizado(const Check& check) {
   SupervisorRelease tela(connection_, prompter_, check.modo);
   dialog_.Executar(tela);
   const std::optional<CurrentOperator>& supervisor = tela.Supervisor();
   if (!tela.vCancelar() && supervisor && TemPermissao(connection_, supervisor->ven_id, check.permissao)) {
-    gravar_log(connection_, operador_, prompter_, descricaoLog, std::to_string(supervisor->ven_id), telaLog);
-    return {true, *supervisor};
+    return supervisor;
   }
   if (!tela.vCancelar() || check.recusaAoCancelar) prompter_.ShowWarning(check.recusa);
-  return {};
+  return std::nullopt;
+}
+
+Liberacao OperationPermissions::SempreSupervisor(const Check& check, const std::string& descricaoLog,
+                                                 const char* telaLog) {
+  const std::optional<CurrentOperator> supervisor = SupervisorAutorizado(check);
+  if (!supervisor) return {};
+  gravar_log(connection_, operador_, prompter_, descricaoLog, std::to_string(supervisor->ven_id), telaLog);
+  return {true, *supervisor};
 }
 
 Liberacao OperationPermissions::liberar_cancelar_venda() {
@@ -100,17 +106,23 @@ Liberacao OperationPermissions::liberar_abertura_gaveta(const std::string& vMoti
   }
 }
 
-Liberacao OperationPermissions::liberar_sangria(const std::string& descricao, util::Currency valor) {
+Liberacao OperationPermissions::liberar_sangria(const std::string& descricao,
+                                                const std::function<void(db::Transaction&)>& gravar) {
+  std::optional<CurrentOperator> supervisor;
   try {
-    Liberacao liberacao = SempreSupervisor({ModoLiberacao::Sangria, Permissao::MovCaixaFinalizar,
-                                            "Seu Usuário não Possui Permissão para Autorizar uma RETIRADA!", false},
-                                           "Lançamento Sangria - " + descricao, "Movimento Caixa");
-    if (liberacao.liberado) imprimir_sangria(descricao, valor);
-    return liberacao;
+    supervisor = SupervisorAutorizado({ModoLiberacao::Sangria, Permissao::MovCaixaFinalizar,
+                                       "Seu Usuário não Possui Permissão para Autorizar uma RETIRADA!", false});
   } catch (const std::exception& e) {
     prompter_.ShowError(std::string("Falha ao Verificar Permissão da Sangria - ") + e.what());
     return {};
   }
+  if (!supervisor) return {};
+  db::Transaction transaction(connection_);
+  InserirLog(transaction, operador_, "Lançamento Sangria - " + descricao, std::to_string(supervisor->ven_id),
+             "Movimento Caixa");
+  gravar(transaction);
+  transaction.Commit();
+  return {true, *supervisor};
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 // always ask a supervisor through the release dialog and audit the release in LOGS
 // (pattern B). Every check answers who released, not only whether.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/core/common/current_operator.h"
@@ -13,7 +14,6 @@
 #include "app/core/common/prompter.h"
 #include "app/core/sale/supervisor_release.h"
 #include "app/db/db_connection.h"
-#include "util/currency.h"
 
 namespace app {
 
@@ -46,16 +46,19 @@ class OperationPermissions {
   // Pattern B; failures are reported here and refuse.
   Liberacao liberar_desconto();
   Liberacao liberar_abertura_gaveta(const std::string& vMotivo);
-  // After its audit row, prints the withdrawal slip with the description and amount.
-  Liberacao liberar_sangria(const std::string& descricao, util::Currency valor);
-
-  // The withdrawal slip printed for a released withdrawal.
-  std::function<void(const std::string& descricao, util::Currency valor)> imprimir_sangria = [](const std::string&,
-                                                                                                util::Currency) {};
+  // The withdrawal's release writes its audit row and the withdrawal itself (`gravar`,
+  // given the transaction) in one transaction, so neither stands without the other; the
+  // slip is the caller's, printed once both are committed. A failure of the release is
+  // reported here and refuses; a failure of the writing is thrown to the caller, whose
+  // report names the operation.
+  Liberacao liberar_sangria(const std::string& descricao, const std::function<void(db::Transaction&)>& gravar);
 
  private:
   struct Check;
   Liberacao OperadorPrimeiro(const Check& check);
+  // The supervisor who logged in at the dialog and holds the permission; otherwise the
+  // refusal is shown (after a cancel only when the check says so) and nothing answered.
+  std::optional<CurrentOperator> SupervisorAutorizado(const Check& check);
   Liberacao SempreSupervisor(const Check& check, const std::string& descricaoLog, const char* telaLog);
 
   db::Connection& connection_;

@@ -1,5 +1,7 @@
 #include "app/core/sale/sale_record.h"
 
+#include <stdexcept>
+
 #include "util/datetime.h"
 
 namespace {
@@ -35,6 +37,13 @@ void GravarSituacaoNFCe(db::Transaction& transaction, int cupId, const std::stri
 void LimparNumeroNFCe(db::Transaction& transaction, int cupId, const std::string& chave) {
   transaction.Execute("UPDATE nfce SET cup_nota = 0, cup_nfce_chave = NULL WHERE cup_id = ? AND cup_nfce_chave = ?",
                       {cupId, chave});
+}
+
+void GravarStatusVenda(db::Transaction& transaction, int cupId, const std::string& status) {
+  const db::ResultSet row =
+      transaction.Execute("UPDATE nfce SET cup_status = ? WHERE cup_id = ? RETURNING cup_id", {status, cupId});
+  if (row.Empty() || row(0, "CUP_ID").IsNull())
+    throw std::runtime_error("Venda " + std::to_string(cupId) + " não encontrada");
 }
 
 std::optional<ConsumerClient> ClienteConsumidor(db::Connection& connection) {

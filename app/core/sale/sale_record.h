@@ -42,6 +42,10 @@ void GravarNumeroNFCe(db::Transaction& transaction, int cupId, int nota, const s
 void GravarSituacaoNFCe(db::Transaction& transaction, int cupId, const std::string& status, util::Currency troco);
 void LimparNumeroNFCe(db::Transaction& transaction, int cupId, const std::string& chave);
 
+// The status alone of a finished sale: "Cancelado" from the sales list. Throws when the
+// sale has no row.
+void GravarStatusVenda(db::Transaction& transaction, int cupId, const std::string& status);
+
 struct ConsumerClient {
   int colId = 0;
   int cliId = 0;

@@ -56,12 +56,15 @@ class ChosenNfce : public app::NfceIssuer {
 
 class ChosenTef : public app::TefTerminal {
  public:
-  app::TefOutcome AdicionarPagamento(const app::TefPaymentRequest& pagamento) override {
+  // The outcome chosen next (approved when none is), the value asked as the value charged.
+  app::TefResult AdicionarPagamento(const app::TefPaymentRequest& pagamento) override {
     payments.push_back(pagamento);
-    if (results.empty()) return app::TefOutcome::Approved;
-    const app::TefOutcome next = results.front();
-    results.pop_front();
-    return next;
+    app::TefResult result{app::TefOutcome::Approved, pagamento.valor, "000123", "DEMO", "VISA", "A0123"};
+    if (!results.empty()) {
+      result.outcome = results.front();
+      results.pop_front();
+    }
+    return result;
   }
   std::string ObterCPF() override { return cpf; }
   std::deque<app::TefOutcome> results;

@@ -4,22 +4,20 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "app/ui/common/grid_columns.h"
 #include "app/ui/common/upper_case_edit.h"
 
 namespace {
 
-// The list's columns: caption, column of the search, decimals (-1: as stored; kCode: a
-// code held as a number, shown whole as its digits).
-struct ListColumn {
-  const char* caption;
-  const char* column;
-  int decimals;
-};
-constexpr int kCode = -2;
-const ListColumn kColumns[] = {
-    {"Interno", "PRO_COD_INTERNO", -1}, {"Produto", "PRO_DESCRICAO", -1},     {"Estoque", "PRO_QTD_ESTOQUE", -1},
-    {"Venda", "PRO_VLR_VENDA", 2},      {"Balcão", "PRO_VLR_BALCAO", 2},      {"Barras", "PRO_COD_BARRAS", kCode},
-    {"Fornecedor", "COL_NOME", -1},     {"Referencia", "PRO_REFERENCIA", -1},
+using app::kAsStored;
+using app::kCode;
+
+// The list's columns, of the search's rows.
+const app::GridColumn kColumns[] = {
+    {"Interno", "PRO_COD_INTERNO", kAsStored}, {"Produto", "PRO_DESCRICAO", kAsStored},
+    {"Estoque", "PRO_QTD_ESTOQUE", kAsStored}, {"Venda", "PRO_VLR_VENDA", 2},
+    {"Balcão", "PRO_VLR_BALCAO", 2},           {"Barras", "PRO_COD_BARRAS", kCode},
+    {"Fornecedor", "COL_NOME", kAsStored},     {"Referencia", "PRO_REFERENCIA", kAsStored},
 };
 
 }  // namespace
@@ -95,16 +93,10 @@ void TFrm_Busca_Rapida_Produto::MostrarResultado(const db::ResultSet& rows, cons
 }
 
 void TFrm_Busca_Rapida_Produto::ConsultaGrid() {
-  std::vector<std::string> columns;
-  for (const ListColumn& column : kColumns) columns.emplace_back(column.column);
+  std::vector<std::string> columns = app::GridColumnNames(kColumns);
   columns.emplace_back("PRO_ID");
-  db::ResultSet list = busca_.Linhas().Select(columns);
-  for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
-    qPesquisa_.SetCaption(i, kColumns[i].caption);
-    if (kColumns[i].decimals >= 0) qPesquisa_.SetDecimals(i, kColumns[i].decimals);
-    if (kColumns[i].decimals == kCode) qPesquisa_.SetCode(i);
-  }
-  qPesquisa_.SetResult(std::move(list));
+  app::SetGridColumns(qPesquisa_, kColumns);
+  qPesquisa_.SetResult(busca_.Linhas().Select(columns));
   dbgLista->setColumnHidden(static_cast<int>(std::size(kColumns)), true);
   dbgLista->setColumnWidth(1, 380);
   // Codes are read whole: their columns take the width of their longest code.

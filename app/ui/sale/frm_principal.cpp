@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPixmap>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "util/files.h"
 #include "util/ini_file.h"
 #include "util/number_format.h"
+#include "util/strings.h"
 
 namespace {
 
@@ -88,7 +90,11 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
       fechamento_(parts.fechamento),
       comandos_(parts.comandos),
       nfce_(parts.nfce),
-      binding_(this, parts.errorLog) {
+      caixa_(parts.caixa),
+      tef_(parts.tef),
+      binding_(this, parts.errorLog),
+      listaVendas_(parts.listaVendas),
+      cadastros_(parts.cadastros) {
   parts.dialogos.SetWindow(this);
   setObjectName("Frm_Principal");
   setWindowTitle("Vorn PDV");
@@ -109,7 +115,21 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
   topLayout->addWidget(new QLabel("VENDA Nº", top));
   topLayout->addWidget(lblIDVenda);
   topLayout->addStretch();
+  btnTEF_ADM = new QPushButton("TEF", top);
+  btnTEF_ADM->setObjectName("btnTEF_ADM");
+  btnTEF_ADM->setToolTip("Menu Administrativo do TEF");
+  btnTEF_ADM->setFocusPolicy(Qt::NoFocus);
+  btnTEF_ADM->hide();
+  topLayout->addWidget(btnTEF_ADM);
+  imgLogo = new QLabel(top);
+  imgLogo->setObjectName("imgLogo");
+  imgLogo->hide();
+  topLayout->addWidget(imgLogo);
   topLayout->addWidget(lblUsuario);
+  btnConfiguracao = new QPushButton("CONFIGURAÇÕES", top);
+  btnConfiguracao->setObjectName("btnConfiguracao");
+  btnConfiguracao->setFocusPolicy(Qt::NoFocus);
+  topLayout->addWidget(btnConfiguracao);
 
   itemModel_.SetResult(GridRows({}));
   for (int i = 0; i < static_cast<int>(std::size(kGrid)); ++i) {
@@ -151,16 +171,24 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
                  "F12 Cancelar Venda   Ctrl+D Devolução   Esc Fechar Tela",
                  shortcuts));
 
-  auto* left = new QVBoxLayout;
+  // pnlCentral: the item grid and the entry panel, or the configuration form in their place.
+  pnlCentral = new QWidget(central);
+  pnlCentral->setObjectName("pnlCentral");
+  pnlItemGrid = new QWidget(pnlCentral);
+  pnlItemGrid->setObjectName("pnlItemGrid");
+  auto* left = new QVBoxLayout(pnlItemGrid);
+  left->setContentsMargins(0, 0, 0, 0);
   left->addWidget(dbgItem, 1);
   left->addWidget(memHistorico);
-  auto* middle = new QHBoxLayout;
-  middle->addLayout(left, 1);
+  pnlLeft = entry;
+  auto* middle = new QHBoxLayout(pnlCentral);
+  middle->setContentsMargins(0, 0, 0, 0);
+  middle->addWidget(pnlItemGrid, 1);
   middle->addWidget(entry);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(top);
-  layout->addLayout(middle, 1);
+  layout->addWidget(pnlCentral, 1);
   layout->addWidget(shortcuts);
   setCentralWidget(central);
 
@@ -284,6 +312,8 @@ void TFrm_Principal::Bind() {
   // The box is the setting; the sale rules read it through SaleScreen.
   binding_.On(cbxConsultaEstoque, &QCheckBox::toggled,
               [this] { venda_.servidorEstoque.consultaEstoque = cbxConsultaEstoque->isChecked(); });
+  binding_.On(btnTEF_ADM, &QPushButton::clicked, [this] { btnTEF_ADMClick(); });
+  binding_.On(btnConfiguracao, &QPushButton::clicked, [this] { btnConfiguracaoClick(); });
   BuildMenu();
 }
 
@@ -299,20 +329,22 @@ void TFrm_Principal::BuildMenu() {
       {"Fechar Venda", QKeySequence(Qt::Key_F2), [this] { fechamento_.btnF2Click(); }, "Falha F2 Fechar Venda"},
       {"Retirar Item", QKeySequence(Qt::Key_F4), [this] { comandos_.btnF4Click(); }, "Falha F4 Retirar Item"},
       {"Consultar Item", QKeySequence(Qt::Key_F5), [this] { btnF5Click(); }, "Falha F5 Consultar Item"},
-      {"Sangria", QKeySequence(Qt::Key_F6), {}},
-      {"Suprimento", QKeySequence(Qt::Key_F7), {}},
-      {"Abrir Caixa", QKeySequence(Qt::Key_F8), {}},
-      {"Fechar Caixa", QKeySequence(Qt::Key_F9), {}},
+      {"Sangria", QKeySequence(Qt::Key_F6), [this] { caixa_.btnF6Click(); }},
+      {"Suprimento", QKeySequence(Qt::Key_F7), [this] { caixa_.btnF7Click(); }},
+      {"Abrir Caixa", QKeySequence(Qt::Key_F8), [this] { caixa_.btnF8Click(); }},
+      {"Fechar Caixa", QKeySequence(Qt::Key_F9), [this] { caixa_.btnF9Click(); }},
       {"Desconto no Item", QKeySequence(Qt::Key_F10), [this] { comandos_.DescontonoItem1Click(); },
        "Falha Adicionar Desconto no Item"},
       {"Balança", QKeySequence(Qt::Key_F11), {}},
       {"Cancelar Venda", QKeySequence(Qt::Key_F12), [this] { venda_.btnF12Click(); }},
       {"Desconto no Total", QKeySequence(Qt::CTRL | Qt::Key_F10), [this] { comandos_.DescontonoTotal1Click(); },
        "Falha Adicionar Desconto no Total"},
-      {"Listar Vendas", QKeySequence(Qt::CTRL | Qt::Key_L), {}},
+      {"Listar Vendas", QKeySequence(Qt::CTRL | Qt::Key_L), [this] { listaVendas_.ListarVendas1Click(); },
+       "Falha ao Listar Vendas"},
       {"Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), {}},
       {"Devolução", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { venda_.Devoluo1Click(); }},
-      {"Cadastro Produto", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), {}},
+      {"Cadastro Produto", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), [this] { CadastroProduto1Click(); },
+       "Falha Cadastro Produto"},
   };
   for (const MenuItem& item : items) {
     auto* action = new QAction(item.text, this);
@@ -366,6 +398,7 @@ bool TFrm_Principal::FormShow(TFrm_Login& login) {
   app::UnfinishedSales pagas(vendas_, errorLog_, prompter_, nfce_, shopFolder_);
   binding_.Run([&] { pagas.Oferecer(operador_.ven_id, venda_.memHistorico); });
   fechamento_.PostPendingStock(operador_.ven_id);
+  MostrarBotaoTEF();
   iniciar_venda();
   // The login dialog had the keyboard; give it back to the sale screen so the operator
   // can type the first code at once.
@@ -377,9 +410,11 @@ bool TFrm_Principal::efetuar_login(TFrm_Login& login) {
   login.exec();
   if (login.Presenter().EncerraPrograma()) return false;
   operador_ = login.Presenter().Operador();
-  lblUsuario->setText(QString::fromStdString("OPERADOR: " + operador_.login));
+  MostrarOperador();
   return true;
 }
+
+void TFrm_Principal::MostrarOperador() { lblUsuario->setText(QString::fromStdString("OPERADOR: " + operador_.login)); }
 
 bool TFrm_Principal::LerCampos() {
   EntryFields& entrada = venda_.entrada;
@@ -465,10 +500,69 @@ void TFrm_Principal::btnF5Click() {
   edtCod_Produto->setFocus();
 }
 
+void TFrm_Principal::btnTEF_ADMClick() {
+  tef_.btnTEF_ADMClick();
+  edtCod_Produto->setFocus();
+}
+
+void TFrm_Principal::MostrarBotaoTEF() {
+  try {
+    btnTEF_ADM->setVisible(tef_.TEFAtivo());
+  } catch (const std::exception& e) {
+    errorLog_.registrar_erro("PDV", "Falha ao Ocultar Campos", e.what());
+  }
+}
+
 void TFrm_Principal::closeEvent(QCloseEvent* event) {
   if (venda_.FormClose()) {
     event->accept();
   } else {
     event->ignore();
   }
+}
+
+// The registers and the company configuration.
+
+void TFrm_Principal::CadastroProduto1Click() {
+  cadastros_.CadastroProduto1Click();
+  edtCod_Produto->setFocus();
+}
+
+void TFrm_Principal::btnConfiguracaoClick() {
+  if (configuracao_) return;
+  // The form has keys of its own (F2, F3, F4, Esc): the screen's are off while it is shown.
+  for (QAction* action : actions()) {
+    if (!action->isEnabled()) continue;
+    action->setEnabled(false);
+    acoesDesligadas_.push_back(action);
+  }
+  pnlItemGrid->hide();
+  pnlLeft->hide();
+  configuracao_ = cadastros_.NovaConfiguracao(pnlCentral);
+  configuracao_->OnFechar = [this] { FecharConfiguracao(); };
+  pnlCentral->layout()->addWidget(configuracao_);
+  configuracao_->show();
+  configuracao_->edtEmpresa.front()->setFocus();
+}
+
+// FormClose: the sale panels back, the logo read again from the form's file and the
+// operator's login shown as the form left it (the logged operator stays the current one).
+void TFrm_Principal::FecharConfiguracao() {
+  const std::string logo = util::Trim(configuracao_->Configuracao().edtLogo);
+  configuracao_->hide();
+  configuracao_->deleteLater();
+  configuracao_ = nullptr;
+  pnlItemGrid->show();
+  pnlLeft->show();
+  for (QAction* action : acoesDesligadas_) action->setEnabled(true);
+  acoesDesligadas_.clear();
+  if (!logo.empty()) recarregar_logo(logo);
+  MostrarOperador();
+  edtCod_Produto->setFocus();
+}
+
+void TFrm_Principal::recarregar_logo(const std::string& arquivo) {
+  const QPixmap logo(QString::fromStdString(arquivo));
+  imgLogo->setPixmap(logo.isNull() ? QPixmap() : logo.scaledToHeight(48, Qt::SmoothTransformation));
+  imgLogo->setVisible(!logo.isNull());
 }

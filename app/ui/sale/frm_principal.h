@@ -4,9 +4,10 @@
 // entry fields, and forwards its keys and field events to SaleScreen, which holds the
 // sale's rules, F2 to SaleFinisher, which ends the sale through the payments screen,
 // the ticket or the NFC-e, and F4, F10 and Ctrl+F10 to GuardedSaleCommands, which ask the
-// permissions through the supervisor release dialog; the closing rules and the grid widths
-// from CONFIGRID.INI live here. The presenters and what they work with belong to the
-// checkout's wiring unit (app::Checkout), which hands them over as Parts.
+// permissions through the supervisor release dialog, and Ctrl+L to the sales list
+// (app::SalesList); the closing rules and the grid widths from CONFIGRID.INI live here.
+// The presenters and what they work with belong to the checkout's wiring unit
+// (app::Checkout), which hands them over as Parts.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/core/cash/cash_register.h"
 #include "app/core/common/current_operator.h"
 #include "app/core/common/error_log.h"
 #include "app/core/common/prompter.h"
@@ -26,10 +29,13 @@
 #include "app/core/sale/guarded_sale_commands.h"
 #include "app/core/sale/product_chooser.h"
 #include "app/core/sale/sale_screen.h"
+#include "app/core/sales_list/sales_list.h"
+#include "app/core/tef/tef_screen.h"
 #include "app/db/db_connection.h"
 #include "app/ui/common/db_result_model.h"
 #include "app/ui/common/dialog_parent.h"
 #include "app/ui/common/form_binding.h"
+#include "app/ui/registers/cadastros.h"
 #include "app/ui/start/frm_login.h"
 
 class TFrm_Principal : public QMainWindow {
@@ -50,6 +56,10 @@ class TFrm_Principal : public QMainWindow {
     app::GuardedSaleCommands& comandos;
     app::NfceIssuer& nfce;        // its documents left without an answer are settled at start
     app::DialogParent& dialogos;  // the presenters' dialogs open over this screen
+    app::CashRegister& caixa;     // F6, F7, F8 and F9
+    app::SalesList& listaVendas;  // Ctrl+L (ListarVendas1Click)
+    app::TefScreen& tef;          // the TEF form: its administrative menu
+    app::Cadastros& cadastros;    // the registers and the company configuration
   };
 
   explicit TFrm_Principal(const Parts& parts, QWidget* parent = nullptr);
@@ -65,6 +75,12 @@ class TFrm_Principal : public QMainWindow {
   void iniciar_venda();
   bool verificar_ItemDevolucao();
   util::Currency Consultar_EstoqueServer(const std::string& aProID);
+
+  // The TEF's administrative menu (btnTEF_ADM), shown when the configuration turns TEF on.
+  void btnTEF_ADMClick();
+  // Shows btnTEF_ADM exactly when NFCE_ATIVAR_TEF is on; a failure is logged ("Falha ao
+  // Ocultar Campos") and leaves the button as it was.
+  void MostrarBotaoTEF();
 
   CurrentOperator& Operador() { return operador_; }
   db::ResultModel& ItemModel() { return itemModel_; }
@@ -93,6 +109,19 @@ class TFrm_Principal : public QMainWindow {
   QTableView* dbgItem;
   QPlainTextEdit* memHistorico;
   QCheckBox* cbxConsultaEstoque;
+  QPushButton* btnTEF_ADM;
+
+  // The registers and the company configuration: the form takes pnlCentral's place of the
+  // item grid (pnlItemGrid) and the entry panel (pnlLeft) while it is shown.
+  void CadastroProduto1Click();
+  void btnConfiguracaoClick();
+  void recarregar_logo(const std::string& arquivo);
+  QWidget* pnlCentral;
+  QWidget* pnlItemGrid;
+  QWidget* pnlLeft;
+  QPushButton* btnConfiguracao;
+  QLabel* imgLogo;
+  TFrm_Configuracao_Empresa* Configuracao() const { return configuracao_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -107,6 +136,8 @@ class TFrm_Principal : public QMainWindow {
   // fields read before (false: the typed price was refused) and the screen shown after.
   bool LerCampos();
   void MostrarVenda();
+  void MostrarOperador();
+  void FecharConfiguracao();
 
   std::string shopFolder_;
   ErrorLog& errorLog_;
@@ -118,7 +149,13 @@ class TFrm_Principal : public QMainWindow {
   app::SaleFinisher& fechamento_;
   app::GuardedSaleCommands& comandos_;
   app::NfceIssuer& nfce_;
+  app::CashRegister& caixa_;
+  app::TefScreen& tef_;
   db::ResultModel itemModel_;
   db::ResultModel promoModel_;
   app::FormBinding binding_;
+  app::SalesList& listaVendas_;
+  app::Cadastros& cadastros_;
+  TFrm_Configuracao_Empresa* configuracao_ = nullptr;
+  std::vector<QAction*> acoesDesligadas_;  // the screen's keys, off while the configuration is shown
 };

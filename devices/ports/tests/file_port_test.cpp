@@ -60,6 +60,20 @@ TEST_F(FilePort, SendsAppendUntilTheNextActivationStartsAFreshFile) {
   }
 }
 
+TEST_F(FilePort, OnlyAPlainFileIsDeletedAtActivation) {
+  // A link stands here for any path that is not a plain file (a device node such as
+  // /dev/full, a pipe): activation writes through it and leaves it in place.
+  util::WriteFileAtomic(folder.File("impressora"), "de antes ");
+  ASSERT_EQ(::symlink(folder.File("impressora").c_str(), folder.File("link.prn").c_str()), 0);
+  device.SetPorta("FILE:" + folder.File("link.prn"));
+  device.Ativar();
+  device.EnviaString("cupom");
+  struct stat entry {};
+  ASSERT_EQ(::lstat(folder.File("link.prn").c_str(), &entry), 0);
+  EXPECT_TRUE(S_ISLNK(entry.st_mode)) << "the link is still there";
+  EXPECT_EQ(util::ReadFileBytes(folder.File("impressora")), "de antes cupom");
+}
+
 TEST_F(FilePort, ChunksAreWrittenInOrder) {
   device.SetPorta(folder.File("partes.prn"));
   device.SetSendBytesCount(3);

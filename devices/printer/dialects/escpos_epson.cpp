@@ -23,6 +23,8 @@ const std::string kGraficosLongo = kGs + "8L";
 // The largest body GS ( L can count.
 constexpr std::size_t kCorpoCurtoMaximo = 0xFFFF;
 
+// The bit of ESC ! that selects font B.
+constexpr int kBitFonteB = 0;
 // The bits of ESC ! that the font tags drive.
 constexpr BitModoImpressao kBitsFonte[] = {
     {ftCondensado, 0}, {ftNegrito, 3}, {ftAlturaDupla, 4}, {ftExpandido, 5}, {ftSublinhado, 7}};
@@ -89,6 +91,9 @@ std::string TZOViEscPosEpson::ComandoFonteModoImpressao(TZOViPosTipoFonte tipoFo
   for (const BitModoImpressao& bit : bits) {
     if (fonte.Has(bit.fonte)) modo |= 1 << bit.bit;
   }
+  // Bit 0 of ESC ! selects the character font, and the command sets every bit: font B stays
+  // selected through a change of the other attributes.
+  if (fonte.Has(ftFonteB)) modo |= 1 << kBitFonteB;
   std::string result = kEsc + "!" + Byte(modo);
   if (fonte.Has(ftInvertido)) result += Cmd().LigaInvertido;
   if (fonte.Has(ftItalico)) result += Cmd().LigaItalico;
@@ -176,9 +181,11 @@ std::string TZOViEscPosEpson::ComandoGravarLogoRasterStr(const std::string& rast
   const TZOViConfigLogo& logo = PosPrinter().ConfigLogo();
   if (LogoLegado()) return ComandoGravarLogoFSq(rasterStr, aWidth, aHeight, ConverterKeyCode(logo.KeyCode1));
   ValidarKeyCodesLogo();
+  // One colour (b = 1): its colour byte "1" and its raster are the last parameters; the
+  // body's count covers exactly those 11 bytes and the data.
   const std::string corpo = "0C0" + std::string{Byte(logo.KeyCode1), Byte(logo.KeyCode2), Byte(1)} +
                             LE16(static_cast<std::uint32_t>(aWidth)) + LE16(static_cast<std::uint32_t>(aHeight)) + "1" +
-                            rasterStr + Byte(1);
+                            rasterStr;
   return ComandoGraficos(corpo);
 }
 

@@ -39,15 +39,18 @@ std::uint8_t ConverterKeyCode(std::uint8_t keyCode) {
 std::string ComandoGravarLogoFSq(const std::string& rasterStr, int aWidth, int aHeight, std::uint8_t keyCode) {
   if (keyCode != 1)
     throw EPosPrinterException("ZOViPosPrinter gravando Logo em modo Legado (FS q), somente aceita a posição \"1\"");
+  // FS q counts both sides in bytes: x groups of 8 dots across, y groups of 8 dots down, then
+  // x × 8 columns of y bytes each.
+  const int bytesLargura = Bytes8(aWidth);
   const int bytesPorColuna = Bytes8(aHeight);
   std::string colunas;
   if (!rasterStr.empty() && aWidth > 0) {
     for (const std::string& banda : imaging::RasterParaColunas(rasterStr, aWidth, bytesPorColuna)) colunas += banda;
   }
   const std::size_t tamanho =
-      static_cast<std::size_t>(std::max(aWidth, 0)) * static_cast<std::size_t>(std::max(bytesPorColuna, 0)) * 8;
-  if (colunas.size() < tamanho) colunas.append(tamanho - colunas.size(), '\0');
-  return "\x1cq" + std::string(1, Byte(1)) + LE16(static_cast<std::uint32_t>(aWidth)) +
+      static_cast<std::size_t>(std::max(bytesLargura, 0)) * static_cast<std::size_t>(std::max(bytesPorColuna, 0)) * 8;
+  colunas.resize(tamanho, '\0');
+  return "\x1cq" + std::string(1, Byte(1)) + LE16(static_cast<std::uint32_t>(bytesLargura)) +
          LE16(static_cast<std::uint32_t>(bytesPorColuna)) + colunas;
 }
 

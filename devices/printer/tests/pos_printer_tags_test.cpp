@@ -62,7 +62,7 @@ TEST_F(PrinterTags, TaggedTextPrintsByteForByteThroughAFilePort) {
        "fim \n \n\x1d"
        "VT"},
       {"drawer", "</abre_gaveta>", "\x1bp1"},
-      {"an unregistered tag prints as lower-cased text", "<Xyz>", "<xyz>"},
+      {"text that only looks like a tag prints as written", "PAO FRANCES <KG>", "PAO FRANCES <KG>"},
       {"a double rule in expanded characters", "<e></linha_dupla></e>",
        "\x1b"
        "E+" +
@@ -378,7 +378,7 @@ TEST_F(PrinterTags, TheDialectSeesEachDecodedPiece) {
 
 TEST_F(PrinterTags, TagsCanBeIgnoredOrLeftUntranslated) {
   printer.SetIgnorarTags(true);
-  EXPECT_EQ(printer.AplicarTags("<n>x<ce>y<n></ce><Xyz></corte>"), "xy<n><xyz>");
+  EXPECT_EQ(printer.AplicarTags("<n>x<ce>y<n></ce><Xyz></corte>"), "xy<n><Xyz>");
   EXPECT_TRUE(log.empty());
   printer.SetIgnorarTags(false);
   printer.SetTraduzirTags(false);

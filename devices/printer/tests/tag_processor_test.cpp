@@ -32,11 +32,12 @@ TEST_F(TagProcessor, DecodesTextsIntoPiecesAndTranslations) {
   };
   const Case cases[] = {
       {"simple tags in any letter case", "<N>Total</n> R$ 5</LF>", "{n}Total{/n} R$ 5{/lf}"},
-      {"unregistered tags come back lower-cased", "<Xyz>abc</XYZ>", "<xyz>abc</xyz>"},
+      {"unregistered tags come back as written", "<Xyz>abc</XYZ> <KG>", "<Xyz>abc</XYZ> <KG>"},
+      {"a registered block with unregistered tags inside", "<CE>a<Kg></Ce>", "[<ce>a<Kg>]"},
       {"a < without > is plain text", "a < b", "a < b"},
       {"a > without < is plain text", "a > b <n", "a > b <n"},
       {"of two < before one >, the second opens the tag", "<<n>x", "<{n}x"},
-      {"text around a tag in brackets", "<<< VIA CLIENTE >>>", "<<< via cliente >>>"},
+      {"text around a tag in brackets", "<<< VIA CLIENTE >>>", "<<< VIA CLIENTE >>>"},
       {"a block gets its content decoded", "a<ce>x<n>y</ce>b", "a[<ce>x{n}y]b"},
       {"blocks do not nest: the first closing tag ends the block (the inner one, unclosed, vanishes)",
        "<ce>1<ce>2</ce>3</ce>", "[<ce>12]3</ce>"},
@@ -66,7 +67,7 @@ TEST_F(TagProcessor, WithoutEventsSimpleTagsVanishAndBlocksKeepTheirRawContent) 
   TZOViTagProcessor bare;
   bare.AddTags({"<n>"}, {}, false);
   bare.AddTags({"<ce>"}, {}, true);
-  EXPECT_EQ(bare.DecodificarTagsFormatacao("<n>a<ce>b<n>c</ce><B>"), "ab<n>c<b>");
+  EXPECT_EQ(bare.DecodificarTagsFormatacao("<n>a<ce>b<n>c</ce><B>"), "ab<n>c<B>");
 }
 
 TEST_F(TagProcessor, TheResponseEventGetsEachOuterPieceInOrderOnly) {

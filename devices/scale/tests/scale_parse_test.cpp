@@ -58,6 +58,13 @@ TEST(ScaleParse, GenericFieldAtPositionsWhateverTheLocale) {
       {"other letter", balGenerica, "ABXXXXXX", 0, 3, 6},
       {"blank field is a read error", balGenerica, "AB      ", -9, 3, 6},
       {"-1000 g is negative, not unstable", balGenerica, "AB-01000", -2, 3, 6},
+      // A continuous output with its sign: STX, the weight with sign and decimal point, CR.
+      {"STX -0.500 CR is negative", balGenerica, S + "-0.500\r", -2, 2, 6},
+      // Outputs that give the sign a column of its own, blanks before the right-aligned digits.
+      {"sign column, negative", balGenerica, S + "-   0.500\r", -2, 2, 9},
+      {"sign column, positive", balGenerica, S + "+   1.500\r", 1.5, 2, 9},
+      {"sign column, blank", balGenerica, S + "    1.500\r", 1.5, 2, 9},
+      {"signed zero is no weight", balGenerica, S + "-0.000\r", 0, 2, 6},
       {"positions 0 and 0", balGenerica, "AB001250", 0},
       {"empty answer", balGenerica, "", 0, 3, 6},
       {"balNenhum is generic", balNenhum, "AB001250", 1.25, 3, 6},
@@ -87,8 +94,11 @@ TEST(ScaleParse, ToledoProtocolsAndSelfCheckoutTexts) {
       {"C: no CR", balToledo, S + " 2,250", 2.25},
       {"A: three decimals", balToledo, S + "0" + "001500" + "0" + filler12 + "\r", 1.5},
       {"A: status bit 3 gives two decimals", balToledo, S + "0" + "001500" + "8" + filler12 + "\r", 15},
-      {"P03", balToledo, S + "000" + "001500" + "000000" + "\r", 1.5},
-      {"P03: status bit 3", balToledo, S + "800" + "001500" + "000000" + "\r", 15},
+      {"A: the status follows the frame's own STX", balToledo, "xx" + S + "0" + "001500" + "8" + filler12 + "\r", 15},
+      {"C: STX -0.500 CR is negative", balToledo, S + "-0.500\r", -2},
+      {"C: a signed zero is no weight", balToledo, S + "-0.000\r", 0},
+      {"C: plus sign", balToledo, S + "+1.500\r", 1.5},
+      {"B: minus sign", balToledo, S + "-01500" + E, -2},
       {"Eth", balToledo, eth, 1.5},
       {"empty", balToledo, "", 0},
   });
@@ -242,22 +252,62 @@ TEST(ScaleParse, WeightechAndLibratekModels) {
   });
 }
 
-TEST(ScaleParse, ToledoDivisorSwitchLastsAndIsTraced) {
+// The Toledo continuous output, as Toledo publishes it (and as the Mettler-Toledo, Cardinal,
+// Rice Lake and Fairbanks descriptions of the same format repeat it): STX, status bytes A, B
+// and C, six weight digits without point or sign, six tare digits, CR, an optional checksum.
+// Status byte A: bits 0-2 the decimal point (2 none, 3 to 5 one to three decimals), bits 3-4
+// the increment (01 by 1, 10 by 2, 11 by 5), bit 5 always 1. Status byte B: bit 0 net, bit 1
+// negative, bit 2 out of range, bit 3 in motion, bit 4 kilograms, bit 5 always 1. Bit 7 of
+// each may carry parity.
+std::string Continuous(char statusA, char statusB, const std::string& weight) {
+  return S + statusA + statusB + " " + weight + "000000" + "\r";
+}
+
+TEST(ScaleParse, ToledoContinuousOutputStatusBytes) {
+  ExpectFrames({
+      {"A 0x2D: three decimals by 1 (bit 3 is the increment)", balToledo, Continuous(0x2D, 0x30, "001500"), 1.5},
+      {"A 0x35: three decimals by 2", balToledo, Continuous(0x35, 0x30, "001500"), 1.5},
+      {"A 0x3D: three decimals by 5", balToledo, Continuous(0x3D, 0x30, "001500"), 1.5},
+      {"A 0x2C: two decimals by 1", balToledo, Continuous(0x2C, 0x30, "001500"), 15},
+      {"A 0x34: two decimals by 2 (bit 3 clear)", balToledo, Continuous(0x34, 0x30, "001500"), 15},
+      {"A 0x2B: one decimal", balToledo, Continuous(0x2B, 0x30, "001500"), 150},
+      {"A 0x2A: no decimals", balToledo, Continuous(0x2A, 0x30, "001500"), 1500},
+      {"A 0xAD: parity in bit 7", balToledo, Continuous('\xAD', 0x30, "001500"), 1.5},
+      {"B 0x31: net weight", balToledo, Continuous(0x2D, 0x31, "001500"), 1.5},
+      {"B 0x38: in motion", balToledo, Continuous(0x2D, 0x38, "001500"), -1},
+      {"B 0x32: negative", balToledo, Continuous(0x2D, 0x32, "000500"), -2},
+      {"B 0x34: over capacity", balToledo, Continuous(0x2D, 0x34, "999999"), -10},
+      {"B 0x36: under zero", balToledo, Continuous(0x2D, 0x36, "000000"), -2},
+      {"B 0x3A: negative and in motion", balToledo, Continuous(0x2D, 0x3A, "000500"), -1},
+      {"B 0xB8: in motion, parity in bit 7", balToledo, Continuous(0x2D, '\xB8', "001500"), -1},
+      {"checksum after the CR", balToledo, Continuous(0x2D, 0x30, "002250") + "\x55", 2.25},
+      {"a CR early in the frame", balToledo, S + "\r" + std::string(14, '0') + "\r", 0},
+  });
+}
+
+TEST(ScaleParse, ToledoDecimalsComeFromEachFrame) {
   TZOViBAL bal;
   bal.SetModelo(balToledo);
-  std::vector<std::string> trace;
-  bal.SetOnGravarLog([&](const std::string& line, bool& tratado) {
-    trace.push_back(line);
-    tratado = true;
-  });
-  EXPECT_DOUBLE_EQ(bal.InterpretarRepostaPeso(S + "001500" + E), 1.5);
-  EXPECT_TRUE(trace.empty());
-  EXPECT_DOUBLE_EQ(bal.InterpretarRepostaPeso(S + "0" + "001500" + "8" + std::string(12, '0') + "\r"), 15);
-  ASSERT_EQ(trace.size(), 1u);
-  EXPECT_NE(trace[0].find("Divisor decimal alterado de 1000 para 100"), std::string::npos) << trace[0];
-  EXPECT_DOUBLE_EQ(bal.InterpretarRepostaPeso(S + "001500" + E), 15) << "the divisor stays 100";
-  EXPECT_EQ(static_cast<TZOViBALToledo&>(bal.BAL()).Protocolo(), "Protocolo B");
-  EXPECT_EQ(trace.size(), 1u) << "traced once";
+  const auto& toledo = static_cast<TZOViBALToledo&>(bal.BAL());
+  const std::string protocoloA = S + "0" + "001500" + "8" + std::string(12, '0') + "\r";
+  struct Step {
+    const char* name;
+    std::string frame;
+    double peso;
+    const char* protocolo;
+  };
+  const Step steps[] = {
+      {"A with two decimals", protocoloA, 15, "Protocolo A"},
+      {"B 01500 after it: three decimals", S + "01500" + E, 1.5, "Protocolo B"},
+      {"continuous, two decimals", Continuous(0x2C, 0x30, "001500"), 15, "Protocolo P03"},
+      {"C after it", S + "1500\r", 1.5, "Protocolo C"},
+      {"continuous, three decimals after two", Continuous(0x2D, 0x30, "001500"), 1.5, "Protocolo P03"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    EXPECT_DOUBLE_EQ(bal.InterpretarRepostaPeso(step.frame), step.peso);
+    EXPECT_EQ(toledo.Protocolo(), step.protocolo);
+  }
 }
 
 TEST(ScaleParse, ReadingsThatKeepOnlyTheFrame) {

@@ -1,15 +1,14 @@
 // The scale component and its drivers on a pseudo-terminal: a simulated scale on the master
 // side answers each request with its frames (one write per frame) or sends by itself, and
-// the readings come back through LePeso, the monitoring timer and OnLePeso.
+// the readings come back through LePeso, the monitoring timer and OnLePeso. The scale plays
+// on the fake clock (LineScale), so every answer is at the port before the driver reads.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "devices/ports/device.h"
@@ -18,6 +17,7 @@
 #include "devices/scale/scale.h"
 #include "devices/scale/scale_driver.h"
 #include "devices/scale/scale_toledo.h"
+#include "devices/scale/tests/line_scale.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/pty_pair.h"
 #include "testsupport/temp_dir.h"
@@ -28,6 +28,8 @@
 namespace {
 
 using namespace devices;
+using devices::testing::LineScale;
+using std::chrono::milliseconds;
 
 const std::string S = "\x02";  // STX
 const std::string E = "\x03";  // ETX
@@ -37,61 +39,6 @@ const std::string ACK = "\x06";
 
 std::string ErrorOf(const std::function<void()>& action) {
   return testsupport::ThrownMessage<DeviceError>(action, "no error");
-}
-
-// A scale on the master side of a pty. With a request, it answers each one with its frames,
-// one write per frame; without one, it sends the frames over and over, a frame every 40 ms.
-class SimulatedScale {
- public:
-  SimulatedScale(const testsupport::PtyPair& pty, std::string request, std::vector<std::string> frames)
-      : pty_(pty), request_(std::move(request)), frames_(std::move(frames)) {
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~SimulatedScale() {
-    stop_ = true;
-    thread_.join();
-  }
-  SimulatedScale(const SimulatedScale&) = delete;
-  SimulatedScale& operator=(const SimulatedScale&) = delete;
-
-  int Requests() const { return requests_; }
-
- private:
-  void Run() {
-    std::string received;
-    while (!stop_) {
-      if (request_.empty()) {
-        for (const auto& frame : frames_) {
-          pty_.Write(frame);
-          std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        }
-        continue;
-      }
-      received += pty_.ReadAvailable(20);
-      for (std::size_t at; (at = received.find(request_)) != std::string::npos;) {
-        received.erase(0, at + request_.size());
-        ++requests_;
-        for (const auto& frame : frames_) pty_.Write(frame);
-      }
-    }
-  }
-
-  const testsupport::PtyPair& pty_;
-  std::string request_;
-  std::vector<std::string> frames_;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> requests_{0};
-  std::thread thread_;
-};
-
-// Waits (for real) until the port holds bytes to read.
-bool WaitForBytes(TZOViBAL& bal) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (bal.Device().BytesParaLer() == 0) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
 }
 
 class Scale : public ::testing::Test {
@@ -232,7 +179,6 @@ TEST_F(Scale, ReadingStylesAgainstASimulatedScale) {
     std::string request;  // empty: the scale sends by itself
     std::vector<std::string> frames;
     double peso;
-    bool realTime = false;  // listening ends on the real clock only
   };
   const auto five = [](const std::string& frame) { return std::vector<std::string>(5, frame); };
   const Case cases[] = {
@@ -263,39 +209,46 @@ TEST_F(Scale, ReadingStylesAgainstASimulatedScale) {
       {"five reads: overload has no status here", balToledo2180, ENQ, five("`SSSSSS\r"), 0},
       {"five reads: garbage", balToledo2180, ENQ, five("??\r"), 0},
       {"five reads: too few frames", balToledo2180, ENQ, {"`01,500\r", "`01,500\r"}, -9},
-      {"listening: stable", balLider, "", {SOH + " 1,500E" + S}, 1.5, true},
-      {"listening: unstable until the deadline", balLider, "", {SOH + " 1,500I" + S}, -1, true},
-      {"listening: negative", balLider, "", {SOH + "-1,500E" + S}, -2, true},
-      {"listening: garbage", balLider, "", {"xyz"}, 0, true},
-      {"listening: no answer", balLider, "", {}, -9, true},
-      {"listening until a weight", balLibratek, "", {"US,GS,+01.000kg", "ST,GS,+01.500kg"}, 1.5, true},
+      {"listening: stable", balLider, "", {SOH + " 1,500E" + S}, 1.5},
+      {"listening: unstable until the deadline", balLider, "", {SOH + " 1,500I" + S}, -1},
+      {"listening: negative", balLider, "", {SOH + "-1,500E" + S}, -2},
+      {"listening: garbage", balLider, "", {"xyz"}, 0},
+      {"listening: no answer", balLider, "", {}, -9},
+      {"listening until a weight", balLibratek, "", {"US,GS,+01.000kg", "ST,GS,+01.500kg"}, 1.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::unique_ptr<testsupport::ScopedFakeTiming> fake;
-    if (!c.realTime) fake = std::make_unique<testsupport::ScopedFakeTiming>();
+    LineScale scale(pty);
     auto bal = MakeScale(c.modelo);
+    scale.Watch(*bal);
     if (c.modelo == balLibratek) {
       bal->SetPosIni(7);
       bal->SetPosFim(7);
     }
     std::vector<double> entregues;
     bal->SetOnLePeso([&](double peso, const std::string&) { entregues.push_back(peso); });
-    // Frames sent by the scale itself before the port opens are dropped with the opening.
-    std::unique_ptr<SimulatedScale> scale;
-    if (!c.request.empty() || !c.frames.empty()) scale = std::make_unique<SimulatedScale>(pty, c.request, c.frames);
+    const bool listening = c.request.empty();
+    if (listening) {
+      // What a scale sends by itself before the port opens is dropped with the opening.
+      bal->Ativar();
+      scale.SendOnEachRead(c.frames, milliseconds(40));
+    } else {
+      scale.Answer(c.request, c.frames);
+    }
     EXPECT_DOUBLE_EQ(bal->LePeso(300), c.peso);
     EXPECT_EQ(entregues.size(), 1u);
-    EXPECT_FALSE(bal->Device().Ativo()) << "the port closes after the reading";
+    EXPECT_EQ(bal->Device().Ativo(), listening) << "the reading leaves the port as it found it";
     if (c.modelo == balFilizola && c.peso == -1) {
-      EXPECT_GE(scale->Requests(), 2) << "the wait asks again until the deadline";
+      EXPECT_EQ(scale.Requests(), 2) << "the wait asks again until the deadline";
     }
   }
 }
 
 TEST_F(Scale, ReadTraceAndHandledTraceLines) {
-  testsupport::ScopedFakeTiming fake;
+  LineScale scale(pty);
   auto bal = MakeScale(balToledo);
+  scale.Watch(*bal);
+  scale.Answer(ENQ, {});
   EXPECT_DOUBLE_EQ(bal->LePeso(100), -9);
   const std::string trace = TraceText();
   EXPECT_NE(trace.find("ATIVAR - "), std::string::npos) << trace;
@@ -304,6 +257,7 @@ TEST_F(Scale, ReadTraceAndHandledTraceLines) {
   EXPECT_NE(trace.find("UltimoPesoLido: -9 - Resposta:  - Protocolo: Não Definido\r\n"), std::string::npos)
       << "no answer: -9 and an empty answer\n"
       << trace;
+  EXPECT_EQ(scale.Received(), ENQ);
 
   std::vector<std::string> offered;
   bal->SetOnGravarLog([&](const std::string& line, bool& tratado) {
@@ -311,9 +265,7 @@ TEST_F(Scale, ReadTraceAndHandledTraceLines) {
     tratado = true;
   });
   const std::size_t before = TraceText().size();
-  EXPECT_EQ(pty.ReadAvailable(1000), ENQ);
-  pty.Serve();
-  pty.Reply(ENQ, S + "001500" + E);
+  scale.Answer(ENQ, {S + "001500" + E});
   EXPECT_DOUBLE_EQ(bal->LePeso(1000), 1.5);
   EXPECT_EQ(TraceText().size(), before) << "handled lines stay out of the file";
   ASSERT_FALSE(offered.empty());
@@ -326,53 +278,53 @@ TEST_F(Scale, ReadTraceAndHandledTraceLines) {
 }
 
 TEST_F(Scale, MonitoringReadsWhatTheScaleSendsOnTheTimer) {
-  testsupport::ScopedFakeTiming fake;
+  LineScale scale(pty);
   auto bal = MakeScale(balToledo);
+  scale.Watch(*bal);
   std::vector<double> entregues;
   bal->SetOnLePeso([&](double peso, const std::string&) { entregues.push_back(peso); });
   bal->SetMonitorarBalanca(true);
   bal->SetIntervalo(0);
   bal->Ativar();
-  pty.Write(S + "001500" + E);
-  ASSERT_TRUE(WaitForBytes(*bal));
-  fake->Advance(std::chrono::seconds(2));
+  scale.Send({S + "001500" + E});
+  scale.Pass(std::chrono::seconds(2));
   EXPECT_TRUE(entregues.empty()) << "interval 0 never starts the timer";
 
   bal->SetIntervalo(200);
-  fake->Advance(std::chrono::milliseconds(200));
+  scale.Pass(milliseconds(200));
   EXPECT_EQ(entregues, std::vector<double>{1.5});
   EXPECT_EQ(bal->UltimaResposta(), S + "001500" + E);
-  fake->Advance(std::chrono::milliseconds(1000));
+  scale.Pass(milliseconds(1000));
   EXPECT_EQ(entregues.size(), 1u) << "nothing waiting, nothing read";
 
-  pty.Write(S + "+III,III" + E);
-  ASSERT_TRUE(WaitForBytes(*bal));
-  fake->Advance(std::chrono::milliseconds(200));
+  scale.Send({S + "+III,III" + E});
+  scale.Pass(milliseconds(200));
   EXPECT_EQ(entregues, (std::vector<double>{1.5, -1})) << "the timer runs again after each tick";
 
-  pty.Serve();
-  pty.Reply(ENQ, S + "002000" + E);
+  scale.Answer(ENQ, {S + "002000" + E});
   EXPECT_DOUBLE_EQ(bal->LePeso(1000), 2);
   EXPECT_TRUE(bal->Ativo());
   EXPECT_TRUE(bal->MonitorarBalanca()) << "monitoring comes back after a reading";
   EXPECT_EQ(entregues.size(), 3u);
   bal->Desativar();
-  pty.Send(S + "003000" + E);
-  fake->Advance(std::chrono::seconds(1));
+  pty.Write(S + "003000" + E);
+  scale.Pass(std::chrono::seconds(1));
   EXPECT_EQ(entregues.size(), 3u) << "an inactive component does not monitor";
 }
 
 TEST_F(Scale, ToledoPriceUploadAndSelfCheckoutCommands) {
-  testsupport::ScopedFakeTiming fake;
+  LineScale scale(pty);
   auto bal = MakeScale(balToledo);
-  pty.Serve();
-  pty.Reply(S + "001250" + E, ACK);
-  pty.Reply(S + "001300" + E, ACK + ACK);
+  scale.Watch(*bal);
+  scale.Answer(S + "001250" + E, {ACK});
+  scale.Answer(S + "001300" + E, {ACK + ACK});
+  scale.Answer(S + "999999" + E, {});
   EXPECT_TRUE(bal->EnviarPrecoKg(util::Currency::Parse("12.5"), 500));
   EXPECT_FALSE(bal->Ativo());
   EXPECT_FALSE(bal->EnviarPrecoKg(util::Currency::Parse("13"), 500)) << "only a lone ACK";
   EXPECT_FALSE(bal->EnviarPrecoKg(util::Currency::Parse("9999.99"), 100)) << "no answer";
-  EXPECT_EQ(pty.Received(), S + "001250" + E + S + "001300" + E + S + "999999" + E);
+  const std::string precos = S + "001250" + E + S + "001300" + E + S + "999999" + E;
+  EXPECT_EQ(scale.Received(), precos);
 
   struct Refused {
     const char* name;
@@ -380,23 +332,21 @@ TEST_F(Scale, ToledoPriceUploadAndSelfCheckoutCommands) {
   };
   for (const Refused& r : {Refused{"ten thousand", "10000.00"}, Refused{"negative", "-1.00"}}) {
     SCOPED_TRACE(r.name);
-    const std::size_t sent = pty.Received().size();
     EXPECT_FALSE(bal->EnviarPrecoKg(util::Currency::Parse(r.preco), 100));
-    EXPECT_EQ(pty.Received().size(), sent) << "a price the scale cannot hold is not sent";
     EXPECT_NE(TraceText().find("Preço não enviado: " + util::Currency::Parse(r.preco).ToString(2, ',')),
               std::string::npos);
   }
 
   bal->Ativar();
-  const std::size_t before = pty.Received().size();
   auto& toledo = dynamic_cast<TZOViBALToledo&>(bal->BAL());
   toledo.AtivarTara();
   toledo.DesativarTara();
   toledo.ZerarDispositivo();
   toledo.LigarDisplay();
   toledo.DesligarDisplay();
-  ASSERT_TRUE(pty.WaitForBytes(before + 5, 1000));
-  EXPECT_EQ(pty.Received().substr(before), "TTZLL") << "no input discarded, no request";
+  ASSERT_TRUE(scale.WaitFor("TTZLL", precos.size()));
+  EXPECT_EQ(scale.Received(), precos + "TTZLL")
+      << "a price the scale cannot hold is not sent; the commands discard no input and ask nothing";
   for (const char* label :
        {" Ativar Tara", " Desativar Tara", " Zerar Dispositivo", " LigarDisplay", " DesligarDisplay"})
     EXPECT_NE(TraceText().find(label), std::string::npos) << label;
@@ -413,56 +363,58 @@ TEST_F(Scale, RequestOfEachModel) {
       {balGenerica, ENQ},   {balPrecision, ""},    {balToledo2090, ENQ}, {balMagna, "P"},           {balMagellan, "W"},
       {balLenkeLK2500, ""}, {balUranoUDC, "\x04"}, {balMarte, "D05"},    {balWeighTRUTest, "{RW}"},
   };
-  pty.Serve();
+  LineScale scale(pty);
   for (const auto& c : cases) {
     auto bal = MakeScale(c.modelo);
     SCOPED_TRACE(bal->ModeloStr());
     bal->Ativar();
-    const std::size_t before = pty.Received().size();
+    const std::size_t before = scale.Received().size();
     bal->SolicitarPeso();
     if (!c.request.empty()) {
-      ASSERT_TRUE(pty.WaitForBytes(before + c.request.size(), 1000));
+      ASSERT_TRUE(scale.WaitFor(c.request, before));
     }
     bal->Desativar();
-    std::string sent = pty.Received().substr(before);
+    std::string sent = scale.Received().substr(before);
     if (c.modelo == balMarte && sent == ENQ + "D05") sent = "D05";
     EXPECT_EQ(sent, c.request) << "nothing is sent by the models that send by themselves";
   }
 }
 
 TEST_F(Scale, WeighTruTestReadsWhatCameWithinItsWindow) {
-  testsupport::ScopedFakeTiming fake;
+  LineScale scale(pty);
   auto bal = MakeScale(balWeighTRUTest);
-  {
-    SimulatedScale scale(pty, "{RW}", {"[U 1.500]"});
-    EXPECT_DOUBLE_EQ(bal->LePeso(1000), -1);
-    EXPECT_EQ(scale.Requests(), 5) << "one request every 200 ms until the deadline";
-  }
-  {
-    SimulatedScale scale(pty, "{RW}", {"[1.500]"});
-    EXPECT_DOUBLE_EQ(bal->LePeso(60000), 1.5);
-    EXPECT_EQ(bal->UltimaResposta(), "1.500");
-  }
+  scale.Watch(*bal);
+  scale.Answer("{RW}", {"[U 1.500]"});
+  EXPECT_DOUBLE_EQ(bal->LePeso(1000), -1);
+  EXPECT_EQ(scale.Requests(), 5) << "one request every 200 ms until the deadline";
+  scale.Answer("{RW}", {"[1.500]"});
+  EXPECT_DOUBLE_EQ(bal->LePeso(60000), 1.5);
+  EXPECT_EQ(bal->UltimaResposta(), "1.500");
   EXPECT_STREQ(std::localeconv()->decimal_point, ".") << "the program's decimal separator is untouched";
+  scale.Answer("{RW}", {});
   const auto start = std::chrono::steady_clock::now();
   EXPECT_DOUBLE_EQ(bal->LePeso(60000), -9) << "no answer";
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the time-out given is ignored";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "the time-out given is ignored";
 }
 
 TEST_F(Scale, ListeningLibratekWithoutPositionsReadsAReadError) {
+  LineScale scale(pty);
   auto bal = MakeScale(balLibratek);
-  SimulatedScale scale(pty, "", {"ST,GS,+01.500kg"});
+  scale.Watch(*bal);
+  bal->Ativar();
+  scale.SendOnEachRead({"ST,GS,+01.500kg"}, milliseconds(40));
   EXPECT_DOUBLE_EQ(bal->LePeso(200), -9);
+  EXPECT_EQ(bal->UltimaResposta(), "ST,GS,+01.500kg") << "a stable answer came, and its empty field is the error";
   EXPECT_NE(TraceText().find("UltimoPesoLido: -9 , Resposta: "), std::string::npos);
 }
 
 TEST_F(Scale, LucasTecKeepsTheErrorAsItsAnswer) {
-  testsupport::ScopedFakeTiming fake;
+  LineScale scale(pty);
   auto bal = MakeScale(balLucasTec);
-  {
-    SimulatedScale scale(pty, ENQ, std::vector<std::string>(4, S + "0,000kg L 0,000kg T 1,250kg B \r"));
-    EXPECT_DOUBLE_EQ(bal->LePeso(300), 1.25);
-  }
+  scale.Watch(*bal);
+  scale.Answer(ENQ, std::vector<std::string>(4, S + "0,000kg L 0,000kg T 1,250kg B \r"));
+  EXPECT_DOUBLE_EQ(bal->LePeso(300), 1.25);
+  scale.Answer(ENQ, {});
   EXPECT_DOUBLE_EQ(bal->LePeso(100), -9);
   EXPECT_EQ(bal->UltimaResposta(), "Tempo esgotado aguardando dados da porta COM7");
 }

@@ -82,6 +82,8 @@ TEST_F(DanfceLayoutTest, SaleReceiptOfAnAuthorisedNFCeInTheCheckoutsLayout) {
   EXPECT_EQ(legenda->align, nfe::Align::kRight);
   EXPECT_LT(legenda->lineWidths[0], legenda->rect.width - 10);
 
+  EXPECT_EQ(layout.bands[4].Find("mLinhaItem")->Text(),
+            "001 3003 NOTA FISCAL EMITIDA EM AMBIENTE DE\nHOMOLOGACAO - SEM VALOR FISCAL");
   const nfe::ReportBand& pao = layout.bands[5];
   EXPECT_EQ(pao.Find("mLinhaItem")->Text(),
             "002 4004 PÃO FRANCÊS \"EXTRA\" <KG> & CIA d'Ávila\nLOTE 12\nVALIDADE 30 DIAS");
@@ -112,7 +114,9 @@ TEST_F(DanfceLayoutTest, SaleReceiptOfAnAuthorisedNFCeInTheCheckoutsLayout) {
   EXPECT_EQ(chave->color, imaging::kBlack);
 
   EXPECT_EQ(TextoDe(layout, "rlbQRLateral", "lConsumidor1"), "CONSUMIDOR CPF: 111.444.777-35");
-  EXPECT_EQ(Controle(layout, "rlbQRLateral", "lNomeConsumidor1"), nullptr);
+  // In homologation the buyer's name and the first item are what the document says.
+  EXPECT_EQ(Corrido(layout, "rlbQRLateral", "lNomeConsumidor1"),
+            "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
   EXPECT_EQ(TextoDe(layout, "rlbQRLateral", "lNumeroSerie1"), "NFC-e nº 000001234 \nSérie 001 \n10/03/2026 14:30:15");
   EXPECT_EQ(Corrido(layout, "rlbQRLateral", "lProtocolo1"), "Protocolo de Autorização: 135260000123456");
   EXPECT_EQ(Corrido(layout, "rlbQRLateral", "lDataAutorizacao1"), "Data de Autorização 10/03/2026 14:30:20");
@@ -195,6 +199,7 @@ TEST_F(DanfceLayoutTest, SaleReceiptVariants) {
        }},
       {"CNPJ buyer with name and address",
        [](pcn::TNFe& nfe, TZOViNFeDANFCeFortes& danfce) {
+         nfe.Ide.tpAmb = pcn::TpcnTipoAmbiente::taProducao;
          nfe.Dest.CNPJCPF = " 11222333000181 ";
          nfe.Dest.xNome = "COMPRADORA LTDA";
          nfe.Dest.EnderDest.xLgr = "RUA B";
@@ -334,7 +339,7 @@ TEST_F(DanfceLayoutTest, SaleReceiptVariants) {
          EXPECT_EQ(leite.Find("lTotalItem"), nullptr);
          const nfe::ReportItem& linha = *leite.Find("mLinhaItem");
          ASSERT_EQ(linha.lines.size(), 1u);
-         EXPECT_TRUE(linha.Text().starts_with("001 3003 LEITE INTEGRAL 1L")) << linha.Text();
+         EXPECT_TRUE(linha.Text().starts_with("001 3003 NOTA FISCAL EMITIDA")) << linha.Text();
          EXPECT_TRUE(linha.Text().ends_with(" 3 UN X 4,99 14,97")) << linha.Text();
          EXPECT_GE(linha.lineWidths[0], linha.rect.width - 40);
        }},

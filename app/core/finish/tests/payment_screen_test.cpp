@@ -237,6 +237,13 @@ TEST_F(PaymentScreenTest, CardResultsDecideWhatIsRegistered) {
     Tick(t, "DEBITO", "100");
     EXPECT_FALSE(t.checked[Line(t, "DEBITO")]);  // a card's line is unticked after the TEF
     ASSERT_EQ(t.Entries().size(), c.registered ? 1u : 0u);
+    if (c.registered) {
+      // The payment keeps the TEF's record of the charge.
+      ASSERT_TRUE(t.Entries()[0].card.has_value());
+      EXPECT_EQ(t.Entries()[0].card->nsu, "000123");
+      EXPECT_EQ(t.Entries()[0].card->bandeira, "VISA");
+      EXPECT_EQ(t.Entries()[0].card->valor, Money("100"));
+    }
     ExpectFigures("100", c.registered ? "0" : "100", c.registered ? "100" : "0", "0");
     EXPECT_EQ(screen.issuesNfce, c.registered);
   }

@@ -17,6 +17,7 @@
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/core/nfce/nfce_pending.h"
 #include "app/core/sale/sale_items.h"
+#include "app/core/tests/demo_issue_fixture.h"
 #include "app/core/tests/demo_shop_fixture.h"
 #include "app/core/tests/fake_chooser.h"
 #include "app/core/tests/recording_prompter.h"
@@ -50,21 +51,10 @@ Script OnAuthorisation(Scripted what, int cStat = 0) {
           .times = 1};
 }
 
-class NfceIssueTest : public ::testing::Test {
+class NfceIssueTest : public DemoIssueFixture {
  protected:
-  explicit NfceIssueTest(bool sefazRunning = true) {
-    if (sefazRunning) sefaz.emplace(shop.Path());
-    connection.Open(shop.Database());
-    issuer.ZOViNFeDANFCeFortes1().SetPathPDF(shop.File("pdf"));
-    issuer.imprimirDANFCe = [](NotaFiscal& nota) { nota.ImprimirPDF(); };
-    screen.iniciar_venda();
-  }
+  explicit NfceIssueTest(bool sefazRunning = true) : DemoIssueFixture(sefazRunning) {}
 
-  void Item(int proId, const char* price, double quantity) {
-    InserirItem(connection,
-                {screen.venda.cupId, screen.venda.cupPedido, proId, util::Currency::Parse(price), quantity});
-    screen.calcular_total();
-  }
   // F2 with the buyer's CPF (an NFC-e), printing, each method given its typed answers in
   // turn (the value, then the installments where the method asks for them).
   using Given = std::vector<std::pair<std::string, std::vector<std::string>>>;
@@ -103,35 +93,11 @@ class NfceIssueTest : public ::testing::Test {
   std::int64_t FreeNumbers() {
     return connection.Execute("SELECT COUNT(*) AS n FROM nfce_numero_livre")(0, "N").AsInteger();
   }
-  double Stock(int proId) {
-    return connection.Execute("SELECT pro_qtd_estoque FROM produto WHERE pro_id = ?", {proId})(0, "PRO_QTD_ESTOQUE")
-        .AsDouble();
-  }
   std::string SavedXml(const std::string& key) {
     const std::string file = shop.File("NFCe/XML/" + key + "-nfe.xml");
     return util::FileExists(file) ? util::ReadTextFile(file) : std::string();
   }
   std::vector<std::string> Pending() { return app::NfcePendingJournal(shop.Path()).Chaves(); }
-  std::string Errors() const {
-    std::string text;
-    for (const std::string& error : prompter.errors) text += error + "\n";
-    return text;
-  }
-
-  demo_test::DemoShopCopy shop;
-  std::optional<demo_test::DemoSefaz> sefaz;
-  db::Connection connection;
-  RecordingPrompter prompter;
-  ErrorLog errorLog{shop.Path(), prompter};
-  FakeChooser chooser;
-  CurrentOperator operador{1, "CAIXA1"};
-  SaleScreen screen{connection, errorLog, prompter, chooser, operador};
-  ScriptedPayments payments;
-  KeptTickets tickets;
-  ChosenTef tef;
-  TZOViNFeDANFCeFortes danfce;
-  app::ZOViNfceIssuer issuer{connection, errorLog, shop.Path(), danfce};
-  app::SaleFinisher finisher{screen, connection, errorLog, prompter, shop.Path(), {payments, tickets, issuer, tef}};
 };
 
 TEST_F(NfceIssueTest, ASaleWithTheBuyersCpfEndsInAnAuthorisedNfceSavedSignedValidAndPrinted) {
@@ -194,8 +160,8 @@ TEST_F(NfceIssueTest, ASaleWithTheBuyersCpfEndsInAnAuthorisedNfceSavedSignedVali
   const std::string pdf = shop.File("pdf/" + key + "-nfe.pdf");
   ASSERT_TRUE(util::FileExists(pdf));
   EXPECT_EQ(dfe_test::Executar("pdftotext -layout '" + pdf + "' -", output), 0);
-  for (const char* expected :
-       {"MERCADINHO BOA VISTA", "529.982.247-25", "ARROZ BRANCO TIPO 1", "42,67", "Protocolo de Autorização"})
+  for (const char* expected : {"MERCADINHO BOA VISTA", "529.982.247-25", "NOTA FISCAL EMITIDA EM AMBIENTE DE",
+                               "CAFÉ TORRADO", "42,67", "Protocolo de Autorização"})
     EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
 }
 

@@ -131,7 +131,9 @@ TEST_F(NfceSettingsTest, TheTimeZoneIsTheMachinesTheStatesOrAFixedOffset) {
     EXPECT_EQ(fuso.ModoDeteccao(), c.modo);
     EXPECT_EQ(fuso.TimeZoneStr(), c.fixo);
     ASSERT_EQ(settings.problemas.size(), c.problem ? 1u : 0u);
-    if (c.problem) EXPECT_TRUE(settings.problemas[0].starts_with("FusoHorario: \"Brasilia\"")) << settings.problemas[0];
+    if (c.problem) {
+      EXPECT_TRUE(settings.problemas[0].starts_with("FusoHorario: \"Brasilia\"")) << settings.problemas[0];
+    }
   }
 }
 

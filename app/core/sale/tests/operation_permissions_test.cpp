@@ -19,21 +19,15 @@ namespace {
 using app::Liberacao;
 using app::OperationPermissions;
 
-struct Slip {
-  std::string descricao;
-  util::Currency valor;
-};
-
 class OperationPermissionsTest : public ::testing::Test {
  protected:
   OperationPermissionsTest() {
     connection.Open(database.Params());
     util::SetClock(std::make_shared<util::FixedClock>(kNow));
-    permissoes.imprimir_sangria = [this](const std::string& descricao, util::Currency valor) {
-      slips.push_back({descricao, valor});
-    };
   }
   ~OperationPermissionsTest() override { util::SetClock(nullptr); }
+
+  std::int64_t Withdrawals() { return connection.Execute("SELECT COUNT(*) AS n FROM mov_caixa")(0, "N").AsInteger(); }
 
   db::ResultSet Logs() {
     return connection.Execute(
@@ -50,7 +44,6 @@ class OperationPermissionsTest : public ::testing::Test {
   ScriptedRelease dialog;
   CurrentOperator operador{1, "CAIXA1"};
   OperationPermissions permissoes{connection, operador, prompter, errorLog, dialog};
-  std::vector<Slip> slips;
 };
 
 struct CheckUnderTest {
@@ -73,7 +66,11 @@ const CheckUnderTest kChecks[] = {
      "Abertura da Gaveta", "Seu Usuário não Possui Permissão para Autorizar a Abertura do Caixa!",
      "Abertura Caixa - TROCO PARA CLIENTE", "Movimento Caixa"},
     {"liberar_sangria",
-     [](OperationPermissions& p) { return p.liberar_sangria("DEPOSITO BANCO", util::Currency::Parse("150.25")); },
+     [](OperationPermissions& p) {
+       return p.liberar_sangria("DEPOSITO BANCO", [](db::Transaction& transaction) {
+         transaction.Execute("INSERT INTO mov_caixa (ven_id, mcx_descricao) VALUES (1, 'SANGRIA')");
+       });
+     },
      "Liberação para Sangria", "Seu Usuário não Possui Permissão para Autorizar uma RETIRADA!",
      "Lançamento Sangria - DEPOSITO BANCO", "Movimento Caixa"},
 };
@@ -123,8 +120,8 @@ TEST_F(OperationPermissionsTest, EveryCheckByOperatorPermissionAndSupervisorAnsw
     if (c.answer == Answer::Supervisor) dialog.logins.push_back({"SUPERVISOR", "9999"});
     if (c.answer == Answer::SemPermissao) dialog.logins.push_back({"CAIXA2", "5678"});
     prompter.warnings.clear();
-    slips.clear();
     const std::size_t logsBefore = Logs().RowCount();
+    const std::int64_t withdrawalsBefore = Withdrawals();
 
     const Liberacao liberacao = check.run(permissoes);
 
@@ -145,12 +142,7 @@ TEST_F(OperationPermissionsTest, EveryCheckByOperatorPermissionAndSupervisorAnsw
       EXPECT_EQ(logs(logsBefore, "LOG_TELA_REGISTRO").AsString(), check.telaLog);
       EXPECT_EQ(logs(logsBefore, "LOG_DTA_REGISTRO").AsDateTime(), kNow);
     }
-    const bool printed = c.check == kSangria && c.autorizador != 0;
-    ASSERT_EQ(slips.size(), printed ? 1u : 0u);
-    if (printed) {
-      EXPECT_EQ(slips[0].descricao, "DEPOSITO BANCO");
-      EXPECT_EQ(slips[0].valor, util::Currency::Parse("150.25"));
-    }
+    EXPECT_EQ(Withdrawals(), withdrawalsBefore + (c.check == kSangria && c.autorizador != 0 ? 1 : 0));
   }
   EXPECT_TRUE(prompter.errors.empty());
 }
@@ -211,7 +203,7 @@ TEST_F(OperationPermissionsTest, FailuresRefuseAndAreReportedByEachCheckItsOwnWa
   const std::string log = util::ReadTextFile(shop.File("VornLogError.log"));
   EXPECT_NE(log.find("Erro Usuario [Falha ao Liberar Descontos] - Erro Sistema [falha no diálogo]"), std::string::npos);
   EXPECT_TRUE(Logs().Empty());
-  EXPECT_TRUE(slips.empty());
+  EXPECT_EQ(Withdrawals(), 0);
   EXPECT_TRUE(prompter.warnings.empty());
 }
 

@@ -2,8 +2,10 @@
 // widths, initialisation, code pages, drawer pulses, pictures and stored logos.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "devices/printer/pos_printer.h"
 #include "devices/printer/tests/epson_file_printer.h"
@@ -134,16 +136,11 @@ TEST(EscPosDialects, StoredLogosTheDialectsRefuse) {
     std::function<void(TZOViPosPrinter&)> action;
     std::string message;
   };
-  const auto imprimir = [](TZOViPosPrinter& p) { p.Imprimir("</logo>", false); };
   const auto gravar = [](TZOViPosPrinter& p) {
     p.ImprimirCmd(p.PosPrinter().ComandoGravarLogoRasterStr(Bytes({0x80}), 8, 1));
   };
   const auto apagar = [](TZOViPosPrinter& p) { p.ImprimirCmd(p.PosPrinter().ComandoApagarLogo()); };
   const Case cases[] = {
-      {"Custom prints only the legacy logo", ppCustomPos, 32, 32, imprimir,
-       "Custom apenas aceitas KeyCode1=1, KeyCode2=0"},
-      {"ZJiang likewise", ppEscZJiang, 32, 32, imprimir, "EscZJiang apenas aceitas KeyCode1=1, KeyCode2=0"},
-      {"Datecs likewise", ppEscDatecs, 49, 50, imprimir, "EscDatecs apenas aceitas KeyCode1=1, KeyCode2=0"},
       {"Custom stores no logo", ppCustomPos, 1, 0, gravar,
        "Comando GravarLogoRasterStr ainda não suportado na CustomPos"},
       {"Custom erases no logo", ppCustomPos, 1, 0, apagar, "Comando ApagarLogo ainda não suportado na CustomPos"},
@@ -162,6 +159,32 @@ TEST(EscPosDialects, StoredLogosTheDialectsRefuse) {
   }
 }
 
+TEST(EscPosDialects, ALogoTheDialectCannotPrintIsSkippedAndTheRestPrints) {
+  struct Case {
+    const char* name;
+    TZOViPosPrinterModelo modelo;
+    std::uint8_t keyCode1, keyCode2;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"Custom with the default key codes", ppCustomPos, 32, 32, "Custom apenas aceitas KeyCode1=1, KeyCode2=0"},
+      {"ZJiang with the default key codes", ppEscZJiang, 32, 32, "EscZJiang apenas aceitas KeyCode1=1, KeyCode2=0"},
+      {"Datecs with logo 12", ppEscDatecs, 49, 50, "EscDatecs apenas aceitas KeyCode1=1, KeyCode2=0"},
+      {"Epson with a key code out of range", ppEscPosEpson, 20, 32, "KeyCode1 deve estar entre 32 a 126"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> log;
+    const std::string printed = PrintedBy(c.modelo, "A</logo>B</corte_total>", [&](TZOViPosPrinter& p) {
+      p.ConfigLogo().KeyCode1 = c.keyCode1;
+      p.ConfigLogo().KeyCode2 = c.keyCode2;
+      p.SetOnGravarLog([&](const std::string& line, bool&) { log.push_back(line); });
+    });
+    EXPECT_EQ(printed, PrintedBy(c.modelo, "AB</corte_total>")) << "the job prints without the logo";
+    EXPECT_NE(std::find(log.begin(), log.end(), "Logo não impresso: " + c.message), log.end());
+  }
+}
+
 TEST(EscPosDialects, StoredLogosTheDialectsWrite) {
   struct Case {
     const char* name;
@@ -169,8 +192,8 @@ TEST(EscPosDialects, StoredLogosTheDialectsWrite) {
     bool apagar;
     std::string bytes;
   };
-  // The legacy logo: FS q, one logo, 8 columns of one byte each, then the padding to 8 bytes per column.
-  const std::string logo = Bytes({28, 113, 1, 8, 0, 1, 0, 0x80}) + std::string(63, '\0');
+  // The legacy logo: FS q, one logo 1 byte (8 dots) across and 1 byte down, 8 columns of one byte.
+  const std::string logo = Bytes({28, 113, 1, 1, 0, 1, 0, 0x80}) + std::string(7, '\0');
   const std::string apagado = Bytes({28, 113, 1, 1, 0, 1, 0}) + std::string(8, '\0');
   const Case cases[] = {
       {"Bematech stores", ppEscBematech, false, logo},

@@ -82,6 +82,8 @@ TEST(EscPosEpsonFamily, CustomPos) {
       ppCustomPos, kEpsonInicializa,
       {
           {"italics in the print mode", "<c><i>x</i></c>", Bytes({27, 33, 1, 27, 33, 65, 'x', 27, 33, 1, 27, 33, 0})},
+          {"font B stays through a print mode (ESC ! bit 0)", "</fb>A<i>B</i>",
+           Bytes({27, 77, 1, 'A', 27, 33, 65, 'B', 27, 33, 1})},
           {"reverse printing kept through a print mode", "<in><n>x</n></in>",
            Bytes({29, 66, 1, 27, 33, 8, 29, 66, 1, 'x', 27, 33, 0, 29, 66, 1, 29, 66, 0})},
           {"its own cuts", "</corte_total></corte_parcial>", Bytes({32, 10, 27, 105, 32, 10, 27, 109})},

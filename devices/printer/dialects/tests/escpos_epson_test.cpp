@@ -46,6 +46,8 @@ TEST_F(EpsonDialect, TagsSendTheManualsBytes) {
       {"reverse printing is kept through a print mode", "<in><n>x</n></in>",
        Bytes({29, 66, 1, 27, 33, 8, 29, 66, 1, 'x', 27, 33, 0, 29, 66, 1, 29, 66, 0})},
       {"fonts B and A, normal font", "</fb>x</fa></fn>", Bytes({27, 77, 1, 'x', 27, 77, 0, 27, 33, 0})},
+      {"font B stays through a print mode (ESC ! bit 0 selects the font)", "</fb>A<n>B</n>C</fa><n>D",
+       Bytes({27, 77, 1, 'A', 27, 33, 9, 'B', 27, 33, 1, 'C', 27, 77, 0, 27, 33, 8, 'D'})},
       {"justification", "</ce>x</ad></ae>", Bytes({27, 97, 1, 'x', 27, 97, 2, 27, 97, 0})},
       {"italics cannot be printed", "<i>x</i>", "x"},
       {"MSI cannot be printed: its digits print as text", "<msi>123</msi>", "123"},
@@ -181,6 +183,59 @@ TEST(EscPosLogos, KeyCodes) {
   EXPECT_EQ(erro(127), "KeyCode1 deve estar entre 32 a 126");
   EXPECT_EQ(erro(32), "");
   EXPECT_EQ(erro(126), "");
+}
+
+// Storing a picture, as Epson's command reference lays the two commands out:
+// - GS ( L pL pH m fn a kc1 kc2 b xL xH yL yH c d1...dk, function 67 (m 48, fn "C", a 48):
+//   define NV graphics data in raster format; pL + pH × 256 counts the 11 bytes from m to c
+//   and the data, k = ((x + 7) / 8) × y with x and y in dots; with one colour (b = 1) the
+//   colour byte c ("1") comes last before the data. GS 8 L p1 p2 p3 p4 is the same with a
+//   four-byte count, for a count beyond 65535.
+// - FS q n [xL xH yL yH d1...dk]: define the NV bit image; x and y count bytes (groups of 8
+//   dots), k = x × y × 8, the data in x × 8 columns of y bytes each, top byte first.
+TEST(EscPosLogos, StoringAPictureFollowsTheCommandLayouts) {
+  // Rows of bytes, the leftmost dot in the top bit: `dots` are (x, y) pairs set.
+  const auto raster = [](int width, int height, std::initializer_list<std::pair<int, int>> dots) {
+    const int rowBytes = (width + 7) / 8;
+    std::string data(static_cast<std::size_t>(rowBytes * height), '\0');
+    for (const auto& [x, y] : dots)
+      data[static_cast<std::size_t>(y * rowBytes + x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+    return data;
+  };
+  struct Case {
+    const char* name;
+    std::uint8_t keyCode1, keyCode2;
+    int width, height;
+    std::string raster;
+    std::string bytes;
+  };
+  const std::string picture16x8 = raster(16, 8, {{0, 0}, {15, 7}});
+  const Case cases[] = {
+      {"GS ( L function 67, 16 x 8 dots: 11 + 16 bytes counted, no byte after the data", 'A', 'B', 16, 8, picture16x8,
+       Bytes({29, 40, 76, 27, 0, 48, 67, 48, 'A', 'B', 1, 16, 0, 8, 0, 49}) + picture16x8},
+      {"FS q, 16 x 8 dots: 2 bytes across, 1 down, 16 columns of one byte", 1, 0, 16, 8, picture16x8,
+       Bytes({28, 113, 1, 2, 0, 1, 0, 0x80}) + std::string(14, '\0') + Bytes({0x01})},
+      {"FS q, 80 dots across (wider than 72): 10 bytes, 80 columns", 1, 0, 80, 8, raster(80, 8, {{79, 0}}),
+       Bytes({28, 113, 1, 10, 0, 1, 0}) + std::string(79, '\0') + Bytes({0x80})},
+      {"FS q, 10 x 10 dots: 2 bytes each way, 16 columns of two bytes", 1, 0, 10, 10, raster(10, 10, {{0, 0}, {9, 9}}),
+       Bytes({28, 113, 1, 2, 0, 2, 0, 0x80, 0}) + std::string(16, '\0') + Bytes({0, 0x40}) + std::string(12, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TZOViPosPrinter printer;
+    printer.SetModelo(ppEscPosEpson);
+    printer.ConfigLogo().KeyCode1 = c.keyCode1;
+    printer.ConfigLogo().KeyCode2 = c.keyCode2;
+    EXPECT_EQ(printer.PosPrinter().ComandoGravarLogoRasterStr(c.raster, c.width, c.height), c.bytes);
+  }
+
+  TZOViPosPrinter printer;
+  printer.SetModelo(ppEscPosEpson);
+  const std::string wide(256 * 256, '\xff');
+  const std::string longo = printer.PosPrinter().ComandoGravarLogoRasterStr(wide, 2048, 256);
+  EXPECT_EQ(longo.substr(0, 18), Bytes({29, 56, 76, 11, 0, 1, 0, 48, 67, 48, 32, 32, 1, 0, 8, 0, 1, 49}))
+      << "GS 8 L counts 11 + 65536 bytes in four";
+  EXPECT_EQ(longo.size(), 18 + wide.size());
 }
 
 TEST_F(EpsonDialect, QrDataBeyondItsLengthFieldIsRefusedBeforeAnythingIsSent) {

@@ -85,13 +85,9 @@ TEST_F(PrinterCommands, EachCommandSendsItsBytesAndWaitsWhereTheMechanismMoves) 
       {"erase the legacy logo by its number", [](TZOViPosPrinter& p) { p.ApagarLogo(1, 0); },
        kEpsonInicializa + legacyLogoErase, 0},
       {"store a logo from a file's bytes", [](TZOViPosPrinter& p) { p.GravarLogoStream(SmallBmp(), 'A', 'B'); },
-       kEpsonInicializa + Bytes({29, 40, 76, 16, 0, 48, 67, 48, 65, 66, 1, 16, 0, 2, 0, 49}) + kSmallRaster +
-           Bytes({1}),
-       0},
+       kEpsonInicializa + Bytes({29, 40, 76, 15, 0, 48, 67, 48, 65, 66, 1, 16, 0, 2, 0, 49}) + kSmallRaster, 0},
       {"store the legacy logo", [](TZOViPosPrinter& p) { p.GravarLogoStream(SmallBmp(), '1', 0); },
-       kEpsonInicializa + Bytes({28, 113, 1, 16, 0, 1, 0, 128}) + std::string(14, '\0') + Bytes({64}) +
-           std::string(112, '\0'),
-       0},
+       kEpsonInicializa + Bytes({28, 113, 1, 2, 0, 1, 0, 128}) + std::string(14, '\0') + Bytes({64}), 0},
       {"print a picture from a file's bytes", [](TZOViPosPrinter& p) { p.ImprimirImagemStream(SmallBmp()); },
        kEpsonInicializa + Bytes({29, 40, 76, 14, 0, 48, 112, 48, 1, 1, 49, 16, 0, 2, 0}) + kSmallRaster +
            Bytes({29, 40, 76, 2, 0, 48, 50}),
@@ -166,8 +162,7 @@ TEST_F(PrinterCommands, PicturesFromFilesAsStoredLogos) {
   const std::string bmp = File() + ".bmp";
   util::WriteFileAtomic(bmp, SmallBmp());
   EXPECT_EQ(Sent([&](TZOViPosPrinter& p) { p.GravarLogoArquivo(bmp, 'A', 'B'); }),
-            kEpsonInicializa + Bytes({29, 40, 76, 16, 0, 48, 67, 48, 65, 66, 1, 16, 0, 2, 0, 49}) + kSmallRaster +
-                Bytes({1}));
+            kEpsonInicializa + Bytes({29, 40, 76, 15, 0, 48, 67, 48, 65, 66, 1, 16, 0, 2, 0, 49}) + kSmallRaster);
   EXPECT_EQ(Sent([&](TZOViPosPrinter& p) { p.ImprimirImagemArquivo(bmp); }),
             kEpsonInicializa + Bytes({29, 40, 76, 14, 0, 48, 112, 48, 1, 1, 49, 16, 0, 2, 0}) + kSmallRaster +
                 Bytes({29, 40, 76, 2, 0, 48, 50}));

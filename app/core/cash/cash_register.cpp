@@ -1,0 +1,184 @@
+#include "app/core/cash/cash_register.h"
+
+#include <exception>
+#include <optional>
+
+#include "app/core/cash/business_day.h"
+#include "app/core/cash/cash_amount.h"
+#include "app/core/cash/cash_settings.h"
+
+namespace app {
+
+namespace {
+
+BusinessDay DiaAtual() { return DiaComercial(util::Now(), kViradaCaixa); }
+
+void Gravar(db::Connection& connection, const CashMovement& movimento) {
+  db::Transaction transaction(connection);
+  GravarMovimento(transaction, movimento);
+  transaction.Commit();
+}
+
+}  // namespace
+
+bool CashRegister::verificar_CaixaFechado_DiaAnterior() {
+  try {
+    const BusinessDay dia = DiaAtual();
+    const std::optional<CashMovement> ultimo = UltimoMovimentoAntes(connection_, operador_.ven_id, dia.inicio);
+    if (!ultimo || ultimo->descricao == kFinalExpediente) return true;
+    if (!prompter_.Ask("Um Caixa foi Aberto e ainda NÃO Fechado! Deseja Fechar esse Caixa?")) return true;
+    Gravar(connection_, FinalExpedienteAutomatico(*ultimo, dia.inicio));
+    prompter_.ShowInfo("Caixa Fechado!");
+    return false;
+  } catch (const std::exception& e) {
+    errorLog_.registrar_erro("PDV", "Falha ao Verificar Dia Anterior", e.what());
+    return false;
+  }
+}
+
+bool CashRegister::verificar_FinalExpediente() {
+  try {
+    if (!ExpedienteFinalizado(connection_, operador_.ven_id, DiaAtual())) return true;
+    prompter_.ShowWarning("Caixa já Finalizou o Expediente!");
+    return false;
+  } catch (const std::exception& e) {
+    errorLog_.registrar_erro("PDV", "Falha ao Verificar Final do Expediente", e.what());
+    return false;
+  }
+}
+
+bool CashRegister::verificar_caixa_aberto() {
+  try {
+    if (!LerConfiguracaoCaixa(connection_).controlarCaixa) return true;
+    if (!verificar_CaixaFechado_DiaAnterior() || !verificar_FinalExpediente()) return false;
+    const std::vector<CashMovement> movimentos = LerMovimentos(connection_, operador_.ven_id, DiaAtual());
+    if (!movimentos.empty() && movimentos.back().descricao != kCaixaFechado) return true;
+    prompter_.ShowWarning("Caixa ainda não foi Iniciado");
+    CashReason tela(connection_, prompter_, CashReasonMode::Abertura);
+    try {
+      forms_.motivo.Executar(tela);
+    } catch (const std::exception&) {
+      prompter_.ShowError("Valor Incorreto! Tente Novamente.");
+      return false;
+    }
+    // The box closes only with a reason; one closed otherwise (the program ending) opens nothing.
+    if (!tela.Confirmado()) return false;
+    try {
+      Gravar(connection_, MovimentoAbertura(operador_.ven_id, util::Now(), tela.Motivo(), tela.ValorInicial()));
+    } catch (const std::exception& e) {
+      prompter_.ShowError(std::string("Falha ao Iniciar Caixa - ") + e.what());
+      return false;
+    }
+    return true;
+  } catch (const std::exception& e) {
+    errorLog_.registrar_erro("PDV", "Falha nas Movimentações do Caixa", e.what());
+    return false;
+  }
+}
+
+bool CashRegister::filtrar_caixa() {
+  try {
+    grid_ = LerMovimentos(connection_, operador_.ven_id, DiaAtual());
+    return true;
+  } catch (const std::exception& e) {
+    grid_.clear();
+    errorLog_.registrar_erro("PDV", "Falha Filtrar Caixa", e.what());
+    return false;
+  }
+}
+
+void CashRegister::btnF8Click() {
+  filtrar_caixa();
+  verificar_caixa_aberto();
+}
+
+void CashRegister::btnF6Click() { Movimentar(kSangria, "Valor da Sangria"); }
+
+void CashRegister::btnF7Click() { Movimentar(kSuprimento, "Valor do Suprimento"); }
+
+void CashRegister::Movimentar(const char* descricao, const char* titulo) {
+  if (!filtrar_caixa()) return;
+  // Asked again until the text is an amount above zero; Cancel ends the command.
+  for (;;) {
+    const std::optional<std::string> resposta = prompter_.Input(titulo, titulo, "0");
+    if (!resposta) return;
+    const std::optional<util::Currency> valor = LerValorCaixa(*resposta);
+    if (valor && *valor > util::Currency()) {
+      movimentar_caixa(descricao, *valor);
+      return;
+    }
+  }
+}
+
+void CashRegister::movimentar_caixa(const std::string& descricao, util::Currency valor) {
+  try {
+    if (const CashMovement* ultimo = UltimoMovimento(); ultimo && FechaCaixa(ultimo->descricao)) {
+      prompter_.ShowWarning("Caixa Fechado! Operação não pode ser Realizada!");
+      return;
+    }
+    const util::Currency saldo = Saldo();
+    const auto gravar = [&](db::Transaction& transaction) {
+      GravarMovimento(transaction, MovimentoCaixa(operador_.ven_id, util::Now(), descricao, valor, saldo));
+    };
+    if (descricao != kSangria) {
+      db::Transaction transaction(connection_);
+      gravar(transaction);
+      transaction.Commit();
+      return;
+    }
+    // The reason is the slip's "Motivo:"; nothing asks the operator for one.
+    const std::string motivo;
+    const Liberacao liberacao = permissoes_.liberar_sangria(motivo, gravar);
+    if (liberacao.liberado) imprimir_sangria(motivo, valor, liberacao.autorizador);
+  } catch (const std::exception& e) {
+    errorLog_.registrar_erro("PDV", "Falha Movimentar Caixa", e.what());
+  }
+}
+
+void CashRegister::imprimir_sangria(const std::string& motivo, util::Currency valor,
+                                    const CurrentOperator& autorizador) {
+  try {
+    const WithdrawalSlip slip = MontarSlipSangria(util::Now(), operador_, autorizador, valor, motivo);
+    forms_.sangria.Imprimir(slip);
+    forms_.sangria.Imprimir(slip);
+  } catch (const std::exception& e) {
+    errorLog_.registrar_erro("PDV", "Falha Imprimir Sangria", e.what());
+  }
+}
+
+void CashRegister::btnF9Click() {
+  try {
+    if (!filtrar_caixa()) return;
+    if (const CashMovement* ultimo = UltimoMovimento(); ultimo && FechaCaixa(ultimo->descricao)) {
+      prompter_.ShowWarning("Caixa já Fechado! Operação não pode ser Realizada!");
+      return;
+    }
+    const CashSettings settings = LerConfiguracaoCaixa(connection_);
+    if (!settings.controlarCaixa) {
+      prompter_.ShowInfo("Opção não Habilitada nas Configurações do Sistema!");
+      return;
+    }
+    if (settings.FechaComContagem()) {
+      CashCount contagem(connection_, operador_, prompter_, settings);
+      contagem.imprimir_FechamentoCaixa = [this](util::DateTime data) {
+        if (imprimir_FechamentoCaixa) imprimir_FechamentoCaixa(false, data);
+      };
+      forms_.contagem.Executar(contagem);
+      if (!prompter_.Ask("Deseja Fechar o Caixa?")) return;
+    }
+    // Every closing model records its reason: the checks tell a closed register from a
+    // finished day by it.
+    CashReason motivo(connection_, prompter_, CashReasonMode::Fechamento);
+    forms_.motivo.Executar(motivo);
+    if (!motivo.Confirmado()) return;
+    const util::DateTime agora = util::Now();
+    Gravar(connection_, MovimentoFechamento(operador_.ven_id, agora, motivo.Motivo(), Saldo()));
+    filtrar_caixa();
+    // The report of the business day the row closed, even when run past midnight.
+    if (imprimir_FechamentoCaixa) imprimir_FechamentoCaixa(true, DiaComercial(agora, kViradaCaixa).Data());
+  } catch (const std::exception& e) {
+    errorLog_.registrar_erro("PDV", "Falha F9 Fechar Caixa", e.what());
+  }
+}
+
+}  // namespace app

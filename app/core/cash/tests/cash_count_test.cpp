@@ -1,0 +1,293 @@
+// The count form's presenter on the demo shop (methods DINHEIRO, CREDITO, DEBITO, PIX,
+// CREDIARIO and MOEDAS), with a pinned clock and scripted input boxes: counting cash note
+// by note, single amounts, cancelled and refused values, a failure half way, editing,
+// unticking and deleting declarations, and the count day that starts at 06:00.
+#include "app/core/cash/cash_count.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/db/db_error.h"
+#include "cash_fixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr std::size_t kDinheiro = 0;
+constexpr std::size_t kPix = 3;
+
+class CashCountTest : public CashFixture {
+ protected:
+  CashCountTest() { SetNow(At(14, 18)); }
+
+  // A count form of the closing model, as F9 opens it.
+  std::unique_ptr<app::CashCount> Form(const char* modelo) {
+    auto form = std::make_unique<app::CashCount>(connection, operador, prompter, app::CashSettings{true, modelo});
+    form->FormCreate();
+    return form;
+  }
+
+  db::ResultSet Rows() {
+    return connection.Execute(
+        "SELECT pgcx_id, pag_id, ven_id, pgcx_descricao, pgcx_valor, pgcx_dta_registro, pgcx_dta_fechamento "
+        "FROM pagamentos_caixa ORDER BY pgcx_id");
+  }
+
+  static Strings Lines(const app::CashCount& form) {
+    Strings lines;
+    for (const app::DeclaredLine& line : form.lbxPgtos) lines.push_back(line.descricao + "|" + line.valor.ToString(2));
+    return lines;
+  }
+
+  // DINHEIRO counted under "MODELO 7": notes of 2, 5, 10, 20, 50, 100 and the coins.
+  void CountCash(app::CashCount& form, Strings answers) {
+    prompter.inputs.assign(answers.begin(), answers.end());
+    form.clbPagamentosClickCheck(kDinheiro, true);
+  }
+};
+
+TEST_F(CashCountTest, ModeloSeteCountsTheCashNoteByNoteInSevenRows) {
+  const auto form = Form("MODELO 7");
+  ASSERT_EQ(form->clbPagamentos.size(), 6u);
+  EXPECT_EQ(form->clbPagamentos[kDinheiro].descricao, "DINHEIRO");
+  EXPECT_EQ(form->clbPagamentos[kPix].descricao, "PIX");
+  EXPECT_FALSE(form->clbPagamentos[kDinheiro].marcado);
+
+  CountCash(*form, {"3", "abc", "1", "0", "0", "2", "1,35"});  // a count that is no number counts 0
+  EXPECT_TRUE(form->clbPagamentos[kDinheiro].marcado);
+  ASSERT_EQ(prompter.inputBoxes.size(), 7u);
+  EXPECT_EQ(prompter.inputBoxes[0].title, "[2,00]");
+  EXPECT_EQ(prompter.inputBoxes[0].prompt, "QUANTIDADE DE CEDULAS [R$ 2,00]");
+  EXPECT_EQ(prompter.inputBoxes[0].initial, "0");
+  EXPECT_EQ(prompter.inputBoxes[5].prompt, "QUANTIDADE DE CEDULAS [R$ 100,00]");
+  EXPECT_EQ(prompter.inputBoxes[6].title, "[MOEDAS]");
+  EXPECT_EQ(prompter.inputBoxes[6].prompt, "VALORES DE MOEDAS");
+  const Strings expected = {"[2,00]|6.00",  "[5,00]|0.00",     "[10,00]|10.00", "[20,00]|0.00",
+                            "[50,00]|0.00", "[100,00]|200.00", "[MOEDAS]|1.35"};
+  EXPECT_EQ(Lines(*form), expected);
+
+  const db::ResultSet rows = Rows();
+  ASSERT_EQ(rows.RowCount(), 7u);
+  for (std::size_t i = 0; i < rows.RowCount(); ++i) {
+    SCOPED_TRACE(expected[i]);
+    EXPECT_EQ(rows(i, "PGCX_DESCRICAO").AsString() + "|" + rows(i, "PGCX_VALOR").AsCurrency().ToString(2), expected[i]);
+    EXPECT_EQ(rows(i, "PGCX_ID").AsInteger(), form->lbxPgtos[i].pgcxId);  // the key the insert gave
+    EXPECT_EQ(rows(i, "PAG_ID").AsInteger(), 1);
+    EXPECT_EQ(rows(i, "VEN_ID").AsInteger(), 1);
+    EXPECT_EQ(rows(i, "PGCX_DTA_REGISTRO").AsDateTime(), At(14, 18));
+    EXPECT_EQ(rows(i, "PGCX_DTA_FECHAMENTO").AsDateTime(), At(14, 0));
+  }
+
+  // Loaded again: the method ticked, its lines in the order written.
+  const auto again = Form("MODELO 7");
+  EXPECT_TRUE(again->clbPagamentos[kDinheiro].marcado);
+  EXPECT_FALSE(again->clbPagamentos[kPix].marcado);
+  EXPECT_EQ(Lines(*again), expected);
+}
+
+TEST_F(CashCountTest, AnyOtherMethodOrModelAsksOneValue) {
+  struct Case {
+    const char* modelo;
+    std::size_t item;
+    const char* prompt;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"MODELO 8", kDinheiro, "Valor [DINHEIRO]", "DINHEIRO|150.50"},
+      {"MODELO 7", kPix, "Valor [PIX]", "PIX|150.50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    connection.Execute("DELETE FROM pagamentos_caixa");
+    prompter.inputBoxes.clear();
+    const auto form = Form(c.modelo);
+    prompter.inputs = {"150,5"};
+    form->clbPagamentosClickCheck(c.item, true);
+    ASSERT_EQ(prompter.inputBoxes.size(), 1u);
+    EXPECT_EQ(prompter.inputBoxes[0].title, "Valor Pagamento");
+    EXPECT_EQ(prompter.inputBoxes[0].prompt, c.prompt);
+    EXPECT_EQ(Lines(*form), Strings{c.line});
+    EXPECT_EQ(form->lbxPgtos[0].pgcxId, Rows()(0, "PGCX_ID").AsInteger());
+    EXPECT_TRUE(form->clbPagamentos[c.item].marcado);
+  }
+}
+
+TEST_F(CashCountTest, ACancelledBoxOrARefusedValueWritesNothing) {
+  struct Case {
+    const char* name;
+    const char* modelo;
+    std::vector<std::optional<std::string>> inputs;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a count cancelled half way", "MODELO 7", {"3", "0", "1", std::nullopt}, false},
+      {"the coins cancelled", "MODELO 7", {"1", "1", "1", "1", "1", "1", std::nullopt}, false},
+      {"a negative count", "MODELO 7", {"3", "-1"}, true},
+      {"negative coins", "MODELO 7", {"1", "1", "1", "1", "1", "1", "-0,50"}, true},
+      {"a value cancelled", "MODELO 8", {std::nullopt}, false},
+      {"a value that is no number", "MODELO 8", {"abc"}, true},
+      {"a negative value", "MODELO 8", {"-5"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter.errors.clear();
+    const auto form = Form(c.modelo);
+    prompter.inputs.assign(c.inputs.begin(), c.inputs.end());
+    form->clbPagamentosClickCheck(kDinheiro, true);
+    EXPECT_EQ(prompter.errors, c.refused ? Strings{"Valor Digitado está Incorreto!"} : Strings{});
+    EXPECT_FALSE(form->clbPagamentos[kDinheiro].marcado);
+    EXPECT_TRUE(form->lbxPgtos.empty());
+    EXPECT_TRUE(Rows().Empty());
+  }
+}
+
+TEST_F(CashCountTest, AFailureHalfWayThroughACountLeavesNothing) {
+  connection.Execute("CREATE EXCEPTION E_TESTE 'falha na contagem'");
+  connection.Execute(
+      "CREATE TRIGGER PAGAMENTOS_CAIXA_TESTE FOR PAGAMENTOS_CAIXA BEFORE UPDATE AS BEGIN "
+      "IF (NEW.PGCX_DESCRICAO = '[20,00]') THEN EXCEPTION E_TESTE; END");
+  const auto form = Form("MODELO 7");
+  EXPECT_THROW(CountCash(*form, {"3", "0", "1", "2", "0", "2", "1,35"}), db::DbError);
+  EXPECT_TRUE(Rows().Empty());
+  EXPECT_TRUE(form->lbxPgtos.empty());
+  EXPECT_FALSE(form->clbPagamentos[kDinheiro].marcado);
+}
+
+TEST_F(CashCountTest, ADoubleClickChangesACountOrAnAmount) {
+  const auto form = Form("MODELO 7");
+  CountCash(*form, {"0", "0", "0", "3", "0", "0", "1,35"});
+  prompter.inputBoxes.clear();
+
+  prompter.answers = {true};
+  prompter.inputs = {"4"};
+  form->lbxPgtosDblClick(3);  // [20,00], 60,00
+  EXPECT_EQ(prompter.questions, Strings{"Deseja Editar o Registro?"});
+  ASSERT_EQ(prompter.inputBoxes.size(), 1u);
+  EXPECT_EQ(prompter.inputBoxes[0].title, "[20,00]");
+  EXPECT_EQ(prompter.inputBoxes[0].prompt, "QUANTIDADE DE CEDULAS [20,00]");
+  EXPECT_EQ(prompter.inputBoxes[0].initial, "3");
+  EXPECT_EQ(Lines(*form).back(), "[20,00]|80.00");  // moved to the end
+  EXPECT_EQ(Rows()(3, "PGCX_VALOR").AsCurrency(), Money("80"));
+
+  prompter.inputs = {"2,10"};
+  form->lbxPgtosDblClick(5);  // [MOEDAS]
+  EXPECT_EQ(prompter.inputBoxes[1].title, "[MOEDAS]");
+  EXPECT_EQ(prompter.inputBoxes[1].prompt, "VALOR EM [MOEDAS]");
+  EXPECT_EQ(prompter.inputBoxes[1].initial, "1,35");
+  EXPECT_EQ(Lines(*form).back(), "[MOEDAS]|2.10");
+  EXPECT_EQ(Rows()(6, "PGCX_VALOR").AsCurrency(), Money("2.1"));
+
+  // No to the question, a cancelled box, a negative count or no line selected change nothing.
+  prompter.answers = {false, true, true};
+  prompter.inputs = {std::nullopt, "-2"};
+  form->lbxPgtosDblClick(0);
+  form->lbxPgtosDblClick(0);
+  form->lbxPgtosDblClick(0);
+  form->lbxPgtosDblClick(std::nullopt);
+  EXPECT_EQ(prompter.errors, Strings{"Valor Digitado está Incorreto!"});
+  EXPECT_EQ(Lines(*form).front(), "[2,00]|0.00");
+  EXPECT_EQ(Rows()(0, "PGCX_VALOR").AsCurrency(), Money("0"));
+}
+
+TEST_F(CashCountTest, UntickingDeletesTheMethodsDeclarationsOfTheCurrentDayOnly) {
+  SetNow(At(13, 18));
+  prompter.inputs = {"30"};
+  Form("MODELO 8")->clbPagamentosClickCheck(kPix, true);
+  SetNow(At(14, 18));
+  auto form = Form("MODELO 8");
+  EXPECT_FALSE(form->clbPagamentos[kPix].marcado);  // yesterday's count is not today's
+
+  // The earlier day loaded through the date: ticked, but unticking finds nothing of today.
+  form->edtDta_Reimpressao = At(13, 0);
+  form->btnAtualizarClick();
+  EXPECT_TRUE(form->clbPagamentos[kPix].marcado);
+  EXPECT_EQ(Lines(*form), Strings{"PIX|30.00"});
+  form->clbPagamentosClickCheck(kPix, false);
+  EXPECT_TRUE(form->clbPagamentos[kPix].marcado);
+  EXPECT_TRUE(prompter.questions.empty());
+  EXPECT_EQ(Rows().RowCount(), 1u);
+
+  // Today's: asked, kept on No, deleted on Yes.
+  form = Form("MODELO 8");
+  prompter.inputs = {"12"};
+  form->clbPagamentosClickCheck(kPix, true);
+  prompter.answers = {false, true};
+  form->clbPagamentosClickCheck(kPix, false);
+  EXPECT_TRUE(form->clbPagamentos[kPix].marcado);
+  EXPECT_EQ(Rows().RowCount(), 2u);
+  form->clbPagamentosClickCheck(kPix, false);
+  EXPECT_EQ(prompter.questions, Strings(2, "Deseja Excluir o Fechamento Referente a esse Pagamento?"));
+  EXPECT_FALSE(form->clbPagamentos[kPix].marcado);
+  EXPECT_TRUE(form->lbxPgtos.empty());
+  EXPECT_EQ(Rows().RowCount(), 1u);  // yesterday's stays
+}
+
+TEST_F(CashCountTest, ApagarDeletesTheSelectedLine) {
+  const auto form = Form("MODELO 8");
+  prompter.inputs = {"12", "30"};
+  form->clbPagamentosClickCheck(kPix, true);
+  form->clbPagamentosClickCheck(kDinheiro, true);
+  form->btnExcluirClick(std::nullopt);
+  EXPECT_TRUE(prompter.questions.empty());
+  prompter.answers = {false, true};
+  form->btnExcluirClick(1);
+  EXPECT_EQ(Rows().RowCount(), 2u);
+  form->btnExcluirClick(1);  // DINHEIRO
+  EXPECT_EQ(prompter.questions, Strings(2, "Deseja Excluir o Registro?"));
+  EXPECT_EQ(prompter.infos, Strings{"Registro Excluído com Sucesso!"});
+  EXPECT_EQ(Lines(*form), Strings{"PIX|12.00"});
+  EXPECT_FALSE(form->clbPagamentos[kDinheiro].marcado);
+  EXPECT_EQ(Rows().RowCount(), 1u);
+}
+
+TEST_F(CashCountTest, AClosedRegisterTakesNoDeclarationChange) {
+  connection.Execute("INSERT INTO mov_caixa (ven_id, mcx_dta_movimento, mcx_descricao) VALUES (1, ?, 'CAIXA FECHADO')",
+                     {At(14, 17)});
+  const auto form = Form("MODELO 8");
+  prompter.inputs = {"12"};
+  form->clbPagamentosClickCheck(kPix, true);
+  EXPECT_FALSE(form->clbPagamentos[kPix].marcado);
+  EXPECT_TRUE(prompter.inputBoxes.empty());
+  EXPECT_EQ(prompter.warnings, Strings{"Caixa já Fechado! Operação não pode ser Realizada!"});
+  EXPECT_TRUE(Rows().Empty());
+}
+
+TEST_F(CashCountTest, BeforeSixTheFormShowsAndCountsThePreviousDay) {
+  for (const util::DateTime at : {At(13, 5), At(13, 10), At(14, 3), At(14, 6)}) {
+    connection.Execute("INSERT INTO mov_caixa (ven_id, mcx_dta_movimento, mcx_descricao) VALUES (1, ?, 'SUPRIMENTO')",
+                       {at});
+  }
+  SetNow(At(14, 5, 30));  // the sale screen's day is the 14th already
+  auto form = Form("MODELO 8");
+  EXPECT_EQ(form->edtDta_Reimpressao, At(13, 0));
+  ASSERT_EQ(form->qCaixa_Grid.size(), 2u);
+  EXPECT_EQ(form->qCaixa_Grid[0].dtaMovimento, At(13, 10));
+  EXPECT_EQ(form->qCaixa_Grid[1].dtaMovimento, At(14, 3));
+
+  // A count declared now belongs to that day: shown again, and removable.
+  prompter.inputs = {"12"};
+  form->clbPagamentosClickCheck(kPix, true);
+  form = Form("MODELO 8");
+  EXPECT_EQ(Lines(*form), Strings{"PIX|12.00"});
+  prompter.answers = {true};
+  form->clbPagamentosClickCheck(kPix, false);
+  EXPECT_TRUE(Rows().Empty());
+}
+
+TEST_F(CashCountTest, IMPRESSAOShowsTheClosingReportOfTheShownDate) {
+  const auto form = Form("MODELO 7");
+  std::vector<util::DateTime> reports;
+  form->edtDta_Reimpressao = At(12, 0);
+  form->imprimir_FechamentoCaixa = [&reports](util::DateTime data) { reports.push_back(data); };
+  prompter.answers = {false, true};
+  form->btnImpressaoClick();
+  form->btnImpressaoClick();
+  EXPECT_EQ(prompter.questions, Strings(2, "Deseja Visualizar o Fechamento?"));
+  EXPECT_EQ(reports, std::vector<util::DateTime>{At(12, 0)});
+}
+
+}  // namespace

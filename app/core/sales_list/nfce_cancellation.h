@@ -1,0 +1,33 @@
+#pragma once
+// The cancellation of an authorised NFC-e at SEFAZ through the NF-e component of the
+// checkout's issuer (the fiscal half of cancelar_NFCe): the authorised XML loaded, one
+// cancellation event sent, and SEFAZ's answer read through the status classes. A
+// cancellation SEFAZ registered before (its answer lost, or the sale's update failed
+// afterwards) is found by a query of the key, so the sale can still be completed.
+#include <string>
+
+#include "util/datetime.h"
+
+namespace app {
+
+class ZOViNfceIssuer;
+
+enum class CancellationAnswer {
+  Registered,        // SEFAZ registered this cancellation (nfe::EventRegistered)
+  AlreadyCancelled,  // not this event, but SEFAZ holds the NFC-e cancelled (nfe::Cancelled)
+  Refused,           // SEFAZ answered the event without registering it: `motivo` is its xMotivo
+  Failed,            // no answer about the event: `motivo` is the failure
+};
+
+struct NfceCancellation {
+  CancellationAnswer answer = CancellationAnswer::Failed;
+  int cStat = 0;  // the event's answer, 0 without one
+  std::string motivo;
+};
+
+// Reads the NFC-e settings, loads the NFC-e of `chave` (emitted at `emissao`) and sends its
+// cancellation "Cancelamento de NFCE" as event batch `nota`. Throws when the settings or the
+// XML cannot be read (nothing was sent then).
+NfceCancellation CancelarNFCe(ZOViNfceIssuer& nfce, const std::string& chave, int nota, util::DateTime emissao);
+
+}  // namespace app

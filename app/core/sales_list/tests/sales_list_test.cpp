@@ -1,0 +1,388 @@
+// The sales list on the demo shop, its NFC-e issued and cancelled against the stand-in
+// SEFAZ over TLS through the checkout's issuer: cancellations registered on time (135) and
+// late (155) with their receivables, stock and event file; refusals and failures that
+// change nothing; a failure half way through the sale's update; sales without an
+// authorised NFC-e; a document still without answer; and the reprints.
+#include "app/core/sales_list/sales_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/tests/demo_issue_fixture.h"
+#include "dfe/tests/ssl_test_support.h"
+#include "standins/sefaz/service_table.h"
+#include "testsupport/fake_timing.h"
+#include "util/files.h"
+#include "util/ini_file.h"
+#include "util/number_format.h"
+
+namespace {
+
+using sefaz_standin::Script;
+using sefaz_standin::Scripted;
+
+constexpr const char* kQuestion = "Deseja Cancelar a Venda Selecionada?";
+constexpr const char* kSuccess = "NFCe Cancelado com Sucesso";
+
+Script On(std::string_view service, Scripted what, int cStat = 0) {
+  return {.what = what, .cStat = cStat, .delay = {}, .service = std::string(service), .key = {}, .times = 1};
+}
+
+class ShownLists : public app::SalesListDialog {
+ public:
+  void Executar(app::SalesList& lista) override { shown.push_back(lista.qLista().RowCount()); }
+  std::vector<std::size_t> shown;
+};
+
+struct Sold {
+  int proId;
+  const char* price;
+  double quantity;
+};
+
+class SalesListTest : public DemoIssueFixture {
+ protected:
+  explicit SalesListTest(const std::string& scenario = {}) : DemoIssueFixture(true, scenario) {}
+
+  // The items sold and paid in cash with F2, the DANFCe not printed; with an NFC-e when
+  // `nfce` (the buyer's CPF given), else without. Answers the sale's CUP_ID.
+  int Sell(std::initializer_list<Sold> items, bool nfce = true) {
+    const int sale = screen.venda.cupId;
+    for (const Sold& item : items) Item(item.proId, item.price, item.quantity);
+    screen.lblDocumento = nfce ? "52998224725" : "";
+    screen.issuesNfce = nfce;
+    const std::string cash = util::FormatMoneyBR(screen.total + util::Currency::FromInt(10), 2);
+    payments.script = [this, cash](app::PaymentScreen& tela) {
+      prompter.inputs.push_back(cash);
+      tela.clbPagamentosClickCheck(0, true);  // DINHEIRO
+      tela.Finalizar1Click();
+    };
+    prompter.answers = {false};  // Imprimir Cupom?
+    finisher.btnF2Click();
+    prompter.questions.clear();
+    return sale;
+  }
+
+  // The list opened as Ctrl+L opens it, the sale selected.
+  void Select(int sale) {
+    list.Abrir();
+    list.linha.reset();
+    for (std::size_t row = 0; row < list.qLista().RowCount(); ++row)
+      if (list.qLista()(row, "CUP_ID").AsInteger() == sale) list.linha = row;
+    ASSERT_TRUE(list.linha) << "sale " << sale << " not listed";
+  }
+  void Cancel(int sale) {
+    Select(sale);
+    prompter.answers = {true};
+    list.btnCancelarClick();
+  }
+
+  db::ResultSet Row(int sale) {
+    return connection.Execute("SELECT cup_status, cup_nota, cup_nfce_chave FROM nfce WHERE cup_id = ?", {sale});
+  }
+  std::string Key(int sale) { return Row(sale)(0, "CUP_NFCE_CHAVE").AsString(); }
+  // What a cancellation may change, in one line: the status, the receivables, the items'
+  // statuses, the stock of products 1, 3 and 4 and the "Entrada" history rows of the sale.
+  std::string State(int sale) {
+    std::string state = Row(sale)(0, "CUP_STATUS").AsString();
+    state += " receber=" +
+             connection.Execute("SELECT COUNT(*) AS n FROM receber WHERE cup_pedido = ?", {sale})(0, "N").AsString();
+    const db::ResultSet items =
+        connection.Execute("SELECT icu_status FROM item_nfce WHERE cup_id = ? ORDER BY icu_id", {sale});
+    state += " itens=";
+    for (std::size_t row = 0; row < items.RowCount(); ++row) state += items(row, "ICU_STATUS").AsString() + ",";
+    state += " estoque=";
+    for (const int product : {1, 3, 4}) state += util::FormatNumberBR(Stock(product), 0) + ",";
+    state += " entradas=" + std::to_string(History(sale).size());
+    return state;
+  }
+  std::vector<std::string> History(int sale) {
+    const db::ResultSet rows = connection.Execute(
+        "SELECT pro_id, his_saldo_anterior, his_saldo_atual, his_qtd_movimento, his_registro FROM "
+        "historico_produto WHERE his_tipo_movimento = ? AND his_descricao = ? ORDER BY his_id",
+        {"Entrada", "VORNPDV - " + std::to_string(sale)});
+    std::vector<std::string> history;
+    for (std::size_t row = 0; row < rows.RowCount(); ++row) {
+      history.push_back(rows(row, "PRO_ID").AsString() + ": " + rows(row, "HIS_SALDO_ANTERIOR").AsString() + " -> " +
+                        rows(row, "HIS_SALDO_ATUAL").AsString() + " (" + rows(row, "HIS_QTD_MOVIMENTO").AsString() +
+                        ", " + rows(row, "HIS_REGISTRO").AsString() + ")");
+    }
+    return history;
+  }
+  // The stand-in's answer to the sale's cancellation; 0 when it registered none.
+  int RegisteredCancellation(int sale) {
+    const std::optional<sefaz_standin::IssuedDocument> document = sefaz->Services().Document(Key(sale));
+    const sefaz_standin::RegisteredEvent* cancellation = document ? document->Cancellation() : nullptr;
+    return cancellation ? cancellation->cStat : 0;
+  }
+
+  ShownLists dialog;
+  app::SalesList list{connection, prompter, issuer, tickets, dialog, shop.Path()};
+};
+
+TEST_F(SalesListTest, AnNfceCancelledOnTimeReturnsTheStockAndDropsTheReceivablesOfItsSale) {
+  connection.Execute("UPDATE produto SET pro_nao_controla_estoque = 'T' WHERE pro_id = 4");
+  const double arroz = Stock(1);
+  const double cafe = Stock(3);
+  const int sale = Sell({{1, "16.2", 2}, {3, "19.88", 1}, {4, "16.78", 1}});
+  ASSERT_TRUE(prompter.errors.empty()) << Errors();
+  ASSERT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+  ASSERT_EQ(Stock(1), arroz - 2);
+  const std::string key = Key(sale);
+
+  Cancel(sale);
+  ASSERT_TRUE(prompter.errors.empty()) << Errors();
+  EXPECT_EQ(prompter.questions, std::vector<std::string>{kQuestion});
+  EXPECT_EQ(prompter.infos, std::vector<std::string>{kSuccess});
+  EXPECT_EQ(RegisteredCancellation(sale), 135);
+  EXPECT_EQ(State(sale), "Cancelado receber=0 itens=Pendente,Pendente,Pendente, estoque=240,100,48, entradas=2");
+  EXPECT_EQ(Stock(1), arroz);
+  EXPECT_EQ(Stock(3), cafe);
+  const std::string id = std::to_string(sale);
+  EXPECT_EQ(History(sale),
+            (std::vector<std::string>{"1: 238 -> 240 (2, ID " + id + ")", "3: 99 -> 100 (1, ID " + id + ")"}));
+  // The list shown again: the sale cancelled, no longer in the authorised total.
+  ASSERT_TRUE(list.linha);
+  EXPECT_EQ(list.qLista()(*list.linha, "CUP_STATUS").AsString(), "Cancelado");
+  EXPECT_EQ(list.edtTotal(), util::Currency());
+
+  const std::string file = shop.File("NFCe/Eventos/110111" + key + "01-procEventoNFe.xml");
+  ASSERT_TRUE(util::FileExists(file));
+  const std::string event = util::ReadTextFile(file);
+  EXPECT_NE(event.find("<xJust>Cancelamento de NFCE</xJust>"), std::string::npos) << event;
+  EXPECT_NE(event.find("<cStat>135</cStat>"), std::string::npos) << event;
+  std::string output;
+  EXPECT_EQ(dfe_test::Executar("xmllint --noout --nonet --schema '" + std::string(PDV_SCHEMAS) +
+                                   "/PL_009_V4/procEventoNFe_v1.00.xsd' '" + file + "'",
+                               output),
+            0)
+      << output;
+}
+
+class LateCancellationTest : public SalesListTest {
+ protected:
+  LateCancellationTest() : SalesListTest("cancel-deadline 0\n") {}
+};
+
+// SEFAZ registers a cancellation after its deadline with 155: the NFC-e is cancelled all
+// the same, and so is the sale.
+TEST_F(LateCancellationTest, AnNfceCancelledLateCancelsItsSaleToo) {
+  const int sale = Sell({{1, "16.2", 2}});
+  Cancel(sale);
+  EXPECT_TRUE(prompter.errors.empty()) << Errors();
+  EXPECT_EQ(prompter.infos, std::vector<std::string>{kSuccess});
+  EXPECT_EQ(RegisteredCancellation(sale), 155);
+  EXPECT_EQ(State(sale), "Cancelado receber=0 itens=Pendente, estoque=240,100,48, entradas=1");
+}
+
+TEST_F(SalesListTest, ACancellationSefazDoesNotRegisterChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& file)> prepare;
+    const char* error;  // the message shown, or its beginning when it ends in " - "
+  };
+  const Case cases[] = {
+      {"a protocol SEFAZ did not give",
+       [](const std::string& file) {
+         std::string xml = util::ReadTextFile(file);
+         const std::size_t at = xml.find("<nProt>") + 7;
+         xml.replace(at, 15, "135999999999999");
+         util::WriteFileAtomic(file, xml);
+       },
+       "Rejeição: Protocolo de Autorização de Uso difere do cadastrado"},
+      {"the event service out of service",
+       [this](const std::string&) {
+         sefaz->Services().AddScript(On(sefaz_standin::service::kEvents, Scripted::OutOfService, 108));
+       },
+       "Falha ao Cancelar NFCe - "},
+      {"the authorised XML gone", [](const std::string& file) { std::filesystem::remove(file); },
+       "Falha ao Cancelar NFCe - "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int sale = Sell({{1, "16.2", 1}});
+    const std::string before = State(sale);
+    c.prepare(shop.File("NFCe/XML/" + Key(sale) + "-nfe.xml"));
+    prompter.errors.clear();
+    Cancel(sale);
+    ASSERT_EQ(prompter.errors.size(), 1u) << Errors();
+    const std::string error = c.error;
+    if (error.ends_with(" - "))
+      EXPECT_TRUE(prompter.errors[0].starts_with(error)) << prompter.errors[0];
+    else
+      EXPECT_EQ(prompter.errors[0], error);
+    EXPECT_TRUE(prompter.infos.empty());
+    EXPECT_EQ(State(sale), before);
+    EXPECT_EQ(RegisteredCancellation(sale), 0);
+  }
+}
+
+// The sale's update after SEFAZ registered the cancellation is one transaction: a failure
+// half way leaves the sale as it was, and cancelling it again completes it on SEFAZ's word
+// that the NFC-e is cancelled (the event itself is refused as a duplicate then).
+TEST_F(SalesListTest, AFailureUpdatingTheSaleLeavesNothingAndTheNextTryCompletesIt) {
+  const int sale = Sell({{1, "16.2", 2}, {3, "19.88", 1}});
+  const std::string before = State(sale);
+  connection.Execute("CREATE EXCEPTION E_TESTE 'venda bloqueada'");
+  connection.Execute(
+      "CREATE TRIGGER T_TESTE FOR NFCE BEFORE UPDATE AS BEGIN IF (NEW.CUP_STATUS = 'Cancelado') THEN "
+      "EXCEPTION E_TESTE; END");
+
+  Cancel(sale);
+  ASSERT_EQ(prompter.errors.size(), 1u) << Errors();
+  EXPECT_TRUE(prompter.errors[0].starts_with("Falha ao Cancelar NFCe - a NFC-e está cancelada na SEFAZ"))
+      << prompter.errors[0];
+  EXPECT_NE(prompter.errors[0].find("venda bloqueada"), std::string::npos) << prompter.errors[0];
+  EXPECT_EQ(RegisteredCancellation(sale), 135);
+  EXPECT_EQ(State(sale), before);
+
+  connection.Execute("DROP TRIGGER T_TESTE");
+  prompter.errors.clear();
+  Cancel(sale);
+  EXPECT_TRUE(prompter.errors.empty()) << Errors();
+  EXPECT_EQ(prompter.infos, std::vector<std::string>{kSuccess});
+  EXPECT_EQ(State(sale), "Cancelado receber=0 itens=Pendente,Pendente, estoque=240,100,48, entradas=2");
+}
+
+TEST_F(SalesListTest, ASaleWithoutAnAuthorisedNfceIsOnlyMarkedCancelled) {
+  struct Case {
+    const char* name;
+    std::function<int()> sell;
+  };
+  const Case cases[] = {
+      {"a sale without NFC-e",
+       [this] {
+         return Sell({{1, "16.2", 1}}, false);
+       }},
+      {"a sale whose NFC-e was denied",
+       [this] {
+         sefaz->Services().AddScript(On(sefaz_standin::service::kAuthorisation, Scripted::Deny, 302));
+         return Sell({{1, "16.2", 1}});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int sale = c.sell();
+    std::string before = State(sale);
+    prompter.errors.clear();
+    Cancel(sale);
+    EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    EXPECT_EQ(prompter.questions, std::vector<std::string>{kQuestion});
+    EXPECT_EQ(State(sale), before.replace(0, before.find(' '), "Cancelado"));
+    EXPECT_EQ(list.qLista()(*list.linha, "CUP_STATUS").AsString(), "Cancelado");
+    EXPECT_EQ(RegisteredCancellation(sale), 0);
+  }
+}
+
+// A sale whose key is recorded without SEFAZ's answer may hold an authorised NFC-e: it is
+// settled first, and cancelled here only through SEFAZ.
+TEST_F(SalesListTest, ASaleWhoseNfceMayBeAuthorisedIsNeverCancelledHereAlone) {
+  // Its answer and the query after it lost: the sale keeps its key, still "Emitido".
+  sefaz->Services().AddScript(On(sefaz_standin::service::kAuthorisation, Scripted::Drop));
+  sefaz->Services().AddScript(On(sefaz_standin::service::kConsult, Scripted::Drop));
+  const int pending = Sell({{1, "16.2", 2}});
+  ASSERT_EQ(Row(pending)(0, "CUP_STATUS").AsString(), "Emitido");
+  ASSERT_FALSE(Key(pending).empty());
+  prompter.errors.clear();
+  Cancel(pending);
+  EXPECT_TRUE(prompter.errors.empty()) << Errors();
+  EXPECT_EQ(prompter.infos, std::vector<std::string>{kSuccess});
+  EXPECT_EQ(RegisteredCancellation(pending), 135);
+  EXPECT_EQ(Row(pending)(0, "CUP_STATUS").AsString(), "Cancelado");
+
+  // Another checkout's document without answer: this one cannot settle it.
+  screen.iniciar_venda();
+  const int other = Sell({{1, "16.2", 1}});
+  connection.Execute("UPDATE nfce SET cup_status = 'Emitido' WHERE cup_id = ?", {other});
+  const std::string before = State(other);
+  prompter.infos.clear();
+  Cancel(other);
+  ASSERT_EQ(prompter.errors.size(), 1u) << Errors();
+  EXPECT_EQ(prompter.errors[0], "A NFC-e " + Key(other) +
+                                    " desta venda ainda não tem resposta da SEFAZ; a venda só pode ser cancelada "
+                                    "depois que a consulta dela responder");
+  EXPECT_EQ(State(other), before);
+  EXPECT_EQ(RegisteredCancellation(other), 0);
+}
+
+// The DANFCe is found where the issue saved it, whatever folders the settings ask for; a
+// missing file is named in the failure.
+TEST_F(SalesListTest, F2PrintsTheDanfceAgainWhereverItsXmlWasSaved) {
+  const int missing = Sell({{1, "16.2", 1}});
+  std::filesystem::remove(shop.File("NFCe/XML/" + Key(missing) + "-nfe.xml"));
+  Select(missing);
+  list.btnImprimirClick();
+  ASSERT_EQ(prompter.warnings.size(), 1u);
+  EXPECT_TRUE(prompter.warnings[0].starts_with("Falha ")) << prompter.warnings[0];
+  EXPECT_NE(prompter.warnings[0].find(Key(missing) + "-nfe.xml"), std::string::npos) << prompter.warnings[0];
+  prompter.warnings.clear();
+
+  struct Case {
+    const char* name;
+    const char* pathNFe;
+    const char* monthly;
+    bool inXmlFolder;
+  };
+  const Case cases[] = {
+      {"in PathNFe", "NFCe/XML", "0", true},
+      {"in monthly folders of the documents' folder", "", "1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    util::IniFile ini(shop.File("NFCe/NFCe.ini"));
+    ini.WriteString("Arquivos", "PathNFe", c.pathNFe);
+    ini.WriteString("Arquivos", "PastaMensal", c.monthly);
+    const int sale = Sell({{1, "16.2", 1}});
+    ASSERT_TRUE(prompter.errors.empty()) << Errors();
+    EXPECT_EQ(util::FileExists(shop.File("NFCe/XML/" + Key(sale) + "-nfe.xml")), c.inXmlFolder);
+    const std::string pdf = shop.File("pdf/" + Key(sale) + "-nfe.pdf");
+    ASSERT_FALSE(util::FileExists(pdf));
+    Select(sale);
+    list.btnImprimirClick();
+    EXPECT_TRUE(prompter.warnings.empty()) << prompter.warnings[0];
+    ASSERT_TRUE(util::FileExists(pdf));
+    std::string output;
+    EXPECT_EQ(dfe_test::Executar("pdftotext -layout '" + pdf + "' -", output), 0);
+    // The sale's own key, in groups of four as the DANFCe prints it.
+    std::string key = Key(sale);
+    for (std::size_t at = 40; at > 0; at -= 4) key.insert(at, " ");
+    for (const std::string& expected :
+         {std::string("MERCADINHO BOA VISTA"), std::string("Protocolo de Autorização"), key})
+      EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
+  }
+}
+
+TEST_F(SalesListTest, F2PrintsTheTicketOfASaleWithoutNfceWithTheSalesValuesAndNoPayments) {
+  testsupport::ScopedFakeTiming timing;  // the ticket's wait before printing
+  const int sale = Sell({{1, "16.2", 2}}, false);
+  ASSERT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), 0);
+  ASSERT_TRUE(tickets.printed.empty());
+  Select(sale);
+  list.btnImprimirClick();
+  EXPECT_TRUE(prompter.warnings.empty());
+  ASSERT_EQ(tickets.printed.size(), 1u);
+  const app::TicketData& ticket = tickets.printed[0];
+  EXPECT_EQ(ticket.cupPedido, std::to_string(sale));
+  EXPECT_TRUE(ticket.defaultClient);
+  EXPECT_TRUE(ticket.paymentLines.empty());
+  EXPECT_EQ(ticket.pago, "42,40");
+  EXPECT_EQ(ticket.troco, "10,00");
+  EXPECT_EQ(ticket.total, "32,40");
+  ASSERT_EQ(ticket.itens.size(), 1u);
+}
+
+TEST_F(SalesListTest, CtrlLReadsTheSettingsAndShowsTheTenNewestSales) {
+  for (int i = 0; i < 11; ++i) Sell({{1, "16.2", 1}}, false);
+  list.edtPedido = "3";
+  list.ListarVendas1Click();
+  EXPECT_EQ(dialog.shown, std::vector<std::size_t>{10});
+  EXPECT_TRUE(list.edtPedido.empty());
+  EXPECT_EQ(list.linha, std::optional<std::size_t>(0));
+}
+
+}  // namespace

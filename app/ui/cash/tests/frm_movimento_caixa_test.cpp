@@ -1,0 +1,87 @@
+// The count form offscreen on the demo shop under "MODELO 7", with a pinned clock and the
+// operator's answers scripted: the day's movements, cash counted by ticking it, a line
+// changed by a double click and another deleted with "APAGAR".
+#include "app/ui/cash/frm_movimento_caixa.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/core/tests/recording_prompter.h"
+#include "testsupport/firebird_db.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+QStringList Texts(const QListWidget* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  return texts;
+}
+
+class FrmMovimentoCaixaTest : public ::testing::Test {
+ protected:
+  FrmMovimentoCaixaTest() {
+    util::SetClock(std::make_shared<util::FixedClock>(util::DateTime::Encode(2026, 3, 14, 18)));
+    connection.Open(database.Params());
+    connection.Execute(
+        "INSERT INTO mov_caixa (ven_id, mcx_dta_movimento, mcx_descricao, mcx_vlr_entrada, mcx_saldo_atual) "
+        "VALUES (1, ?, 'INICIO DIA', 100, 100)",
+        {util::DateTime::Encode(2026, 3, 14, 8)});
+  }
+  ~FrmMovimentoCaixaTest() override { util::SetClock(nullptr); }
+
+  testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
+  db::Connection connection;
+  testsupport::TempDir shop;
+  RecordingPrompter prompter;
+  ErrorLog errorLog{shop.Path(), prompter};
+  CurrentOperator operador{1, "CAIXA1"};
+  app::CashCount tela{connection, operador, prompter, app::CashSettings{true, "MODELO 7"}};
+};
+
+TEST_F(FrmMovimentoCaixaTest, CashIsTickedCountedChangedAndErased) {
+  TFrm_Movimento_Caixa form(tela, errorLog);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  EXPECT_EQ(form.windowTitle(), "Movimentos do Caixa");
+  EXPECT_EQ(form.edtDta_Reimpressao->date(), QDate(2026, 3, 14));
+  ASSERT_EQ(form.dbgMovimento->rowCount(), 1);
+  EXPECT_EQ(form.dbgMovimento->item(0, 0)->text(), "14/03/2026 08:00:00");
+  EXPECT_EQ(form.dbgMovimento->item(0, 1)->text(), "INICIO DIA");
+  EXPECT_EQ(form.dbgMovimento->item(0, 2)->text(), "100,00");
+  ASSERT_EQ(form.clbPagamentos->count(), 6);
+  EXPECT_EQ(form.clbPagamentos->item(0)->text(), "DINHEIRO");
+
+  form.pgcMovimento->setCurrentIndex(1);
+  prompter.inputs = {"3", "0", "1", "3", "0", "2", "1,35"};
+  form.clbPagamentos->item(0)->setCheckState(Qt::Checked);
+  EXPECT_EQ(form.clbPagamentos->item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(form.clbPagamentos->item(0)->foreground().color(), QColor(Qt::red));
+  EXPECT_EQ(Texts(form.lbxPgtos), (QStringList{"[2,00]  6,00", "[5,00]  0,00", "[10,00]  10,00", "[20,00]  60,00",
+                                               "[50,00]  0,00", "[100,00]  200,00", "[MOEDAS]  1,35"}));
+
+  prompter.answers = {true};
+  prompter.inputs = {"4"};
+  QApplication::processEvents();  // the list laid out on its tab
+  const QRect line = form.lbxPgtos->visualItemRect(form.lbxPgtos->item(3));
+  QTest::mouseClick(form.lbxPgtos->viewport(), Qt::LeftButton, {}, line.center());
+  QTest::mouseDClick(form.lbxPgtos->viewport(), Qt::LeftButton, {}, line.center());
+  EXPECT_EQ(prompter.inputBoxes.back().initial, "3");
+  EXPECT_EQ(form.lbxPgtos->item(6)->text(), "[20,00]  80,00");
+
+  prompter.answers = {true};
+  form.lbxPgtos->setCurrentRow(0);
+  QTest::mouseClick(form.btnExcluir, Qt::LeftButton);
+  EXPECT_EQ(prompter.infos, std::vector<std::string>{"Registro Excluído com Sucesso!"});
+  EXPECT_EQ(form.lbxPgtos->count(), 6);
+  EXPECT_FALSE(Texts(form.lbxPgtos).contains("[2,00]  6,00"));
+  EXPECT_EQ(connection.Execute("SELECT COUNT(*) AS n FROM pagamentos_caixa")(0, "N").AsInteger(), 6);
+  EXPECT_TRUE(prompter.errors.empty());
+
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#include "app/ui/tef/tef_widgets.h"
+
+namespace app {
+
+QString TextoTEF(const std::string& texto) {
+  return QString::fromStdString(texto).replace("\r\n", "\n").replace('\r', '\n');
+}
+
+TefButtons CriarBotoesTEF(QWidget* parent) {
+  TefButtons botoes{new QPushButton("OK", parent), new QPushButton("Cancelar", parent),
+                    new QPushButton("&Retornar", parent), new QHBoxLayout};
+  botoes.ok->setObjectName("btOK");
+  botoes.ok->setDefault(true);
+  botoes.cancelar->setObjectName("btCancelar");
+  botoes.retornar->setObjectName("btRetornar");
+  botoes.layout->addWidget(botoes.retornar);
+  botoes.layout->addStretch();
+  botoes.layout->addWidget(botoes.ok);
+  botoes.layout->addWidget(botoes.cancelar);
+  return botoes;
+}
+
+}  // namespace app
