@@ -1,10 +1,12 @@
 // The checkout program: `pdv [--pasta DIR]`. The shop folder (ALIAS.INI, the other INI
-// files and VornLogError.log) is DIR, else the folder of the executable.
+// files and VornLogError.log) is DIR, else the folder of the executable. PDV_CUPOM_PDF, when
+// set, names the PDF file the non-fiscal ticket is written to instead of the default printer.
 #include <ibase.h>
 
 #include <QApplication>
 #include <QScreen>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "app/core/start/shop_folder.h"
 #include "app/ui/common/message_box_prompter.h"
 #include "app/ui/common/qt_timing.h"
+#include "app/ui/common/qt_translations.h"
 #include "app/ui/sale/frm_principal.h"
 #include "app/ui/start/frm_login.h"
 #include "devices/ports/port_map.h"
@@ -35,6 +38,7 @@ int OnEngineShutdown(int reason, int, void*) {
 
 int RunCheckout(int argc, char** argv) {
   QApplication application(argc, argv);
+  InstalarTraducoesQt(application);
   util::wait::Install(std::make_shared<app::QtTiming>());
   ISC_STATUS_ARRAY status{};
   fb_shutdown_callback(status, OnEngineShutdown, fb_shut_confirmation, nullptr);
@@ -50,6 +54,10 @@ int RunCheckout(int argc, char** argv) {
   MessageBoxPrompter prompter;
   ErrorLog errorLog(pasta, prompter);
   app::Checkout checkout(pasta, errorLog, prompter);
+  // A machine without a printer (the demo's, say) may have the non-fiscal ticket written as a PDF file.
+  if (const char* cupom = std::getenv("PDV_CUPOM_PDF"); cupom != nullptr && *cupom != '\0') {
+    checkout.Ticket().SetPdfOutput(cupom);
+  }
 
   TFrm_Principal principal(checkout.Principal());
   // A settings file with a count or size out of its bounds starts nothing.

@@ -46,6 +46,7 @@ void CopyProtocolFields(const pcn::TProcNFe& protocolo, pcn::TProcNFe& procNFe) 
   procNFe.verAplic = protocolo.verAplic;
   procNFe.chNFe = protocolo.chNFe;
   procNFe.dhRecbto = protocolo.dhRecbto;
+  procNFe.fusoRecbto = protocolo.fusoRecbto;
   procNFe.nProt = protocolo.nProt;
   procNFe.infProtId = protocolo.infProtId;
   procNFe.digVal = protocolo.digVal;

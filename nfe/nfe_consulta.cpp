@@ -177,6 +177,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
     procNFe.verAplic = cabecalho_.verAplic;
     procNFe.chNFe = retorno.chNfe;
     procNFe.dhRecbto = dhRecbto_;
+    procNFe.fusoRecbto.clear();
     procNFe.nProt = protocolo_;
     procNFe.digVal = protNFe_.digVal;
     procNFe.xMotivo = cabecalho_.xMotivo;

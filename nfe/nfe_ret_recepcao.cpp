@@ -20,6 +20,7 @@ pcn::TProcNFe Recebido(const nfe::TProtDFeCollectionItem& protocolo) {
   recebido.verAplic = protocolo.verAplic;
   recebido.chNFe = protocolo.chDFe;
   recebido.dhRecbto = protocolo.dhRecbto;
+  recebido.fusoRecbto = protocolo.fusoRecbto;
   recebido.nProt = protocolo.nProt;
   recebido.digVal = protocolo.digVal;
   recebido.cStat = protocolo.cStat;
@@ -45,6 +46,7 @@ void TNFeRetRecepcao::Clear() {
     procNFe.verAplic.clear();
     procNFe.chNFe.clear();
     procNFe.dhRecbto = {};
+    procNFe.fusoRecbto.clear();
     procNFe.nProt.clear();
     procNFe.digVal.clear();
     procNFe.cStat = 0;

@@ -1,5 +1,6 @@
 #include "nfe/ret_cons_reci_dfe.h"
 
+#include "dfe/layout/time_zone.h"
 #include "nfe/model/nfe_reader_fields.h"
 #include "nfe/sefaz_status.h"
 
@@ -32,6 +33,7 @@ void TRetConsReciDFe::LerProtocolo(TProtDFeCollectionItem& protocolo) {
   protocolo.verAplic = Texto(Leitor, "verAplic");
   protocolo.chDFe = ReadKey(Leitor, "ch" + tagGrupoMsg_);
   protocolo.dhRecbto = DataHora(Leitor, "dhRecbto");
+  protocolo.fusoRecbto = pcn::FusoDoTexto(Texto(Leitor, "dhRecbto"));
   protocolo.nProt = Texto(Leitor, "nProt");
   protocolo.digVal = Texto(Leitor, "digVal");
   protocolo.cStat = ReadStatus(Leitor, "cStat");

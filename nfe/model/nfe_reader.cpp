@@ -2,6 +2,7 @@
 
 #include "dfe/layout/codes_identification.h"
 #include "dfe/layout/pcn_error.h"
+#include "dfe/layout/time_zone.h"
 #include "nfe/model/nfe_codes.h"
 #include "nfe/model/nfe_reader_fields.h"
 #include "util/number_text.h"
@@ -76,6 +77,7 @@ void TNFeR::LerIde() {
   ide.nNF = Inteiro(Leitor, "nNF");
   if (VersaoAPartirDe(3)) {
     ide.dEmi = DataHora(Leitor, "dhEmi");
+    ide.fusoEmi = FusoDoTexto(Texto(Leitor, "dhEmi"));
     ide.dSaiEnt = DataHora(Leitor, "dhSaiEnt");
   } else {
     ide.dEmi = Data(Leitor, "dEmi");

@@ -1,6 +1,7 @@
 #include "nfe/model/nfe_reader.h"
 
 #include "dfe/layout/codes_identification.h"
+#include "dfe/layout/time_zone.h"
 #include "nfe/model/codes_payments.h"
 #include "nfe/model/codes_taxes.h"
 #include "nfe/model/nfe_codes.h"
@@ -267,6 +268,7 @@ void LerProtocoloNFe(TLeitor& Leitor, TProcNFe& proc) {
   proc.verAplic = Texto(Leitor, "verAplic");
   proc.chNFe = Texto(Leitor, "chNFe");
   proc.dhRecbto = DataHora(Leitor, "dhRecbto");
+  proc.fusoRecbto = FusoDoTexto(Texto(Leitor, "dhRecbto"));
   proc.nProt = Texto(Leitor, "nProt");
   proc.infProtId = Leitor.rAtributo("Id", "infProt");
   proc.digVal = Texto(Leitor, "digVal");

@@ -128,6 +128,7 @@ bool ZOViNfceIssuer::Preparar(const NfceSale& venda, NotaFiscal& nota) {
   identificacao.serie = serie_;
   identificacao.tpAmb = componente_->Configuracoes().WebServices().Ambiente;
   identificacao.emissao = util::Now();
+  identificacao.fuso = componente_->Configuracoes().WebServices().TimeZoneConf;
   try {
     db::Transaction leitura(connection_);
     gerar_NFCe(leitura, venda, identificacao, nota.NFe);

@@ -9,6 +9,7 @@
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/layout/codes_identification.h"
+#include "dfe/layout/time_zone.h"
 #include "nfe/danfce_class.h"
 #include "nfe/nfe_component.h"
 #include "util/errors.h"
@@ -55,6 +56,29 @@ std::int64_t Carimbo(const std::string& arquivo) {
   const auto momento = std::filesystem::last_write_time(arquivo, erro);
   if (erro) return 0;
   return static_cast<std::int64_t>(tamanho) * 1000003 + momento.time_since_epoch().count();
+}
+
+// [WebService] FusoHorario, the offset written after the documents' date-times: empty or
+// "SISTEMA" the machine's, "UF" the zone of the issuer's state, or an offset ("-03:00").
+// A wrong text is reported and leaves the machine's.
+void LerFusoHorario(const std::string& valor, pcn::TTimeZoneConf& fuso, std::vector<std::string>& problemas) {
+  using pcn::TTimeZoneModoDeteccao;
+  const std::string modo = util::UpperCase(valor);
+  if (modo.empty() || modo == "SISTEMA") {
+    fuso.SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
+  } else if (modo == "UF") {
+    fuso.SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
+  } else {
+    pcn::TTimeZoneConf manual;
+    manual.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+    try {
+      manual.SetTimeZoneStr(valor);
+      fuso.Assign(manual);
+    } catch (const std::exception& e) {
+      problemas.push_back("FusoHorario: \"" + valor + "\" - " + e.what() + "; usando o fuso do computador");
+      fuso.SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
+    }
+  }
 }
 
 }  // namespace
@@ -171,6 +195,7 @@ void NfceSettingsReader::Ler(const NfceSettingsSource& source, NfceSettings& set
       settings.problemas.push_back("Ambiente: \"" + ambiente +
                                    "\" não é 1 (produção) nem 2 (homologação); emitindo em homologação");
   }
+  LerFusoHorario(util::Trim(ini.ReadString("WebService", "FusoHorario")), webServices.TimeZoneConf, settings.problemas);
   webServices.Visualizar = ini.ReadBool("WebService", "Visualizar", false);
   webServices.Salvar = ini.ReadBool("WebService", "SalvarSOAP", false);
   const std::string aguardar = ini.ReadString("WebService", "Aguardar", "0");

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/core/finish/unfinished_sales.h"
 #include "app/core/sale/item_query.h"
 #include "app/ui/common/select_on_enter.h"
 #include "app/ui/common/upper_case_edit.h"
@@ -305,6 +306,9 @@ void TFrm_Principal::Bind() {
   binding_.OnEntry(edtVlr_Produto, [this] { venda_.edtVlr_ProdutoEnter(); });
   binding_.OnExit(edtVlr_Produto, [this] { venda_.edtVlr_ProdutoExit(); });
   binding_.MoveOnEnter({dbgItem});
+  // The item that F10 discounts and F4 names is chosen from the code field, without a mouse.
+  binding_.OnKey(edtCod_Produto, Qt::Key_Up, [this] { venda_.MoverItemSelecionado(-1); });
+  binding_.OnKey(edtCod_Produto, Qt::Key_Down, [this] { venda_.MoverItemSelecionado(1); });
   // The box is the setting; the sale rules read it through SaleScreen.
   binding_.On(cbxConsultaEstoque, &QCheckBox::toggled,
               [this] { venda_.servidorEstoque.consultaEstoque = cbxConsultaEstoque->isChecked(); });
@@ -387,8 +391,12 @@ bool TFrm_Principal::FormShow(TFrm_Login& login) {
   venda_.servidorEstoque.host = acesso.Alias().hostEstoque;
   venda_.servidorEstoque.port = acesso.Alias().portaEstoque;
   // NFC-e sent before the program stopped without their answer recorded are settled first
-  // (an authorised one posts its sale's stock), then the other paid sales post theirs.
+  // (an authorised one posts its sale's stock); the operator's paid sales the stop left
+  // without their NFC-e or ticket are named, with the choice of issuing the NFC-e now;
+  // then the other paid sales post their stock.
   binding_.Run([this] { nfce_.ResolverPendentes(); });
+  app::UnfinishedSales pagas(vendas_, errorLog_, prompter_, nfce_, shopFolder_);
+  binding_.Run([&] { pagas.Oferecer(operador_.ven_id, venda_.memHistorico); });
   fechamento_.PostPendingStock(operador_.ven_id);
   MostrarBotaoTEF();
   iniciar_venda();

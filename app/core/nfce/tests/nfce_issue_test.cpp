@@ -12,12 +12,16 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <thread>
 
+#include "app/core/finish/unfinished_sales.h"
 #include "app/core/nfce/tests/nfce_issue_fixture.h"
 #include "dfe/base/byte_encoding.h"
 #include "dfe/tests/ssl_test_support.h"
 #include "testsupport/child_process.h"
+#include "testsupport/pinned_time_zone.h"
+#include "util/files.h"
 #include "util/ini_file.h"
 #include "util/xml_tag.h"
 
@@ -87,6 +91,44 @@ TEST_F(NfceIssueTest, ASaleWithTheBuyersCpfEndsInAnAuthorisedNfceSavedSignedVali
   for (const char* expected : {"MERCADINHO BOA VISTA", "529.982.247-25", "NOTA FISCAL EMITIDA EM AMBIENTE DE",
                                "CAFÉ TORRADO", "42,67", "Protocolo de Autorização"})
     EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
+}
+
+// The DANFCe's texts of a date-time ("10/03/2026 18:16:09") on the receipt, in order.
+std::vector<util::DateTime> DateTimes(const std::string& text) {
+  static const std::regex kDateTime(R"((\d\d)/(\d\d)/(\d{4}) (\d\d):(\d\d):(\d\d))");
+  std::vector<util::DateTime> found;
+  for (std::sregex_iterator it(text.begin(), text.end(), kDateTime), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    found.push_back(util::DateTime::Encode(std::stoi(m[3]), std::stoi(m[2]), std::stoi(m[1]), std::stoi(m[4]),
+                                           std::stoi(m[5]), std::stoi(m[6])));
+  }
+  return found;
+}
+
+// On a machine whose clock is UTC the demo shop's document is written in SP's zone, and its
+// DANFCe shows the emission and SEFAZ's authorisation (answered in SP's zone) on one clock.
+TEST_F(NfceIssueTest, OnAUtcMachineTheDocumentAndItsDanfceKeepTheShopsZone) {
+  testsupport::PinnedTimeZone utc("UTC");
+  Item(1, "16.2", 1);
+  const int sale = screen.venda.cupId;
+  FinishWithCpf("DINHEIRO", "20,00");
+  ASSERT_TRUE(prompter.errors.empty()) << Errors();
+  const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+
+  const std::string xml = SavedXml(key);
+  const std::string dhEmi = util::ExtrairConteudoTag(xml, "dhEmi", false, false, false);
+  const std::string dhRecbto = util::ExtrairConteudoTag(xml, "dhRecbto", false, false, false);
+  EXPECT_TRUE(dhEmi.ends_with("-03:00")) << dhEmi;
+  EXPECT_TRUE(dhRecbto.ends_with("-03:00")) << dhRecbto;
+
+  std::string receipt;
+  ASSERT_EQ(dfe_test::Executar("pdftotext -layout '" + shop.File("pdf/" + key + "-nfe.pdf") + "' -", receipt), 0);
+  const std::vector<util::DateTime> moments = DateTimes(receipt);
+  ASSERT_EQ(moments.size(), 2u) << receipt;  // the emission, then the authorisation
+  const double seconds = (moments[1].Value() - moments[0].Value()) * 86400;
+  EXPECT_GE(seconds, -1) << receipt;
+  EXPECT_LT(seconds, 120) << receipt;
+  EXPECT_EQ(moments[0].Format("yyyy-mm-dd") + "T" + moments[0].Format("hh:nn:ss") + "-03:00", dhEmi);
 }
 
 // The payments group declares what the buyer gave with each method, the change on its own;
@@ -386,6 +428,48 @@ TEST_F(SefazDownTest, UnreachableThenBackTheSameNumberIsSentWithoutAGap) {
   EXPECT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), 1);
   EXPECT_EQ(NextNumber(), 2);
   EXPECT_EQ(FreeNumbers(), 0);
+  EXPECT_TRUE(Pending().empty());
+}
+
+// SEFAZ unreachable, then the checkout stopped with the sale paid and its NFC-e unsent: at
+// the next start the unsent document's number comes back, the sale is named, and its NFC-e
+// is issued then with the buyer's CPF under the number reserved before the stop.
+TEST_F(SefazDownTest, APaidSaleLeftWithoutItsNfceIsIssuedAtTheNextStartWithItsNumber) {
+  Item(1, "16.2", 2);
+  const int sale = screen.venda.cupId;
+  const double arroz = Stock(1);
+  FinishWithCpf("DINHEIRO", "50,00");
+  ASSERT_EQ(prompter.errors.back(), "Falha ao Emitir NFCe!");
+  ASSERT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), 1);
+
+  // The next start, SEFAZ back: the start-up road of the sale screen.
+  sefaz.emplace(shop.Path());
+  RecordingPrompter restart;
+  restart.answers = {true, false};  // issue the NFC-e now; "Imprimir Cupom?"
+  ErrorLog log{shop.Path(), restart};
+  TZOViNFeDANFCeFortes report;
+  app::ZOViNfceIssuer nfce{connection, log, shop.Path(), report};
+  nfce.ResolverPendentes();
+  EXPECT_EQ(FreeNumbers(), 1) << "never reached SEFAZ: its number is free again";
+  std::vector<std::string> historico;
+  app::UnfinishedSales(connection, log, restart, nfce, shop.Path()).Oferecer(1, historico);
+  SaleScreen next{connection, log, restart, chooser, operador};
+  app::SaleFinisher(next, connection, log, restart, shop.Path(), {payments, tickets, nfce, tef}).PostPendingStock(1);
+
+  ASSERT_EQ(restart.questions.size(), 2u);
+  EXPECT_TRUE(restart.questions[0].starts_with("A venda " + std::to_string(sale) + " (R$ 32,40, paga em "))
+      << restart.questions[0];
+  EXPECT_TRUE(restart.errors.empty()) << restart.errors[0];
+  const db::ResultSet row = Row(sale);
+  EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Autorizado");
+  EXPECT_EQ(row(0, "CUP_NOTA").AsInteger(), 1);
+  EXPECT_EQ(NextNumber(), 2);
+  EXPECT_EQ(FreeNumbers(), 0);
+  EXPECT_EQ(historico, std::vector<std::string>{"NFCe Gerada - 1"});
+  const std::string xml = SavedXml(row(0, "CUP_NFCE_CHAVE").AsString());
+  EXPECT_NE(xml.find("<dest><CPF>52998224725</CPF>"), std::string::npos);
+  EXPECT_NE(xml.find("<detPag><tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>17.60</vTroco>"), std::string::npos);
+  EXPECT_EQ(Stock(1), arroz - 2) << "the stock is posted once";
   EXPECT_TRUE(Pending().empty());
 }
 

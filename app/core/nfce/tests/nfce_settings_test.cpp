@@ -109,6 +109,35 @@ TEST_F(NfceSettingsTest, OnlyAStateAbbreviationReplacesTheState) {
   EXPECT_EQ(Conf().WebServices().UFCodigo(), 33);
 }
 
+TEST_F(NfceSettingsTest, TheTimeZoneIsTheMachinesTheStatesOrAFixedOffset) {
+  using enum pcn::TTimeZoneModoDeteccao;
+  struct Case {
+    const char* name;
+    const char* key;
+    pcn::TTimeZoneModoDeteccao modo;
+    const char* fixo;
+    bool problem;
+  };
+  const Case cases[] = {
+      {"the state's zone", "FusoHorario=UF\n", tzPCN, "", false},
+      {"absent: the machine's", "", tzSistema, "", false},
+      {"a fixed offset", "FusoHorario=-04:00\n", tzManual, "-04:00", false},
+      {"the machine's, by name", "FusoHorario=sistema\n", tzSistema, "", false},
+      {"no offset", "FusoHorario=Brasilia\n", tzSistema, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const app::NfceSettings settings = Read(std::string("[WebService]\nAmbiente=2\nUF=SP\n") + c.key);
+    const pcn::TTimeZoneConf& fuso = Conf().WebServices().TimeZoneConf;
+    EXPECT_EQ(fuso.ModoDeteccao(), c.modo);
+    EXPECT_EQ(fuso.TimeZoneStr(), c.fixo);
+    ASSERT_EQ(settings.problemas.size(), c.problem ? 1u : 0u);
+    if (c.problem) {
+      EXPECT_TRUE(settings.problemas[0].starts_with("FusoHorario: \"Brasilia\"")) << settings.problemas[0];
+    }
+  }
+}
+
 TEST_F(NfceSettingsTest, AWrongNumberIsReportedAndTheKeysAfterItStillApply) {
   const app::NfceSettings settings = Read(
       "[WebService]\nAmbiente=2\nTentativas=cinco\nIntervalo=3\n"

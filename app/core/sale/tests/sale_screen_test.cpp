@@ -305,11 +305,12 @@ TEST_F(SaleScreenTest, PriceRulesOfTheSaleClient) {
     screen.preencher_produto(ProductRow::FromSearch(rows, 0));
     EXPECT_EQ(screen.entrada.valor, Money(c.price));
     EXPECT_EQ(screen.pnlPromoVisivel, c.promoPanel);
+    // The description is red and bold for a product on promotion only, not for the ones after it.
+    EXPECT_EQ(screen.produtoDestacado, c.promoPanel);
     if (c.promoPanel) {
       EXPECT_EQ(screen.promocoes(0, "TPRO_VLR_PROMOCAO").AsCurrency(), Money("11"));
     }
   }
-  EXPECT_TRUE(screen.produtoDestacado);
 }
 
 // The item takes the product the lookup found, its cost included: the product is not read
