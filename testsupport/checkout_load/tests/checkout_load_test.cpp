@@ -201,6 +201,12 @@ TEST_P(CheckoutKilledTest, TheOthersKeepSellingAndItsNextStartLeavesEverySaleWho
     stoppedRow = SaleRow(*stopped);
   }
 
+  // The others go on selling past the kill, however slow the machine, before they stop.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    while (run.Sales(others[i]).size() <= soldAtKill[i] && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   std::vector<CheckoutSummary> summaries;
   for (std::size_t i = 0; i < others.size(); ++i) {
     SCOPED_TRACE(kOperators[others[i]].login);
