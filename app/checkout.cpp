@@ -35,11 +35,17 @@ Checkout::Checkout(std::string shopFolder, ErrorLog& errorLog, Prompter& prompte
              {motivoCaixa_, contagemCaixa_, sangria_}),
       listaVendasDialogo_(errorLog, janela_),
       listaVendas_(conexoes_.uniConexao, prompter, nfce_, ticket_, listaVendasDialogo_, shopFolder_),
+      cadastros_(conexoes_.uniConexao, prompter, errorLog, shopFolder_, operador_, janela_, arquivos_, launcher_),
+      relatorioCaixa_(janela_),
+      fechamentoCaixa_(conexoes_.uniConexao, operador_, prompter, errorLog, shopFolder_, relatorioCaixa_, ZOViMail1_),
       comandosGaveta_(conexoes_.uniConexao, prompter, errorLog, permissoes_, gaveta_, gavetaImpressao_),
       comandosBalanca_(venda_, errorLog, balanca_, shopFolder_),
       programas_(shopFolder_),
       suporte_(shopFolder_, prompter, programas_) {
   venda_.verificar_caixa_aberto = [this] { return caixa_.verificar_caixa_aberto(); };
+  caixa_.imprimir_FechamentoCaixa = [this](bool aImprimirDireto, util::DateTime data) {
+    fechamentoCaixa_.imprimir_FechamentoCaixa(aImprimirDireto, data);
+  };
   fechamento_.limpar_memoria = limpar_memoria;
   danfce_.OnPreview = [this](QPrinter& printer, const std::function<void(QPrinter&)>& pintar) {
     ShowDanfcePreview(printer, pintar, janela_);
@@ -61,6 +67,7 @@ TFrm_Principal::Parts Checkout::Principal() {
           .caixa = caixa_,
           .listaVendas = listaVendas_,
           .tef = tef_,
+          .cadastros = cadastros_,
           .gaveta = comandosGaveta_,
           .balanca = comandosBalanca_,
           .suporte = suporte_};

@@ -9,10 +9,12 @@
 #include <string>
 
 #include "app/core/cash/cash_register.h"
+#include "app/core/cash/closing_report_command.h"
 #include "app/core/common/current_operator.h"
 #include "app/core/common/dm_pdv.h"
 #include "app/core/common/error_log.h"
 #include "app/core/common/prompter.h"
+#include "app/core/common/smtp_mail.h"
 #include "app/core/finish/sale_finisher.h"
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/core/peripherals/sale_drawer.h"
@@ -25,12 +27,16 @@
 #include "app/core/support/program_launcher.h"
 #include "app/core/support/support_commands.h"
 #include "app/core/tef/tef_screen.h"
+#include "app/ui/cash/closing_report_printer.h"
 #include "app/ui/cash/frm_motivo_op_caixa.h"
 #include "app/ui/cash/frm_movimento_caixa.h"
 #include "app/ui/cash/withdrawal_slip_printer.h"
 #include "app/ui/common/dialog_parent.h"
 #include "app/ui/finish/frm_cad_pagamentos_pdv.h"
 #include "app/ui/finish/ticket_printer.h"
+#include "app/ui/registers/cadastros.h"
+#include "app/ui/registers/desktop_launcher.h"
+#include "app/ui/registers/file_chooser.h"
 #include "app/ui/sale/drawer_print_job.h"
 #include "app/ui/sale/frm_busca_rapida_produto.h"
 #include "app/ui/sale/frm_consultar_item.h"
@@ -111,6 +117,17 @@ class Checkout {
   // The sales list of Ctrl+L, over the NFC-e issuer and the ticket printer.
   QtSalesListDialog listaVendasDialogo_;
   SalesList listaVendas_;
+
+  // The registers and the company configuration.
+  QtFileChooser arquivos_;
+  DesktopLauncher launcher_;
+  Cadastros cadastros_;
+
+  // The closing report that F9 and the count form's IMPRESSAO run: its painting, the sale
+  // screen's mail component (ZOViMail1) and the run itself.
+  QtClosingReportPrinter relatorioCaixa_;
+  SmtpMail ZOViMail1_;
+  ClosingReportCommand fechamentoCaixa_;
 
   // The sale screen's drawer (Ctrl+G, with the blank job of a drawer the printer's driver
   // opens) and scale (F11), and the top bar's remote-support and update commands.

@@ -1,12 +1,15 @@
 // The checkout program: `pdv [--pasta DIR]`. The shop folder (ALIAS.INI, the other INI
-// files and VornLogError.log) is DIR, else the folder of the executable.
+// files and VornLogError.log) is DIR, else the folder of the executable. PDV_CUPOM_PDF, when
+// set, names the PDF file the non-fiscal ticket is written to instead of the default printer.
 #include <ibase.h>
 
 #include <QApplication>
 #include <QScreen>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +18,11 @@
 #include "app/core/start/shop_folder.h"
 #include "app/ui/common/message_box_prompter.h"
 #include "app/ui/common/qt_timing.h"
+#include "app/ui/common/qt_translations.h"
 #include "app/ui/sale/frm_principal.h"
 #include "app/ui/start/frm_login.h"
 #include "devices/ports/port_map.h"
+#include "util/errors.h"
 #include "util/wait.h"
 
 namespace {
@@ -33,6 +38,7 @@ int OnEngineShutdown(int reason, int, void*) {
 
 int RunCheckout(int argc, char** argv) {
   QApplication application(argc, argv);
+  InstalarTraducoesQt(application);
   util::wait::Install(std::make_shared<app::QtTiming>());
   ISC_STATUS_ARRAY status{};
   fb_shutdown_callback(status, OnEngineShutdown, fb_shut_confirmation, nullptr);
@@ -48,9 +54,21 @@ int RunCheckout(int argc, char** argv) {
   MessageBoxPrompter prompter;
   ErrorLog errorLog(pasta, prompter);
   app::Checkout checkout(pasta, errorLog, prompter);
+  // A machine without a printer (the demo's, say) may have the non-fiscal ticket written as a PDF file.
+  if (const char* cupom = std::getenv("PDV_CUPOM_PDF"); cupom != nullptr && *cupom != '\0') {
+    checkout.Ticket().SetPdfOutput(cupom);
+  }
 
   TFrm_Principal principal(checkout.Principal());
-  TFrm_Login login(pasta, checkout.Conexoes(), prompter, errorLog, &principal);
+  // A settings file with a count or size out of its bounds starts nothing.
+  std::optional<TFrm_Login> lido;
+  try {
+    lido.emplace(pasta, checkout.Conexoes(), prompter, errorLog, &principal);
+  } catch (const util::ConvertError& e) {
+    errorLog.registrar_erro("PDV", "Falha ao Iniciar o PDV", e.what());
+    return 1;
+  }
+  TFrm_Login& login = *lido;
 
   // The whole screen even where no window manager maximises windows (a bare X server).
   if (const QScreen* screen = QGuiApplication::primaryScreen()) principal.setGeometry(screen->availableGeometry());

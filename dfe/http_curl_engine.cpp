@@ -130,6 +130,14 @@ std::string HeaderTextForLog(const std::string& headerText) {
   return text;
 }
 
+// The SHA-256 of a certificate; "-" for none.
+std::string Fingerprint(X509* certificate) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (!certificate || X509_digest(certificate, EVP_sha256(), digest, &length) != 1) return "-";
+  return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
 // Adds every certificate of a PEM or DER file to the store; the others are skipped.
 void AddCertificatesFromFile(X509_STORE* store, const std::filesystem::path& file) {
   std::string bytes;
@@ -162,7 +170,7 @@ void AddCertificatesFromFile(X509_STORE* store, const std::filesystem::path& fil
 struct TZOViCurlReqResp::Attempt {
   TZOViCurlReqResp& engine;
   std::string& resp;
-  std::unique_ptr<CURL, EasyFree> easy{};
+  CURL* easy = nullptr;                                    // the kept connection's
   std::string body{};                                      // sent from here while libcurl runs
   std::unique_ptr<curl_slist, ListFree> requestHeaders{};  // likewise
   std::vector<std::string> headers{};                      // of the answer
@@ -176,16 +184,13 @@ struct TZOViCurlReqResp::Attempt {
   int certificateError = 0;
   char errorBuffer[CURL_ERROR_SIZE] = "";
 
-  // Creates the easy handle with the options every attempt shares and this attempt's
-  // callbacks.
-  void Open() {
-    easy.reset(curl_easy_init());
-    if (!easy) throw EZOViCurlReqResp("Falha abrindo Sessão HTTP. ");
-    CURL* handle = easy.get();
+  // Sets on the kept easy handle, back to its defaults (its connections and TLS sessions
+  // stay), the options every attempt shares and this attempt's callbacks.
+  void Open(CURL* handle) {
+    easy = handle;
+    curl_easy_reset(handle);
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, kChunkBytes);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -271,15 +276,28 @@ struct TZOViCurlReqResp::Attempt {
   }
 };
 
-// The multi handle that runs one attempt's easy handle. While it lives, Abortar can wake
-// it up. Every libcurl call on it is checked: a failure to start raises, the others end
-// the transfer or, where nothing can be raised (clean-up, wake-up), go to the engine's
-// log. Only when the constructor throws does the handle's deleter clean up unchecked.
+// The easy handle whose connection (with its TLS session) is kept between requests, and
+// the multi handle that runs it and holds that connection between them; both go, and the
+// connection closes, when the engine goes or sends with another identity or trust.
+struct TZOViCurlReqResp::KeptConnection {
+  std::string identity;  // ConnectionIdentity() of the requests it serves
+  std::unique_ptr<CURL, EasyFree> easy{curl_easy_init()};
+  std::unique_ptr<CURLM, MultiFree> multi{curl_multi_init()};
+
+  ~KeptConnection() {
+    multi.reset();  // closes the connection first, while its easy handle still exists
+    easy.reset();
+  }
+};
+
+// One attempt's easy handle running in the kept multi handle. While it runs, Abortar can
+// wake it up. Every libcurl call on it is checked: a failure to start raises, the others
+// end the transfer or, where nothing can be raised (removal, wake-up), go to the engine's
+// log.
 class TZOViCurlReqResp::MultiTransfer {
  public:
-  MultiTransfer(TZOViCurlReqResp& engine, CURL* easy) : engine_(engine), easy_(easy), multi_(curl_multi_init()) {
-    if (!multi_) throw EZOViCurlReqResp("Falha abrindo Sessão HTTP. ");
-    if (const CURLMcode code = curl_multi_add_handle(multi_.get(), easy_); code != CURLM_OK)
+  MultiTransfer(TZOViCurlReqResp& engine, CURLM* multi, CURL* easy) : engine_(engine), easy_(easy), multi_(multi) {
+    if (const CURLMcode code = curl_multi_add_handle(multi_, easy_); code != CURLM_OK)
       throw EZOViCurlReqResp(std::string("Falha abrindo Sessão HTTP. ") + curl_multi_strerror(code));
     std::lock_guard lock(engine_.runningMutex_);
     engine_.running_ = this;
@@ -290,31 +308,31 @@ class TZOViCurlReqResp::MultiTransfer {
       std::lock_guard lock(engine_.runningMutex_);
       engine_.running_ = nullptr;
     }
-    Check("curl_multi_remove_handle", curl_multi_remove_handle(multi_.get(), easy_));
-    Check("curl_multi_cleanup", curl_multi_cleanup(multi_.release()));
+    // An unfinished transfer's connection is closed here; a finished one's is kept.
+    Check("curl_multi_remove_handle", curl_multi_remove_handle(multi_, easy_));
   }
 
   MultiTransfer(const MultiTransfer&) = delete;
   MultiTransfer& operator=(const MultiTransfer&) = delete;
 
   // Lets libcurl work; false when it fails.
-  bool Perform(int& running) { return Check("curl_multi_perform", curl_multi_perform(multi_.get(), &running)); }
+  bool Perform(int& running) { return Check("curl_multi_perform", curl_multi_perform(multi_, &running)); }
 
   // Waits for activity, a wake-up or `waitMs`; false when the wait fails.
-  bool Poll(int waitMs) { return Check("curl_multi_poll", curl_multi_poll(multi_.get(), nullptr, 0, waitMs, nullptr)); }
+  bool Poll(int waitMs) { return Check("curl_multi_poll", curl_multi_poll(multi_, nullptr, 0, waitMs, nullptr)); }
 
   // The result of the finished transfer.
   CURLcode Result() {
     CURLcode result = CURLE_OK;
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_.get(), &queued))
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued))
       if (message->msg == CURLMSG_DONE) result = message->data.result;
     return result;
   }
 
   // Called by Abortar on another thread. Should it fail, the loop still sees the abort
   // after its current wait.
-  void WakeUp() { Check("curl_multi_wakeup", curl_multi_wakeup(multi_.get())); }
+  void WakeUp() { Check("curl_multi_wakeup", curl_multi_wakeup(multi_)); }
 
  private:
   bool Check(const char* call, CURLMcode code) const {
@@ -325,7 +343,7 @@ class TZOViCurlReqResp::MultiTransfer {
 
   TZOViCurlReqResp& engine_;
   CURL* easy_;
-  std::unique_ptr<CURLM, MultiFree> multi_;
+  CURLM* multi_;
 };
 
 TZOViCurlReqResp::TZOViCurlReqResp() {
@@ -334,6 +352,27 @@ TZOViCurlReqResp::TZOViCurlReqResp() {
 }
 
 TZOViCurlReqResp::~TZOViCurlReqResp() { Abortar(); }
+
+TZOViCurlReqResp::KeptConnection& TZOViCurlReqResp::Connection() {
+  std::string identity = ConnectionIdentity();
+  if (!kept_ || kept_->identity != identity) {
+    kept_.reset();
+    auto kept = std::make_unique<KeptConnection>();
+    if (!kept->easy || !kept->multi) throw EZOViCurlReqResp("Falha abrindo Sessão HTTP. ");
+    kept->identity = std::move(identity);
+    kept_ = std::move(kept);
+  }
+  return *kept_;
+}
+
+std::string TZOViCurlReqResp::ConnectionIdentity() const {
+  std::string identity = Fingerprint(cert_.get()) + (key_ ? "+" : "-");
+  for (const auto& link : chain_) identity += Fingerprint(link.get());
+  const RequestSettings& s = settings_;
+  for (const std::string* part : {&s.CABundle, &s.ProxyHost, &s.ProxyPort, &s.ProxyUser, &s.ProxyPass})
+    identity += '\n' + *part;
+  return identity + '\n' + (s.VerifyServer ? "verify" : "any") + std::to_string(static_cast<int>(s.SSLType));
+}
 
 void TZOViCurlReqResp::Clear() {
   RequestSettings defaults;
@@ -498,8 +537,8 @@ void TZOViCurlReqResp::PrepareTransfer(Attempt& attempt) {
   Log("Send");
   const std::string headerText = HeaderText();
   Log("  SetHeaderReq:\n" + HeaderTextForLog(headerText));
-  attempt.Open();
-  CURL* handle = attempt.easy.get();
+  attempt.Open(Connection().easy.get());
+  CURL* handle = attempt.easy;
   const RequestSettings& s = settings_;
   curl_easy_setopt(handle, CURLOPT_URL, url_.c_str());
   if (s.TimeOut > 0) curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.TimeOut));
@@ -530,7 +569,7 @@ void TZOViCurlReqResp::PrepareTransfer(Attempt& attempt) {
 }
 
 int TZOViCurlReqResp::Perform(Attempt& attempt, const util::wait::Deadline& deadline) {
-  MultiTransfer transfer(*this, attempt.easy.get());
+  MultiTransfer transfer(*this, kept_->multi.get(), attempt.easy);
   attempt.lastActivity = util::wait::Now();
   const int timeOut = settings_.TimeOut;
   for (;;) {
@@ -552,7 +591,7 @@ int TZOViCurlReqResp::Perform(Attempt& attempt, const util::wait::Deadline& dead
 void TZOViCurlReqResp::RecordOutcome(Attempt& attempt, int code) {
   const auto result = static_cast<CURLcode>(code);
   Log("Receive");
-  CURL* handle = attempt.easy.get();
+  CURL* handle = attempt.easy;
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   curl_off_t connectTime = 0;
@@ -572,6 +611,8 @@ void TZOViCurlReqResp::RecordOutcome(Attempt& attempt, int code) {
   Log(std::string("  libcurl: ") + (attempt.errorBuffer[0] ? attempt.errorBuffer : curl_easy_strerror(result)));
   if (result == CURLE_ABORTED_BY_CALLBACK && aborted_) throw EZOViCurlReqResp("Conexão foi abortada");
   const bool requestSent = requestSize > 0 && attempt.lastUp >= attempt.uploadTotal;
-  throw EZOViCurlReqResp(FailedStep(result, connectTime != 0, requestSent, attempt.responseStarted) + " " +
+  // A kept connection was open before this request: it took no time to connect.
+  const bool connected = connectTime != 0 || requestSize > 0;
+  throw EZOViCurlReqResp(FailedStep(result, connected, requestSent, attempt.responseStarted) + " " +
                          GetErrorText(internalErrorCode_));
 }

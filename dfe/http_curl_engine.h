@@ -6,6 +6,10 @@
 // A redirection is followed only within the origin of the request (same protocol, host and
 // port), so the request and its credentials never reach another server; every Execute is
 // bounded by an answer size and an overall deadline.
+// The engine keeps its connection (and TLS session) for the next request to the same
+// server while the server keeps it open, for as long as the client certificate and the
+// server-trust settings stay those it was opened with; a kept connection found closed when
+// a request goes out is opened again once, before the request counts as failed.
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
@@ -106,6 +110,13 @@ class TZOViCurlReqResp {
  private:
   struct Attempt;
   class MultiTransfer;
+  struct KeptConnection;
+
+  // The handles of the kept connection, opened anew when the identity or the trust the
+  // request is sent with are not those it was opened with.
+  KeptConnection& Connection();
+  // The client certificate, its chain and the server-trust settings, as one text.
+  std::string ConnectionIdentity() const;
 
   // One exchange without following redirections: prepares the transfer, runs it and
   // records its outcome.
@@ -135,6 +146,7 @@ class TZOViCurlReqResp {
   std::shared_ptr<X509> cert_;
   std::shared_ptr<EVP_PKEY> key_;
   std::vector<std::shared_ptr<X509>> chain_;
+  std::unique_ptr<KeptConnection> kept_;
   std::atomic<bool> aborted_{false};
   std::mutex runningMutex_;
   MultiTransfer* running_ = nullptr;  // the running transfer, for Abortar's wake-up

@@ -1,16 +1,34 @@
 #include "nfe/answer_reading.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "nfe/model/nfe_reader_fields.h"
+#include "util/errors.h"
 
 namespace nfe {
+namespace {
+
+constexpr std::size_t kDigitosStatus = 3;
+constexpr std::size_t kDigitosChave = 44;
+
+bool SoDigitos(std::string_view texto, std::size_t quantidade) {
+  return texto.size() == quantidade &&
+         std::all_of(texto.begin(), texto.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// The field's text when it is absent or has `digitos` digits; raises otherwise.
+std::string Digitos(pcn::TLeitor& leitor, std::string_view tag, std::size_t digitos) {
+  std::string texto = pcn::leitura::Texto(leitor, tag);
+  if (!texto.empty() && !SoDigitos(texto, digitos))
+    throw util::ConvertError(std::string(tag) + " inválido na resposta da SEFAZ: \"" + texto + "\"");
+  return texto;
+}
+
+}  // namespace
 
 std::string ExtractItem(pcn::TLeitor& leitor, int nivel, std::string_view tag, int item) {
-  std::string elemento = leitor.rExtrai(nivel, tag, "", item);
-  const std::string fim = "</" + std::string(tag);
-  const bool fechado = elemento.size() > fim.size() &&
-                       elemento.compare(elemento.size() - fim.size() - 1, fim.size(), fim) == 0 &&
-                       (elemento.back() == '>' || elemento.back() == ':');
-  return fechado ? elemento : std::string();
+  return leitor.rExtrai(nivel, tag, "", item);
 }
 
 void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature) {
@@ -19,6 +37,23 @@ void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature) {
   signature.DigestValue = Texto(leitor, "DigestValue");
   signature.SignatureValue = Texto(leitor, "SignatureValue");
   signature.X509Certificate = Texto(leitor, "X509Certificate");
+}
+
+int ReadStatus(pcn::TLeitor& leitor, std::string_view tag) {
+  const std::string texto = Digitos(leitor, tag, kDigitosStatus);
+  return texto.empty() ? 0 : std::stoi(texto);
+}
+
+std::string ReadKey(pcn::TLeitor& leitor, std::string_view tag) { return Digitos(leitor, tag, kDigitosChave); }
+
+void CheckProtocolFields(pcn::TLeitor& leitor, std::string_view keyTag) {
+  using pcn::leitura::Texto;
+  if (ReadStatus(leitor, "cStat") == 0) throw util::ConvertError("Protocolo sem cStat na resposta da SEFAZ");
+  if (ReadKey(leitor, keyTag).empty())
+    throw util::ConvertError("Protocolo sem " + std::string(keyTag) + " na resposta da SEFAZ");
+  const std::string ambiente = Texto(leitor, "tpAmb");
+  if (ambiente != "1" && ambiente != "2")
+    throw util::ConvertError("tpAmb inválido no protocolo da SEFAZ: \"" + ambiente + "\"");
 }
 
 bool SefazAnswer::ReadRoot(std::string_view root) {
@@ -33,7 +68,7 @@ void SefazAnswer::ReadRootFields() {
   versao = Leitor.rAtributo("versao");
   tpAmb = Codigo(Leitor, pcn::TextoParaTipoAmbiente, "tpAmb");
   verAplic = Texto(Leitor, "verAplic");
-  cStat = Inteiro(Leitor, "cStat");
+  cStat = ReadStatus(Leitor, "cStat");
   xMotivo = Texto(Leitor, "xMotivo");
   cUF = Inteiro(Leitor, "cUF");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the readers of the tax service's answers share: a read never raises to its caller,
 // a walk over repeated groups stays linear in the text, most answers open with the same
-// fields, and a signature is read the same way wherever it stands.
+// fields, a signature is read the same way wherever it stands, and the fields an answer is
+// decided on (statuses, keys, environments) are read only in the form the schema gives them.
 #include <exception>
 #include <string>
 #include <string_view>
@@ -24,13 +25,23 @@ bool ReadWithoutRaising(Read&& read) {
 }
 
 // The item-th element `tag` of level `nivel` - 1 (TLeitor::rExtrai), or "" when there is
-// none. An element without its closing tag (a malformed text) ends the walk too: the
-// reader would cut a few characters per item and, skipping from there, read the rest of
-// the text again for every item.
+// none. An element without its closing tag (a malformed text) is none, so it ends a walk
+// over the items instead of being read short.
 std::string ExtractItem(pcn::TLeitor& leitor, int nivel, std::string_view tag, int item);
 
 // The values of the Signature element that is the reader's current group.
 void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature);
+
+// The fields an answer is decided on, read as the schema writes them (blanks around the
+// text ignored), so that no other text reads as a valid value: anything else raises
+// util::ConvertError, which ends the read (ReadWithoutRaising) and refuses the answer.
+// A status (cStat): three digits; 0 when the field is absent.
+int ReadStatus(pcn::TLeitor& leitor, std::string_view tag);
+// An access key: 44 digits; empty when the field is absent.
+std::string ReadKey(pcn::TLeitor& leitor, std::string_view tag);
+// The fields of the protocol (infProt) that is the reader's current group, checked before
+// it is read: its status and key as above, present, and its environment "1" or "2".
+void CheckProtocolFields(pcn::TLeitor& leitor, std::string_view keyTag);
 
 // The reader and the root fields shared by the answers of the tax service.
 class SefazAnswer {

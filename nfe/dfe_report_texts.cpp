@@ -1,6 +1,7 @@
 // The texts a DANFE prints from parts of a document.
 #include "dfe/base/mascaras.h"
 #include "nfe/dfe_report.h"
+#include "nfe/model/document_texts.h"
 #include "nfe/money_format.h"
 #include "util/strings.h"
 
@@ -82,7 +83,8 @@ std::string TZOViDFeDANFeReport::ManterXPedNItemPed(const pcn::TNFe& aNFE, int i
 
 std::string TZOViDFeDANFeReport::ManterXProd(const pcn::TNFe& aNFE, int inItem) const {
   if (!ItemValido(aNFE, inItem)) return {};
-  return aNFE.Det[inItem].Prod.xProd + ManterinfAdProd(aNFE, inItem) + ManterXPedNItemPed(aNFE, inItem);
+  return pcn::ProductNameInDocument(aNFE, aNFE.Det[inItem].Prod) + ManterinfAdProd(aNFE, inItem) +
+         ManterXPedNItemPed(aNFE, inItem);
 }
 
 std::string TZOViDFeDANFeReport::ManterInfCompl(const pcn::TNFe& ANFe) const { return ANFe.InfAdic.infCpl; }

@@ -80,21 +80,9 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 }
 
 bool TDistribuicaoDFe::TratarResposta() {
-  // The documents are read from the answer as received: their contents are Base64, and
-  // the entities of the rest are decoded for the answer's own fields below.
-  const std::string decodificado = ExtrairRetorno({"nfeDistDFeInteresseResult", "nfeResultMsg"});
-  retDistDFeInt_->Leitor.SetArquivo(RetWS());
+  retDistDFeInt_->Leitor.SetArquivo(ExtrairRetorno({"nfeDistDFeInteresseResult", "nfeResultMsg"}));
   retDistDFeInt_->LerXml();
   for (int i = 0; i < retDistDFeInt_->docZip.Count(); ++i) GuardarDocumento(i);
-
-  // The answer is read again with its entities decoded; its entries keep the files they
-  // were saved in.
-  auto lido = std::make_unique<nfe::TRetDistDFeInt>(kTipoDFe);
-  lido->Leitor.SetArquivo(decodificado);
-  lido->LerXml();
-  for (int i = 0; i < lido->docZip.Count() && i < retDistDFeInt_->docZip.Count(); ++i)
-    lido->docZip[i].NomeArq = retDistDFeInt_->docZip[i].NomeArq;
-  retDistDFeInt_ = std::move(lido);
   SetMsg(retDistDFeInt_->xMotivo);
   return nfe::DistributionAnswered(retDistDFeInt_->cStat);
 }

@@ -46,7 +46,9 @@ void CopyProtocolFields(const pcn::TProcNFe& protocolo, pcn::TProcNFe& procNFe) 
   procNFe.verAplic = protocolo.verAplic;
   procNFe.chNFe = protocolo.chNFe;
   procNFe.dhRecbto = protocolo.dhRecbto;
+  procNFe.fusoRecbto = protocolo.fusoRecbto;
   procNFe.nProt = protocolo.nProt;
+  procNFe.infProtId = protocolo.infProtId;
   procNFe.digVal = protocolo.digVal;
   procNFe.cStat = protocolo.cStat;
   procNFe.xMotivo = protocolo.xMotivo;
@@ -55,10 +57,24 @@ void CopyProtocolFields(const pcn::TProcNFe& protocolo, pcn::TProcNFe& procNFe) 
 }
 
 NotaFiscal* FindDocument(TNotasFiscais& notas, const std::string& chave) {
-  const std::string digitos = util::SomenteDigitos(chave);
   for (int i = 0; i < notas.Count(); ++i)
-    if (notas.Items(i).NumID() == digitos) return &notas.Items(i);
+    if (notas.Items(i).NumID() == chave) return &notas.Items(i);
   return nullptr;
+}
+
+void RequireProtocolOf(const pcn::TProcNFe& protocolo, const NotaFiscal& nota) {
+  const std::string documento = nota.NumID();
+  const auto recusar = [&](const std::string& motivo) {
+    throw EZOViNFeException("Protocolo recusado para o documento " + documento + ": " + motivo + ".");
+  };
+  if (protocolo.chNFe != documento) recusar("é da chave \"" + protocolo.chNFe + "\"");
+  if (!Processed(protocolo.cStat))
+    recusar("situação " + std::to_string(protocolo.cStat) + " não é de uso autorizado ou denegado");
+  if (protocolo.digVal.empty()) recusar("sem DigestValue");
+  if (protocolo.digVal != nota.NFe.signature.DigestValue)
+    throw EZOViNFeException("DigestValue do documento " + documento + " não confere.");
+  if (protocolo.tpAmb != nota.NFe.Ide.tpAmb)
+    recusar("ambiente " + pcn::TipoAmbienteParaTexto(protocolo.tpAmb) + " diferente do documento");
 }
 
 std::string BuildNfeProc(const std::string& documento, const std::string& protocolo, const std::string& versao,
@@ -91,8 +107,10 @@ NotaFiscal* DocumentListService::NotaDaChave(const std::string& chave) const {
 
 void DocumentListService::AtualizarNota(NotaFiscal& nota, const pcn::TProcNFe& protocolo,
                                         const std::string& xmlProtocolo) {
-  if (ConfiguracoesNFe().Geral().ValidarDigest && !protocolo.digVal.empty() &&
-      protocolo.digVal != nota.NFe.signature.DigestValue)
+  if (Processed(protocolo.cStat))
+    RequireProtocolOf(protocolo, nota);
+  else if (ConfiguracoesNFe().Geral().ValidarDigest && !protocolo.digVal.empty() &&
+           protocolo.digVal != nota.NFe.signature.DigestValue)
     throw EZOViNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
 
   CopyProtocolFields(protocolo, nota.NFe.procNFe);

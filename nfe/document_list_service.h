@@ -35,12 +35,13 @@ class DocumentListService : public TNFeWebService {
   bool LayoutDeAutorizacao() const { return autorizacao_; }
 
   TNotasFiscais& NotasFiscais() const { return notasFiscais_; }
-  // The first document whose key is the digits of `chave`; nullptr when none is.
+  // The first document whose key is `chave`; nullptr when none is.
   NotaFiscal* NotaDaChave(const std::string& chave) const;
   // Brings a protocol (its fields, and its protNFe element as received) into its
-  // document: the digest must match (when ValidarDigest is on), the protocol fields are
-  // copied, a confirmed document becomes its nfeProc, and the document is saved when the
-  // settings say so.
+  // document: a processed one must prove it (RequireProtocolOf), any other must carry the
+  // document's digest when it carries one (and ValidarDigest is on); the protocol fields
+  // are copied, a confirmed document becomes its nfeProc, and the document is saved when
+  // the settings say so.
   void AtualizarNota(NotaFiscal& nota, const pcn::TProcNFe& protocolo, const std::string& xmlProtocolo);
 
   void SetTpAmb(pcn::TpcnTipoAmbiente value) { tpAmb_ = value; }
@@ -55,8 +56,14 @@ class DocumentListService : public TNFeWebService {
 // receipt time, number, digest, status, reason and the tax service's message.
 void CopyProtocolFields(const pcn::TProcNFe& protocolo, pcn::TProcNFe& procNFe);
 
-// The first document of the list whose key is the digits of `chave`; nullptr when none is.
+// The first document of the list whose key is exactly `chave`; nullptr when none is.
 NotaFiscal* FindDocument(TNotasFiscais& notas, const std::string& chave);
+
+// A document is processed (authorised or denied) only by a protocol of that very document:
+// its key is the document's, its status a processed one, its digest the document's own
+// signature digest, and its environment the document's. Raises EZOViNFeException naming
+// what does not match, whatever the settings say.
+void RequireProtocolOf(const pcn::TProcNFe& protocolo, const NotaFiscal& nota);
 
 // The nfeProc of a signed document (its declaration dropped) and its protocol element;
 // raises EZOViNFeException with the writer's alerts when it cannot be built.

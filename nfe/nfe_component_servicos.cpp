@@ -5,27 +5,27 @@
 #include "util/files.h"
 #include "util/number_format.h"
 #include "util/strings.h"
+#include "util/xml_tag.h"
 
 namespace {
 
-// The trimmed text between the first "<tpEvento>" and the "</tpEvento>" after it.
+// The trimmed content of the first tpEvento element.
 std::string CodigoDoEvento(const std::string& xml) {
-  static const std::string kAbre = "<tpEvento>";
-  const std::size_t inicio = xml.find(kAbre);
-  if (inicio == std::string::npos) return {};
-  const std::size_t conteudo = inicio + kAbre.size();
-  const std::size_t fim = xml.find("</tpEvento>", conteudo);
-  return util::Trim(std::string_view(xml).substr(conteudo, fim == std::string::npos ? 0 : fim - conteudo));
+  return util::Trim(util::ExtrairConteudoTag(xml, "tpEvento", false, false, false));
+}
+
+bool TemElemento(const std::string& xml, std::string_view nome) {
+  return util::FindStartTag(xml, nome) != std::string::npos;
 }
 
 }  // namespace
 
 pcn::TSchemaNFe TZOViNFe::IdentificaSchema(const std::string& AXML) {
   using pcn::TSchemaNFe;
-  if (AXML.find("<infNFe") != std::string::npos) return TSchemaNFe::schNfe;
-  if (AXML.find("<infCanc") != std::string::npos) return TSchemaNFe::schcancNFe;
-  if (AXML.find("<infInut") != std::string::npos) return TSchemaNFe::schInutNFe;
-  if (AXML.find("<infEvento") == std::string::npos) return TSchemaNFe::schNfe;
+  if (TemElemento(AXML, "infNFe")) return TSchemaNFe::schNfe;
+  if (TemElemento(AXML, "infCanc")) return TSchemaNFe::schcancNFe;
+  if (TemElemento(AXML, "infInut")) return TSchemaNFe::schInutNFe;
+  if (!TemElemento(AXML, "infEvento")) return TSchemaNFe::schNfe;
   const std::string evento = CodigoDoEvento(AXML);
   if (evento == "110111") return TSchemaNFe::schEnvEventoCancNFe;
   if (evento == "210200" || evento == "210210" || evento == "210220" || evento == "210240")

@@ -17,8 +17,7 @@
 
 namespace {
 
-constexpr std::string_view kInicioEvento = "<procEventoNFe";
-constexpr std::string_view kFimEvento = "</procEventoNFe>";
+constexpr std::string_view kEvento = "procEventoNFe";
 // The digits of an event Id after its "ID": type, key and sequence.
 constexpr std::size_t kDigitosIdEvento = 52;
 
@@ -110,6 +109,9 @@ bool TNFeConsulta::TratarResposta() {
   const int cStat = cabecalho_.cStat;
   if (!nfe::Processed(cStat) && !nfe::CancellationConfirmed(cStat)) return false;
 
+  if (retorno.chNfe != nfeChave_)
+    throw EZOViNFeException("A resposta da consulta é da chave \"" + retorno.chNfe + "\", não da chave " + nfeChave_ +
+                            ".");
   const std::string eventos = TextoDosEventos();
   if (notasFiscais_.Count() > 0) {
     if (NotaFiscal* nota = nfe::FindDocument(notasFiscais_, nfeChave_)) AtualizarNota(*nota, retorno, eventos);
@@ -156,21 +158,26 @@ void TNFeConsulta::LerRetorno(const nfe::TRetConsSitNFe& retorno) {
 
 void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& retorno, const std::string& eventos) {
   const TConfiguracoesNFe& conf = ConfiguracoesNFe();
+  // A cancelled document keeps the answer's status: the protocol of its authorisation,
+  // which the answer carries too, never makes it authorised again. A processed one takes
+  // only a protocol of this very document.
   const bool cancelada = nfe::CancellationConfirmed(cabecalho_.cStat);
   const bool atualizarCancelado = conf.Geral().AtualizarXMLCancelado;
-  const bool atualizar =
-      (!retorno.XMLprotNFe.empty() && (!cancelada || atualizarCancelado)) || nfe::Processed(protNFe_.cStat);
+  const bool atualizar = !cancelada || (!retorno.XMLprotNFe.empty() && atualizarCancelado);
   const std::string& digest = nota.NFe.signature.DigestValue;
-  if (conf.Geral().ValidarDigest && !protNFe_.digVal.empty() && !digest.empty() && protNFe_.digVal != digest)
+  if (!cancelada)
+    nfe::RequireProtocolOf(protNFe_, nota);
+  else if (conf.Geral().ValidarDigest && !protNFe_.digVal.empty() && !digest.empty() && protNFe_.digVal != digest)
     throw EZOViNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
 
   pcn::TProcNFe& procNFe = nota.NFe.procNFe;
   procNFe.cStat = cabecalho_.cStat;
-  if (atualizar && cancelada && atualizarCancelado) {
+  if (atualizar && cancelada) {
     procNFe.tpAmb = cabecalho_.tpAmb;
     procNFe.verAplic = cabecalho_.verAplic;
     procNFe.chNFe = retorno.chNfe;
     procNFe.dhRecbto = dhRecbto_;
+    procNFe.fusoRecbto.clear();
     procNFe.nProt = protocolo_;
     procNFe.digVal = protNFe_.digVal;
     procNFe.xMotivo = cabecalho_.xMotivo;
@@ -203,7 +210,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
 
 std::string TNFeConsulta::TextoDosEventos() const {
   const std::string& texto = RetWS();
-  const std::size_t inicio = texto.find(kInicioEvento);
+  const std::size_t inicio = util::FindStartTag(texto, kEvento);
   if (inicio == std::string::npos) return {};
   const std::size_t fim = texto.rfind("</retConsSitNFe");
   return texto.substr(inicio, fim == std::string::npos || fim < inicio ? std::string::npos : fim - inicio);
@@ -211,17 +218,15 @@ std::string TNFeConsulta::TextoDosEventos() const {
 
 void TNFeConsulta::GravarEventos(const std::string& eventos) {
   TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
-  std::size_t inicio = eventos.find(kInicioEvento);
-  for (int posicao = 1; inicio != std::string::npos; ++posicao) {
-    const std::size_t fim = eventos.find(kFimEvento, inicio);
-    if (fim == std::string::npos) break;
-    const std::string evento = eventos.substr(inicio, fim + kFimEvento.size() - inicio);
+  int posicao = 1;
+  for (auto achado = util::FindElement(eventos, kEvento); achado;
+       achado = util::FindElement(eventos, kEvento, kEvento, achado->end), ++posicao) {
+    const std::string evento = eventos.substr(achado->start, achado->end - achado->start);
     bool ok = false;
     const pcn::TpcnTpEvento tipo = pcn::TextoParaTpEventoNFe(ok, util::Trim(Campo(evento, "tpEvento")));
     const std::string pasta = arquivos.GetPathEvento(tipo, Campo(evento, "CNPJ"));
     Owner().Gravar(NomeDoEvento(evento, posicao), EventoIsolado(evento, cabecalho_.versao, ZOViNFe().GetNameSpaceURI()),
                    pasta, true);
-    inicio = eventos.find(kInicioEvento, fim);
   }
 }
 

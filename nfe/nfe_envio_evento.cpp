@@ -113,14 +113,10 @@ std::string Elemento(const std::string& texto, const std::string& tag) {
 
 // The evento elements of an envEvento text, in order.
 std::vector<std::string> Eventos(const std::string& envEvento) {
-  static const std::string kFim = "</evento>";
   std::vector<std::string> eventos;
-  for (std::size_t inicio = envEvento.find("<evento "); inicio != std::string::npos;) {
-    const std::size_t fim = envEvento.find(kFim, inicio);
-    if (fim == std::string::npos) break;
-    eventos.push_back(envEvento.substr(inicio, fim + kFim.size() - inicio));
-    inicio = envEvento.find("<evento ", fim);
-  }
+  for (auto evento = util::FindElement(envEvento, "evento"); evento;
+       evento = util::FindElement(envEvento, "evento", "evento", evento->end))
+    eventos.push_back(envEvento.substr(evento->start, evento->end - evento->start));
   return eventos;
 }
 
@@ -202,7 +198,8 @@ void TNFeEnvEvento::DefinirDadosMsg() {
     eventosAssinados_.push_back(util::RetirarDeclaracaoXML(DadosMsg(), true));
     assinados += eventosAssinados_.back();
   }
-  const std::string cabecalho = util::RetirarDeclaracaoXML(gerado.substr(0, gerado.find("<evento ")), true);
+  const std::string cabecalho =
+      util::RetirarDeclaracaoXML(gerado.substr(0, util::FindStartTag(gerado, "evento")), true);
   SetDadosMsg(cabecalho + assinados + "</envEvento>");
 
   bool algumConhecido = false;

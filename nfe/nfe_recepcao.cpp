@@ -7,6 +7,7 @@
 #include "nfe/notas_fiscais.h"
 #include "nfe/ret_cons_sit_nfe.h"
 #include "nfe/ret_env_nfe.h"
+#include "nfe/saved_file_name.h"
 #include "nfe/sefaz_status.h"
 #include "util/strings.h"
 #include "util/xml_tag.h"
@@ -30,15 +31,6 @@ std::string TrocarIgnorandoCaixa(const std::string& texto, const std::string& de
 
 bool Contem(const std::string& texto, const std::string& trecho) {
   return util::LowerCase(texto).find(util::LowerCase(trecho)) != std::string::npos;
-}
-
-// The NFe element of a signed document text, whatever stands around it.
-std::string ElementoNFe(const std::string& xml) {
-  const std::size_t inicio = xml.find("<NFe");
-  if (inicio == std::string::npos) return {};
-  const std::size_t fim = xml.find("</NFe>", inicio);
-  if (fim == std::string::npos) return {};
-  return xml.substr(inicio, fim + 6 - inicio);
 }
 
 }  // namespace
@@ -97,7 +89,8 @@ void TNFeRecepcao::DefinirDadosMsg() {
 
   std::string documentos;
   TNotasFiscais& notas = NotasFiscais();
-  for (int i = 0; i < notas.Count(); ++i) documentos += ElementoNFe(notas.Items(i).XMLAssinado());
+  for (int i = 0; i < notas.Count(); ++i)
+    documentos += util::ExtrairConteudoTag(notas.Items(i).XMLAssinado(), "NFe", true, false, false);
 
   std::string dados = "<enviNFe xmlns=\"" + ZOViNFe().GetNameSpaceURI() + "\" versao=\"" + VersaoServico() +
                       "\"><idLote>" + Lote() + "</idLote>" + indSinc + documentos + "</enviNFe>";
@@ -165,7 +158,9 @@ bool TNFeRecepcao::TratarRespostaSincrona(const std::string& texto) {
     SetMsg("O protocolo " + protocolo.nProt + " é da chave " + protocolo.chNFe + ", que não está no lote enviado");
     return false;
   }
-  // The document takes the batch answer's environment and application version.
+  // The protocol proves the document as it came; the document then takes the batch
+  // answer's environment (which must be the document's too) and application version.
+  nfe::RequireProtocolOf(protocolo, *nota);
   pcn::TProcNFe recebido;
   recebido.Assign(protocolo);
   recebido.tpAmb = retorno.tpAmb;
@@ -201,7 +196,7 @@ std::string TNFeRecepcao::ObterPrefixoArquivo() {
   if (RespostaAssincrona()) return Lote();
   if (!Recibo().empty()) {
     SetArqResp("pro-rec");
-    return Recibo();
+    return nfe::ReceiptFilePrefix(Recibo());
   }
   SetArqResp("pro-lot");
   return Lote();

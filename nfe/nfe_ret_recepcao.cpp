@@ -5,6 +5,7 @@
 #include "dfe/layout/layout_state_codes.h"
 #include "nfe/nfe_component.h"
 #include "nfe/notas_fiscais.h"
+#include "nfe/saved_file_name.h"
 #include "nfe/sefaz_status.h"
 #include "util/wait.h"
 
@@ -19,6 +20,7 @@ pcn::TProcNFe Recebido(const nfe::TProtDFeCollectionItem& protocolo) {
   recebido.verAplic = protocolo.verAplic;
   recebido.chNFe = protocolo.chDFe;
   recebido.dhRecbto = protocolo.dhRecbto;
+  recebido.fusoRecbto = protocolo.fusoRecbto;
   recebido.nProt = protocolo.nProt;
   recebido.digVal = protocolo.digVal;
   recebido.cStat = protocolo.cStat;
@@ -44,6 +46,7 @@ void TNFeRetRecepcao::Clear() {
     procNFe.verAplic.clear();
     procNFe.chNFe.clear();
     procNFe.dhRecbto = {};
+    procNFe.fusoRecbto.clear();
     procNFe.nProt.clear();
     procNFe.digVal.clear();
     procNFe.cStat = 0;
@@ -115,6 +118,8 @@ bool TNFeRetRecepcao::AplicarProtocolos() {
   }
   return algumaAutorizada;
 }
+
+std::string TNFeRetRecepcao::ObterPrefixoArquivo() { return nfe::ReceiptFilePrefix(Recibo()); }
 
 std::string TNFeRetRecepcao::ObterMsgLog() {
   return FormatarLog(

@@ -32,7 +32,8 @@ class TNFeRetRecepcao : public nfe::ReceiptQueryService {
   // Restores the service; the status is left to Executar.
   void EncerrarServico() override;
   std::string ObterMsgLog() override;
-  std::string ObterPrefixoArquivo() override { return Recibo(); }
+  // The receipt when it has the schema's digits, else the moment.
+  std::string ObterPrefixoArquivo() override;
 
  private:
   bool AplicarProtocolos();

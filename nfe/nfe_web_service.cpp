@@ -126,7 +126,11 @@ pcn::TpcnModeloDF TNFeWebService::ModeloDaChave(const std::string& chave) const 
 std::string TNFeWebService::ExtrairRetorno(const std::vector<std::string>& elementos) {
   SetRetWS(util::ExtrairConteudoPrimeiraTag(elementos, RetornoWS(), false, true, true));
   ChecarRetornoVazio();
-  return util::ConverterEntidadesXML(RetWS(), true, true);
+  // An answer carried as escaped text, not as elements, is unescaped once into its XML; an
+  // answer carried as elements is left as it is, since the readers decode each text they
+  // read: decoding it here too would decode its texts twice.
+  if (RetWS().starts_with("&lt;")) SetRetWS(util::ConverterEntidadesXML(RetWS(), true, true));
+  return RetWS();
 }
 
 void TNFeWebService::Interromper(const std::string& Msg) {

@@ -81,10 +81,10 @@ class TNFeWebService : public TDFeWebService {
   pcn::TpcnModeloDF ModeloDaChave(const std::string& chave) const;
 
   // The answer's fiscal XML: the content of the first of `elementos` present in RetornoWS
-  // (namespace prefixes tolerated, case ignored) becomes RetWS; an empty one raises
-  // "Erro ao obter resposta do webservice.". Returns it with its entities decoded, the text
-  // the answer readers take; RetWS keeps the text as received, from which the XML pieces
-  // that are stored again are cut.
+  // (namespace prefixes tolerated, case ignored) becomes RetWS, unescaped once when the
+  // answer comes as escaped text instead of elements; an empty one raises "Erro ao obter
+  // resposta do webservice.". Returns RetWS, the text the answer readers take (they decode
+  // each field's entities) and from which the XML pieces that are stored again are cut.
   std::string ExtrairRetorno(const std::vector<std::string>& elementos);
 
   // Reports Msg through LevantarErro and stops the call even when the host handled it.

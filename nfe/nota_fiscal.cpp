@@ -10,12 +10,12 @@
 #include "util/files.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
+#include "util/xml_tag.h"
 
 namespace {
 
 constexpr const char* kElementoNFe = "NFe";
 constexpr const char* kElementoAssinado = "infNFe";
-constexpr std::string_view kFimInfNFe = "</infNFe>";
 
 // The NFe element of a document text, standing alone with its namespace; empty when absent.
 std::string ElementoNFe(const std::string& xml) {
@@ -143,7 +143,7 @@ void NotaFiscal::LerAssinatura(const std::string& assinado) {
   leitor.SetArquivo(assinado);
   leitor.rExtrai(1, "Signature");
   pcn::TSignature& assinatura = NFe.signature;
-  assinatura.URI = leitor.rAtributo("Reference URI=");
+  assinatura.URI = leitor.rAtributo("URI", "Reference");
   assinatura.DigestValue = leitor.rCampoStr(pcn::TpcnTipoCampo::tcStr, "DigestValue");
   assinatura.SignatureValue = leitor.rCampoStr(pcn::TpcnTipoCampo::tcStr, "SignatureValue");
   assinatura.X509Certificate = leitor.rCampoStr(pcn::TpcnTipoCampo::tcStr, "X509Certificate");
@@ -154,9 +154,9 @@ void NotaFiscal::AcrescentarQRCode(std::string& assinado) {
   // The group goes after infNFe, outside the signed element, exactly as the writer writes
   // it; the rest of the document is the signed text already, so it is not written again.
   escritor_.GerarXmlInfNFeSupl();
-  const std::size_t fimInfNFe = assinado.find(kFimInfNFe);
-  if (fimInfNFe == std::string::npos) throw EZOViNFeException("infNFe não encontrada no XML assinado");
-  assinado.insert(fimInfNFe + kFimInfNFe.size(), escritor_.Gerador.ArquivoFormatoXML);
+  const std::optional<util::XmlElementSpan> infNFe = util::FindElement(assinado, kElementoAssinado);
+  if (!infNFe) throw EZOViNFeException("infNFe não encontrada no XML assinado");
+  assinado.insert(infNFe->end, escritor_.Gerador.ArquivoFormatoXML);
   alertas_ += Linhas(escritor_.Gerador.ListaDeAlertas);
 }
 

@@ -3,11 +3,13 @@
 #include <iterator>
 
 #include "nfe/dfe_report.h"
+#include "nfe/model/nfe_reader.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
 #include "util/cp1252.h"
 #include "util/files.h"
 #include "util/strings.h"
+#include "util/xml_tag.h"
 #include "util/xml_text.h"
 
 namespace {
@@ -23,15 +25,17 @@ std::string PrimeiroElemento(const std::string& texto) {
   return texto.substr(inicio + 1, fim == std::string::npos ? std::string::npos : fim - inicio - 1);
 }
 
-// Where the document at the start of the text ends: the closing tag of the element it
-// starts with (an nfeProc or procNFe wrapper), else the first "</NFe>".
-std::string FimDoDocumento(const std::string& texto) {
+// Where the document at the start of the text ends (one past it): the end of the element it
+// starts with when that is an nfeProc or procNFe wrapper, else of its first NFe element;
+// npos when there is none.
+std::size_t FimDoDocumento(const std::string& texto) {
   const std::string elemento = PrimeiroElemento(texto);
   for (const char* envelope : {"nfeProc", "procNFe"}) {
-    const std::string fim = std::string("</") + envelope + ">";
-    if (elemento == envelope && texto.find(fim) != std::string::npos) return fim;
+    if (elemento != envelope) continue;
+    if (const auto documento = util::FindElement(texto, envelope)) return documento->end;
   }
-  return "</NFe>";
+  const auto nfe = util::FindElement(texto, "NFe");
+  return nfe ? nfe->end : std::string::npos;
 }
 
 }  // namespace
@@ -124,11 +128,13 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
 }
 
 bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe) {
+  // The documents are found by their element names as written: a text whose elements carry a
+  // namespace prefix would load no document at all, so it is refused.
+  if (const std::string prefixado = util::FirstPrefixedElement(AXMLString); !prefixado.empty())
+    throw EZOViNFeException(std::string(pcn::kPrefixoNaoPermitido) + prefixado);
   // Texts in memory are UTF-8, so the declaration has nothing left to say.
   std::string resto = util::Trim(util::RetirarDeclaracaoXML(AXMLString, false));
-  while (resto.find("</NFe>") != std::string::npos) {
-    const std::string fim = FimDoDocumento(resto);
-    const std::size_t corte = resto.find(fim) + fim.size();
+  for (std::size_t corte = FimDoDocumento(resto); corte != std::string::npos; corte = FimDoDocumento(resto)) {
     const std::string documento = resto.substr(0, corte);
     resto = util::Trim(std::string_view(resto).substr(corte));
     Add();

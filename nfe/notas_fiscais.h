@@ -52,7 +52,8 @@ class TNotasFiscais {
   // With AGerarNFe each is generated again from its tree. A file is read as UTF-8 when it
   // is valid UTF-8, else as Windows-1252, whatever its declaration says; its documents
   // get its name as NomeArq. A document that cannot be read is not kept and its error
-  // passes through; those before it stay.
+  // passes through; those before it stay. A text whose elements carry a namespace prefix
+  // raises EZOViNFeException (pcn::kPrefixoNaoPermitido) and loads nothing.
   bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
   bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
   bool LoadFromString(const std::string& AXMLString, bool AGerarNFe = false);

@@ -25,7 +25,7 @@ bool TRetConsCad::LerXML() {
     if (Leitor.rExtrai(1, "infCons").empty()) return false;
     LerDocumentos();
     verAplic = Texto(Leitor, "verAplic");
-    cStat = Inteiro(Leitor, "cStat");
+    cStat = ReadStatus(Leitor, "cStat");
     xMotivo = Texto(Leitor, "xMotivo");
     UF = Texto(Leitor, "UF");
     IE = Texto(Leitor, "IE");

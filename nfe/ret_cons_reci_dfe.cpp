@@ -1,5 +1,6 @@
 #include "nfe/ret_cons_reci_dfe.h"
 
+#include "dfe/layout/time_zone.h"
 #include "nfe/model/nfe_reader_fields.h"
 #include "nfe/sefaz_status.h"
 
@@ -15,9 +16,11 @@ bool TRetConsReciDFe::LerXML() {
     for (int i = 1;; ++i) {
       const std::string protocolo = ExtractItem(Leitor, 1, "prot" + tagGrupoMsg_, i);
       if (protocolo.empty()) break;
+      const bool comInfProt = !Leitor.rExtrai(2, "infProt").empty();
+      if (comInfProt) CheckProtocolFields(Leitor, "ch" + tagGrupoMsg_);
       TProtDFeCollectionItem& item = ProtDFe.New();
       item.XMLprotDFe = protocolo;
-      if (!Leitor.rExtrai(2, "infProt").empty()) LerProtocolo(item);
+      if (comInfProt) LerProtocolo(item);
     }
     return true;
   });
@@ -28,11 +31,12 @@ void TRetConsReciDFe::LerProtocolo(TProtDFeCollectionItem& protocolo) {
   protocolo.Id = Leitor.rAtributo("Id", "infProt");
   protocolo.tpAmb = Codigo(Leitor, pcn::TextoParaTipoAmbiente, "tpAmb");
   protocolo.verAplic = Texto(Leitor, "verAplic");
-  protocolo.chDFe = Texto(Leitor, "ch" + tagGrupoMsg_);
+  protocolo.chDFe = ReadKey(Leitor, "ch" + tagGrupoMsg_);
   protocolo.dhRecbto = DataHora(Leitor, "dhRecbto");
+  protocolo.fusoRecbto = pcn::FusoDoTexto(Texto(Leitor, "dhRecbto"));
   protocolo.nProt = Texto(Leitor, "nProt");
   protocolo.digVal = Texto(Leitor, "digVal");
-  protocolo.cStat = Inteiro(Leitor, "cStat");
+  protocolo.cStat = ReadStatus(Leitor, "cStat");
   protocolo.xMotivo = Texto(Leitor, "xMotivo");
   protocolo.cMSg = Inteiro(Leitor, "cMsg");
   protocolo.xMsg = Texto(Leitor, "xMsg");

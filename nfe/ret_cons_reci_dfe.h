@@ -16,6 +16,7 @@ struct TProtDFeCollectionItem : pcn::TGrupoCopiavel<TProtDFeCollectionItem> {
   std::string verAplic;
   std::string chDFe;
   util::DateTime dhRecbto;
+  std::string fusoRecbto;  // the offset written after dhRecbto; empty when none
   std::string nProt;
   std::string digVal;
   int cStat = 0;

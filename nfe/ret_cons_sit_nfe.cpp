@@ -12,10 +12,14 @@ bool TRetConsSitNFe::LerXml() {
     if (!ReadRoot("retConsSitNFe")) return false;
     nRec = Texto(Leitor, "nRec");
     dhRecbto = DataHora(Leitor, "dhRecbto");
-    chNfe = Texto(Leitor, "chNFe");
+    chNfe = ReadKey(Leitor, "chNFe");
     if (CarriesProtocol(cStat) && !Leitor.rExtrai(1, "protNFe").empty()) {
-      XMLprotNFe = Leitor.Grupo();
-      if (!Leitor.rExtrai(2, "infProt").empty()) pcn::LerProtocoloNFe(Leitor, protNFe);
+      const std::string elemento = Leitor.Grupo();
+      if (!Leitor.rExtrai(2, "infProt").empty()) {
+        CheckProtocolFields(Leitor, "chNFe");
+        pcn::LerProtocoloNFe(Leitor, protNFe);
+      }
+      XMLprotNFe = elemento;
     }
     retCancNFe.cStat = 0;
     if (Cancelled(cStat)) LerCancelamento();
@@ -29,10 +33,10 @@ void TRetConsSitNFe::LerCancelamento() {
   if (Leitor.rExtrai(1, "infCanc").empty()) return;
   retCancNFe.tpAmb = Codigo(Leitor, pcn::TextoParaTipoAmbiente, "tpAmb");
   retCancNFe.verAplic = Texto(Leitor, "verAplic");
-  retCancNFe.cStat = Inteiro(Leitor, "cStat");
+  retCancNFe.cStat = ReadStatus(Leitor, "cStat");
   retCancNFe.xMotivo = Texto(Leitor, "xMotivo");
   retCancNFe.cUF = Inteiro(Leitor, "cUF");
-  retCancNFe.chNFE = Texto(Leitor, "chNFe");
+  retCancNFe.chNFE = ReadKey(Leitor, "chNFe");
   retCancNFe.dhRecbto = DataHora(Leitor, "dhRecbto");
   retCancNFe.nProt = Texto(Leitor, "nProt");
 }

@@ -7,6 +7,7 @@
 #include "nfe/model/nfe_reader_fields.h"
 #include "util/files.h"
 #include "util/strings.h"
+#include "util/xml_tag.h"
 #include "util/xml_text.h"
 
 namespace nfe {
@@ -19,18 +20,9 @@ std::string GrupoComDeclaracao(const pcn::TLeitor& leitor) {
   return util::AcrescentarDeclaracaoXML(leitor.Grupo(), util::kDeclaracaoUTF8);
 }
 
-// A text field whose entities are decoded once more (names and reasons may arrive escaped
-// twice).
-std::string Decodificado(pcn::TLeitor& leitor, std::string_view tag) {
-  return util::ConverterEntidadesXML(Texto(leitor, tag), true, true);
-}
-
-// The text between the end of the docZip start tag and its closing tag.
+// The content of the docZip element that is the group.
 std::string ConteudoDoDocZip(const std::string& grupo) {
-  const std::size_t inicio = grupo.find('>');
-  const std::size_t fim = grupo.find("</docZip");
-  if (inicio == std::string::npos || fim == std::string::npos || fim <= inicio) return "";
-  return grupo.substr(inicio + 1, fim - inicio - 1);
+  return util::ExtrairConteudoTag(grupo, "docZip", false, false, false);
 }
 
 // The situation of a document by the status of its protocol; nothing for other statuses.
@@ -80,7 +72,7 @@ void TRetDistDFeInt::LerResumoDFe(pcn::TLeitor& leitor, TdocZipCollectionItem& i
   TresDFe& resumo = item.resDFe;
   resumo.chDFe = Texto(leitor, "ch" + tpDFe_);
   resumo.CNPJCPF = leitor.rCampoCNPJCPF();
-  resumo.xNome = Decodificado(leitor, "xNome");
+  resumo.xNome = Texto(leitor, "xNome");
   resumo.IE = Texto(leitor, "IE");
   resumo.dhEmi = DataHora(leitor, "dhEmi");
   resumo.tpNF = Codigo(leitor, pcn::TextoParaTipoNFe, "tpNF");
@@ -101,7 +93,7 @@ void TRetDistDFeInt::LerResumoEvento(pcn::TLeitor& leitor, TdocZipCollectionItem
   resumo.dhEvento = DataHora(leitor, "dhEvento");
   resumo.tpEvento = TipoEvento(leitor);
   resumo.nSeqEvento = static_cast<std::int8_t>(Inteiro(leitor, "nSeqEvento"));
-  resumo.xEvento = Decodificado(leitor, "xEvento");
+  resumo.xEvento = Texto(leitor, "xEvento");
   resumo.dhRecbto = DataHora(leitor, "dhRecbto");
   resumo.nProt = Texto(leitor, "nProt");
 }
@@ -117,13 +109,12 @@ void TRetDistDFeInt::LerDocumentoAutorizado(pcn::TLeitor& leitor, TdocZipCollect
   item.XML = GrupoComDeclaracao(leitor);
   TresDFe& resumo = item.resDFe;
   if (!leitor.rExtrai(2, tpDFe_ == "CTe" ? "infCte" : "inf" + tpDFe_).empty()) {
-    const std::string marca = "Id=\"" + tpDFe_;
-    const std::size_t id = leitor.Grupo().find(marca);
-    if (id != std::string::npos) resumo.chDFe = leitor.Grupo().substr(id + marca.size(), 44);
+    const std::string id = leitor.rAtributo("Id");
+    if (id.starts_with(tpDFe_)) resumo.chDFe = id.substr(tpDFe_.size(), 44);
   }
   if (!leitor.rExtrai(2, "emit").empty()) {
     resumo.CNPJCPF = leitor.rCampoCNPJCPF();
-    resumo.xNome = Decodificado(leitor, "xNome");
+    resumo.xNome = Texto(leitor, "xNome");
     resumo.IE = Texto(leitor, "IE");
   }
   if (!leitor.rExtrai(2, "ide").empty()) {
@@ -137,7 +128,7 @@ void TRetDistDFeInt::LerDocumentoAutorizado(pcn::TLeitor& leitor, TdocZipCollect
     resumo.digVal = Texto(leitor, "digVal");
     resumo.dhRecbto = DataHora(leitor, "dhRecbto");
     resumo.nProt = Texto(leitor, "nProt");
-    SituacaoDoProtocolo(Inteiro(leitor, "cStat"), resumo.cSitDFe);
+    SituacaoDoProtocolo(ReadStatus(leitor, "cStat"), resumo.cSitDFe);
   }
 }
 
@@ -163,9 +154,9 @@ void TRetDistDFeInt::LerEventoRegistrado(pcn::TLeitor& leitor, TdocZipCollection
 void TRetDistDFeInt::LerDetalheEvento(pcn::TLeitor& leitor, TprocEvento_DetEvento& det) {
   det.versao = leitor.rAtributo("versao");
   det.nProt = Texto(leitor, "nProt");
-  det.xJust = Decodificado(leitor, "xJust");
-  det.xCorrecao = Decodificado(leitor, "xCorrecao");
-  det.descEvento = Decodificado(leitor, "descEvento");
+  det.xJust = Texto(leitor, "xJust");
+  det.xCorrecao = Texto(leitor, "xCorrecao");
+  det.descEvento = Texto(leitor, "descEvento");
   det.tpAutor = Inteiro(leitor, "tpAutor");
   det.verAplic = Texto(leitor, "verAplic");
   if (!leitor.rExtrai(3, "CTe").empty()) {
@@ -178,7 +169,7 @@ void TRetDistDFeInt::LerDetalheEvento(pcn::TLeitor& leitor, TprocEvento_DetEvent
   if (!leitor.rExtrai(3, "emit").empty()) {
     det.emit.CNPJ = Texto(leitor, "CNPJ");
     det.emit.IE = Texto(leitor, "IE");
-    det.emit.xNome = Decodificado(leitor, "xNome");
+    det.emit.xNome = Texto(leitor, "xNome");
   }
   for (int i = 1; !ExtractItem(leitor, 3, "itensAverbados", i).empty(); ++i) {
     TitensAverbadosCollectionItem& averbado = det.itensAverbados.New();
@@ -197,11 +188,11 @@ void TRetDistDFeInt::LerRespostaEvento(pcn::TLeitor& leitor, TprocEvento_RetInfE
   ret.tpAmb = Codigo(leitor, pcn::TextoParaTipoAmbiente, "tpAmb");
   ret.verAplic = Texto(leitor, "verAplic");
   ret.cOrgao = Inteiro(leitor, "cOrgao");
-  ret.cStat = Inteiro(leitor, "cStat");
-  ret.xMotivo = Decodificado(leitor, "xMotivo");
+  ret.cStat = ReadStatus(leitor, "cStat");
+  ret.xMotivo = Texto(leitor, "xMotivo");
   ret.chDFe = Texto(leitor, "ch" + tpDFe_);
   ret.tpEvento = TipoEvento(leitor);
-  ret.xEvento = Decodificado(leitor, "xEvento");
+  ret.xEvento = Texto(leitor, "xEvento");
   ret.nSeqEvento = Inteiro(leitor, "nSeqEvento");
   ret.CNPJDest = Texto(leitor, "CNPJDest");
   ret.dhRegEvento = DataHora(leitor, "dhRegEvento");

@@ -4,6 +4,7 @@
 #include "nfe/model/nfe_event_codes.h"
 #include "nfe/model/nfe_reader_fields.h"
 #include "util/currency.h"
+#include "util/xml_tag.h"
 #include "util/xml_text.h"
 
 namespace nfe {
@@ -39,7 +40,7 @@ bool TRetEventoNFe::LerEvento() {
   if (!infEvento.empty()) {
     InfEvento.id = Leitor.rAtributo("Id", "infEvento");
     pcn::TLeitor cabecalho;
-    cabecalho.SetGrupo(infEvento.substr(0, infEvento.find("<detEvento")));
+    cabecalho.SetGrupo(infEvento.substr(0, util::FindStartTag(infEvento, "detEvento")));
     InfEvento.SetcOrgao(Inteiro(cabecalho, "cOrgao"));
     InfEvento.tpAmb = Ambiente(cabecalho);
     InfEvento.CNPJ = cabecalho.rCampoCNPJCPF();
@@ -97,7 +98,7 @@ bool TRetEventoNFe::LerResposta() {
   tpAmb = Ambiente(Leitor);
   verAplic = Texto(Leitor, "verAplic");
   cOrgao = Inteiro(Leitor, "cOrgao");
-  cStat = Inteiro(Leitor, "cStat");
+  cStat = ReadStatus(Leitor, "cStat");
   xMotivo = Texto(Leitor, "xMotivo");
   for (int i = 1; !ExtractItem(Leitor, 2, "infEvento", i).empty(); ++i)
     LerRespostaDoEvento(retEvento.New().RetInfEvento);
@@ -110,9 +111,9 @@ void TRetEventoNFe::LerRespostaDoEvento(TRetInfEvento& resposta) {
   resposta.tpAmb = Ambiente(Leitor);
   resposta.verAplic = Texto(Leitor, "verAplic");
   resposta.cOrgao = Inteiro(Leitor, "cOrgao");
-  resposta.cStat = Inteiro(Leitor, "cStat");
+  resposta.cStat = ReadStatus(Leitor, "cStat");
   resposta.xMotivo = Texto(Leitor, "xMotivo");
-  resposta.chNFe = Texto(Leitor, "chNFe");
+  resposta.chNFe = ReadKey(Leitor, "chNFe");
   resposta.tpEvento = TipoEvento(Leitor);
   resposta.xEvento = Texto(Leitor, "xEvento");
   resposta.nSeqEvento = Inteiro(Leitor, "nSeqEvento");

@@ -7,11 +7,27 @@
 
 namespace nfe {
 
+namespace {
+
+constexpr std::size_t kReceiptDigits = 15;
+
+bool DigitsOfLength(std::string_view digits, std::size_t length) {
+  return digits.size() == length && std::all_of(digits.begin(), digits.end(), [](char c) {
+           return std::isdigit(static_cast<unsigned char>(c)) != 0;
+         });
+}
+
+std::string Moment() { return util::Now().Format("yyyymmddhhnnss"); }
+
+}  // namespace
+
 std::string SavedFileName(std::string_view digits, std::size_t length, int position, std::string_view suffix) {
-  const bool onlyDigits = std::all_of(digits.begin(), digits.end(),
-                                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-  if (digits.size() == length && onlyDigits) return std::string(digits) + std::string(suffix);
-  return util::Now().Format("yyyymmddhhnnss") + "-" + std::to_string(position) + std::string(suffix);
+  if (DigitsOfLength(digits, length)) return std::string(digits) + std::string(suffix);
+  return Moment() + "-" + std::to_string(position) + std::string(suffix);
+}
+
+std::string ReceiptFilePrefix(std::string_view receipt) {
+  return DigitsOfLength(receipt, kReceiptDigits) ? std::string(receipt) : Moment();
 }
 
 }  // namespace nfe

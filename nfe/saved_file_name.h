@@ -13,4 +13,8 @@ namespace nfe {
 // and `suffix`.
 std::string SavedFileName(std::string_view digits, std::size_t length, int position, std::string_view suffix);
 
+// The digits of a batch receipt (nRec) given by an answer: the prefix of the files of its
+// exchanges when it has the schema's 15 digits; otherwise the moment (yyyymmddhhnnss).
+std::string ReceiptFilePrefix(std::string_view receipt);
+
 }  // namespace nfe

@@ -1,6 +1,7 @@
 #include "tef/informacao.h"
 
 #include <limits>
+#include <optional>
 
 #include "tef/whole_number.h"
 #include "util/plain_text.h"
@@ -35,6 +36,19 @@ int HexValue(char c) {
   return -1;
 }
 
+// The cents of an amount text (separators dropped); nothing when it holds no whole number
+// Currency can carry.
+std::optional<util::Currency> Cents(const std::string& text) {
+  std::string digits;
+  for (char c : util::Trim(text))
+    if (c != '.' && c != ',') digits += c;
+  std::int64_t cents = 0;
+  constexpr std::int64_t kRawPerCent = util::Currency::kScale / 100;
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / kRawPerCent;
+  if (!tef::ParseWholeNumber(digits, cents) || cents > kLimit || cents < -kLimit) return std::nullopt;
+  return util::Currency::FromRaw(cents * kRawPerCent);
+}
+
 }  // namespace
 
 int TZOViInformacao::AsInteger() const {
@@ -47,15 +61,13 @@ std::int64_t TZOViInformacao::AsInt64() const {
   return tef::ParseWholeNumber(util::Trim(text_), value) ? value : 0;
 }
 
-util::Currency TZOViInformacao::AsCurrency() const {
-  std::string digits;
-  for (char c : util::Trim(text_))
-    if (c != '.' && c != ',') digits += c;
-  std::int64_t cents = 0;
-  constexpr std::int64_t kRawPerCent = util::Currency::kScale / 100;
-  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / kRawPerCent;
-  if (!tef::ParseWholeNumber(digits, cents) || cents > kLimit || cents < -kLimit) return {};
-  return util::Currency::FromRaw(cents * kRawPerCent);
+util::Currency TZOViInformacao::AsCurrency() const { return Cents(text_).value_or(util::Currency()); }
+
+std::optional<util::Currency> TZOViInformacao::AsAmount() const {
+  if (util::Trim(text_).empty()) return util::Currency();
+  const std::optional<util::Currency> amount = Cents(text_);
+  if (!amount || *amount < util::Currency()) return std::nullopt;
+  return amount;
 }
 
 util::DateTime TZOViInformacao::AsDate() const {

@@ -2,6 +2,7 @@
 // The value of one response line. It is kept as text exactly as stored; the readers give it
 // typed, answering 0 (or an empty date) whenever the text does not hold the type asked for.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,9 @@ class TZOViInformacao {
   // An amount in cents: every "." and "," is dropped and the number read as hundredths,
   // so "1050" and "10,50" both give 10.50.
   util::Currency AsCurrency() const;
+  // The same amount when the text holds one a payment can have: blank reads 0.00; nothing
+  // for a negative amount, one beyond Currency's range, or any other text.
+  std::optional<util::Currency> AsAmount() const;
   // The digits as "DDMMYYYY", or as "DDMMYY" widened with the current century.
   util::DateTime AsDate() const;
   // The digits as "HHNNSS".

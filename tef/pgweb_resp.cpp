@@ -18,6 +18,8 @@ namespace {
 constexpr int kDiasEntreParcelas = 30;
 // More installments than any card plan has: the count of a damaged response builds no list.
 constexpr int kMaisParcelas = 99;
+// What the operator's message quotes of a damaged amount.
+constexpr std::size_t kTrechoMaximo = 40;
 
 std::string LastFour(const std::string& text) { return util::CopyFrom(text, static_cast<long long>(text.size()) - 3); }
 
@@ -62,6 +64,14 @@ void TZOViTEFRespPayGoWeb::ConteudoToProperty() {
   TaxaServico = util::Currency();
   DataHoraTransacaoCancelada = util::DateTime();
 
+  // An amount a payment cannot have (negative, beyond range, no number) damages the
+  // response: it is no approval, whatever its return code says.
+  std::string valorInvalido;
+  const auto valor = [&valorInvalido](const TZOViInformacao& informacao) {
+    const std::optional<util::Currency> amount = informacao.AsAmount();
+    if (!amount && valorInvalido.empty()) valorInvalido = util::Utf8Left(informacao.AsString(), kTrechoMaximo);
+    return amount.value_or(util::Currency());
+  };
   const TZOViTEFArquivo& content = Conteudo();
   for (int i = 0; i < content.Count(); ++i) {
     const TZOViTEFLinha line = content.Linha(i);
@@ -69,7 +79,7 @@ void TZOViTEFRespPayGoWeb::ConteudoToProperty() {
     const std::string text = value.AsBinary();
     switch (line.Identificacao()) {
       case PWINFO_POSID: SerialPOS = text; break;
-      case PWINFO_TOTAMNT: ValorTotal = value.AsCurrency(); break;
+      case PWINFO_TOTAMNT: ValorTotal = valor(value); break;
       case PWINFO_CURRENCY: Moeda = tef::MoedaFromIso4217(value.AsInteger()); break;
       case PWINFO_FISCALREF: DocumentoVinculado = text; break;
       case PWINFO_CARDTYPE:
@@ -110,19 +120,19 @@ void TZOViTEFRespPayGoWeb::ConteudoToProperty() {
         break;
       case PWINFO_AUTHCODE: CodigoAutorizacaoTransacao = text; break;
       case PWINFO_AUTDATETIME: DataHoraTransacaoHost = value.AsTimeStampSQL(); break;
-      case PWINFO_DISCOUNTAMT: Desconto = value.AsCurrency(); break;
-      case PWINFO_CASHBACKAMT: Saque = value.AsCurrency(); break;
+      case PWINFO_DISCOUNTAMT: Desconto = valor(value); break;
+      case PWINFO_CASHBACKAMT: Saque = valor(value); break;
       case PWINFO_CARDNAME:
         CodigoBandeiraPadrao = text;
         if (NFCeSAT.Bandeira.empty()) NFCeSAT.Bandeira = text;
         break;
       case PWINFO_BOARDINGTAX:
-      case PWINFO_TIPAMOUNT: TaxaServico += value.AsCurrency(); break;
+      case PWINFO_TIPAMOUNT: TaxaServico += valor(value); break;
       case PWINFO_TRNORIGDATE:
         DataHoraTransacaoCancelada = DataHoraTransacaoCancelada.AddDays(value.AsDate().Value());
         break;
       case PWINFO_TRNORIGNSU: NSUTransacaoCancelada = text; break;
-      case PWINFO_TRNORIGAMNT: ValorOriginal = value.AsCurrency(); break;
+      case PWINFO_TRNORIGAMNT: ValorOriginal = valor(value); break;
       case PWINFO_TRNORIGTIME:
         DataHoraTransacaoCancelada = DataHoraTransacaoCancelada.AddDays(value.AsTime().Value());
         break;
@@ -148,7 +158,7 @@ void TZOViTEFRespPayGoWeb::ConteudoToProperty() {
   }
 
   MontarComprovantes();
-  MontarParcelas();
+  if (!MontarParcelas() && valorInvalido.empty()) valorInvalido = "parcelas que não somam o valor total";
   if (TipoOperacao != TZOViTEFRespTipoOperacao::opPreDatado) DataPreDatado = util::DateTime();
 
   int resultCode = -1;
@@ -162,6 +172,10 @@ void TZOViTEFRespPayGoWeb::ConteudoToProperty() {
     TextoEspecialOperador = "TRANSACAO FINALIZADA";
   } else if (TextoEspecialOperador.starts_with('\r')) {
     TextoEspecialOperador.erase(0, 1);
+  }
+  if (!valorInvalido.empty()) {
+    Sucesso = false;
+    TextoEspecialOperador = "Valor inválido na resposta do TEF: " + valorInvalido;
   }
 }
 
@@ -187,15 +201,15 @@ void TZOViTEFRespPayGoWeb::MontarComprovantes() {
 }
 
 // Installments every 30 days; the last one takes what the others leave of the total.
-void TZOViTEFRespPayGoWeb::MontarParcelas() {
+bool TZOViTEFRespPayGoWeb::MontarParcelas() {
   Parcelas.clear();
   QtdParcelas = LeInformacao(PWINFO_INSTALLMENTS, 0).AsInteger();
-  if (QtdParcelas < 1 || QtdParcelas > kMaisParcelas) return;
+  if (QtdParcelas < 1 || QtdParcelas > kMaisParcelas) return true;
   util::DateTime vencimento = LeInformacao(PWINFO_INSTALLMDATE, 0).AsDate();
   if (vencimento.IsEmpty()) vencimento = DataHoraTransacaoLocal.DatePart().AddDays(kDiasEntreParcelas);
-  util::Currency regular = LeInformacao(PWINFO_INSTALLMAMNT, 0).AsCurrency();
+  util::Currency regular = LeInformacao(PWINFO_INSTALLMAMNT, 0).AsAmount().value_or(util::Currency());
   if (regular.IsZero()) regular = (ValorTotal / QtdParcelas).Round(2);
-  util::Currency primeira = LeInformacao(PWINFO_INSTALLM1AMT, 0).AsCurrency();
+  util::Currency primeira = LeInformacao(PWINFO_INSTALLM1AMT, 0).AsAmount().value_or(util::Currency());
   if (primeira.IsZero()) primeira = regular;
 
   util::Currency restante = ValorTotal;
@@ -207,4 +221,10 @@ void TZOViTEFRespPayGoWeb::MontarParcelas() {
     restante -= parcela.Valor;
     Parcelas.push_back(parcela);
   }
+  // Each installment pays something and together they pay the total, or there is no list.
+  const bool pagam = restante.IsZero() && std::all_of(Parcelas.begin(), Parcelas.end(), [](const auto& parcela) {
+                       return parcela.Valor > util::Currency();
+                     });
+  if (!pagam) Parcelas.clear();
+  return pagam;
 }

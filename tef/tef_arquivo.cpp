@@ -1,6 +1,9 @@
 #include "tef/tef_arquivo.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "tef/tef_errors.h"
 #include "util/cp1252.h"
@@ -9,6 +12,8 @@
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A response holds a few receipts of a few kilobytes: a file past this is no response.
+constexpr std::uintmax_t kTamanhoMaximo = 1024 * 1024;
 
 std::string PrefixOf(std::string_view key) { return std::string(key) + std::string(tef::kLineSeparator); }
 
@@ -74,6 +79,11 @@ void TZOViTEFArquivo::GravarArquivo(const std::string& NomeArquivo) const {
 void TZOViTEFArquivo::LeArquivo(const std::string& NomeArquivo) {
   Clear();
   if (!util::FileExists(NomeArquivo)) throw EZOViTEFArquivo("Arquivo: " + NomeArquivo + " não encontrado");
+  std::error_code erro;
+  const std::uintmax_t tamanho = std::filesystem::file_size(NomeArquivo, erro);
+  if (!erro && tamanho > kTamanhoMaximo)
+    throw EZOViTEFArquivo("Arquivo: " + NomeArquivo + " com " + std::to_string(tamanho) +
+                          " bytes, maior que o tamanho de uma resposta de TEF");
   std::string_view bytes;
   std::string lidos;
   try {

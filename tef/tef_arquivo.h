@@ -35,7 +35,8 @@ class TZOViTEFArquivo {
   // when it cannot be written.
   void GravarArquivo(const std::string& NomeArquivo) const;
   // Replaces the lines with those of the file; a missing file raises EZOViTEFArquivo
-  // "Arquivo: %s não encontrado" and leaves the content empty.
+  // "Arquivo: %s não encontrado", and one over 1 MB one naming it and its size, each
+  // leaving the content empty.
   void LeArquivo(const std::string& NomeArquivo);
 
  private:

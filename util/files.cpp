@@ -152,4 +152,19 @@ std::string ExecutableFolder() {
   return ec ? std::string("./") : IncludeTrailingSlash(exe.parent_path().string());
 }
 
+void KeepOwnerOnly(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::perms current = fs::status(path, error).permissions();
+  if (error || (current & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none) return;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
+}
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char c : name)
+    if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
+}
+
 }  // namespace util

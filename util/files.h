@@ -15,6 +15,12 @@ std::string ReadTextFile(const std::string& path);
 // `ownerOnly` makes the file readable and writable by its owner alone (passwords, keys).
 void WriteFileAtomic(const std::string& path, std::string_view bytes, bool ownerOnly = false);
 void AppendToFile(const std::string& path, std::string_view bytes);
+// A file that holds a secret (a password, a code) made readable and writable by its owner
+// alone when anyone else may read it; a missing file is left alone.
+void KeepOwnerOnly(const std::string& path);
+// Whether `name` names a file by itself: not empty, no folder part ("/" or "\\"), not "."
+// or "..", no control character; so joined to a folder it stays inside that folder.
+bool IsPlainFileName(std::string_view name);
 
 std::string ExtractFilePath(std::string_view path);  // with the trailing "/"
 std::string ExtractFileName(std::string_view path);

@@ -1,7 +1,10 @@
 #include "util/ini_file.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 
+#include "util/errors.h"
 #include "util/files.h"
 #include "util/number_format.h"
 #include "util/strings.h"
@@ -74,11 +77,27 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key, 
 }
 
 int IniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
+  const long long value = ReadInt64(section, key, def);
+  return value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max() ? def
+                                                                                            : static_cast<int>(value);
+}
+
+long long IniFile::ReadInt64(std::string_view section, std::string_view key, long long def) const {
   const std::string text = ReadString(section, key);
   if (text.empty()) return def;
   char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  return end && *end == '\0' ? static_cast<int>(value) : def;
+  errno = 0;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  return end && *end == '\0' && errno != ERANGE ? value : def;
+}
+
+long long IniFile::ReadInRange(std::string_view section, std::string_view key, long long def, long long min,
+                               long long max) const {
+  const long long value = ReadInt64(section, key, def);
+  if (value < min || value > max)
+    throw ConvertError("Valor inválido em " + ExtractFileName(path_) + ", chave " + std::string(key) + ": " +
+                       std::to_string(value));
+  return value;
 }
 
 double IniFile::ReadFloat(std::string_view section, std::string_view key, double def) const {

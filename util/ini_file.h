@@ -22,7 +22,14 @@ class IniFile {
   void SetOwnerOnly(bool ownerOnly) { ownerOnly_ = ownerOnly; }
 
   std::string ReadString(std::string_view section, std::string_view key, std::string_view def = {}) const;
+  // The value as a whole integer: `def` when missing, not an integer, or beyond the type
+  // (a value is read in 64 bits and never wraps into a smaller one).
   int ReadInteger(std::string_view section, std::string_view key, int def) const;
+  long long ReadInt64(std::string_view section, std::string_view key, long long def) const;
+  // A count or size taken from the file: ReadInt64, and an integer outside [min, max]
+  // raises util::ConvertError "Valor inválido em <file name>, chave <key>: <value>".
+  long long ReadInRange(std::string_view section, std::string_view key, long long def, long long min,
+                        long long max) const;
   double ReadFloat(std::string_view section, std::string_view key, double def) const;
   // Read as an integer: non-zero is true (the Windows form); "True"/"False" are accepted too.
   bool ReadBool(std::string_view section, std::string_view key, bool def) const;

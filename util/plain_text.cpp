@@ -1,6 +1,8 @@
 #include "util/plain_text.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "util/cp1252.h"
 #include "util/strings.h"
@@ -72,5 +74,27 @@ std::string TrocarQuebraDeLinha(std::string_view Texto, std::string_view NovaQue
 }
 
 bool TextoVazio(std::string_view Texto) { return Texto.empty(); }
+
+std::string RemoveBidiControls(std::string_view text) {
+  static constexpr std::string_view kControls[] = {
+      "\xD8\x9C",                                                                      // U+061C
+      "\xE2\x80\x8E", "\xE2\x80\x8F",                                                  // U+200E, U+200F
+      "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE",  // U+202A-U+202E
+      "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9",                  // U+2066-U+2069
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::string_view rest = text.substr(i);
+    const auto control = std::find_if(std::begin(kControls), std::end(kControls),
+                                      [rest](std::string_view c) { return rest.starts_with(c); });
+    if (control != std::end(kControls)) {
+      i += control->size();
+      continue;
+    }
+    out += text[i++];
+  }
+  return out;
+}
 
 }  // namespace util

@@ -25,4 +25,8 @@ std::string TrocarQuebraDeLinha(std::string_view Texto, std::string_view NovaQue
 // True for a text with no characters at all; blanks count as characters.
 bool TextoVazio(std::string_view Texto);
 
+// The text without the invisible bidirectional controls (U+061C, U+200E, U+200F, U+202A to
+// U+202E, U+2066 to U+2069), which would reorder what a printed line shows around them.
+std::string RemoveBidiControls(std::string_view text);
+
 }  // namespace util

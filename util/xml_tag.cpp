@@ -1,48 +1,112 @@
 #include "util/xml_tag.h"
 
-#include <optional>
-
 #include "util/strings.h"
 
 namespace util {
 
 namespace {
 
-struct Range {
-  std::size_t offset;
-  std::size_t length;
-};
-
-// First `needle` at or after `from` whose next character is one of `delimiters`.
-std::size_t FindFollowedBy(std::string_view text, std::string_view needle, std::size_t from,
-                           std::string_view delimiters) {
+// First `needle` at or after `from` whose next character passes `follows`.
+template <class Follows>
+std::size_t FindFollowedBy(std::string_view text, std::string_view needle, std::size_t from, Follows follows) {
+  if (from > text.size()) return std::string_view::npos;
   for (std::size_t at = text.find(needle, from); at != std::string_view::npos; at = text.find(needle, at + 1)) {
     const std::size_t next = at + needle.size();
-    if (next < text.size() && delimiters.find(text[next]) != std::string_view::npos) return at;
+    if (next < text.size() && follows(text[next])) return at;
   }
   return std::string_view::npos;
 }
 
-std::optional<Range> FindElement(std::string_view text, std::string_view tag, bool elementoInteiro) {
-  const std::string open = "<" + std::string(tag);
-  const std::string close = "</" + std::string(tag);
-  const std::size_t start = FindFollowedBy(text, open, 0, " >");
-  if (start == std::string_view::npos) return std::nullopt;
-  if (elementoInteiro) {
-    const std::size_t end = FindFollowedBy(text, close, start + open.size(), " >");
-    if (end == std::string_view::npos) return std::nullopt;
-    const std::size_t last = text.find('>', end + close.size());
-    if (last == std::string_view::npos) return std::nullopt;
-    return Range{start, last + 1 - start};
+// The ">" that ends the tag whose text goes on at `from`, passing over quoted attribute
+// values (they may hold a ">"); npos when the tag never ends or a "<" comes first.
+std::size_t EndOfTag(std::string_view text, std::size_t from) {
+  char quote = 0;
+  for (std::size_t i = from; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return i;
+    } else if (c == '<') {
+      return std::string_view::npos;
+    }
   }
-  const std::size_t startTagEnd = text.find('>', start);
-  if (startTagEnd == std::string_view::npos) return std::nullopt;
-  const std::size_t end = text.find(close + ">", startTagEnd + 1);
-  if (end == std::string_view::npos) return std::nullopt;
-  return Range{startTagEnd + 1, end - startTagEnd - 1};
+  return std::string_view::npos;
+}
+
+// Where the markup that starts at text[at] (a "<" followed by "!" or "?") ends: after
+// "-->", "]]>", "?>" or, for a declaration such as DOCTYPE, its ">"; npos when it never ends.
+std::size_t EndOfSpecialMarkup(std::string_view text, std::size_t at) {
+  const std::string_view rest = text.substr(at);
+  std::string_view close = ">";
+  if (rest.starts_with("<!--"))
+    close = "-->";
+  else if (rest.starts_with("<![CDATA["))
+    close = "]]>";
+  else if (rest.starts_with("<?"))
+    close = "?>";
+  const std::size_t found = text.find(close, at + 2);
+  return found == std::string_view::npos ? found : found + close.size();
 }
 
 }  // namespace
+
+std::size_t FindStartTag(std::string_view text, std::string_view name, std::size_t from) {
+  const std::string needle = "<" + std::string(name);
+  return FindFollowedBy(text, needle, from, [](char c) { return IsXmlSpace(c) || c == '/' || c == '>'; });
+}
+
+std::size_t FindEndTag(std::string_view text, std::string_view name, std::size_t from) {
+  const std::string needle = "</" + std::string(name);
+  return FindFollowedBy(text, needle, from, [](char c) { return IsXmlSpace(c) || c == '>'; });
+}
+
+std::optional<XmlElementSpan> FindElement(std::string_view text, std::string_view startName, std::string_view endName,
+                                          std::size_t from) {
+  const std::size_t start = FindStartTag(text, startName, from);
+  if (start == std::string_view::npos) return std::nullopt;
+  const std::size_t startTagEnd = EndOfTag(text, start + 1 + startName.size());
+  if (startTagEnd == std::string_view::npos) return std::nullopt;
+  if (text[startTagEnd - 1] == '/') return XmlElementSpan{start, startTagEnd + 1, startTagEnd + 1, startTagEnd + 1};
+  const std::size_t close = FindEndTag(text, endName, startTagEnd + 1);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::size_t closeEnd = text.find('>', close + 2 + endName.size());
+  if (closeEnd == std::string_view::npos) return std::nullopt;
+  return XmlElementSpan{start, startTagEnd + 1, close, closeEnd + 1};
+}
+
+bool DeclaresDefaultNamespace(std::string_view startTag) {
+  constexpr std::string_view kXmlns = "xmlns";
+  for (std::size_t at = startTag.find(kXmlns); at != std::string_view::npos; at = startTag.find(kXmlns, at + 1)) {
+    if (at == 0 || !IsXmlSpace(startTag[at - 1])) continue;
+    std::size_t next = at + kXmlns.size();
+    while (next < startTag.size() && IsXmlSpace(startTag[next])) ++next;
+    if (next < startTag.size() && startTag[next] == '=') return true;
+  }
+  return false;
+}
+
+std::string FirstPrefixedElement(std::string_view text) {
+  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+    const std::size_t next = at + 1;
+    if (next < text.size() && (text[next] == '!' || text[next] == '?')) {
+      at = EndOfSpecialMarkup(text, at);
+      if (at == std::string_view::npos) return {};
+      --at;
+      continue;
+    }
+    const std::size_t nameStart = next < text.size() && text[next] == '/' ? next + 1 : next;
+    std::size_t nameEnd = nameStart;
+    while (nameEnd < text.size() && !IsXmlSpace(text[nameEnd]) && text[nameEnd] != '/' && text[nameEnd] != '>' &&
+           text[nameEnd] != '<')
+      ++nameEnd;
+    const std::string_view name = text.substr(nameStart, nameEnd - nameStart);
+    if (name.find(':') != std::string_view::npos) return std::string(name);
+  }
+  return {};
+}
 
 std::string ExtrairConteudoTag(std::string_view Texto, std::string_view Tag, bool ElementoInteiro, bool ComPrefixo,
                                bool IgnorarCaixa) {
@@ -52,9 +116,10 @@ std::string ExtrairConteudoTag(std::string_view Texto, std::string_view Tag, boo
   const std::string folded = IgnorarCaixa ? UpperCase(Texto) : std::string();
   const std::string_view searched = IgnorarCaixa ? std::string_view(folded) : Texto;
   auto cut = [&](const std::string& tag) -> std::optional<std::string> {
-    const auto found = FindElement(searched, IgnorarCaixa ? UpperCase(tag) : tag, ElementoInteiro);
+    const auto found = FindElement(searched, IgnorarCaixa ? UpperCase(tag) : tag);
     if (!found) return std::nullopt;
-    return std::string(Texto.substr(found->offset, found->length));
+    if (ElementoInteiro) return std::string(Texto.substr(found->start, found->end - found->start));
+    return std::string(Texto.substr(found->contentStart, found->contentEnd - found->contentStart));
   };
   if (auto content = cut(std::string(Tag))) return *content;
   if (!ComPrefixo) return {};

@@ -3,7 +3,9 @@
 // A database text without a host ("/shop/BD.FDB") opens the file with the embedded
 // engine; "host:/path" or "host/port:/path" goes to a Firebird server. The connection
 // always speaks character set UTF8 and the SQL dialect of the database itself (the shop
-// databases are dialect 1). Every value travels as a bound parameter.
+// databases are dialect 1). Every value travels as a bound parameter. A connection
+// prepares each SQL text once and runs it again as prepared (see StatementCache).
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,11 +20,12 @@ struct ConnectionParams {
   std::string password;  // empty: none sent (embedded needs none; a server may take ISC_PASSWORD)
 };
 
+class StatementCache;
 class Transaction;
 
 class Connection {
  public:
-  Connection() = default;
+  Connection();
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -41,16 +44,26 @@ class Connection {
   const std::string& Database() const { return database_; }
   unsigned short Dialect() const { return dialect_; }
 
-  // One statement in a transaction of its own, committed when it succeeds and rolled
-  // back when it fails. Returns the rows of a query, or the single output row of an
-  // INSERT ... RETURNING or EXECUTE PROCEDURE (empty for other statements).
+  // One statement on its own. A statement that writes runs in a transaction of its own,
+  // committed when it succeeds and rolled back when it fails; a query runs in the
+  // connection's read-only read-committed transaction, which sees what is committed when
+  // the query starts, as a transaction of its own would, and needs no commit. Returns the
+  // rows of a query, or the single output row of an INSERT ... RETURNING or EXECUTE
+  // PROCEDURE (empty for other statements).
   ResultSet Execute(std::string_view sql, const Params& params = {});
 
  private:
   friend class Transaction;
-  unsigned int handle_ = 0;  // isc_db_handle
+  // The read-only transaction of Execute's queries, started at the first and ended at
+  // Close or by a failure in it.
+  unsigned int* Reading();
+  void EndReading();
+
+  unsigned int handle_ = 0;           // isc_db_handle
+  unsigned int readTransaction_ = 0;  // isc_tr_handle
   unsigned short dialect_ = 3;
   std::string database_;
+  std::unique_ptr<StatementCache> statements_;
 };
 
 // A transaction on one connection. Destroyed without Commit, it rolls back, so an

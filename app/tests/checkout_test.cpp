@@ -1,11 +1,14 @@
 // The checkout as the wiring unit builds it: every dialog that a part of the sale opens
-// (the quick search, the payments screen, the DANFCe preview, the sales list) opens over
-// the sale screen, offscreen, on a real shop database.
+// (the quick search, the payments screen, the DANFCe preview, the sales list, the product
+// register) opens over the sale screen, offscreen, on a real shop database; the company
+// configuration takes the sale panels' place until it closes.
 #include "app/checkout.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QPrinter>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +76,13 @@ TEST_F(CheckoutTest, TheDialogsOfTheSaleOpenOverTheSaleScreen) {
          checkout.DANFCe().OnPreview(printer, [](QPrinter&) {});
        }},
       {"the sales list of Ctrl+L", [this] { QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier); }},
+      {"the product register of Ctrl+Alt+P",
+       [this] { QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier); }},
+      {"the closing report's preview of the count form",
+       [this] {
+         checkout.Conexoes().uniConexao.Execute("UPDATE configuracao_2 SET cfg2_modelo_fech_caixa = 'MODELO 7'");
+         checkout.Caixa().imprimir_FechamentoCaixa(false, util::Today());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,6 +91,36 @@ TEST_F(CheckoutTest, TheDialogsOfTheSaleOpenOverTheSaleScreen) {
     c.open();
     EXPECT_EQ(dialogParents, std::vector<QWidget*>{&form});
   }
+  EXPECT_TRUE(prompter.errors.empty());
+  EXPECT_TRUE(prompter.warnings.empty());
+}
+
+TEST_F(CheckoutTest, TheConfigurationTakesThePlaceOfTheSalePanelsUntilItCloses) {
+  QImage(16, 16, QImage::Format_RGB32).save(QString::fromStdString(shop.File("logo.bmp")));
+  EXPECT_TRUE(form.imgLogo->isHidden());
+  form.btnConfiguracao->click();
+  TFrm_Configuracao_Empresa* configuracao = form.Configuracao();
+  ASSERT_NE(configuracao, nullptr);
+  EXPECT_EQ(configuracao->parentWidget(), form.pnlCentral);
+  EXPECT_TRUE(configuracao->isVisible());
+  EXPECT_FALSE(form.pnlItemGrid->isVisible());
+  EXPECT_FALSE(form.pnlLeft->isVisible());
+  EXPECT_TRUE(configuracao->pgcConfiguracao->isEnabled());  // opened editing
+  EXPECT_EQ(configuracao->edtLogin->text(), "CAIXA1");      // the logged operator
+
+  configuracao->edtLogin->setText("ANA");
+  // F2 is the form's save here, not the end of the sale.
+  QTest::keyClick(configuracao->edtLogin, Qt::Key_F2);
+  EXPECT_EQ(prompter.infos, std::vector<std::string>{"Cadastro Atualizado com Sucesso"});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(form.Configuracao(), nullptr);
+  EXPECT_TRUE(form.pnlItemGrid->isVisible());
+  EXPECT_TRUE(form.pnlLeft->isVisible());
+  EXPECT_EQ(form.lblUsuario->text(), "OPERADOR: ANA");
+  EXPECT_EQ(form.Operador().ven_id, 1);
+  EXPECT_FALSE(form.imgLogo->isHidden());  // read again from the form's logo file
+  for (QAction* action : form.actions())
+    EXPECT_EQ(action->isEnabled(), action->text() != "Impressao Caixa") << action->text().toStdString();
   EXPECT_TRUE(prompter.errors.empty());
 }
 

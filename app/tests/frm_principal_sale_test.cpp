@@ -211,6 +211,7 @@ TEST_F(FrmPrincipalSaleTest, F4AsksTheSupervisorThenTheItemAndRemovesItsLatestRo
   bool named = false;
   QString title;
   bool priceShown = true;
+  QString openedWith;
   WhenModal<TFrm_Liberar>(
       [&](TFrm_Liberar* release) {
         title = release->pnlSuperior->text();
@@ -220,6 +221,7 @@ TEST_F(FrmPrincipalSaleTest, F4AsksTheSupervisorThenTheItemAndRemovesItsLatestRo
   WhenModal<TFrm_Consultar_Item>(
       [&](TFrm_Consultar_Item* query) {
         priceShown = query->lblValor->isVisible();
+        openedWith = query->windowTitle() + ": " + query->edtCod_Produto->text() + " " + query->edtProduto->text();
         TypeInto(query->edtCod_Produto, "1");
       },
       named);
@@ -230,6 +232,7 @@ TEST_F(FrmPrincipalSaleTest, F4AsksTheSupervisorThenTheItemAndRemovesItsLatestRo
   EXPECT_TRUE(named);
   EXPECT_EQ(title, "Liberar Excluir");
   EXPECT_FALSE(priceShown);
+  EXPECT_EQ(openedWith, "Retirar Item: 1 ARROZ BRANCO TIPO 1 BOA VISTA 1KG");  // the selected item, the last
   ASSERT_EQ(form.ItemModel().rowCount(), 2);
   EXPECT_EQ(form.ItemModel().index(0, 0).data().toString(), "1");
   EXPECT_EQ(form.ItemModel().index(1, 0).data().toString(), "2");
@@ -243,7 +246,9 @@ TEST_F(FrmPrincipalSaleTest, F10DiscountsTheGridsCurrentRow) {
   Type(form.edtCod_Produto, "1");  // 16,20
   Type(form.edtCod_Produto, "2");  // 10,94, the current row after its insertion
   EXPECT_EQ(form.dbgItem->currentIndex().row(), 1);
-  form.dbgItem->setCurrentIndex(form.ItemModel().index(0, 0));
+  QTest::keyClick(form.edtCod_Produto, Qt::Key_Up);  // from the code field, which keeps the keyboard
+  EXPECT_EQ(form.dbgItem->currentIndex().row(), 0);
+  EXPECT_TRUE(form.edtCod_Produto->hasFocus());
   bool released = false;
   WhenModal<TFrm_Liberar>(AnswerAsSupervisor, released);
   prompter.inputs = {"1", "10"};

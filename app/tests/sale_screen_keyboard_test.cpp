@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "app/checkout.h"
-#include "app/core/tests/open_register.h"
+#include "app/tests/keyboard_sale_screen.h"
 #include "app/ui/common/message_box_prompter.h"
 #include "app/ui/sale/frm_principal.h"
 #include "testsupport/firebird_db.h"
@@ -27,13 +27,7 @@ class SaleScreenKeyboardTest : public ::testing::Test {
  protected:
   SaleScreenKeyboardTest() {
     connection.Open(database.Params());
-    form.Operador() = {3, "SUPERVISOR"};
-    OpenRegister(connection, 3);
-    form.iniciar_venda();
-    form.resize(1024, 700);
-    form.show();
-    form.activateWindow();
-    form.edtCod_Produto->setFocus();
+    OpenForTheKeyboard(form, connection, {3, "SUPERVISOR"});
     // Every dialog is closed with Esc as soon as it shows, as the operator would.
     QObject::connect(&closer, &QTimer::timeout, [this] {
       if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isVisible()) {

@@ -1,12 +1,16 @@
 // F2 of a 20-item sale with the buyer's CPF on the demo shop. The figure asked of the
 // checkout is the NFC-e's part, from the payments given to the authorised sale saved: the
 // document built from the sale's rows, numbered on the sale row, signed, validated and
-// journaled, sent over TLS to the stand-in SEFAZ on loopback, the row's status and the
-// authorised XML written (nfce_ms), beside the stand-in's own handling time per request
-// (its schema, signature and QR checks) and what is left without it: the checkout's share
+// journaled, sent over TLS to the stand-in SEFAZ, the row's status and the authorised XML
+// written (nfce_ms), beside the stand-in's own handling time per request (its schema,
+// signature and QR checks) and what is left without it: the checkout's share
 // (checkout_ms). The time per iteration is the whole F2: the payments, the NFC-e, the
-// stock posting of the 20 items (a transaction each, on a database with forced writes, as
-// a shop's) and the next sale opened; with the DANFCe written as a PDF too (danfce:1).
+// stock posting of the 20 items and the next sale opened, on a database with forced writes
+// (as a shop's); with the DANFCe written as a PDF too (danfce:1). The stand-in answers on
+// loopback (away_ms:0) or behind a relay that makes it 60 ms away (away_ms:60).
+//
+// Each F2 after the checkout's first sale is counted: transactions committed, statements
+// prepared, files synced to the disk in the shop folder, TLS handshakes with the stand-in.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,6 +27,8 @@
 #include "app/core/tests/demo_shop_fixture.h"
 #include "app/core/tests/fake_chooser.h"
 #include "app/core/tests/recording_prompter.h"
+#include "benchmarks/app/call_counts.h"
+#include "benchmarks/app/latency_proxy.h"
 #include "nfe/danfce/danfce_fortes.h"
 #include "nfe/nota_fiscal.h"
 #include "testsupport/checkout_load/cash_payment.h"
@@ -56,9 +62,35 @@ class NoTicket : public app::TicketPrinter {
   void Imprimir(const app::TicketData&) override {}
 };
 
+// The stand-in where the shop's address table points, or behind a relay there that holds
+// each direction `awayMs` / 2.
+struct Sefaz {
+  Sefaz(const std::string& shop, int awayMs)
+      : standIn(shop, awayMs == 0 ? demo_test::DemoShopCopy::SefazPort() : 0),
+        relay(awayMs == 0
+                  ? nullptr
+                  : std::make_unique<bench::LatencyProxy>(demo_test::DemoShopCopy::SefazPort(), standIn.Server().Port(),
+                                                          std::chrono::milliseconds(awayMs / 2))) {}
+  demo_test::DemoSefaz standIn;
+  std::unique_ptr<bench::LatencyProxy> relay;
+};
+
 struct Checkout {
+  explicit Checkout(int awayMs) : sefazAway(shop.Path(), awayMs) {
+    connection.Open(shop.Database());
+    nfce = std::make_unique<app::ZOViNfceIssuer>(connection, errorLog, shop.Path(), report);
+    nfce->ZOViNFeDANFCeFortes1().SetPathPDF(shop.File("pdf"));
+    nfce->imprimirDANFCe = [](NotaFiscal& nota) { nota.ImprimirPDF(); };
+    timed = std::make_unique<TimedIssuer>(*nfce);
+    finisher = std::make_unique<app::SaleFinisher>(screen, connection, errorLog, prompter, shop.Path(),
+                                                   app::SaleEnd{payments, ticket, *timed, tef});
+    screen.iniciar_venda();
+    bench::CountSyncsUnder(shop.Path());
+  }
+
   demo_test::DemoShopCopy shop;
-  demo_test::DemoSefaz sefaz{shop.Path()};
+  Sefaz sefazAway;
+  demo_test::DemoSefaz& sefaz = sefazAway.standIn;
   db::Connection connection;
   RecordingPrompter prompter;
   ErrorLog errorLog{shop.Path(), prompter};
@@ -73,17 +105,6 @@ struct Checkout {
   std::unique_ptr<TimedIssuer> timed;
   std::unique_ptr<app::SaleFinisher> finisher;
 
-  Checkout() {
-    connection.Open(shop.Database());
-    nfce = std::make_unique<app::ZOViNfceIssuer>(connection, errorLog, shop.Path(), report);
-    nfce->ZOViNFeDANFCeFortes1().SetPathPDF(shop.File("pdf"));
-    nfce->imprimirDANFCe = [](NotaFiscal& nota) { nota.ImprimirPDF(); };
-    timed = std::make_unique<TimedIssuer>(*nfce);
-    finisher = std::make_unique<app::SaleFinisher>(screen, connection, errorLog, prompter, shop.Path(),
-                                                   app::SaleEnd{payments, ticket, *timed, tef});
-    screen.iniciar_venda();
-  }
-
   // Twenty products of the demo shop, one to three of each, with the buyer's CPF.
   void RingUp() {
     for (int i = 0; i < kItems; ++i) {
@@ -97,36 +118,63 @@ struct Checkout {
   }
 };
 
+// One F2 of the rung-up sale; false with the reason when the sale did not end.
+bool F2(Checkout& checkout, bool danfce, std::string& failure) {
+  const int open = checkout.screen.venda.cupId;
+  checkout.prompter.answers = {danfce};  // Imprimir Cupom?
+  checkout.finisher->btnF2Click();
+  if (checkout.screen.venda.cupId != open && checkout.prompter.errors.empty()) return true;
+  failure = checkout.prompter.errors.empty() ? "the sale did not end" : checkout.prompter.errors.front();
+  return false;
+}
+
 void BM_F2NfceSaleOf20ItemsToTheAuthorisedSavedSale(benchmark::State& state) {
   const bool danfce = state.range(0) != 0;
-  Checkout checkout;
+  Checkout checkout(static_cast<int>(state.range(1)));
+  std::string failure;
+  // The checkout's first sale opens what later ones reuse; it is neither timed nor counted.
+  checkout.RingUp();
+  if (!F2(checkout, danfce, failure)) {
+    state.SkipWithError(failure.c_str());
+    return;
+  }
+  const std::chrono::steady_clock::duration firstNfce = checkout.timed->elapsed;
+  const int firstRequests = checkout.sefaz.Server().RequestCount();
+  bench::CallCounts counts;
+  int handshakes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     checkout.RingUp();
-    const int open = checkout.screen.venda.cupId;
-    checkout.prompter.answers = {danfce};  // Imprimir Cupom?
+    const bench::CallCounts before = bench::Counted();
+    const int handshakesBefore = checkout.sefaz.Server().Handshakes();
     state.ResumeTiming();
-    checkout.finisher->btnF2Click();
+    const bool ended = F2(checkout, danfce, failure);
     state.PauseTiming();
-    if (checkout.screen.venda.cupId == open || !checkout.prompter.errors.empty())
-      state.SkipWithError(checkout.prompter.errors.empty() ? "the sale did not end"
-                                                           : checkout.prompter.errors.front().c_str());
+    const bench::CallCounts made = bench::Counted() - before;
+    counts = {counts.commits + made.commits, counts.prepares + made.prepares, counts.syncedWrites + made.syncedWrites};
+    handshakes += checkout.sefaz.Server().Handshakes() - handshakesBefore;
+    if (!ended) state.SkipWithError(failure.c_str());
     state.ResumeTiming();
   }
   const double sales = static_cast<double>(state.iterations());
-  const double requests = checkout.sefaz.Server().RequestCount();
+  const double requests = checkout.sefaz.Server().RequestCount() - firstRequests;
   const double sefazMs = checkout.sefaz.MeanHandlingMicroseconds() / 1000;
-  const double nfceMs = std::chrono::duration<double, std::milli>(checkout.timed->elapsed).count() / sales;
+  const double nfceMs = std::chrono::duration<double, std::milli>(checkout.timed->elapsed - firstNfce).count() / sales;
   state.counters["items"] = kItems;
   state.counters["requests_per_sale"] = requests / sales;
   state.counters["sefaz_ms_per_request"] = sefazMs;
   state.counters["nfce_ms"] = nfceMs;
   state.counters["checkout_ms"] = nfceMs - sefazMs * requests / sales;
+  state.counters["commits"] = static_cast<double>(counts.commits) / sales;
+  state.counters["prepares"] = static_cast<double>(counts.prepares) / sales;
+  state.counters["synced_writes"] = static_cast<double>(counts.syncedWrites) / sales;
+  state.counters["handshakes"] = handshakes / sales;
 }
 BENCHMARK(BM_F2NfceSaleOf20ItemsToTheAuthorisedSavedSale)
-    ->ArgName("danfce")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"danfce", "away_ms"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 60})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "devices/printer/pos_printer_settings.h"
 
-#include <limits>
-
+#include "util/errors.h"
 #include "util/files.h"
 #include "util/ini_file.h"
 
@@ -11,12 +10,17 @@ namespace {
 
 constexpr const char* kSection = "PosPrinter";
 
+// Columns and lines to skip count characters and line feeds sent for every receipt: a
+// printer line is never wider than this.
+constexpr int kMaximoColunas = 255;
+constexpr int kMaximoLinhasPular = 255;
+
 int ReadInRange(const util::IniFile& ini, const char* key, int def, int min, int max) {
-  const int value = ini.ReadInteger(kSection, key, def);
-  if (value < min || value > max)
-    throw EPosPrinterException(std::string("Valor inválido em ") + kPosPrinterIni + ", chave " + key + ": " +
-                               std::to_string(value));
-  return value;
+  try {
+    return static_cast<int>(ini.ReadInRange(kSection, key, def, min, max));
+  } catch (const util::ConvertError& e) {
+    throw EPosPrinterException(e.what());
+  }
 }
 
 }  // namespace
@@ -28,8 +32,8 @@ bool ConfigurePosPrinter(TZOViPosPrinter& printer, const std::string& shopFolder
   const int modelo = ini.ReadInteger(kSection, "Modelo", ppTexto);
   const int pagina = ReadInRange(ini, "PaginaDeCodigo", pc850, pcNone, kUltimaPaginaCodigo);
   const std::string porta = ini.ReadString(kSection, "Porta");
-  const int colunas = ReadInRange(ini, "Colunas", 80, 1, std::numeric_limits<int>::max());
-  const int linhasPular = ReadInRange(ini, "LinhasPular", 0, 0, std::numeric_limits<int>::max());
+  const int colunas = ReadInRange(ini, "Colunas", 80, 1, kMaximoColunas);
+  const int linhasPular = ReadInRange(ini, "LinhasPular", 0, 0, kMaximoLinhasPular);
   const int espaco = ReadInRange(ini, "EspacoEntreLinhas", 0, 0, 255);
 
   printer.Desativar();

@@ -1,7 +1,8 @@
 #pragma once
 // The receipt-printer settings file of the shop folder: "PosPrinter.ini", section
 // [PosPrinter], keys Modelo (ordinal; a value outside the list is plain text), PaginaDeCodigo
-// (ordinal, 2 = code page 850), Porta, Colunas (80), LinhasPular (0) and EspacoEntreLinhas (0).
+// (ordinal, 2 = code page 850), Porta, Colunas (80, at most 255), LinhasPular (0, at most 255)
+// and EspacoEntreLinhas (0).
 #include <string>
 
 #include "devices/printer/pos_printer.h"

@@ -1,5 +1,7 @@
 #include "dfe/base/xml_documento.h"
 
+#include <optional>
+
 #include "util/strings.h"
 #include "util/xml_tag.h"
 #include "util/xml_text.h"
@@ -10,12 +12,10 @@ bool ContemAssinaturaXML(std::string_view xml) { return util::LowerCase(xml).fin
 
 std::string ExtrairElementoComNamespace(std::string_view xml, std::string_view elemento, std::string_view nameSpace) {
   const std::string declaracao = util::LocalizarDeclaracaoXML(xml);
-  const std::string inicio = std::string("<").append(elemento).append(" xmlns");
-  const std::string fim = std::string("</").append(elemento).append(">");
   std::string resultado;
-  if (const std::size_t abre = xml.find(inicio); abre != std::string_view::npos) {
-    const std::size_t fecha = xml.find(fim, abre + inicio.size());
-    if (fecha != std::string_view::npos) resultado = xml.substr(abre, fecha + fim.size() - abre);
+  const std::optional<util::XmlElementSpan> achado = util::FindElement(xml, elemento);
+  if (achado && util::DeclaresDefaultNamespace(xml.substr(achado->start, achado->contentStart - achado->start))) {
+    resultado = xml.substr(achado->start, achado->end - achado->start);
   } else {
     const std::string conteudo = util::ExtrairConteudoTag(xml, elemento, false, true, true);
     if (!conteudo.empty())
@@ -25,7 +25,9 @@ std::string ExtrairElementoComNamespace(std::string_view xml, std::string_view e
                       .append(nameSpace)
                       .append("\">")
                       .append(conteudo)
-                      .append(fim);
+                      .append("</")
+                      .append(elemento)
+                      .append(">");
   }
   if (resultado.empty()) return resultado;
   return declaracao + resultado;

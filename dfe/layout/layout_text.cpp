@@ -31,7 +31,8 @@ struct Entidade {
   std::string_view texto;
   char caractere;
 };
-constexpr Entidade kEntidades[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+// The five entities XML predefines; numeric references are decoded apart.
+constexpr Entidade kEntidades[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
 
 std::string DecodificarEntidades(std::string_view texto) {
   std::string out;

@@ -33,8 +33,9 @@ std::string ElementoXML(std::string_view Tag, std::string_view Conteudo);
 
 // A field or attribute content read from XML, decoded and trimmed. A content holding a
 // CDATA section only loses its first "<![CDATA[" and first "]]>". Otherwise, in one pass
-// from left to right, each of "&amp;", "&lt;", "&gt;", "&quot;", "&#39;" and each numeric
-// reference ("&#xE9;", "&#233;") becomes its character (UTF-8), once: the text a
+// from left to right, each of the five entities XML predefines ("&amp;", "&lt;", "&gt;",
+// "&quot;", "&apos;") and each numeric reference ("&#xE9;", "&#233;", "&#39;") becomes its
+// character (UTF-8), once: the text a
 // replacement produces is never decoded again, so "&amp;lt;" reads back as "&lt;".
 // A hexadecimal reference runs to the next ";" (to the end without one); when its digits
 // do not form a character they stand in its place.

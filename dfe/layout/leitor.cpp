@@ -14,6 +14,7 @@
 #include "util/number_text.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
+#include "util/xml_tag.h"
 
 namespace pcn {
 
@@ -33,18 +34,6 @@ std::string MaiusculasASCII(std::string_view texto) {
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
-}
-
-std::string_view AparadoDireita(std::string_view texto) {
-  while (!texto.empty() && static_cast<unsigned char>(texto.back()) <= ' ') texto.remove_suffix(1);
-  return texto;
-}
-
-std::size_t Achar(std::string_view texto, std::string_view a, std::string_view b, std::string_view c = {}) {
-  std::string alvo;
-  alvo.reserve(a.size() + b.size() + c.size());
-  alvo.append(a).append(b).append(c);
-  return texto.find(alvo);
 }
 
 // Bytes of a file as text: a byte-order mark names the encoding; otherwise UTF-8 when
@@ -155,6 +144,34 @@ util::DateTime LerDataHora(TpcnTipoCampo tipo, std::string_view c) {
   return Montar(c, p);
 }
 
+// Where an attribute stands in a text: its name and its value between the quotes.
+struct ValorDeAtributo {
+  std::size_t nome;
+  std::size_t inicio;
+  std::size_t tamanho;
+};
+
+// The first attribute `nome` at or after `desde`: the name after XML white space, then
+// "=" (white space allowed around it) and a value between double quotes or apostrophes.
+// A value without its closing quote is no value.
+std::optional<ValorDeAtributo> AcharAtributo(std::string_view texto, std::string_view nome, std::size_t desde) {
+  const auto pularEspacos = [texto](std::size_t i) {
+    while (i < texto.size() && util::IsXmlSpace(texto[i])) ++i;
+    return i;
+  };
+  for (std::size_t at = texto.find(nome, desde); at != kNaoAchou; at = texto.find(nome, at + 1)) {
+    if (at == 0 || !util::IsXmlSpace(texto[at - 1])) continue;
+    std::size_t i = pularEspacos(at + nome.size());
+    if (i >= texto.size() || texto[i] != '=') continue;
+    i = pularEspacos(i + 1);
+    if (i >= texto.size() || (texto[i] != '"' && texto[i] != '\'')) continue;
+    const std::size_t fecha = texto.find(texto[i], i + 1);
+    if (fecha == kNaoAchou) return std::nullopt;
+    return ValorDeAtributo{at, i + 1, fecha - i - 1};
+  }
+  return std::nullopt;
+}
+
 template <typename Inteiro>
 Inteiro LerInteiro(std::string_view conteudo) {
   const std::string digitos = util::SomenteDigitos(conteudo);
@@ -199,32 +216,26 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   if (nivel < 1 || nivel > kNiveis) IndiceForaDosLimites(nivel - 1);
   const std::string F = util::Trim(util::Trim(TagFim).empty() ? TagInicio : TagFim);
   const std::string I = util::Trim(TagInicio);
-  const std::size_t lf = F.size();
   const int fonte = nivel - 1;
   const std::string_view origem = Nivel(fonte);
-  std::string_view T = origem;
   grupo_.clear();
   grupoMaiusculoValido_ = false;
 
+  // Occurrences are whole elements: the next one is searched after the end of the one
+  // before. A caller walking item 1, 2, 3... of one level goes on from where the last
+  // walk stopped instead of starting over.
   int k = 1;
-  if (salto_.fonte == fonte && salto_.geracao == geracoes_[static_cast<std::size_t>(fonte)] && salto_.fim == F &&
+  std::size_t desde = 0;
+  const std::uint64_t geracao = geracoes_[static_cast<std::size_t>(fonte)];
+  if (salto_.fonte == fonte && salto_.geracao == geracao && salto_.inicio == I && salto_.fim == F &&
       salto_.pulados < item) {
     k = salto_.pulados + 1;
-    T.remove_prefix(salto_.deslocamento);
+    desde = salto_.deslocamento;
   }
-  for (; k < item; ++k) {
-    const std::size_t p = Achar(T, "</", F, ">");
-    T.remove_prefix(std::min(T.size(), p == kNaoAchou ? lf + 2 : p + lf + 3));
-  }
-  if (item > 1) salto_ = {fonte, geracoes_[static_cast<std::size_t>(fonte)], F, item - 1, origem.size() - T.size()};
-  std::size_t j = Achar(T, "</", F, ">");
-  if (j == kNaoAchou) j = Achar(T, "</", F, ":");
-  T = T.substr(0, j == kNaoAchou ? lf + 3 : j + lf + 4);
-
-  std::size_t i = Achar(T, "<", I, ">");
-  if (i == kNaoAchou) i = Achar(T, "<", I, " ");
-  if (i == kNaoAchou) i = Achar(T, "<", I, ":");
-  if (i == kNaoAchou) {
+  std::optional<util::XmlElementSpan> elemento = util::FindElement(origem, I, F, desde);
+  for (; elemento && k < item; ++k) elemento = util::FindElement(origem, I, F, elemento->end);
+  if (item > 1 && elemento) salto_ = {fonte, geracao, I, F, item - 1, elemento->start};
+  if (!elemento) {
     // Nothing found: this level and the deeper ones are cleared, so that a later cut at a
     // deeper level never reads an element left over from an earlier call.
     for (int n = nivel; n < kNiveis; ++n) {
@@ -233,14 +244,10 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
     }
     return "";
   }
-  T.remove_prefix(i);
-  j = Achar(T, "</", F, ">");
-  if (j == kNaoAchou) j = Achar(T, "</", F, ":");
-  const std::string_view elemento = AparadoDireita(T.substr(0, j == kNaoAchou ? lf + 2 : j + lf + 3));
   if (nivel >= kNiveis) IndiceForaDosLimites(nivel);
-  niveis_[static_cast<std::size_t>(nivel)] = elemento;
+  grupo_ = origem.substr(elemento->start, elemento->end - elemento->start);
+  niveis_[static_cast<std::size_t>(nivel)] = grupo_;
   ++geracoes_[static_cast<std::size_t>(nivel)];
-  grupo_ = elemento;
   return grupo_;
 }
 
@@ -254,29 +261,12 @@ std::string_view TLeitor::GrupoMaiusculo() {
 
 std::string TLeitor::Conteudo(std::string_view tag, std::string_view tagParada) {
   const std::string_view G = GrupoMaiusculo();
-  const std::size_t ini = Achar(G, "<", tag, ">");
+  const std::optional<util::XmlElementSpan> campo = util::FindElement(G, tag);
+  if (!campo) return "";
+  // A field that stands only after the stop tag is not this group's.
   const std::string parada = MaiusculasASCII(util::Trim(tagParada));
-  std::size_t fim;
-  if (!parada.empty()) {
-    fim = Achar(G, "<", parada, ">");
-    if (fim == kNaoAchou) fim = ini;
-  } else {
-    fim = Achar(G, "</", tag, ">");
-  }
-  // Positions below are 0-based with kNaoAchou for "absent", which orders after any
-  // position; a 1-based 0 (absent) orders before any, so compare as 1-based numbers.
-  const auto base1 = [](std::size_t pos) { return pos == kNaoAchou ? std::size_t{0} : pos + 1; };
-  if (base1(fim) < base1(ini)) return "";
-  std::size_t inicio;
-  if (ini != kNaoAchou) {
-    inicio = ini + tag.size() + 2;
-  } else {
-    const std::size_t ultimo = PosLast(">", std::string_view(grupo_).substr(0, base1(fim)));
-    inicio = ultimo;  // 1-based position of ">" is the 0-based start after it
-  }
-  const std::size_t fechamento = Achar(G, "</", tag, ">");
-  if (fechamento == kNaoAchou || fechamento < inicio) return "";
-  return util::Trim(std::string_view(grupo_).substr(inicio, fechamento - inicio));
+  if (!parada.empty() && util::FindStartTag(G, parada) < campo->start) return "";
+  return util::Trim(std::string_view(grupo_).substr(campo->contentStart, campo->contentEnd - campo->contentStart));
 }
 
 ValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
@@ -340,34 +330,15 @@ std::string TLeitor::rCampoCNPJCPF(std::string_view TAGparada) {
 }
 
 std::string TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) {
-  const std::string atributo = util::Trim(Atributo);
-  if (atributo.empty()) return "";
+  std::string nome = util::Trim(Atributo);
+  if (nome.ends_with('=')) nome = util::Trim(std::string_view(nome).substr(0, nome.size() - 1));
+  if (nome.empty()) return "";
   const std::string tag = util::Trim(Tag);
-  const std::size_t posTag = tag.empty() ? 0 : PosAPartirDe(tag, grupo_, 1);
-
-  std::string busca = atributo;
-  if (!atributo.ends_with('=')) {
-    busca = atributo + "=";
-    if (PosAPartirDe(busca, grupo_, 1) == 0) busca = atributo + " ";
-  }
-  std::size_t posAtr = PosAPartirDe(busca, grupo_, 1);
-  if (posTag > posAtr) posAtr = PosAPartirDe(busca, grupo_, posTag);
-  if (posAtr == 0) return "";
-
-  std::string resto = util::Trim(std::string_view(grupo_).substr(posAtr - 1 + busca.size()));
-  const std::size_t duplas = resto.find('"');
-  const std::size_t simples = resto.find('\'');
-  char aspas;
-  if (simples != kNaoAchou && (duplas == kNaoAchou || simples < duplas))
-    aspas = '\'';
-  else if (duplas != kNaoAchou)
-    aspas = '"';
-  else
-    return "";
-  resto = util::Trim(std::string_view(resto).substr(resto.find(aspas) + 1));
-  const std::size_t fim = resto.find(aspas);
-  if (fim == kNaoAchou || fim == 0) return "";
-  return RestaurarTextoXML(std::string_view(resto).substr(0, fim));
+  const std::size_t posTag = tag.empty() ? kNaoAchou : grupo_.find(tag);
+  std::optional<ValorDeAtributo> valor = AcharAtributo(grupo_, nome, 0);
+  if (posTag != kNaoAchou && (!valor || valor->nome < posTag)) valor = AcharAtributo(grupo_, nome, posTag);
+  if (!valor || valor->tamanho == 0) return "";
+  return RestaurarTextoXML(std::string_view(grupo_).substr(valor->inicio, valor->tamanho));
 }
 
 std::size_t TLeitor::PosLast(std::string_view SubStr, std::string_view S) {

@@ -1,10 +1,9 @@
 #pragma once
 // String-scanning reader of layout XML. It builds no tree and checks nothing: it keeps the
 // whole text, cuts nested elements out of it by plain substring search (element names
-// matched exactly, prefixes matched as text, the first closing tag ends an element) and
-// reads one field or attribute at a time from the current group. The SEFAZ answer
-// readers choose their tag arguments to fit these exact rules. Whatever it cannot find
-// reads as an empty value.
+// matched exactly by the tag rule of util/xml_tag.h, the first closing tag ends an element)
+// and reads one field or attribute at a time from the current group. Whatever it cannot
+// find reads as an empty value.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -47,8 +46,9 @@ class TLeitor {
   bool CarregarArquivo(const std::string& CaminhoArquivo);
   bool CarregarArquivo(std::istream& Stream);
 
-  // The item-th element TagInicio (closed by TagFim, TagInicio when blank) cut out of
-  // level nivel - 1, stored in level nivel and in Grupo; "" when not found, and then
+  // The item-th element TagInicio (closed by TagFim, TagInicio when blank; an empty element
+  // "<TagInicio/>" is an element too) cut out of level nivel - 1, stored in level nivel and
+  // in Grupo; "" when not found or not closed, and then
   // level nivel and every deeper level are emptied too. Levels 1 to 10; any other level
   // raises std::out_of_range (level 11 only when the element is found).
   std::string rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim = "", int item = 1);
@@ -92,6 +92,7 @@ class TLeitor {
   struct Salto {
     int fonte = -1;
     std::uint64_t geracao = 0;
+    std::string inicio;
     std::string fim;
     int pulados = 0;
     std::size_t deslocamento = 0;

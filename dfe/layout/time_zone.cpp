@@ -48,6 +48,21 @@ void ValidarFuso(std::string_view texto) {
   if (minutos < 0 || minutos > 59) throw Error("Minuto deve estar entre 0 a 59. Ex: -03:00");
 }
 
+// The minutes of a valid offset text: "-03:00" is -180.
+long MinutosDoFuso(std::string_view fuso) {
+  ValidarFuso(fuso);
+  const long minutos = DoisDigitos(fuso.substr(1, 2)) * 60L + DoisDigitos(fuso.substr(4, 2));
+  return fuso[0] == '-' ? -minutos : minutos;
+}
+
+// The machine's offset, in minutes, at its local date-time `horaLocal`.
+long MinutosDaMaquina(util::DateTime horaLocal) {
+  const std::time_t momento = horaLocal.ToTimeT();
+  std::tm local{};
+  localtime_r(&momento, &local);
+  return local.tm_gmtoff / 60;
+}
+
 }  // namespace
 
 void TTimeZoneConf::SetModoDeteccao(TTimeZoneModoDeteccao modo) {
@@ -85,7 +100,10 @@ TTimeZoneConf& ConfiguracaoFusoHorario() {
 }
 
 std::string ObterFusoHorario(std::string_view uf, util::DateTime dataHora) {
-  const TTimeZoneConf& configuracao = ConfiguracaoFusoHorario();
+  return ObterFusoHorario(ConfiguracaoFusoHorario(), uf, dataHora);
+}
+
+std::string ObterFusoHorario(const TTimeZoneConf& configuracao, std::string_view uf, util::DateTime dataHora) {
   switch (configuracao.ModoDeteccao()) {
     case TTimeZoneModoDeteccao::tzPCN: return FusoDoEstado(uf, dataHora);
     case TTimeZoneModoDeteccao::tzManual: return configuracao.TimeZoneStr();
@@ -94,11 +112,29 @@ std::string ObterFusoHorario(std::string_view uf, util::DateTime dataHora) {
   return FusoHorarioSistema();
 }
 
-std::string FusoHorarioSistema() {
-  const std::time_t agora = util::Now().ToTimeT();
-  std::tm local{};
-  localtime_r(&agora, &local);
-  return TextoDoFuso(local.tm_gmtoff / 60);
+std::string FusoHorarioSistema() { return TextoDoFuso(MinutosDaMaquina(util::Now())); }
+
+std::string FusoDoTexto(std::string_view dataHora) {
+  const std::string texto = util::Trim(dataHora);
+  if (texto.ends_with('Z')) return "+00:00";
+  if (texto.size() < 6) return {};
+  const std::string fuso = texto.substr(texto.size() - 6);
+  try {
+    ValidarFuso(fuso);
+  } catch (const Error&) {
+    return {};
+  }
+  return fuso;
+}
+
+util::DateTime MudarDeFuso(util::DateTime hora, std::string_view de, std::string_view para) {
+  if (de.empty() || para.empty() || hora.IsEmpty()) return hora;
+  return hora.AddSeconds(static_cast<double>(MinutosDoFuso(para) - MinutosDoFuso(de)) * 60);
+}
+
+util::DateTime HoraNoFuso(util::DateTime horaLocal, std::string_view fuso) {
+  if (horaLocal.IsEmpty()) return horaLocal;
+  return MudarDeFuso(horaLocal, TextoDoFuso(MinutosDaMaquina(horaLocal)), fuso);
 }
 
 }  // namespace pcn

@@ -46,7 +46,22 @@ TTimeZoneConf& ConfiguracaoFusoHorario();
 // that date ("90", "91" and the empty text stand for DF; an unknown state gives "-03:00").
 std::string ObterFusoHorario(std::string_view uf, util::DateTime dataHora);
 
+// ObterFusoHorario under `configuracao` instead of the process-wide setting.
+std::string ObterFusoHorario(const TTimeZoneConf& configuracao, std::string_view uf, util::DateTime dataHora);
+
 // The machine's current offset, "+00:00" on a machine at UTC.
 std::string FusoHorarioSistema();
+
+// The offset at the end of a date-time text of the layout: "-03:00" of
+// "2026-03-10T14:30:20-03:00", "+00:00" of a final "Z"; empty when it ends without one.
+std::string FusoDoTexto(std::string_view dataHora);
+
+// The clock time `hora` of offset `de` as the clock of offset `para` shows the same moment:
+// 18:16 at "-03:00" is 21:16 at "+00:00". Unchanged when either offset is empty; throws
+// pcn::Error when one is not a valid offset.
+util::DateTime MudarDeFuso(util::DateTime hora, std::string_view de, std::string_view para);
+
+// The machine's local date-time `horaLocal` as the clock of offset `fuso` shows it.
+util::DateTime HoraNoFuso(util::DateTime horaLocal, std::string_view fuso);
 
 }  // namespace pcn

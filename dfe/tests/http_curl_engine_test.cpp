@@ -248,6 +248,55 @@ TEST_F(CurlEngineTest, ATricklingServerCannotHoldTheSendPastTwiceTheTimeOut) {
   server->Stop();
 }
 
+TEST_F(CurlEngineTest, TheConnectionIsKeptForTheNextRequestsWhileTheServerKeepsItOpen) {
+  server->Handle("/ws", Always(Envelope("<ok/>")));
+  for (int i = 0; i < 3; ++i) EXPECT_NE(Post("/ws").find("<ok/>"), std::string::npos);
+  EXPECT_EQ(server->Handshakes(), 1);
+  // The server closes it (as after its idle time): the next request opens another.
+  server->Stop();
+  server->Start();
+  EXPECT_NE(Post("/ws").find("<ok/>"), std::string::npos);
+  EXPECT_EQ(server->Handshakes(), 2);
+  EXPECT_EQ(server->RequestCount(), 4);
+}
+
+TEST_F(CurlEngineTest, AKeptConnectionThatDropsIsOpenedAgainOnceBeforeTheRequestFails) {
+  server->Handle("/ws", Always(Envelope("<ok/>")));
+  Post("/ws");
+  server->Handle("/ws", FailOnceThen(Always(Envelope("<again/>"))));
+  EXPECT_NE(Post("/ws").find("<again/>"), std::string::npos);
+  EXPECT_EQ(server->RequestCount(), 3);
+  EXPECT_EQ(server->Handshakes(), 2);
+
+  server->Handle("/ws", Always(Dropped()));
+  EXPECT_TRUE(FailureOf("/ws").starts_with("Falha ao Receber Resposta. Erro: 12030"));
+  EXPECT_EQ(server->RequestCount(), 5) << "sent on the kept connection, then once on a new one";
+  EXPECT_EQ(server->Handshakes(), 3);
+}
+
+// A kept connection serves only requests sent with the client certificate and the server
+// trust it was opened with.
+TEST_F(CurlEngineTest, AnotherCertificateOrTrustOpensAnotherConnection) {
+  server->Handle("/ws", Always(Envelope("<ok/>")));
+  Post("/ws");
+  engine.SetCertificate(Certs().eCpf.Cert(), Certs().eCpf.Key());
+  Post("/ws");
+  EXPECT_EQ(server->Handshakes(), 2);
+  EXPECT_NE(server->Requests().back().clientSubject.find("CN=FULANO DE TAL:52998224725"), std::string::npos);
+  Post("/ws");
+  EXPECT_EQ(server->Handshakes(), 2);
+
+  testsupport::TempDir other;
+  engine.Settings().CABundle = dfe_test::WriteCaBundle(other);
+  Post("/ws");
+  EXPECT_EQ(server->Handshakes(), 3);
+  engine.Settings().CABundle = dfe_test::WriteCaBundle(dir);
+  engine.SetCertificate(Certs().eCnpj.Cert(), Certs().eCnpj.Key());
+  Post("/ws");
+  EXPECT_EQ(server->Handshakes(), 4);
+  EXPECT_NE(server->Requests().back().clientSubject.find("CN=EMPRESA TESTE LTDA:11222333000181"), std::string::npos);
+}
+
 TEST_F(CurlEngineTest, AnEleventhRedirectionIsNotFollowed) {
   server->Handle("/loop", Always(Redirect(302, "loop")));
   Post("/loop");

@@ -62,6 +62,8 @@ TEST_F(CurlStrategyTest, TheFacadeSendsWithTheLoadedCertificate) {
 TEST_F(CurlStrategyTest, FailuresGiveTheComposedText) {
   const std::string url = server->Url("/ws");
   const std::string fault = MakeFault("soap:Receiver", "Erro no servidor");
+  Reply grande = EmptyBody(500);
+  grande.body = std::string(1 << 20, 'x');
   struct Case {
     Reply reply;
     std::string message;
@@ -71,6 +73,9 @@ TEST_F(CurlStrategyTest, FailuresGiveTheComposedText) {
       {Delayed(10s, Envelope("<tarde/>")),
        "Erro Interno: 12002\r\nErro HTTP: 0\r\nURL: " + url + "\r\nErro: 12002 - TimeOut de Requisição\r\n"},
       {Redirect(302, "outro"), "Erro Interno: 0\r\nErro HTTP: 404\r\nURL: " + url + "\r\n\r\n"},
+      // A long answer: its start only, and its size.
+      {grande, "Erro Interno: 0\r\nErro HTTP: 500\r\nURL: " + url + "\r\n\r\n" + std::string(500, 'x') +
+                   "... (resposta de 1048576 bytes)"},
   };
   ssl.SetTimeOut(300);
   for (const auto& c : cases) {

@@ -21,9 +21,20 @@ namespace {
 
 // Paper height of a report that is not on a continuous form: A4's length.
 constexpr double kAlturaFolhaMM = 297;
+// A continuous form is one page as long as the report, up to the 14,400 points (200 inches)
+// many PDF viewers and printer drivers accept; a longer report goes on in pages that long.
+constexpr double kAlturaMaximaMM = 200 * 25.4;
+
+// The height the report is cut into pages at, in report pixels; 0 for a single page.
+double AlturaDeCorte(const nfe::ReportLayout& layout, bool continuo) {
+  if (!continuo) return kAlturaFolhaMM * nfe::kPixelsPorMilimetro;
+  const double maxima = kAlturaMaximaMM * nfe::kPixelsPorMilimetro;
+  return layout.Height() > maxima ? maxima : 0;
+}
 
 QPageSize TamanhoDaPagina(const nfe::ReportLayout& layout, int larguraMM, bool continuo) {
-  const double altura = continuo ? layout.Height() / nfe::kPixelsPorMilimetro : kAlturaFolhaMM;
+  const double corte = AlturaDeCorte(layout, continuo);
+  const double altura = (corte > 0 ? corte : layout.Height()) / nfe::kPixelsPorMilimetro;
   return QPageSize(QSizeF(larguraMM, altura), QPageSize::Millimeter, QStringLiteral("DANFCe"), QPageSize::ExactMatch);
 }
 
@@ -146,7 +157,7 @@ void TZOViNFeDANFCeFortes::GerarRelatorio(bool Cancelamento, bool Resumido, TZOV
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
     if (!painter.begin(&pdf)) throw EZOViNFeException("Erro ao gerar PDF do DANFCe");
-    PintarPaginas(painter, pdf, layout, FormularioContinuo ? 0 : kAlturaFolhaMM * nfe::kPixelsPorMilimetro, 1.0);
+    PintarPaginas(painter, pdf, layout, AlturaDeCorte(layout, FormularioContinuo), 1.0);
     painter.end();
   }
   const std::string bytes = buffer.data().toStdString();
@@ -170,7 +181,7 @@ void TZOViNFeDANFCeFortes::Imprimir(const nfe::ReportLayout& layout, const std::
   printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
   printer.setPageSize(TamanhoDaPagina(layout, LarguraPapelMM(LarguraBobina), FormularioContinuo));
 
-  const double alturaPagina = FormularioContinuo ? 0 : kAlturaFolhaMM * nfe::kPixelsPorMilimetro;
+  const double alturaPagina = AlturaDeCorte(layout, FormularioContinuo);
   const auto pintar = [&layout, alturaPagina](QPrinter& destino) {
     QPainter painter;
     if (!painter.begin(&destino))

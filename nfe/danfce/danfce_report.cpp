@@ -6,9 +6,12 @@
 #include "dfe/base/chave_acesso.h"
 #include "dfe/base/inscricao_estadual.h"
 #include "dfe/base/mascaras.h"
+#include "dfe/layout/layout_state_codes.h"
 #include "dfe/layout/layout_text.h"
+#include "dfe/layout/time_zone.h"
 #include "nfe/danfce/danfce_fortes.h"
 #include "nfe/danfce/dfe_report_fortes.h"
+#include "nfe/model/document_texts.h"
 #include "nfe/money_format.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
@@ -106,17 +109,24 @@ TZOViNFeDANFCeFortesFr::TextosConsumidor TZOViNFeDANFCeFortesFr::MontarTextosCon
       textos.consumidor = "CONSUMIDOR CPF: " + dfe::MascararCPF(documento);
     else
       textos.consumidor = "CONSUMIDOR CNPJ: " + dfe::MascararCNPJ(documento);
-    if (!util::Trim(nfe.Dest.xNome).empty()) textos.nome = nfe.Dest.xNome;
+    if (const std::string nome = pcn::BuyerNameInDocument(nfe); !util::Trim(nome).empty()) textos.nome = nome;
   } else {
     textos.consumidor = "CONSUMIDOR NÃO IDENTIFICADO";
   }
   textos.endereco = MontarEnderecoConsumidor();
   if (!util::Trim(nfe.procNFe.nProt).empty()) {
     textos.protocolo = "Protocolo de Autorização: " + nfe.procNFe.nProt;
-    if (!nfe.procNFe.dhRecbto.IsEmpty())
-      textos.dataAutorizacao = "Data de Autorização " + util::FormatDateTimeBR(nfe.procNFe.dhRecbto);
+    if (!nfe.procNFe.dhRecbto.IsEmpty()) textos.dataAutorizacao = "Data de Autorização " + DataHoraAutorizacao(nfe);
   }
   return textos;
+}
+
+std::string TZOViNFeDANFCeFortesFr::DataHoraAutorizacao(const pcn::TNFe& nfe) {
+  if (nfe.procNFe.dhRecbto.IsEmpty()) return {};
+  const std::string fusoDocumento = !nfe.Ide.fusoEmi.empty()
+                                        ? nfe.Ide.fusoEmi
+                                        : pcn::ObterFusoHorario(pcn::SiglaDoCodigoUF(nfe.Ide.cUF), nfe.Ide.dEmi);
+  return util::FormatDateTimeBR(pcn::MudarDeFuso(nfe.procNFe.dhRecbto, nfe.procNFe.fusoRecbto, fusoDocumento));
 }
 
 std::string TZOViNFeDANFCeFortesFr::ChaveOuAviso(bool avisoSemProtocolo, imaging::Color& cor) const {

@@ -46,6 +46,10 @@ class TZOViNFeDANFCeFortesFr {
   // wide; empty when `largura` is 40 px or less.
   static std::string PreencherDescricaoProduto(const std::string& linha, const std::string& descricao, double largura,
                                                const nfe::ReportFont& fonte, const nfe::TextMeasure& medida);
+  // The authorisation's date-time text on the clock of the document's own zone, as its
+  // emission is printed: the zone dhEmi was read with, else the one the settings give the
+  // issuer's state (which the document was written with). Empty without a date.
+  static std::string DataHoraAutorizacao(const pcn::TNFe& nfe);
 
  private:
   // What the consumer block shows; an empty text is a hidden control.
@@ -106,6 +110,8 @@ class TZOViNFeDANFCeFortesFr {
                                         const std::string& valorUnitario, const std::string& total) const;
   std::string LinhaQuantidade(const std::string& quantidade, const std::string& unidade,
                               const std::string& valorUnitario) const;
+  // The current item's description as its document carries it, trimmed.
+  std::string Descricao() const;
   nfe::ReportBand rlbDescItemBeforePrint() const;
   nfe::ReportBand rlbFreteItemBeforePrint() const;
   nfe::ReportBand rlbOutroItemBeforePrint() const;

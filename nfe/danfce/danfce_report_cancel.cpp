@@ -137,8 +137,7 @@ ReportBand TZOViNFeDANFCeFortesFr::rlbRodapeCanc() const {
                {banda.Left() + (banda.Width() - kLarguraCaixaQRCode) / 2, banda.Cursor(), kLarguraCaixaQRCode,
                 kAlturaCaixaQRCode});
   banda.Advance(kAlturaCaixaQRCode);
-  const std::string recebimento =
-      nfe.procNFe.dhRecbto.IsEmpty() ? std::string() : util::FormatDateTimeBR(nfe.procNFe.dhRecbto);
+  const std::string recebimento = DataHoraAutorizacao(nfe);
   banda.Text({"lProtocoloCanc", "Protocolo de Autorização: " + nfe.procNFe.nProt + " " + recebimento, Arial(6, true),
               Align::kCenter});
   const nfe::TextBox sistema{"lSistemaCanc", lSistemaBeforePrint("Projeto ZOVi"), Arial(6, true, true), Align::kRight};

@@ -1,9 +1,14 @@
 // The sale receipt's items, their adjustments, the totals and the payments.
+#include <algorithm>
+#include <cmath>
+
 #include "dfe/layout/layout_text.h"
 #include "nfe/danfce/danfce_fortes.h"
 #include "nfe/danfce/danfce_report.h"
 #include "nfe/danfce/dfe_report_fortes.h"
+#include "nfe/model/document_texts.h"
 #include "nfe/money_format.h"
+#include "util/number_text.h"
 #include "util/strings.h"
 
 using nfe::Align;
@@ -16,6 +21,27 @@ constexpr double kMargemItens = 2;  // mm at each side of the item and payment b
 constexpr double kRecuoAjuste = 3;  // mm before the titles of an item's adjustments
 constexpr double kLarguraTotalItem = 44;
 constexpr const char* kDescricao = "[DesProd]";
+// The decimals of the document's quantities (qCom) and unit values (vUnCom).
+constexpr int kCasasQuantidade = 4;
+constexpr int kCasasValorUnitario = 10;
+
+// The decimals `valor` has, from `minimo` up to `maximo`: 0,347 has 3.
+int CasasDoValor(double valor, int minimo, int maximo) {
+  int casas = std::max(minimo, 0);
+  for (double escala = std::pow(10.0, casas); casas < maximo; ++casas, escala *= 10) {
+    const double escalado = std::abs(valor) * escala;
+    if (std::abs(escalado - std::round(escalado)) < 1e-6) break;
+  }
+  return casas;
+}
+
+// A quantity or unit value with the decimals it has (at least those of the settings): the
+// line then multiplies out to its total, as a weighed 0,347 KG X 37,77 = 13,11 does.
+// The settings' own mask, when they give one, stands.
+std::string ComSuasCasas(double valor, int casasMinimas, int casasMaximas) {
+  const int casas = CasasDoValor(valor, casasMinimas, casasMaximas);
+  return nfe::FormatMoney(valor, util::MascaraCasasDecimais(static_cast<std::int16_t>(casas), true));
+}
 
 }  // namespace
 
@@ -45,13 +71,17 @@ std::string TZOViNFeDANFCeFortesFr::LinhaQuantidade(const std::string& quantidad
                                                  largura, dono_.FonteLinhaItem, medida_);
 }
 
+std::string TZOViNFeDANFCeFortesFr::Descricao() const {
+  return util::Trim(pcn::ProductNameInDocument(NFe(), NFe().Det[fNumItem].Prod));
+}
+
 TZOViNFeDANFCeFortesFr::LinhaItem TZOViNFeDANFCeFortesFr::MontarItemEmUmaLinha(
     const std::string& numero, const std::string& codigo, const std::string& quantidade, const std::string& unidade,
     const std::string& valorUnitario, const std::string& total) const {
   const std::string linha =
       numero + " " + codigo + " " + kDescricao + " " + quantidade + " " + unidade + " X " + valorUnitario + " " + total;
-  return {PreencherDescricaoProduto(linha, util::Trim(NFe().Det[fNumItem].Prod.xProd),
-                                    Banda("rlbDetItem", kMargemItens).Width(), dono_.FonteLinhaItem, medida_),
+  return {PreencherDescricaoProduto(linha, Descricao(), Banda("rlbDetItem", kMargemItens).Width(), dono_.FonteLinhaItem,
+                                    medida_),
           {},
           {}};
 }
@@ -59,16 +89,15 @@ TZOViNFeDANFCeFortesFr::LinhaItem TZOViNFeDANFCeFortesFr::MontarItemEmUmaLinha(
 TZOViNFeDANFCeFortesFr::LinhaItem TZOViNFeDANFCeFortesFr::MontarItemEmDuasLinhas(
     const std::string& numero, const std::string& codigo, const std::string& quantidade, const std::string& unidade,
     const std::string& valorUnitario, const std::string& total) const {
-  return {
-      PreencherDescricaoProduto(numero + " " + codigo + " " + kDescricao, util::Trim(NFe().Det[fNumItem].Prod.xProd),
-                                Banda("rlbDetItem", kMargemItens).Width(), dono_.FonteLinhaItem, medida_),
-      LinhaQuantidade(quantidade, unidade, valorUnitario), total};
+  return {PreencherDescricaoProduto(numero + " " + codigo + " " + kDescricao, Descricao(),
+                                    Banda("rlbDetItem", kMargemItens).Width(), dono_.FonteLinhaItem, medida_),
+          LinhaQuantidade(quantidade, unidade, valorUnitario), total};
 }
 
 TZOViNFeDANFCeFortesFr::LinhaItem TZOViNFeDANFCeFortesFr::MontarItemDescricaoCompleta(
     const std::string& numero, const std::string& codigo, const std::string& quantidade, const std::string& unidade,
     const std::string& valorUnitario, const std::string& total) const {
-  std::string linha = numero + " " + codigo + " " + util::Trim(NFe().Det[fNumItem].Prod.xProd);
+  std::string linha = numero + " " + codigo + " " + Descricao();
   const std::string adicional = dono_.ManterinfAdProd(NFe(), fNumItem);
   if (!util::Trim(adicional).empty()) linha += adicional;
   return {linha, LinhaQuantidade(quantidade, unidade, valorUnitario), total};
@@ -78,9 +107,15 @@ ReportBand TZOViNFeDANFCeFortesFr::rlbDetItemBeforePrint() const {
   const pcn::TProd& prod = NFe().Det[fNumItem].Prod;
   const std::string numero = pcn::InteiroComZeros(prod.nItem, 3);
   const std::string codigo = dono_.ManterCodigo(prod.cEAN, prod.cProd);
-  const std::string quantidade = dono_.FormatarQuantidade(prod.qCom.ToDouble(), false);
+  const double qCom = prod.qCom.ToDouble();
+  const bool mascara = dono_.CasasDecimais.Formato == pcn::TDetFormato::tdetMascara;
+  const std::string quantidade = mascara || qCom == std::trunc(qCom)
+                                     ? dono_.FormatarQuantidade(qCom, false)
+                                     : ComSuasCasas(qCom, dono_.CasasDecimais.qCom(), kCasasQuantidade);
   const std::string unidade = util::Trim(prod.uCom);
-  const std::string valorUnitario = dono_.FormatarValorUnitario(prod.vUnCom);
+  const std::string valorUnitario = mascara
+                                        ? dono_.FormatarValorUnitario(prod.vUnCom)
+                                        : ComSuasCasas(prod.vUnCom, dono_.CasasDecimais.vUnCom(), kCasasValorUnitario);
   const std::string total = nfe::FormatMoney(prod.vProd);
 
   const LinhaItem item = dono_.ImprimeEmUmaLinha()

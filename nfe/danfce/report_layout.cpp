@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dfe/layout/text_lines.h"
+#include "util/plain_text.h"
 
 namespace nfe {
 
@@ -110,7 +111,7 @@ const ReportItem& BandBuilder::PlaceText(const TextBox& box, double x, double wi
   item.align = box.align;
   item.color = box.color;
   item.lineHeight = measure_.LineHeight(box.font);
-  for (const std::string& line : pcn::DividirLinhas(box.text)) {
+  for (const std::string& line : pcn::DividirLinhas(util::RemoveBidiControls(box.text))) {
     if (!wrap) {
       item.lines.push_back(line);
       continue;

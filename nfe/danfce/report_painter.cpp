@@ -17,8 +17,16 @@ QColor ToQColor(imaging::Color color) {
   return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
+// Arial's italics are its upright letters slanted by 12 degrees, and so are those of the
+// Liberation Sans that stands for it, with the same advances: italic text of that family is
+// drawn as its upright face slanted, which looks the same and spares a PDF a face of its own
+// to embed (each embedded face costs a DANFCe about as much as all its layout).
+constexpr double kSlantOfArialItalic = 0.2126;  // tan(12 degrees)
+
 void PaintText(QPainter& painter, const ReportItem& item, const QRectF& rect) {
-  const QFont font = ToQFont(item.font);
+  QFont font = ToQFont(item.font);
+  const bool slanted = item.font.italic && item.font.family == kFamiliaArial;
+  if (slanted) font.setItalic(false);
   painter.setFont(font);
   painter.setPen(ToQColor(item.color));
   const double ascent = QFontMetricsF(font).ascent();
@@ -26,7 +34,16 @@ void PaintText(QPainter& painter, const ReportItem& item, const QRectF& rect) {
     const double free = rect.width() - item.lineWidths[i];
     const double x = rect.x() + (item.align == Align::kLeft ? 0 : item.align == Align::kCenter ? free / 2 : free);
     const double y = rect.y() + static_cast<double>(i) * item.lineHeight + ascent;
-    painter.drawText(QPointF(x, y), QString::fromStdString(item.lines[i]));
+    const QString text = QString::fromStdString(item.lines[i]);
+    if (!slanted) {
+      painter.drawText(QPointF(x, y), text);
+      continue;
+    }
+    painter.save();
+    painter.translate(x, y);
+    painter.shear(-kSlantOfArialItalic, 0);  // leaning right above the baseline
+    painter.drawText(QPointF(0, 0), text);
+    painter.restore();
   }
 }
 

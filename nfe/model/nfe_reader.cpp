@@ -2,11 +2,13 @@
 
 #include "dfe/layout/codes_identification.h"
 #include "dfe/layout/pcn_error.h"
+#include "dfe/layout/time_zone.h"
 #include "nfe/model/nfe_codes.h"
 #include "nfe/model/nfe_reader_fields.h"
 #include "util/number_text.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
+#include "util/xml_tag.h"
 
 namespace pcn {
 
@@ -25,13 +27,16 @@ bool TNFeR::VersaoAPartirDe(double minimo) const { return NFe.infNFe.GetVersao()
 bool TNFeR::LerXml() {
   NFe = TNFe();
   const std::string& texto = Leitor.Arquivo();
+  // Names are matched as written, so a document whose elements carry a namespace prefix
+  // would read as a document without groups: it is refused instead.
+  if (const std::string prefixado = util::FirstPrefixedElement(texto); !prefixado.empty())
+    throw Error(std::string(kPrefixoNaoPermitido) + prefixado);
   Leitor.SetGrupo(texto);
-  aspas_ = texto.find("versao=\"") != std::string::npos ? '"' : '\'';
 
-  NFe.infNFe.ID = Leitor.rAtributo("Id=", "infNFe");
+  NFe.infNFe.ID = Leitor.rAtributo("Id", "infNFe");
   if (util::SomenteDigitos(NFe.infNFe.ID).empty()) throw Error("Não encontrei o atributo: Id");
   // In an nfeProc the wrapper's versao comes first; the search restarts at infNFe.
-  const double versao = util::TextoParaNumero(Leitor.rAtributo("versao=", "infNFe"), -1);
+  const double versao = util::TextoParaNumero(Leitor.rAtributo("versao", "infNFe"), -1);
   if (versao == -1) throw Error("Não encontrei o atributo: versao");
   NFe.infNFe.SetVersao(versao);
 
@@ -72,6 +77,7 @@ void TNFeR::LerIde() {
   ide.nNF = Inteiro(Leitor, "nNF");
   if (VersaoAPartirDe(3)) {
     ide.dEmi = DataHora(Leitor, "dhEmi");
+    ide.fusoEmi = FusoDoTexto(Texto(Leitor, "dhEmi"));
     ide.dSaiEnt = DataHora(Leitor, "dhSaiEnt");
   } else {
     ide.dEmi = Data(Leitor, "dEmi");

@@ -12,9 +12,13 @@
 namespace pcn {
 
 // The protocol fields of protNFe (tpAmb, verAplic, chNFe, dhRecbto, nProt, digVal, cStat,
-// xMotivo, cMsg, xMsg), each the first of its name in the reader's current group: a
-// protNFe or its infProt. Raises util::ConvertError for a malformed date.
+// xMotivo, cMsg, xMsg, and the Id of infProt), each the first of its name in the reader's
+// current group: a protNFe or its infProt. Raises util::ConvertError for a malformed date.
 void LerProtocoloNFe(TLeitor& Leitor, TProcNFe& proc);
+
+// The start of the message that refuses a document whose elements carry a namespace prefix;
+// the first such element's name follows it.
+inline constexpr std::string_view kPrefixoNaoPermitido = "Uso de prefixo de namespace não permitido: ";
 
 class TNFeR {
  public:
@@ -23,6 +27,8 @@ class TNFeR {
 
   // Fills NFe from Leitor.Arquivo and answers true. The document is first reset to a new
   // document's values, so nothing of an earlier reading survives. Raises pcn::Error
+  // kPrefixoNaoPermitido for a text whose elements carry a namespace prefix, "Item do
+  // documento sem a tag de fechamento </det>" for an item that is not closed, and
   // "Não encontrei o atributo: Id" or "Não encontrei o atributo: versao" when infNFe lacks
   // them, util::ConvertError for an item number, dia of forDia or cMunFG of retTransp that
   // is not an integer and for a malformed date, and std::overflow_error for a value beyond
@@ -83,9 +89,6 @@ class TNFeR {
   void LerAssinatura();
   void LerInfNFeSupl();
   void LerProtNFe();
-
-  // Quote character of the document's attributes, used to find the item numbers.
-  char aspas_ = '"';
 };
 
 }  // namespace pcn

@@ -1,6 +1,7 @@
 #include "nfe/model/nfe_reader.h"
 
 #include "dfe/layout/codes_identification.h"
+#include "dfe/layout/time_zone.h"
 #include "nfe/model/codes_payments.h"
 #include "nfe/model/codes_taxes.h"
 #include "nfe/model/nfe_codes.h"
@@ -245,7 +246,7 @@ void TNFeR::LerInfRespTec() {
 void TNFeR::LerAssinatura() {
   Leitor.SetGrupo(Leitor.Arquivo());
   TSignature& assinatura = NFe.signature;
-  assinatura.URI = Leitor.rAtributo("Reference URI=");
+  assinatura.URI = Leitor.rAtributo("URI", "Reference");
   assinatura.DigestValue = Texto(Leitor, "DigestValue");
   assinatura.SignatureValue = Texto(Leitor, "SignatureValue");
   assinatura.X509Certificate = Texto(Leitor, "X509Certificate");
@@ -267,7 +268,9 @@ void LerProtocoloNFe(TLeitor& Leitor, TProcNFe& proc) {
   proc.verAplic = Texto(Leitor, "verAplic");
   proc.chNFe = Texto(Leitor, "chNFe");
   proc.dhRecbto = DataHora(Leitor, "dhRecbto");
+  proc.fusoRecbto = FusoDoTexto(Texto(Leitor, "dhRecbto"));
   proc.nProt = Texto(Leitor, "nProt");
+  proc.infProtId = Leitor.rAtributo("Id", "infProt");
   proc.digVal = Texto(Leitor, "digVal");
   proc.cStat = Inteiro(Leitor, "cStat");
   proc.xMotivo = Texto(Leitor, "xMotivo");

@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "dfe/layout/codes_identification.h"
+#include "dfe/layout/pcn_error.h"
 #include "nfe/model/nfe_codes.h"
 #include "nfe/model/nfe_reader_fields.h"
 #include "util/number_text.h"
 #include "util/strings.h"
+#include "util/xml_tag.h"
 
 namespace pcn {
 
@@ -16,48 +18,40 @@ using namespace leitura;
 
 namespace {
 
-constexpr std::string_view kInicioItem = "<det nItem=";
-constexpr std::string_view kFimItem = "</det>";
+constexpr std::string_view kItem = "det";
 
 // The items block: from the first item up to, not including, the totals, without its
 // CR LF pairs. Empty when either end is missing.
 std::string BlocoDosItens(std::string_view documento) {
-  const std::size_t inicio = documento.find(kInicioItem);
-  const std::size_t fim = documento.find("<total");
+  const std::size_t inicio = util::FindStartTag(documento, kItem);
+  const std::size_t fim = util::FindStartTag(documento, "total");
   if (inicio == std::string_view::npos || fim == std::string_view::npos || fim < inicio) return "";
   return util::ReplaceAll(documento.substr(inicio, fim - inicio), "\r\n", "");
-}
-
-// The number between the quote characters after nItem=; a value that is no integer, or
-// one quoted with the other quote character, raises util::ConvertError.
-int NumeroDoItem(std::string_view item, char aspas) {
-  std::string_view resto = item.substr(item.find("nItem=") + 6);
-  if (!resto.empty()) resto.remove_prefix(1);
-  const std::size_t fecha = resto.find(aspas);
-  return InteiroEstrito(fecha == std::string_view::npos ? std::string_view() : resto.substr(0, fecha));
 }
 
 }  // namespace
 
 // Each item is cut out of the block by hand, from its start tag through its first closing
 // tag, and the field reader is given that text alone, so nothing of another item can be
-// read into it. The item's element is taken whatever its start tag holds besides nItem.
+// read into it. The item's element is taken whatever its start tag holds besides nItem,
+// whose value must be an integer (util::ConvertError otherwise); an item that is not
+// closed raises pcn::Error instead of leaving the items after it unread.
 void TNFeR::LerDet() {
   const std::string documento = Leitor.Arquivo();
   const std::string bloco = BlocoDosItens(documento);
   NFe.Det.Clear();
   try {
-    for (std::size_t pos = bloco.find(kInicioItem); pos != std::string::npos; pos = bloco.find(kInicioItem, pos)) {
-      const std::size_t fecha = bloco.find(kFimItem, pos);
-      if (fecha == std::string::npos) break;
-      const std::size_t fim = fecha + kFimItem.size();
-      Leitor.SetArquivo(bloco.substr(pos, fim - pos));
-      pos = fim;
-      const int nItem = NumeroDoItem(Leitor.Arquivo(), aspas_);
-      Leitor.rExtrai(1, "det");
-      TDetCollectionItem& item = NFe.Det.New();
-      item.Prod.nItem = nItem;
-      LerItem(item);
+    for (std::size_t desde = 0; util::FindStartTag(bloco, kItem, desde) != std::string::npos;) {
+      const auto item = util::FindElement(bloco, kItem, kItem, desde);
+      if (!item) throw Error("Item do documento sem a tag de fechamento </det>");
+      desde = item->end;
+      Leitor.SetArquivo(bloco.substr(item->start, item->end - item->start));
+      Leitor.SetGrupo(bloco.substr(item->start, item->contentStart - item->start));
+      const int nItem = InteiroEstrito(Leitor.rAtributo("nItem"));
+      Leitor.rExtrai(1, kItem);
+      TDetCollectionItem& det = NFe.Det.New();
+      det.Prod.nItem = nItem;
+      LerItem(det);
     }
   } catch (...) {
     // A failing item leaves the reader holding the whole document, not that item's text.

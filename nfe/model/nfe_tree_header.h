@@ -81,6 +81,7 @@ struct TIde : TGrupoCopiavel<TIde> {
   int serie = 0;
   int nNF = 0;
   util::DateTime dEmi;
+  std::string fusoEmi;  // the offset dhEmi was read with ("-03:00"); empty for a document built here
   util::DateTime dSaiEnt;
   util::DateTime hSaiEnt;
   TpcnTipoNFe tpNF{};

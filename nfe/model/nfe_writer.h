@@ -34,6 +34,7 @@ class TNFeW {
     std::string PathArquivoMunicipios;
     bool ValidarInscricoes() const { return false; }
     bool ValidarListaServicos() const { return false; }
+    // From 4.00, fat's values are written even when zero; its number only when it has one.
     bool CamposFatObrigatorios = true;
     TForcarGeracaoTag ForcarGerarTagRejeicao938 = TForcarGeracaoTag::fgtNunca;
     TForcarGeracaoTag ForcarGerarTagRejeicao906 = TForcarGeracaoTag::fgtNunca;

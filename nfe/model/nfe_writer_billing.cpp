@@ -25,9 +25,11 @@ void TNFeW::GerarCobr() {
 void TNFeW::GerarFat() {
   const TFat& fat = NFe.Cobr.Fat;
   if (!FaturaPreenchida(fat)) return;
+  // The option makes the values required; the number is written only when there is one,
+  // since the schema allows no empty number.
   const std::int16_t ocorrencias = Opcoes.CamposFatObrigatorios && VersaoAPartirDe(4.00) ? 1 : 0;
   Gerador.wGrupo("fat", "Y02");
-  Gerador.wCampo(T::tcStr, "Y03", "nFat", 1, 60, ocorrencias, fat.nFat, "Número da fatura");
+  Gerador.wCampo(T::tcStr, "Y03", "nFat", 1, 60, 0, fat.nFat, "Número da fatura");
   Gerador.wCampo(T::tcDe2, "Y04", "vOrig", 1, 15, ocorrencias, fat.vOrig, "Valor Original da Fatura");
   Gerador.wCampo(T::tcDe2, "Y05", "vDesc", 1, 15, ocorrencias, fat.vDesc, "Valor do desconto");
   Gerador.wCampo(T::tcDe2, "Y06", "vLiq", 1, 15, ocorrencias, fat.vLiq, "Valor Líquido da Fatura");

@@ -2,6 +2,7 @@
 // the tax group imposto (the ICMS branch or the ISSQN branch, then PIS and COFINS).
 #include "dfe/base/numeros_exportacao.h"
 #include "dfe/base/validador.h"
+#include "nfe/model/document_texts.h"
 #include "nfe/model/nfe_writer.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
@@ -46,11 +47,8 @@ void TNFeW::GerarProd(int Index) {
   Gerador.wCampo(T::tcStr, "I03", "cEAN", 0, 14, 1, prod.cEAN, "Código de Barra do Item");
   alertaGTIN("I03", "cEAN", prod.cEAN, "Código de Barra do Item");
   Gerador.wCampo(T::tcStr, "I03a", "cBarra", 3, 30, 0, prod.cBarra, "Código de Barras próprio ou de terceiros");
-  const bool descricaoHomologacao =
-      prod.nItem == 1 && NFe.Ide.modelo == 65 && NFe.Ide.tpAmb == TpcnTipoAmbiente::taHomologacao;
-  const std::string xProd =
-      descricaoHomologacao ? "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL" : prod.xProd;
-  Gerador.wCampo(T::tcStr, "I04", "xProd", 1, 120, 1, xProd, "Descrição do Produto ou Serviço");
+  Gerador.wCampo(T::tcStr, "I04", "xProd", 1, 120, 1, ProductNameInDocument(NFe, prod),
+                 "Descrição do Produto ou Serviço");
   Gerador.wCampo(T::tcStr, "I05", "NCM", 2, 8, VersaoAPartirDe(2.00) ? 1 : 0, prod.NCM, "Código NCM");
   const std::size_t digitosNCM = util::SomenteDigitos(prod.NCM).size();
   if (digitosNCM != 2 && digitosNCM != 8) Gerador.wAlerta("I05", "NCM", "Código NCM", kConteudoInvalido);

@@ -2,6 +2,7 @@
 #include "dfe/base/municipios.h"
 #include "dfe/layout/field_checks.h"
 #include "dfe/layout/layout_state_codes.h"
+#include "nfe/model/document_texts.h"
 #include "nfe/model/nfe_writer.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
@@ -113,10 +114,7 @@ void TNFeW::GerarDest() {
                    "Documento de Identificação do Estrangeiro");
   else
     Gerador.wCampoCNPJCPF("E02", "E03", dest.CNPJCPF, modelo55, true);
-  const std::string xNome = NFe.Ide.tpAmb == TpcnTipoAmbiente::taHomologacao
-                                ? "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL"
-                                : dest.xNome;
-  Gerador.wCampo(T::tcStr, "E04", "xNome", 2, 60, modelo55 ? 1 : 0, xNome, "Razão Social ou Nome");
+  Gerador.wCampo(T::tcStr, "E04", "xNome", 2, 60, modelo55 ? 1 : 0, BuyerNameInDocument(NFe), "Razão Social ou Nome");
   std::string UF;
   if (modelo55 || !dest.EnderDest.xLgr.empty()) UF = GerarEnderDest();
   if (!VersaoAPartirDe(3.10))

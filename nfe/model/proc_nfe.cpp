@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "dfe/layout/layout_state_codes.h"
@@ -10,6 +11,7 @@
 #include "dfe/layout/time_zone.h"
 #include "util/files.h"
 #include "util/strings.h"
+#include "util/xml_tag.h"
 #include "util/xml_text.h"
 
 namespace pcn {
@@ -20,22 +22,14 @@ constexpr const char* kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
 constexpr const char* kNaoEncontrado = "Arquivo não encontrado";
 constexpr const char* kNenhumValor = "Nenhum valor informado";
 
-// The text between the first A of T and the first B after it; empty when either is missing.
-std::string Entre(std::string_view T, std::string_view A, std::string_view B) {
-  const std::size_t inicio = T.find(A);
-  if (inicio == std::string_view::npos) return {};
-  const std::size_t conteudo = inicio + A.size();
-  const std::size_t fim = T.find(B, conteudo);
-  if (fim == std::string_view::npos) return {};
-  return std::string(T.substr(conteudo, fim - conteudo));
+// The content of the first element tag of T; empty when absent.
+std::string Conteudo(std::string_view T, std::string_view tag) {
+  return util::ExtrairConteudoTag(T, tag, false, false, false);
 }
 
-// The element tag of T with the content Entre finds (an empty element when absent).
-std::string Envolver(std::string_view tag, std::string_view T) {
-  const std::string abre = "<" + std::string(tag) + ">";
-  const std::string fecha = "</" + std::string(tag) + ">";
-  return ElementoXML(tag, Entre(T, abre, fecha));
-}
+// The element tag of T with the content of T's first such element (an empty element when
+// absent).
+std::string Envolver(std::string_view tag, std::string_view T) { return ElementoXML(tag, Conteudo(T, tag)); }
 
 // A text from the tax service placed as element content or attribute value.
 std::string Escapado(std::string_view texto) { return util::ConverterEntidadesXML(texto, false, true); }
@@ -43,11 +37,18 @@ std::string Escapado(std::string_view texto) { return util::ConverterEntidadesXM
 bool EmBranco(std::string_view texto) { return util::Trim(texto).empty(); }
 
 // The access key of the signed document: the Id of infNFe without its "NFe".
-std::string ChaveDoDocumento(std::string_view xmlNFe) { return Entre(xmlNFe, "Id=\"NFe", "\""); }
+std::string ChaveDoDocumento(std::string_view xmlNFe) {
+  TLeitor leitor;
+  leitor.SetGrupo(std::string(xmlNFe));
+  const std::string id = leitor.rAtributo("Id", "infNFe");
+  return id.starts_with("NFe") ? id.substr(3) : std::string();
+}
 
+// The NFe element of the signed document, when its start tag declares its namespace.
 std::string ElementoNFe(std::string_view xmlNFe) {
-  const std::string conteudo = Entre(xmlNFe, "<NFe xmlns", "</NFe>");
-  return conteudo.empty() ? std::string() : "<NFe xmlns" + conteudo + "</NFe>";
+  const std::optional<util::XmlElementSpan> nfe = util::FindElement(xmlNFe, "NFe");
+  if (!nfe || !util::DeclaresDefaultNamespace(xmlNFe.substr(nfe->start, nfe->contentStart - nfe->start))) return {};
+  return std::string(xmlNFe.substr(nfe->start, nfe->end - nfe->start));
 }
 
 int CodigoUFDaChave(std::string_view chave) {
@@ -134,10 +135,10 @@ std::string TProcNFe::ProtocoloDaSituacao() {
     return {};
   }
   const std::string S = util::ReadTextFile(PathRetConsSitNFe);
-  const std::string c = util::Trim(Entre(S, "<cStat>", "</cStat>"));
+  const std::string c = util::Trim(Conteudo(S, "cStat"));
   const bool cancelada = c == "101" || c == "151" || c == "155";
-  const std::string P = cancelada ? Entre(S, "<infCanc", "</infCanc>") : Entre(S, "<infProt", "</infProt>");
-  return "<protNFe versao=\"" + Versao + "\">" + "<infProt Id=\"ID" + Entre(P, "<nProt>", "</nProt>") + "\">" +
+  const std::string P = util::ExtrairConteudoTag(S, cancelada ? "infCanc" : "infProt", true, false, false);
+  return "<protNFe versao=\"" + Versao + "\">" + "<infProt Id=\"ID" + Conteudo(P, "nProt") + "\">" +
          Envolver("tpAmb", S) + Envolver("verAplic", S) + Envolver("chNFe", S) + Envolver("dhRecbto", P) +
          Envolver("nProt", P) + Envolver("digVal", S) + Envolver("cStat", S) + Envolver("xMotivo", S) +
          Envolver("cMsg", S) + Envolver("xMsg", S) + "</infProt></protNFe>";
@@ -147,7 +148,7 @@ std::string TProcNFe::ProtocoloDosCampos() const {
   const std::string uf = verAplic.starts_with("SV") ? "SV" : SiglaDoCodigoUF(CodigoUFDaChave(chNFe));
   std::string recebimento = FormatarDataHoraISO(dhRecbto);
   if (Versao >= "3.10") recebimento += ObterFusoHorario(uf, dhRecbto);
-  const std::string id = nProt.find("ID") != std::string::npos ? nProt : "ID" + nProt;
+  const std::string id = !infProtId.empty() ? infProtId : nProt.find("ID") != std::string::npos ? nProt : "ID" + nProt;
 
   return "<protNFe versao=\"" + Escapado(Versao) + "\">" + "<infProt Id=\"" + Escapado(id) + "\">" +
          ElementoXML("tpAmb", TipoAmbienteParaTexto(tpAmb)) + ElementoXML("verAplic", Escapado(verAplic)) +
@@ -170,7 +171,7 @@ void TProcNFe::ConferirEntrada() {
     return;
   }
   const std::string chaveDocumento = ChaveDoDocumento(XML_NFe);
-  const std::string chaveProtocolo = util::Trim(Entre(XML_prot, "<chNFe>", "</chNFe>"));
+  const std::string chaveProtocolo = util::Trim(Conteudo(XML_prot, "chNFe"));
   if (chaveDocumento.empty() || chaveDocumento != chaveProtocolo)
     Gerador.wAlerta("XR07", "PROTOCOLO/chNFe", "Chave de acesso do protocolo",
                     "Chave de acesso diferente da NF-e [" + chaveProtocolo + "]");

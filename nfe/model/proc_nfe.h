@@ -32,7 +32,9 @@ class TProcNFe {
   std::string verAplic;
   std::string chNFe;
   util::DateTime dhRecbto;
+  std::string fusoRecbto;  // the offset SEFAZ wrote after dhRecbto ("-03:00"); empty when unknown
   std::string nProt;
+  std::string infProtId;  // the Id attribute of infProt, written back as read; may be empty
   std::string digVal;
   int cStat = 0;
   std::string xMotivo;

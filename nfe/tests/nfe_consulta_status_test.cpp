@@ -9,6 +9,7 @@
 #include "nfe/nfe_web_services.h"
 #include "nfe/tests/sefaz_nfce_fixture.h"
 #include "standins/sefaz/replies.h"
+#include "testsupport/xml_forms.h"
 #include "util/datetime.h"
 #include "util/files.h"
 #include "util/strings.h"
@@ -56,6 +57,8 @@ TEST_F(ConsultaStatusTest, WrappedAnswersAreReadAndTheirWaitIsCapped) {
       {"com prefixo", "<ns2:nfeResultMsg xmlns:ns2=\"x\">" + RetConsStatServ("3") + "</ns2:nfeResultMsg>", 3000},
       {"resultado do servico", "<NfeStatusServicoNFResult>" + RetConsStatServ("0") + "</NfeStatusServicoNFResult>", 0},
       {"uma hora", "<nfeResultMsg>" + RetConsStatServ("3600") + "</nfeResultMsg>", 10000},
+      {"quebra de linha apos o nome", "<nfeResultMsg\n xmlns=\"x\">" + RetConsStatServ("3") + "</nfeResultMsg\n>",
+       3000},
   };
   TWebServicesConf& ws = componente->Configuracoes().WebServices();
   ws.AjustaAguardaConsultaRet = true;
@@ -157,6 +160,41 @@ TEST_F(ConsultaStatusTest, TheEventsOfAQueriedKeyAreSavedUnderTheirIds) {
   EXPECT_EQ(Rodar("xmllint --noout --nonet --schema " + PastaSchemas() + "/procEventoNFe_v1.00.xsd " + arquivo, saida),
             0)
       << saida;
+}
+
+// The protocol of a queried key is taken from an answer whose tags carry white space after
+// their names as from the same answer without it, and each of its texts is decoded once.
+TEST_F(ConsultaStatusTest, AConsultAnswerInAnyLegalFormGivesTheSameProtocol) {
+  NotaFiscal& nota = NovaNFCe(703);
+  componente->NotasFiscais().Assinar();
+  const std::string chave = nota.NumID();
+  const std::string resposta =
+      "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeConsultaProtocolo4\"><retConsSitNFe "
+      "xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP_NFCE</verAplic>"
+      "<cStat>100</cStat><xMotivo>Autorizado "
+      "&amp;lt;b&amp;gt;</xMotivo><cUF>35</cUF><dhRecbto>2026-03-10T14:31:00-03:00"
+      "</dhRecbto><chNFe>" +
+      chave +
+      "</chNFe><protNFe versao=\"4.00\"><infProt Id=\"ID135260000000703\"><tpAmb>2</tpAmb><verAplic>SP_NFCE"
+      "</verAplic><chNFe>" +
+      chave + "</chNFe><dhRecbto>2026-03-10T14:31:00-03:00</dhRecbto><nProt>135260000000703</nProt><digVal>" +
+      nota.NFe.signature.DigestValue +
+      "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></retConsSitNFe>"
+      "</nfeResultMsg>";
+  std::vector<std::pair<std::string, std::string>> formas = {{"as written", resposta}};
+  for (const auto& forma : testsupport::kSpacesAfterNames)
+    formas.emplace_back(forma.name, testsupport::WithSpaceAfterNames(resposta, forma.afterName));
+  for (const auto& [forma, corpo] : formas) {
+    SCOPED_TRACE(forma);
+    server->Handle(kConsulta, Always(Envelope(corpo)));
+    ASSERT_TRUE(componente->Consultar());
+    TNFeConsulta& consulta = componente->WebServices().Consulta();
+    EXPECT_EQ(consulta.cStat(), 100);
+    EXPECT_EQ(consulta.XMotivo(), "Autorizado &lt;b&gt;");
+    EXPECT_EQ(consulta.Protocolo(), "135260000000703");
+    EXPECT_EQ(nota.NFe.procNFe.nProt, "135260000000703");
+    EXPECT_EQ(FalhaDoArquivo(nota.NomeArq(), "infNFe", "procNFe_v4.00.xsd"), "");
+  }
 }
 
 // Names of saved files come from the answer; nothing but the digits of an event Id gets

@@ -2,6 +2,8 @@
 // synchronously and by receipt, compressed, refused, denied and lost on the way.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "dfe/base/byte_encoding.h"
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_recepcao.h"
@@ -263,6 +265,40 @@ TEST_F(EnvioTest, ALostAnswerCountsNothingAsAuthorisedAndTheQueryRecoversIt) {
     EXPECT_EQ(util::ReadTextFile(arquivo).find("<nfeProc") != std::string::npos, caso.autorizadaNaSefaz);
   }
   EXPECT_TRUE(relatorio.chamadas.empty());
+}
+
+// A receipt number given by the answer names the files of the exchange only when it is the
+// schema's 15 digits: a path there writes nowhere else and makes no folder, whether the
+// batch was authorised or refused; the answer is saved under the moment instead.
+TEST_F(EnvioTest, AReceiptNumberThatIsAPathNamesNoFileAndMakesNoFolder) {
+  const std::string fora = pasta.File("fora");
+  struct Caso {
+    std::string nome;
+    std::vector<sefaz_standin::AnswerEdit> alteracoes;
+  };
+  const std::vector<Caso> casos = {
+      {"autorizada", {{"nRec", fora + "/pasta/x"}}},
+      {"rejeitada 225", {{"cStat", "225"}, {"protNFe", std::nullopt}, {"nRec", "../../fora/x"}}},
+  };
+  int numero = 500;
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    componente->NotasFiscais().Clear();
+    util::ForceDirectories(pasta.File("docs"));
+    for (const auto& arquivo : std::filesystem::directory_iterator(pasta.File("docs")))
+      std::filesystem::remove(arquivo.path());
+    Script forjada = Roteiro(Scripted::Forge);
+    forjada.edits = caso.alteracoes;
+    sefaz->AddScript(forjada);
+    NovaNFCe(++numero);
+    Erro([&] { componente->Enviar("5", true, true, false); });
+    EXPECT_FALSE(util::DirectoryExists(fora));
+    EXPECT_FALSE(util::FileExists(pasta.File("fora/x-pro-rec.xml")));
+    int salvas = 0;
+    for (const auto& arquivo : std::filesystem::directory_iterator(pasta.File("docs")))
+      if (arquivo.path().filename().string().ends_with("-pro-rec.xml")) ++salvas;
+    EXPECT_GE(salvas, 1) << "the answer is saved under the moment";
+  }
 }
 
 // Printing comes after the authorised XML is saved; a failing printer never turns an

@@ -205,5 +205,65 @@ TEST(RespostasAutorizacaoTest, MissingRootAndBadDate) {
   }
 }
 
+// The fields an answer is decided on are read only in the schema's form: a status of three
+// digits, a key of 44, an environment "1" or "2" in a protocol. Any other text ends the
+// read with false and never reads as the status or key it merely contains.
+TEST(RespostasAutorizacaoTest, StatusKeyAndEnvironmentOutsideTheSchemasFormRefuseTheAnswer) {
+  struct Caso {
+    const char* nome;
+    std::string de;    // the text of the answer ...
+    std::string para;  // ... replaced by this
+    bool lida;
+    int cStat;
+    int cStatProtocolo;
+    bool protocoloValido;  // the protocol element alone
+  };
+  const std::string chave = kChaveA;
+  const std::vector<Caso> casos = {
+      {"as written", "", "", true, 100, 100, true},
+      {"blanks around the status", "<cStat>100</cStat><xMotivo>Situacao", "<cStat> 100 </cStat><xMotivo>Situacao", true,
+       100, 100, true},
+      {"status 1.00", "<cStat>100</cStat><xMotivo>Situacao", "<cStat>1.00</cStat><xMotivo>Situacao", false, 0, 0, true},
+      {"status -100", "<cStat>100</cStat><xMotivo>Situacao", "<cStat>-100</cStat><xMotivo>Situacao", false, 0, 0, true},
+      {"status 0100", "<cStat>100</cStat><xMotivo>Situacao", "<cStat>0100</cStat><xMotivo>Situacao", false, 0, 0, true},
+      {"status in words", "<cStat>100</cStat><xMotivo>Situacao", "<cStat>Rejeicao 1 0 0</cStat><xMotivo>Situacao",
+       false, 0, 0, true},
+      {"protocol status 1.00", "<cStat>100</cStat><xMotivo>Autorizado", "<cStat>1.00</cStat><xMotivo>Autorizado", false,
+       100, 0, false},
+      {"protocol without status", "<cStat>100</cStat><xMotivo>Autorizado", "<xMotivo>Autorizado", false, 100, 0, false},
+      {"protocol key behind a path", "<chNFe>" + chave + "</chNFe><dhRecbto>2024-05-10T14",
+       "<chNFe>../../x" + chave + "</chNFe><dhRecbto>2024-05-10T14", false, 100, 0, false},
+      {"answer key behind a path", "<chNFe>" + chave + "</chNFe><protNFe",
+       "<chNFe>../../x" + chave + "</chNFe><protNFe", false, 100, 0, true},
+      {"protocol without environment", "<infProt Id=\"ID135240000000101\"><tpAmb>2</tpAmb>",
+       "<infProt Id=\"ID135240000000101\">", false, 100, 0, false},
+      {"protocol environment 02", "<infProt Id=\"ID135240000000101\"><tpAmb>2</tpAmb>",
+       "<infProt Id=\"ID135240000000101\"><tpAmb>02</tpAmb>", false, 100, 0, false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    std::string resposta = RetConsSit(100, ProtNFe(kChaveA, 100, "135240000000101", "AAAA"));
+    if (!caso.de.empty()) {
+      ASSERT_NE(resposta.find(caso.de), std::string::npos);
+      resposta.replace(resposta.find(caso.de), caso.de.size(), caso.para);
+    }
+    TRetConsSitNFe leitor;
+    leitor.Leitor.SetArquivo(resposta);
+    EXPECT_EQ(leitor.LerXml(), caso.lida);
+    EXPECT_EQ(leitor.cStat, caso.cStat);
+    EXPECT_EQ(leitor.protNFe.cStat, caso.cStatProtocolo);
+    EXPECT_EQ(leitor.XMLprotNFe.empty(), caso.cStatProtocolo == 0);
+
+    // The same protocol in a receipt's answer.
+    const std::size_t inicio = resposta.find("<protNFe");
+    const std::size_t fim = resposta.find("</protNFe>");
+    if (inicio == std::string::npos || fim == std::string::npos) continue;
+    TRetConsReciDFe recibo("NFe");
+    recibo.Leitor.SetArquivo(RetConsReci(104, resposta.substr(inicio, fim + 10 - inicio)));
+    EXPECT_EQ(recibo.LerXML(), caso.protocoloValido);
+    EXPECT_EQ(recibo.ProtDFe.Count(), caso.protocoloValido ? 1 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace nfe

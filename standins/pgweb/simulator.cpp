@@ -89,7 +89,7 @@ PWRET Simulator::NewTransac(PWOPER operation) {
   if (!tef::PwOperHasName(operation)) return PWRET_INVPARAM;
   lastOperation_ = operation;
   OperationScript script = ReadOperationScript(workDir_, operation);
-  transaction_.emplace();
+  transaction_ = Transaction();
   transaction_->operation = operation;
   transaction_->busyLeft = script.busy;
   transaction_->script = std::move(script);

@@ -66,11 +66,15 @@ std::string ReasonPhrase(int status) {
   }
 }
 
-std::string SerializeHead(const Reply& reply, std::size_t bodyBytes) {
+std::string SerializeHead(const Reply& reply, std::size_t bodyBytes, bool keepAlive) {
   std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonPhrase(reply.status) + "\r\n";
   for (const auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";
   out += reply.chunked ? "Transfer-Encoding: chunked\r\n" : "Content-Length: " + std::to_string(bodyBytes) + "\r\n";
-  return out + "Connection: close\r\n\r\n";
+  return out + (keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n");
+}
+
+bool WantsClose(const Request& request) {
+  return util::LowerCase(request.Header("Connection")).find("close") != std::string::npos;
 }
 
 std::string Chunk(std::string_view bytes) {
@@ -80,8 +84,8 @@ std::string Chunk(std::string_view bytes) {
   return std::string(size, end).append("\r\n").append(bytes).append("\r\n");
 }
 
-std::string SerializeReply(const Reply& reply) {
-  std::string out = SerializeHead(reply, reply.body.size());
+std::string SerializeReply(const Reply& reply, bool keepAlive) {
+  std::string out = SerializeHead(reply, reply.body.size(), keepAlive);
   if (!reply.chunked) return out + reply.body;
   constexpr std::size_t kChunk = 16 * 1024;
   for (std::size_t start = 0; start < reply.body.size(); start += kChunk)

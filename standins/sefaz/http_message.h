@@ -49,10 +49,13 @@ std::optional<Request> ParseRequestHead(std::string_view head);
 // Content-Length of a parsed head; nullopt when absent or not a number.
 std::optional<std::size_t> ContentLength(const Request& request);
 // The bytes of a reply: status line, its headers, Content-Length (or Transfer-Encoding:
-// chunked), Connection: close, body.
-std::string SerializeReply(const Reply& reply);
+// chunked), Connection: keep-alive (the connection stays open for the next request) or
+// close, body.
+std::string SerializeReply(const Reply& reply, bool keepAlive = false);
 // The head alone, for a body of `bodyBytes` (ignored when chunked), up to the blank line.
-std::string SerializeHead(const Reply& reply, std::size_t bodyBytes);
+std::string SerializeHead(const Reply& reply, std::size_t bodyBytes, bool keepAlive = false);
+// Whether the client asked to close the connection after this request (Connection: close).
+bool WantsClose(const Request& request);
 // One piece of a chunked body: its size in hexadecimal, the bytes, CR LF.
 std::string Chunk(std::string_view bytes);
 inline constexpr std::string_view kLastChunk = "0\r\n\r\n";

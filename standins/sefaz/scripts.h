@@ -1,14 +1,16 @@
 #pragma once
 // What a test or a scenario file tells the stand-in to do instead of answering as usual:
-// deny documents, fail at the transport, answer out of service, or answer a synchronous
-// batch through a receipt. A script applies to one service or to all, to one access key
-// or to any request, for a number of requests or until cleared.
+// deny documents, fail at the transport, answer out of service, answer a synchronous
+// batch through a receipt, or alter the answer it gives (a test only). A script applies to one service or to all, to
+// one access key or to any request, for a number of requests or until cleared.
 #include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "standins/sefaz/answer_edits.h"
 
 namespace sefaz_standin {
 
@@ -21,15 +23,17 @@ enum class Scripted {
   Empty,         // an empty nfeResultMsg; nothing is handled
   Malformed,     // an answer that is not XML; nothing is handled
   ByReceipt,     // a synchronous batch is answered 103 with a receipt
+  Forge,         // the request is handled, then its answer is altered by `edits`
 };
 
 struct Script {
   Scripted what = Scripted::Fault;
   int cStat = 0;
   std::chrono::milliseconds delay{0};
-  std::string service;  // e.g. "NfeAutorizacao"; empty: every service
-  std::string key;      // an access key; empty: every request
-  int times = 0;        // how many requests it serves; 0: until cleared
+  std::string service;            // e.g. "NfeAutorizacao"; empty: every service
+  std::string key;                // an access key; empty: every request
+  int times = 0;                  // how many requests it serves; 0: until cleared
+  std::vector<AnswerEdit> edits;  // Forge: the changes, in order
 };
 
 // The scripts in the order given; the first that matches serves. Safe across threads.

@@ -102,6 +102,10 @@ Reply Sefaz::Serve(const ServiceRoute& route, const Request& request) {
     exchange.byReceipt = script && script->what == Scripted::ByReceipt;
     answer = handler.Handle(context, exchange);
   }
+  if (script && script->what == Scripted::Forge) {
+    answer.xml = EditAnswer(answer.xml, script->edits);
+    answer.summary += " (resposta alterada)";
+  }
   Reply reply = Envelope("<nfeResultMsg xmlns=\"" + route.wsdl + "\">" + answer.xml + "</nfeResultMsg>");
   if (script && script->what == Scripted::TimeOut) reply.delay = script->delay;
   if (script && script->what == Scripted::Drop) reply.drop = true;

@@ -25,7 +25,6 @@ namespace {
 
 constexpr std::size_t kMaxHeadBytes = 64 * 1024;
 constexpr std::size_t kMaxBodyBytes = 32 * 1024 * 1024;
-constexpr int kReadTimeoutSeconds = 5;
 
 [[noreturn]] void Fail(const std::string& what) {
   char text[256] = "";
@@ -124,6 +123,10 @@ SefazServer::SefazServer(const ServerOptions& options)
     : context_(SSL_CTX_new(TLS_server_method()), SSL_CTX_free), log_(options.log) {
   if (!context_) Fail("TLS context");
   SSL_CTX_set_min_proto_version(context_.get(), TLS1_2_VERSION);
+  // A client may resume its TLS session on a new connection, as the real services allow;
+  // with client certificates that needs a context the sessions belong to.
+  static constexpr unsigned char kSessionContext[] = "sefaz-standin";
+  SSL_CTX_set_session_id_context(context_.get(), kSessionContext, sizeof kSessionContext - 1);
   LoadIdentity(context_.get(), options);
   if (options.requireClientCertificate) LoadClientCa(context_.get(), options.clientCaPem);
 
@@ -167,18 +170,31 @@ void SefazServer::Start() {
   thread_ = std::thread([this] { Serve(); });
 }
 
+// One connection's thread, and its socket while it is open.
+struct SefazServer::Session {
+  std::thread thread;
+  int fd = -1;  // -1 once closed
+  std::atomic<bool> ended{false};
+};
+
 void SefazServer::Stop() {
   if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    for (const auto& session : sessions_)
+      if (session->fd >= 0) shutdown(session->fd, SHUT_RDWR);
   }
   wakeUp_.notify_all();
   const char byte = 0;
   [[maybe_unused]] const auto written = write(wakePipe_[1], &byte, 1);
-  const int active = activeFd_.load();
-  if (active >= 0) shutdown(active, SHUT_RDWR);
   thread_.join();
+  std::list<std::unique_ptr<Session>> sessions;
+  {
+    std::lock_guard lock(mutex_);
+    sessions.swap(sessions_);
+  }
+  for (const auto& session : sessions) session->thread.join();
   char drain;
   while (read(wakePipe_[0], &drain, 1) == 1) {
   }
@@ -198,6 +214,11 @@ std::vector<Request> SefazServer::Requests() const {
   return requests_;
 }
 
+int SefazServer::Handshakes() const {
+  std::lock_guard lock(mutex_);
+  return handshakes_;
+}
+
 int SefazServer::RefusedHandshakes() const {
   std::lock_guard lock(mutex_);
   return refusedHandshakes_;
@@ -209,13 +230,43 @@ void SefazServer::Serve() {
     if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN)) break;
     const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
-    const timeval timeout{kReadTimeoutSeconds, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    activeFd_ = fd;
-    ServeConnection(fd);
-    activeFd_ = -1;
-    close(fd);
+    JoinEndedSessions();
+    Open(fd);
   }
+}
+
+void SefazServer::Open(int fd) {
+  const timeval timeout{kIdleSeconds, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  std::lock_guard lock(mutex_);
+  if (stopping_) {
+    close(fd);
+    return;
+  }
+  auto session = std::make_unique<Session>();
+  session->fd = fd;
+  Session& started = *session;
+  session->thread = std::thread([this, &started] {
+    ServeConnection(started.fd);
+    std::lock_guard sessionLock(mutex_);
+    close(started.fd);
+    started.fd = -1;
+    started.ended = true;
+  });
+  sessions_.push_back(std::move(session));
+}
+
+void SefazServer::JoinEndedSessions() {
+  std::list<std::unique_ptr<Session>> ended;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto session = sessions_.begin(); session != sessions_.end();) {
+      const auto next = std::next(session);
+      if ((*session)->ended) ended.splice(ended.end(), sessions_, session);
+      session = next;
+    }
+  }
+  for (const auto& session : ended) session->thread.join();
 }
 
 void SefazServer::ServeConnection(int fd) {
@@ -227,34 +278,54 @@ void SefazServer::ServeConnection(int fd) {
     ++refusedHandshakes_;
     return;
   }
-  auto request = ReadRequest(ssl.get());
-  if (!request) {
-    ERR_clear_error();
-    return;
+  {
+    std::lock_guard lock(mutex_);
+    ++handshakes_;
   }
-  ReadPeer(ssl.get(), *request);
-  request->tlsVersion = SSL_get_version(ssl.get());
+  while (!stopping_) {
+    auto request = ReadRequest(ssl.get());
+    if (!request) {
+      // Closed by the client, idle too long, or not HTTP: the connection ends.
+      ERR_clear_error();
+      return;
+    }
+    if (!Respond(ssl.get(), std::move(*request))) return;
+  }
+}
+
+bool SefazServer::Respond(SSL* ssl, Request request) {
+  ReadPeer(ssl, request);
+  request.tlsVersion = SSL_get_version(ssl);
   std::size_t index = 0;
   {
     std::lock_guard lock(mutex_);
     index = requests_.size();
-    requests_.push_back(*request);
+    requests_.push_back(request);
   }
-  const auto started = std::chrono::steady_clock::now();
-  const Reply reply = Answer(*request);
-  Record(index, reply,
-         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
+  Reply reply;
+  {
+    std::lock_guard oneAtATime(handling_);
+    const auto started = std::chrono::steady_clock::now();
+    reply = Answer(request);
+    Record(index, reply,
+           std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
+  }
   if (reply.delay.count() > 0) Wait(reply.delay);
-  if (reply.drop || stopping_) return;
+  if (reply.drop || stopping_) return false;
+  bool open = false;
   if (reply.flood > 0) {
-    Flood(ssl.get(), reply);
+    Flood(ssl, reply);
   } else if (reply.trickle.count() > 0) {
-    Trickle(ssl.get(), SerializeReply(reply), reply.trickle);
+    Trickle(ssl, SerializeReply(reply), reply.trickle);
   } else {
-    WriteAll(ssl.get(), SerializeReply(reply));
+    const bool keepAlive = !WantsClose(request);
+    open = WriteAll(ssl, SerializeReply(reply, keepAlive)) && keepAlive;
   }
-  SSL_shutdown(ssl.get());
-  ERR_clear_error();
+  if (!open) {
+    SSL_shutdown(ssl);
+    ERR_clear_error();
+  }
+  return open;
 }
 
 Reply SefazServer::Answer(const Request& request) {

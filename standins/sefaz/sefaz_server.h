@@ -3,10 +3,14 @@
 // signed by the configured CA (unless told not to: then it is a plain HTTPS server, which
 // the checkout's other downloads are tested against), checks that every POST is a SOAP 1.2
 // envelope sent as application/soap+xml, and answers through the handler registered for
-// the path (one handler per service). One thread serves one connection at a time.
+// the path (one handler per service). As the real services do, a connection stays open for
+// the client's next requests (HTTP/1.1 keep-alive) until the client closes it, asks for its
+// close, or leaves it idle for kIdleSeconds; each connection has a thread of its own, and
+// the requests of all of them are handled one at a time.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +40,8 @@ struct ServerOptions {
 
 class SefazServer {
  public:
+  static constexpr int kIdleSeconds = 5;  // also the most a request may stall while it is read
+
   explicit SefazServer(const ServerOptions& options);  // listens at once; throws std::runtime_error
   ~SefazServer();
   SefazServer(const SefazServer&) = delete;
@@ -43,18 +49,27 @@ class SefazServer {
 
   void Handle(const std::string& path, Handler handler);  // path without query, e.g. "/ws/Status"
   void Start();
-  void Stop();  // also ends a scripted delay at once
+  void Stop();  // closes every connection; also ends a scripted delay at once
 
   int Port() const { return port_; }
   std::string Url(const std::string& path) const;  // "https://127.0.0.1:PORT" + path
   int RequestCount() const;                        // requests read whole, whatever their answer
   // Those requests, oldest first, each with its outcome and handling time once answered.
   std::vector<Request> Requests() const;
+  int Handshakes() const;         // TLS handshakes that succeeded: the connections served
   int RefusedHandshakes() const;  // TLS handshakes that failed (e.g. no client certificate)
 
  private:
+  struct Session;
+
   void Serve();
+  void Open(int fd);
+  // Serves the requests of one connection until it is to close; false when the TLS
+  // handshake failed.
   void ServeConnection(int fd);
+  // Answers one request read whole on `ssl`; false when the connection is to close.
+  bool Respond(SSL* ssl, Request request);
+  void JoinEndedSessions();
   Reply Answer(const Request& request);
   // The head of the answer at once, then its body one byte at a time, `interval` apart,
   // until done, stopped or refused.
@@ -72,11 +87,13 @@ class SefazServer {
   int port_ = 0;
   std::thread thread_;
   std::atomic<bool> stopping_{false};
-  std::atomic<int> activeFd_{-1};
   mutable std::mutex mutex_;
+  std::mutex handling_;                           // one request handled at a time
+  std::list<std::unique_ptr<Session>> sessions_;  // the connections' threads, under mutex_
   std::condition_variable wakeUp_;
   std::map<std::string, Handler> handlers_;
   std::vector<Request> requests_;
+  int handshakes_ = 0;
   int refusedHandshakes_ = 0;
 };
 

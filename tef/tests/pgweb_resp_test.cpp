@@ -71,6 +71,9 @@ TEST(PayGoWebResponse, InstallmentsEveryThirtyDaysTheLastTakingTheRest) {
        {"33.33", "33.33", "33.34"},
        {util::DateTime::Encode(2024, 3, 1), util::DateTime::Encode(2024, 3, 31), util::DateTime::Encode(2024, 4, 30)}},
       {"a damaged count", with({{PWINFO_INSTALLMENTS, "100000000"}}), {}, {}},
+      // Amounts that do not pay the total build no list.
+      {"a regular installment that leaves the last negative", with({{PWINFO_INSTALLMAMNT, "9000"}}), {}, {}},
+      {"a first installment beyond the total", with({{PWINFO_INSTALLM1AMT, "20000"}}), {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -84,6 +87,43 @@ TEST(PayGoWebResponse, InstallmentsEveryThirtyDaysTheLastTakingTheRest) {
     }
   }
   EXPECT_TRUE(ResponseOf({{PWINFO_TOTAMNT, "10000"}}).Parcelas.empty());
+}
+
+// An amount a payment cannot have, or installments that do not pay the total, make the
+// response no approval, whatever its return code; the operator's message names the fault.
+TEST(PayGoWebResponse, AnAmountThatIsNoPaymentIsNoApproval) {
+  struct Case {
+    const char* name;
+    Items items;
+    const char* texto;
+  };
+  const Case cases[] = {
+      {"negative total", {{PWINFO_TOTAMNT, "-10000"}}, "Valor inválido na resposta do TEF: -10000"},
+      {"total beyond 64 bits",
+       {{PWINFO_TOTAMNT, "99999999999999999999"}},
+       "Valor inválido na resposta do TEF: 99999999999999999999"},
+      {"total that is no number", {{PWINFO_TOTAMNT, "10O00"}}, "Valor inválido na resposta do TEF: 10O00"},
+      {"negative discount",
+       {{PWINFO_TOTAMNT, "10000"}, {PWINFO_DISCOUNTAMT, "-500"}},
+       "Valor inválido na resposta do TEF: -500"},
+      {"installments that do not pay the total",
+       {{PWINFO_TOTAMNT, "10000"}, {PWINFO_INSTALLMENTS, "3"}, {PWINFO_INSTALLMAMNT, "9000"}},
+       "Valor inválido na resposta do TEF: parcelas que não somam o valor total"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Items items = c.items;
+    items.push_back({PWINFO_RET, "0"});
+    items.push_back({PWINFO_RESULTMSG, "APROVADA"});
+    const TZOViTEFRespPayGoWeb response = ResponseOf(items);
+    EXPECT_FALSE(response.Sucesso);
+    EXPECT_EQ(response.TextoEspecialOperador, c.texto);
+    EXPECT_TRUE(response.Parcelas.empty());
+  }
+  const TZOViTEFRespPayGoWeb approved =
+      ResponseOf({{PWINFO_TOTAMNT, "10000"}, {PWINFO_INSTALLMENTS, "2"}, {PWINFO_RET, "0"}});
+  EXPECT_TRUE(approved.Sucesso);
+  EXPECT_EQ(approved.Parcelas.size(), 2u);
 }
 
 TEST(PayGoWebResponse, ReceiptCopiesFollowThePrintMode) {

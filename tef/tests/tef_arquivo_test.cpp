@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tef/tef_errors.h"
 #include "tef/tests/test_response.h"
 #include "testsupport/temp_dir.h"
@@ -111,6 +113,22 @@ TEST(TEFResponseFileTest, AMissingFileIsReportedAndLeavesTheContentEmpty) {
   EXPECT_EQ(testsupport::ThrownMessage<EZOViTEFArquivo>([&] { content.LeArquivo(file); }, "nothing thrown"),
             "Arquivo: " + file + " não encontrado");
   EXPECT_EQ(content.Count(), 0);
+}
+
+// A response is a few kilobytes: a file past a megabyte is refused by its name and size,
+// never read whole.
+TEST(TEFResponseFileTest, AFileTooLargeForAResponseIsRefusedWithItsName) {
+  testsupport::TempDir folder;
+  const std::string file = folder.File("ZOVi_001.tef");
+  util::WriteFileAtomic(file, "000-000 = CRT\r\n");
+  std::filesystem::resize_file(file, 600LL * 1024 * 1024);  // sparse: no disk is used
+  TZOViTEFArquivo content;
+  content.GravaInformacao(37, 0, "1050");
+  EXPECT_EQ(testsupport::ThrownMessage<EZOViTEFArquivo>([&] { content.LeArquivo(file); }, "nothing thrown"),
+            "Arquivo: " + file + " com 629145600 bytes, maior que o tamanho de uma resposta de TEF");
+  EXPECT_EQ(content.Count(), 0);
+  std::filesystem::resize_file(file, 1024 * 1024);
+  EXPECT_NO_THROW(content.LeArquivo(file));
 }
 
 TEST(TEFResponseFileTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothingBehind) {

@@ -2,14 +2,14 @@
 // through ALIAS.INI of its shop folder (a host there selects a Firebird server), the NFC-e
 // a previous run sent without recording SEFAZ's answer settled by a query of its key and the
 // stock it left pending posted, then, once the start file appears, sales until its time is
-// up: items typed by code, "CPF/CNPJ na NOTA?" answered Yes with the buyer's CPF after the
-// first, F2 paid in cash, "Imprimir Cupom?" answered Yes, the NFC-e issued against SEFAZ
-// (the shop folder's NFCe/NFCe.ini and address table), its DANFCe, the stock posting and the
-// next sale. The first code is the day's best-seller, the first item of every sale; the
-// other items are drawn from all the codes.
+// up and the stop file is there (a checkout told where to hang sells until it hangs): items typed by code, "CPF/CNPJ na
+// NOTA?" answered Yes with the buyer's CPF after the first, F2 paid in cash, "Imprimir Cupom?" answered Yes, the NFC-e
+// issued against SEFAZ (the shop folder's NFCe/NFCe.ini and address table), its DANFCe, the stock posting and the next
+// sale. The first code is the day's best-seller, the first item of every sale; the other items are drawn from all the
+// codes.
 //
 // Usage: pdv-load-checkout --shop DIR --login L --password P --codes C1,C2,... --items N
-//                          --seconds S --start-file PATH [--seed N]
+//                          --seconds S --start-file PATH [--stop-file PATH] [--seed N]
 //                          [--hang-after-send K | --hang-at-danfce K]
 // Standard output: "ready <operator>" once ready to sell; "hanging <sale>" when it stops for
 // good at its K-th NFC-e, to be killed there: right after SEFAZ's answer came back (not yet
@@ -60,6 +60,7 @@ struct Options {
   int items = 3;
   double seconds = 1;
   std::string startFile;
+  std::string stopFile;  // empty: the time alone ends the selling
   unsigned seed = 1;
   int hangAfterSend = 0;
   int hangAtDanfce = 0;
@@ -85,6 +86,7 @@ Options ParseOptions(int argc, char** argv) {
       {"--items", [&](const std::string& value) { options.items = std::stoi(value); }},
       {"--seconds", [&](const std::string& value) { options.seconds = std::stod(value); }},
       {"--start-file", [&](const std::string& value) { options.startFile = value; }},
+      {"--stop-file", [&](const std::string& value) { options.stopFile = value; }},
       {"--seed", [&](const std::string& value) { options.seed = static_cast<unsigned>(std::stoul(value)); }},
       {"--hang-after-send", [&](const std::string& value) { options.hangAfterSend = std::stoi(value); }},
       {"--hang-at-danfce", [&](const std::string& value) { options.hangAtDanfce = std::stoi(value); }},
@@ -287,8 +289,15 @@ int Run(const Options& options) {
   std::mt19937 random(options.seed);
   int sales = 0;
   int failures = 0;
+  // The time is a least: however slow the machine, a checkout sells on until it is told to
+  // stop, and one told where to hang reaches that point.
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.seconds);
-  while (std::chrono::steady_clock::now() < end) {
+  const bool untilHung = options.hangAfterSend > 0 || options.hangAtDanfce > 0;
+  const auto selling = [&] {
+    return untilHung || std::chrono::steady_clock::now() < end ||
+           (!options.stopFile.empty() && !util::FileExists(options.stopFile));
+  };
+  while (selling()) {
     if (checkout.Sell(random)) {
       ++sales;
     } else {

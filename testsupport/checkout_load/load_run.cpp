@@ -91,6 +91,8 @@ std::size_t LoadRun::Add(const std::string& login, const std::string& password, 
                                 std::to_string(options_.seconds),
                                 "--start-file",
                                 folder_.File("start"),
+                                "--stop-file",
+                                folder_.File("stop"),
                                 "--seed",
                                 std::to_string(number + 1)};
   if (hangAt != HangAt::Nowhere) {
@@ -116,6 +118,7 @@ int LoadRun::WaitUntilHanging(std::size_t checkout) {
 void LoadRun::Kill(std::size_t checkout) { checkouts_.at(checkout)->process->Stop(SIGKILL); }
 
 CheckoutSummary LoadRun::Finish(std::size_t checkout) {
+  util::WriteFileAtomic(folder_.File("stop"), "stop\n");
   ChildProcess& process = *checkouts_.at(checkout)->process;
   const std::string line = process.ReadLine(kLineTimeoutMs);
   if (line.rfind("done ", 0) != 0) throw std::runtime_error("expected the checkout's summary, got: " + line);

@@ -3,8 +3,9 @@
 // (pdv-load-checkout) with its own shop folder, ALIAS.INI, connections, operator and NFC-e
 // settings, all selling from the same products and sending their NFC-e to one SEFAZ. A
 // checkout is added (started, logged in, and what a previous run of it left settled), the
-// run begins for every checkout at once with Go, and each stops by itself when its time is
-// up or when it is killed.
+// run begins for every checkout at once with Go, and each sells until its time is up and the
+// first Finish has told them all to stop, or until it is killed; one told where to hang
+// sells until it gets there.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,7 +21,7 @@ namespace testsupport {
 struct LoadOptions {
   std::vector<std::string> codes;  // the products' internal codes, shared by every checkout
   int itemsPerSale = 3;
-  double seconds = 1;  // how long each checkout sells after Go
+  double seconds = 1;  // how long each checkout sells after Go, at least
   // A shop folder whose NFC-e settings every checkout's shop folder gets: NFCe/NFCe.ini,
   // the certificates of NFCe/Certificados and the SEFAZ address table ZOViNFeServicos.ini.
   std::string nfceShop;
@@ -79,7 +80,8 @@ class LoadRun {
   // Waits for the checkout to stop where it was told to; answers the sale it stopped in.
   int WaitUntilHanging(std::size_t checkout);
   void Kill(std::size_t checkout);
-  // Waits for the checkout to end by itself; its summary.
+  // Tells every checkout to stop once its time is up, and waits for this one to end; its
+  // summary.
   CheckoutSummary Finish(std::size_t checkout);
   // The sales the checkout reported finished so far (a line cut by a kill is left out).
   std::vector<ReportedSale> Sales(std::size_t checkout) const;

@@ -8,6 +8,7 @@
 #include "app/core/sale/sale_items.h"
 #include "dfe/layout/access_key_parts.h"
 #include "standins/sefaz/service_table.h"
+#include "util/files.h"
 
 namespace testsupport {
 
@@ -327,6 +328,16 @@ std::vector<std::string> CheckAgainstSefaz(const ShopAudit& audit, const sefaz_s
                      std::to_string(audit.Authorised()) + " authorised sales");
   }
   return faults;
+}
+
+std::vector<std::string> ItemRefusals(const std::string& shopFolder) {
+  const std::string log = util::JoinPath(shopFolder, "VornLogError.log");
+  std::vector<std::string> refusals;
+  if (!util::FileExists(log)) return refusals;
+  std::istringstream lines(util::ReadTextFile(log));
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("Falha Incluir Item") != std::string::npos) refusals.push_back(shopFolder + ": " + line);
+  return refusals;
 }
 
 }  // namespace testsupport

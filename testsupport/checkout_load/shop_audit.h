@@ -58,4 +58,9 @@ std::vector<std::string> CheckReportedSales(const ShopAudit& audit, int venId, c
 std::vector<std::string> CheckAgainstSefaz(const ShopAudit& audit, const sefaz_standin::Sefaz& sefaz,
                                            const std::vector<sefaz_standin::Request>& requests);
 
+// The items a checkout refused while selling: every "Falha Incluir Item" line of the error
+// log of its shop folder. The checkouts sell products that exist, so each refusal is a
+// fault, whether the checkout lived to report it or was killed after it.
+std::vector<std::string> ItemRefusals(const std::string& shopFolder);
+
 }  // namespace testsupport

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include "testsupport/temp_dir.h"
+#include "testsupport/thrown_message.h"
+#include "util/errors.h"
 #include "util/files.h"
 
 using testsupport::TempDir;
@@ -21,6 +23,25 @@ TEST(IniFile, ReadsWithWindowsSemantics) {
   EXPECT_TRUE(ini.ReadBool("Vazia", "Sim", false));
   EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"Geral", "geral", "Vazia"}));
   EXPECT_EQ(ini.SectionKeys("vazia"), (std::vector<std::string>{"Sim", "Num"}));
+}
+
+// Integers are read in 64 bits: one beyond an int is not taken for its low bits, and a
+// count outside its bounds is refused naming the file, the key and the value.
+TEST(IniFile, IntegersNeverWrapAndCountsStayInTheirBounds) {
+  const util::IniFile ini = util::IniFile::FromText(
+      "[N]\nGrande=4294967297\nEnorme=99999999999999999999\nNegativo=-2147483649\nCerto=12\nTexto=12a\n");
+  EXPECT_EQ(ini.ReadInteger("N", "Grande", 7), 7);
+  EXPECT_EQ(ini.ReadInt64("N", "Grande", 7), 4294967297LL);
+  EXPECT_EQ(ini.ReadInt64("N", "Enorme", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("N", "Negativo", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("N", "Texto", 7), 7);
+  EXPECT_EQ(ini.ReadInRange("N", "Certo", 1, 1, 99), 12);
+  EXPECT_EQ(ini.ReadInRange("N", "Falta", 1, 1, 99), 1);
+  TempDir dir;
+  util::WriteFileAtomic(dir.File("ALIAS.INI"), "[N]\nGrande=4294967297\n");
+  EXPECT_EQ(testsupport::ThrownMessage<util::ConvertError>(
+                [&] { util::IniFile(dir.File("ALIAS.INI")).ReadInRange("N", "Grande", 1, 1, 99); }, "no error"),
+            "Valor inválido em ALIAS.INI, chave Grande: 4294967297");
 }
 
 TEST(IniFile, WritesAtOnceKeepingCommentsAndOrder) {

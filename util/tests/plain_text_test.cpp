@@ -58,3 +58,15 @@ TEST(PlainText, EmptyMeansNoCharacters) {
   EXPECT_TRUE(util::TextoVazio(""));
   EXPECT_FALSE(util::TextoVazio(" "));
 }
+
+// A printed line keeps its order: the invisible controls that reorder text are dropped,
+// every other character stays.
+TEST(PlainText, BidirectionalControlsAreDropped) {
+  EXPECT_EQ(util::RemoveBidiControls("1 0001 \xE2\x80\xAE"
+                                     "ARROZ\xE2\x80\xAC 5 kg"),
+            "1 0001 ARROZ 5 kg");
+  EXPECT_EQ(util::RemoveBidiControls("\xE2\x81\xA6"
+                                     "a\xE2\x81\xA9\xE2\x80\x8F\xD8\x9C"),
+            "a");
+  EXPECT_EQ(util::RemoveBidiControls("Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC"), "Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC");
+}

@@ -29,7 +29,10 @@ TEST(XmlTag, FindsTheStartTagByItsWholeName) {
       {"<a><b x=\"2\">1</b></a>", "b", false, false, false, "1"},
       {"<a><b x=\"2\">1</b></a>", "b", true, false, false, "<b x=\"2\">1</b>"},
       {"<a><bc>0</bc><b>1</b></a>", "b", false, false, false, "1"},  // a longer name is passed over
-      {"<a><b/><b>1</b></a>", "b", false, false, false, "1"},        // so is an empty element
+      {"<a><b/><b>1</b></a>", "b", false, false, false, ""},         // the first b is empty
+      {"<a><b/><b>1</b></a>", "b", true, false, false, "<b/>"},
+      {"<a><b x=\"/\"/><b>1</b></a>", "b", true, false, false, "<b x=\"/\"/>"},
+      {"<a><b x=\"a>b\">1</b></a>", "b", false, false, false, "1"},  // a ">" inside a value
       {"<a><b>1<c>2</c></b></a>", "b", false, false, false, "1<c>2</c>"},
       {"<a><b></b></a>", "b", false, false, false, ""},
       {"<a><b>1</b><b>2</b></a>", "b", false, false, false, "1"},
@@ -48,9 +51,9 @@ TEST(XmlTag, EndIsTheFirstClosingTagAfterTheStart) {
       // A sibling whose name begins with the tag closes before the element: its end is not ours.
       {"<a><bc>1</bc><b>2</b></a>", "b", true, false, false, "<b>2</b>"},
       {"<a><b>2</b><bc>1</bc></a>", "b", true, false, false, "<b>2</b>"},
-      // A closing tag before the start belongs to an element whose start tag was passed over.
-      {"<a><b\n>0</b><b>1</b></a>", "b", true, false, false, "<b>1</b>"},
-      {"<a><b\n>0</b><b>1</b></a>", "b", false, false, false, "1"},
+      // A start tag whose name ends its line is a start tag like any other.
+      {"<a><b\n>0</b><b>1</b></a>", "b", true, false, false, "<b\n>0</b>"},
+      {"<a><b\r\n x=\"1\">0</b><b>1</b></a>", "b", false, false, false, "0"},
       // The namespace URI ends in "/nfe", which is no closing tag.
       {nfe.c_str(), "NFe", true, false, true, nfe.c_str()},
       {nfe.c_str(), "NFe", false, false, true, R"(<infNFe Id="1">x</infNFe>)"},

@@ -174,11 +174,7 @@ void CashCount::btnExcluirClick(std::optional<std::size_t> linha) {
 
 void CashCount::btnImpressaoClick() {
   if (!prompter_.Ask("Deseja Visualizar o Fechamento?")) return;
-  if (!imprimir_FechamentoCaixa) {
-    prompter_.ShowWarning("Fechamento do Caixa: relatório ainda não disponível nesta versão.");
-    return;
-  }
-  imprimir_FechamentoCaixa(edtDta_Reimpressao);
+  if (imprimir_FechamentoCaixa) imprimir_FechamentoCaixa(edtDta_Reimpressao);
 }
 
 }  // namespace app

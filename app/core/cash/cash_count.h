@@ -70,7 +70,7 @@ class CashCount {
   std::vector<CountItem> clbPagamentos;
   std::vector<DeclaredLine> lbxPgtos;
 
-  // The closing report of a day, previewed; while none is plugged in, the button says so.
+  // The closing report of a day (imprimir_FechamentoCaixa, not direct).
   std::function<void(util::DateTime data)> imprimir_FechamentoCaixa;
 
  private:

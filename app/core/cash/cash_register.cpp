@@ -160,7 +160,9 @@ void CashRegister::btnF9Click() {
     }
     if (settings.FechaComContagem()) {
       CashCount contagem(connection_, operador_, prompter_, settings);
-      contagem.imprimir_FechamentoCaixa = imprimir_FechamentoCaixa;
+      contagem.imprimir_FechamentoCaixa = [this](util::DateTime data) {
+        if (imprimir_FechamentoCaixa) imprimir_FechamentoCaixa(false, data);
+      };
       forms_.contagem.Executar(contagem);
       if (!prompter_.Ask("Deseja Fechar o Caixa?")) return;
     }
@@ -169,8 +171,11 @@ void CashRegister::btnF9Click() {
     CashReason motivo(connection_, prompter_, CashReasonMode::Fechamento);
     forms_.motivo.Executar(motivo);
     if (!motivo.Confirmado()) return;
-    Gravar(connection_, MovimentoFechamento(operador_.ven_id, util::Now(), motivo.Motivo(), Saldo()));
+    const util::DateTime agora = util::Now();
+    Gravar(connection_, MovimentoFechamento(operador_.ven_id, agora, motivo.Motivo(), Saldo()));
     filtrar_caixa();
+    // The report of the business day the row closed, even when run past midnight.
+    if (imprimir_FechamentoCaixa) imprimir_FechamentoCaixa(true, DiaComercial(agora, kViradaCaixa).Data());
   } catch (const std::exception& e) {
     errorLog_.registrar_erro("PDV", "Falha F9 Fechar Caixa", e.what());
   }

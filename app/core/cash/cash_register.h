@@ -3,7 +3,8 @@
 // the current business day (from 04:00), the check that runs before each item and on F8
 // (opening the register through the reason box when it is not open), withdrawals (F6)
 // under a supervisor's release with their two-copy slip, reinforcements (F7) and the
-// closing (F9), with the count form first under the closing models that count the drawer.
+// closing (F9), with the count form first under the closing models that count the drawer
+// and the closing report after it.
 // The register's state is derived from the journal at each command; nothing is cached.
 // Failures are reported through the error routine with each operation's own user text;
 // messages and questions go through the Prompter.
@@ -69,8 +70,9 @@ class CashRegister {
   // The movements of the current business day, as the last command read them.
   const std::vector<CashMovement>& QCaixa_Grid() const { return grid_; }
 
-  // The count form's closing report of a day; handed to each count form F9 opens.
-  std::function<void(util::DateTime data)> imprimir_FechamentoCaixa;
+  // The closing report: of the business day F9 has just closed (aImprimirDireto), and of
+  // the day a count form shows, handed to each count form F9 opens (not direct).
+  std::function<void(bool aImprimirDireto, util::DateTime data)> imprimir_FechamentoCaixa;
 
  private:
   void Movimentar(const char* descricao, const char* titulo);

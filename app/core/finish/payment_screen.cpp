@@ -240,7 +240,11 @@ void PaymentScreen::Finalizar1Click() {
     zeroReturn_ = true;
     pagamentoOK = true;
   }
-  if (edtTotal_Pagamentos <= util::Currency() && pagamentoOK && FormClose()) close_ = true;
+  if (edtTotal_Pagamentos > util::Currency()) {
+    prompter_.ShowWarning("Falta pagar R$ " + util::FormatMoneyBR(edtTotal_Pagamentos, 2));
+    return;
+  }
+  if (pagamentoOK && FormClose()) close_ = true;
 }
 
 void PaymentScreen::PedirCPFCNPJ1Click() {

@@ -45,7 +45,7 @@ class PaymentScreen {
   // or unticks (drops the line's payment; an approved card stays) line `line`.
   void clbPagamentosClickCheck(std::size_t line, bool tick);
   void Help1Click();           // F1: the help line
-  void Finalizar1Click();      // F2: closes when nothing is left to pay
+  void Finalizar1Click();      // F2: closes when nothing is left to pay, else says what is missing
   void PedirCPFCNPJ1Click();   // F3: the buyer's document, and an NFC-e
   void SenhaCliente1Click();   // F10: the client's password field
   void edtSenhaClienteExit();  // the client named by the password typed

@@ -20,7 +20,26 @@ namespace {
 constexpr std::chrono::milliseconds kTicketWait{1500};
 constexpr const char* kNfceDenegada = "NFCe Denegada pela SEFAZ! A venda foi encerrada com a nota denegada.";
 
+// What the buyer gave with each method of the payments screen, as the NFC-e declares it.
+std::vector<NfcePayment> PagamentosDoComprador(const PaymentScreen& payments) {
+  std::vector<NfcePayment> pagamentos;
+  for (const PaymentEntry& entry : payments.Entries())
+    pagamentos.push_back({payments.Methods().at(entry.line).descricao, entry.typed});
+  return pagamentos;
+}
+
 }  // namespace
+
+bool AnunciarNFCe(const std::optional<NfceResult>& nfce, Prompter& prompter, std::vector<std::string>& historico) {
+  const NfceOutcome outcome = nfce ? nfce->outcome : NfceOutcome::NotSent;
+  if (outcome == NfceOutcome::NotAuthorised || outcome == NfceOutcome::NotSent) {
+    prompter.ShowError("Falha ao Emitir NFCe!");
+    return false;
+  }
+  if (outcome == NfceOutcome::Denied) prompter.ShowError(kNfceDenegada);
+  if (outcome == NfceOutcome::Authorised) historico.push_back("NFCe Gerada - " + std::to_string(nfce->numero));
+  return true;
+}
 
 SaleFinisher::SaleFinisher(SaleScreen& screen, db::Connection& connection, ErrorLog& errorLog, Prompter& prompter,
                            std::string shopFolder, SaleEnd end)
@@ -30,7 +49,8 @@ SaleFinisher::SaleFinisher(SaleScreen& screen, db::Connection& connection, Error
       prompter_(prompter),
       shopFolder_(std::move(shopFolder)),
       end_(end),
-      buyer_(screen, connection, prompter, end.tef, shopFolder_) {
+      buyer_(screen, connection, prompter, end.tef, shopFolder_),
+      pagas_(shopFolder_) {
   screen_.perguntar_CPFCNPJ = [this] {
     try {
       buyer_.perguntar_CPFCNPJ();
@@ -59,18 +79,12 @@ void SaleFinisher::btnF2Click() {
     sale.totDesconto = screen_.totalDesconto;
     if (!abrir_pagamentos()) return;
     const std::optional<NfceResult> nfce = imprimir_documento();
-    if (screen_.issuesNfce) {
-      const NfceOutcome outcome = nfce ? nfce->outcome : NfceOutcome::NotSent;
-      if (outcome == NfceOutcome::NotAuthorised || outcome == NfceOutcome::NotSent) {
-        prompter_.ShowError("Falha ao Emitir NFCe!");
-        screen_.lblDocumento.clear();
-        screen_.issuesNfce = false;
-        return;
-      }
-      if (outcome == NfceOutcome::Denied) prompter_.ShowError(kNfceDenegada);
-      if (outcome == NfceOutcome::Authorised)
-        screen_.memHistorico.push_back("NFCe Gerada - " + std::to_string(nfce->numero));
+    if (screen_.issuesNfce && !AnunciarNFCe(nfce, prompter_, screen_.memHistorico)) {
+      screen_.lblDocumento.clear();
+      screen_.issuesNfce = false;
+      return;
     }
+    pagas_.Remover(sale.cupId);
     limpar_memoria();
     try {
       processar_estoque(connection_, sale.cupId, "S");
@@ -114,9 +128,7 @@ bool SaleFinisher::abrir_pagamentos() {
     payments.Load(ReadPaymentMethods(connection_), screen_.approvedCards);
     end_.payments.Executar(payments);
     screen_.approvedCards = payments.Cards();
-    pagamentos_.clear();
-    for (const PaymentEntry& entry : payments.Entries())
-      pagamentos_.push_back({payments.Methods().at(entry.line).descricao, entry.typed});
+    pagamentos_ = PagamentosDoComprador(payments);
     paid_ = payments.edtPago;
     change_ = payments.edtTroco;
     paymentsTotal_ = payments.edtTotal;
@@ -166,6 +178,8 @@ std::vector<std::vector<int>> SaleFinisher::WritePayments(const PaymentScreen& p
   sale.totCupom = payments.edtTotal;
   sale.totDesconto = screen_.totalDesconto + payments.edtVlr_Desconto;
   sale.Post(transaction);
+  // Noted before the commit: a note whose sale is not paid is dropped at the next start.
+  pagas_.Gravar({sale.cupId, screen_.lblDocumento, PagamentosDoComprador(payments)});
   transaction.Commit();
   screen_.venda = sale;
   return keys;

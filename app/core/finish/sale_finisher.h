@@ -5,7 +5,8 @@
 // question into the sale screen. The sale row, its receivables and its payment method are
 // written in one transaction when the payments screen closes paid; an NFC-e that is not
 // authorised leaves the sale open, its approved card payments kept for the next F2; a
-// denied one ends the sale, whose row keeps the denial.
+// denied one ends the sale, whose row keeps the denial. A paid sale stays noted
+// (PaidSaleJournal) until its NFC-e was issued or its ticket printed or declined.
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/core/finish/receivables.h"
 #include "app/core/finish/tef_terminal.h"
 #include "app/core/finish/ticket.h"
+#include "app/core/finish/unfinished_sales.h"
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/db/db_connection.h"
 #include "util/currency.h"
@@ -34,6 +36,12 @@ struct SaleEnd {
   NfceIssuer& nfce;
   TefTerminal& tef;
 };
+
+// Tells the operator the outcome of a sale's NFC-e as F2 does: "NFCe Gerada - N" into
+// `historico` when authorised, the denial, or "Falha ao Emitir NFCe!" when it was not
+// authorised or its answer is unknown (nothing issued: false; the sale's document is
+// still to be issued).
+bool AnunciarNFCe(const std::optional<NfceResult>& nfce, Prompter& prompter, std::vector<std::string>& historico);
 
 class SaleFinisher {
  public:
@@ -71,6 +79,8 @@ class SaleFinisher {
   // The last payments screen's figures, which the ticket prints, and what the buyer gave
   // with each method, which the NFC-e declares.
   std::vector<NfcePayment> pagamentos_;
+  // The paid sale whose document is still to be issued or printed, noted until it is.
+  PaidSaleJournal pagas_;
   util::Currency paid_;
   util::Currency change_;
   util::Currency paymentsTotal_;

@@ -41,14 +41,15 @@ bool MarcarBaixado(db::Transaction& transaction, int icuId) {
   return !marked.Empty() && !marked(0, "ICU_ID").IsNull();
 }
 
-// The item moved and marked in one transaction; true when this run posted it.
-bool BaixarItem(db::Connection& connection, const StockItem& item, int cupId, const std::string& aOperacao,
-                bool gravarHistorico) {
-  return EmTransacaoRepetida(connection, [&](db::Transaction& transaction) {
-    if (!MarcarBaixado(transaction, item.icuId)) return false;
-    MoveStock(transaction, item, cupId, aOperacao, gravarHistorico);
-    return true;
-  });
+// The items of sale `cupId` still waiting for their stock, in the order of their products.
+std::vector<StockItem> ItensPendentes(db::Transaction& transaction, int cupId) {
+  const db::ResultSet rows =
+      transaction.Execute(std::string(kItensDaVenda) +
+                              "AND (icu_status IS NULL OR icu_status <> ?) ORDER BY item_nfce.pro_id, item_nfce.icu_id",
+                          {cupId, "Baixado"});
+  std::vector<StockItem> items;
+  for (std::size_t row = 0; row < rows.RowCount(); ++row) items.push_back(ItemDaLinha(rows, row));
+  return items;
 }
 
 }  // namespace
@@ -80,14 +81,15 @@ void MoveStock(db::Transaction& transaction, const StockItem& item, int cupId, c
 
 int processar_estoque(db::Connection& connection, int cupId, const std::string& aOperacao) {
   const bool gravarHistorico = !LerConfiguracaoVenda(connection).bloqHistEstoque;
-  const db::ResultSet rows = connection.Execute(
-      std::string(kItensDaVenda) + "AND (icu_status IS NULL OR icu_status <> ?) ORDER BY item_nfce.icu_id",
-      {cupId, "Baixado"});
-  int baixados = 0;
-  for (std::size_t row = 0; row < rows.RowCount(); ++row) {
-    if (BaixarItem(connection, ItemDaLinha(rows, row), cupId, aOperacao, gravarHistorico)) ++baixados;
-  }
-  return baixados;
+  return EmTransacaoRepetida(connection, [&](db::Transaction& transaction) {
+    int baixados = 0;
+    for (const StockItem& item : ItensPendentes(transaction, cupId)) {
+      if (!MarcarBaixado(transaction, item.icuId)) continue;
+      MoveStock(transaction, item, cupId, aOperacao, gravarHistorico);
+      ++baixados;
+    }
+    return baixados;
+  });
 }
 
 std::vector<int> PaidSalesWithPendingStock(db::Connection& connection, int venId) {

@@ -2,10 +2,11 @@
 // Stock posting of a finished sale (processar_estoque): each item still "Pendente" moves
 // its product's stock ("S" takes the quantity out, "E" puts it back; a negative quantity
 // moves the other way), writes a history row unless the configuration forbids them, and
-// becomes "Baixado", all in one transaction per item. The stock changes in one statement
-// (never read, then written back), and a transaction that meets another checkout's change
-// of the same product is run again, so no movement is lost. Running it again posts exactly
-// what is still pending.
+// becomes "Baixado", all the sale's items in one transaction. The stock changes in one
+// statement (never read, then written back), the products in the order of their keys, so
+// two checkouts posting the same products never wait on each other in opposite orders;
+// a transaction that meets another checkout's change of the same product is run again as
+// a whole, so no movement is lost. Running it again posts exactly what is still pending.
 #include <string>
 #include <vector>
 
@@ -24,8 +25,7 @@ struct StockItem {
 };
 
 // Posts the pending items of sale `cupId` and answers how many this run posted. A failure
-// stops the walk at the failing item and is thrown, after the items before it were
-// posted; that item and the rest stay "Pendente", and the sale is not counted as posted.
+// is thrown and posts nothing: every item stays "Pendente" for the next run.
 int processar_estoque(db::Connection& connection, int cupId, const std::string& aOperacao);
 
 // The paid sales of operator `venId` that F2 ended ("Emitido", or "Autorizado" and

@@ -10,6 +10,7 @@
 #include "app/core/common/vorn_utils.h"
 #include "app/core/nfce/nfce_items.h"
 #include "dfe/layout/ibge_state_codes.h"
+#include "dfe/layout/layout_state_codes.h"
 #include "nfe/model/codes_payments.h"
 #include "util/strings.h"
 
@@ -102,14 +103,17 @@ void gerar_NFCe(db::Transaction& leitura, const NfceSale& venda, const NfceIdent
     ide.modelo = 65;
     ide.serie = identificacao.serie;
     ide.nNF = identificacao.numero;
-    ide.dEmi = identificacao.emissao;
-    ide.dSaiEnt = identificacao.emissao;
-    ide.hSaiEnt = identificacao.emissao;
     ide.tpNF = pcn::TpcnTipoNFe::tnSaida;
     ide.tpAmb = identificacao.tpAmb;
     ide.verProc = coluna("VERSAO_SISTEMA");
     ide.cUF = pcn::UFParaCodigoUF(coluna("ESTADO"));
     if (ide.cUF < 0) throw std::invalid_argument("UF '" + coluna("ESTADO") + "' inválida");
+    // The writer puts the offset of the issuer's state after dhEmi: the clock time is that offset's.
+    const std::string fuso =
+        pcn::ObterFusoHorario(identificacao.fuso, pcn::SiglaDoCodigoUF(ide.cUF), identificacao.emissao);
+    ide.dEmi = pcn::HoraNoFuso(identificacao.emissao, fuso);
+    ide.dSaiEnt = ide.dEmi;
+    ide.hSaiEnt = ide.dEmi;
     ide.cMunFG = Inteiro(coluna("CODIGO_IBGE"));
     ide.finNFe = pcn::TpcnFinalidadeNFe::fnNormal;
     ide.indPres = pcn::TpcnPresencaComprador::pcPresencial;

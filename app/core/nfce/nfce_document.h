@@ -6,6 +6,7 @@
 #include "app/core/nfce/nfce_sale.h"
 #include "app/db/db_connection.h"
 #include "dfe/layout/codes_identification.h"
+#include "dfe/layout/time_zone.h"
 #include "nfe/model/nfe_tree.h"
 #include "util/datetime.h"
 
@@ -16,7 +17,10 @@ struct NfceIdentification {
   int serie = 1;   // vSerieNF
   int numero = 0;  // nNF
   pcn::TpcnTipoAmbiente tpAmb = pcn::TpcnTipoAmbiente::taHomologacao;
-  util::DateTime emissao;  // dhEmi: now
+  util::DateTime emissao;  // now, on the machine's clock
+  // The offsets the document's date-times are written with; dhEmi is `emissao` on the
+  // clock of the offset this gives the issuer's state, so it names the moment it was made.
+  pcn::TTimeZoneConf fuso;
 };
 
 // Fills `nfe` (a new document of the component's list, with its defaults), reading in

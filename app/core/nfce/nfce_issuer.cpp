@@ -15,6 +15,7 @@
 #include "nfe/nfe_web_services.h"
 #include "nfe/sefaz_status.h"
 #include "util/datetime.h"
+#include "util/files.h"
 
 namespace app {
 
@@ -127,6 +128,7 @@ bool ZOViNfceIssuer::Preparar(const NfceSale& venda, NotaFiscal& nota) {
   identificacao.serie = serie_;
   identificacao.tpAmb = componente_->Configuracoes().WebServices().Ambiente;
   identificacao.emissao = util::Now();
+  identificacao.fuso = componente_->Configuracoes().WebServices().TimeZoneConf;
   try {
     db::Transaction leitura(connection_);
     gerar_NFCe(leitura, venda, identificacao, nota.NFe);
@@ -193,6 +195,13 @@ NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency
   if (nfe::Processed(cStat)) {
     Concluir(nota, cupId, nfe::Denied(cStat) ? "Denegado" : "Autorizado", troco);
     resultado.outcome = nfe::Denied(cStat) ? NfceOutcome::Denied : NfceOutcome::Authorised;
+  } else if (nfe::CancellationConfirmed(cStat)) {
+    // A document SEFAZ holds as cancelled is never this sale's authorisation: its number
+    // is used up there, and the sale needs another document.
+    Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + " consta como cancelada na SEFAZ (" + std::to_string(cStat) +
+                               "); a venda precisa de outra NFC-e");
+    Devolver(nota, cupId, false);
+    resultado.outcome = NfceOutcome::NotAuthorised;
   } else if (nfe::NotFound(componente_->WebServices().Consulta().cStat())) {
     Devolver(nota, cupId, true);
   } else {
@@ -205,8 +214,12 @@ NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency
 void ZOViNfceIssuer::Concluir(NotaFiscal& nota, int cupId, const std::string& status, util::Currency troco) {
   EmTransacaoRepetida(connection_,
                       [&](db::Transaction& transaction) { GravarSituacaoNFCe(transaction, cupId, status, troco); });
-  // The journal keeps the signed document until the authorised one is safely on disk.
-  if (!nota.GravarXML({}, componente_->Configuracoes().Arquivos().PathNFe))
+  // The journal keeps the signed document until the authorised one is safely on disk. The
+  // component saved it with SEFAZ's answer when its settings save documents; it is written
+  // here when that did not put it in the folder where the sales list reads it.
+  const std::string pasta = componente_->Configuracoes().Arquivos().PathNFe;
+  const std::string arquivo = nota.CalcularNomeArquivoCompleto({}, pasta);
+  if ((nota.NomeArq() != arquivo || !util::FileExists(arquivo)) && !nota.GravarXML({}, pasta))
     throw std::runtime_error("XML autorizado da NFC-e " + nota.NumID() + " não gravado");
   journal_.Remover(nota.NumID());
 }

@@ -66,8 +66,9 @@ class NoNfceIssuer : public NfceIssuer {
 //
 // The number is reserved before the document is signed, in the transaction that records
 // number and key on the sale row, and the signed document is kept in the pending journal
-// before it is sent. After SEFAZ's answer the row's status and change are written, then
-// the authorised (or denied) nfeProc file, and only then is the DANFCe printed. A refused
+// before it is sent. After SEFAZ's answer the authorised (or denied) nfeProc file is saved
+// once and the row's status and change are written, and only then is the DANFCe printed;
+// the shop's XML folder never holds a document without SEFAZ's protocol. A refused
 // document gives its number back for the next NFC-e; a document whose answer was lost is
 // settled by a query of its key, right away and again before every later issue and at
 // start, and no second document is sent for a sale while the fate of its first is unknown.

@@ -34,4 +34,24 @@ void DevolverNumeroNFCe(db::Transaction& transaction, int serie, int numero) {
                       {serie, numero});
 }
 
+std::optional<int> ProximoNumeroNFCe(db::Connection& connection) {
+  const db::ResultSet atual =
+      connection.Execute(std::string("SELECT nfce_nota FROM configuracao_2") + kLinhaConfiguracao);
+  if (atual.Empty()) return std::nullopt;
+  return static_cast<int>(atual(0, "NFCE_NOTA").AsInteger());
+}
+
+void GravarProximoNumeroNFCe(db::Transaction& transaction, int numero) {
+  const db::ResultSet gravado = transaction.Execute(
+      std::string("UPDATE configuracao_2 SET nfce_nota = ?") + kLinhaConfiguracao + " RETURNING cfg2_id", {numero});
+  if (gravado.Empty() || gravado(0, "CFG2_ID").IsNull())
+    transaction.Execute("INSERT INTO configuracao_2 (cfg2_id, nfce_nota) VALUES (1, ?)", {numero});
+}
+
+int UltimoNumeroNFCeEmitido(db::Connection& connection) {
+  const db::ResultSet ultimo =
+      connection.Execute("SELECT MAX(cup_nota) AS ultimo FROM nfce WHERE cup_nfce_chave IS NOT NULL");
+  return static_cast<int>(ultimo(0, "ULTIMO").AsInteger());
+}
+
 }  // namespace app

@@ -5,6 +5,8 @@
 // transaction, which records the number on the sale row too. A reservation takes the
 // configuration row first, so a concurrent checkout's reservation fails with an update
 // conflict (to be run again) and no number is ever handed out twice.
+#include <optional>
+
 #include "app/db/db_connection.h"
 
 namespace app {
@@ -16,5 +18,12 @@ int ReservarNumeroNFCe(db::Transaction& transaction, int serie);
 
 // Puts `numero` of `serie` back for the next NFC-e.
 void DevolverNumeroNFCe(db::Transaction& transaction, int serie, int numero);
+
+// The next new number as the configuration row holds it; nothing without the row.
+std::optional<int> ProximoNumeroNFCe(db::Connection& connection);
+// Sets the next new number (the company configuration form); the row is made when missing.
+void GravarProximoNumeroNFCe(db::Transaction& transaction, int numero);
+// The highest number a sale of this database took for its NFC-e; 0 when none did.
+int UltimoNumeroNFCeEmitido(db::Connection& connection);
 
 }  // namespace app

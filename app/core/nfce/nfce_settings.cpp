@@ -1,14 +1,18 @@
 #include "app/core/nfce/nfce_settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/layout/codes_identification.h"
+#include "dfe/layout/time_zone.h"
 #include "nfe/danfce_class.h"
 #include "nfe/nfe_component.h"
+#include "util/errors.h"
 #include "util/files.h"
 #include "util/ini_file.h"
 #include "util/strings.h"
@@ -19,14 +23,23 @@ namespace {
 
 constexpr const char* kSistema = "Vorn PDV - frente de caixa";
 
-// The whole text as a whole number; nothing for a blank text; throws for anything else.
-std::optional<long long> Numero(const std::string& chave, const std::string& texto) {
+// Waits are seconds below 1000 and milliseconds from there on, up to ten minutes; a
+// series has three digits; retries and the roll's width have sane bounds.
+constexpr long long kMaximaEspera = 600000;
+constexpr long long kMaximoTentativas = 100;
+constexpr int kMaximaSerie = 999;
+constexpr int kMaximaLarguraBobina = 2000;
+
+// The whole text as a whole number up to `maximo`; nothing for a blank text; throws for
+// anything else.
+std::optional<long long> Numero(const std::string& chave, const std::string& texto, long long maximo) {
   const std::string valor = util::Trim(texto);
   if (valor.empty()) return std::nullopt;
   long long numero = 0;
   const auto [fim, erro] = std::from_chars(valor.data(), valor.data() + valor.size(), numero);
   if (erro != std::errc() || fim != valor.data() + valor.size())
     throw std::invalid_argument(chave + ": \"" + valor + "\" não é um número inteiro");
+  if (numero > maximo) throw std::invalid_argument("Valor inválido em NFCe.ini, chave " + chave + ": " + valor);
   return numero;
 }
 
@@ -45,19 +58,37 @@ std::int64_t Carimbo(const std::string& arquivo) {
   return static_cast<std::int64_t>(tamanho) * 1000003 + momento.time_since_epoch().count();
 }
 
-// The file holds the certificate's password and the CSC: readable by its owner only.
-void ProtegerArquivo(const std::string& arquivo) {
-  namespace fs = std::filesystem;
-  std::error_code erro;
-  const fs::perms atuais = fs::status(arquivo, erro).permissions();
-  if (erro || (atuais & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none) return;
-  fs::permissions(arquivo, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, erro);
+// [WebService] FusoHorario, the offset written after the documents' date-times: empty or
+// "SISTEMA" the machine's, "UF" the zone of the issuer's state, or an offset ("-03:00").
+// A wrong text is reported and leaves the machine's.
+void LerFusoHorario(const std::string& valor, pcn::TTimeZoneConf& fuso, std::vector<std::string>& problemas) {
+  using pcn::TTimeZoneModoDeteccao;
+  const std::string modo = util::UpperCase(valor);
+  if (modo.empty() || modo == "SISTEMA") {
+    fuso.SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
+  } else if (modo == "UF") {
+    fuso.SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
+  } else {
+    pcn::TTimeZoneConf manual;
+    manual.SetModoDeteccao(TTimeZoneModoDeteccao::tzManual);
+    try {
+      manual.SetTimeZoneStr(valor);
+      fuso.Assign(manual);
+    } catch (const std::exception& e) {
+      problemas.push_back("FusoHorario: \"" + valor + "\" - " + e.what() + "; usando o fuso do computador");
+      fuso.SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema);
+    }
+  }
 }
 
 }  // namespace
 
 std::string NfceIniPath(const NfceSettingsSource& source) {
   const std::string nome = util::Trim(source.arquivoIni);
+  if (!nome.empty() && !util::IsPlainFileName(source.arquivoIni))
+    throw std::runtime_error(
+        "ARQUIVO_INI_NFCE da configuração da empresa não é o nome de um arquivo da pasta NFCe: \"" +
+        util::Utf8Left(source.arquivoIni, 200) + "\"; as configurações da NFC-e não foram lidas");
   return util::JoinPath(util::JoinPath(source.shopFolder, "NFCe"), nome.empty() ? "NFCe.ini" : source.arquivoIni);
 }
 
@@ -91,7 +122,8 @@ NfceSettings NfceSettingsReader::LerConfiguracaoNFCe(const NfceSettingsSource& s
 
 void NfceSettingsReader::Ler(const NfceSettingsSource& source, NfceSettings& settings) {
   const std::string arquivo = NfceIniPath(source);
-  ProtegerArquivo(arquivo);
+  // The file holds the certificate's password and the CSC.
+  util::KeepOwnerOnly(arquivo);
   const util::IniFile ini(arquivo);
   const std::string& loja = source.shopFolder;
   TConfiguracoesNFe& conf = componente_.Configuracoes();
@@ -99,12 +131,22 @@ void NfceSettingsReader::Ler(const NfceSettingsSource& source, NfceSettings& set
   TWebServicesConf& webServices = conf.WebServices();
   TArquivosConfNFe& arquivos = conf.Arquivos();
   // Settings that count as numbers: a wrong one is reported and leaves its setting.
-  const auto numero = [&settings](const std::string& chave, const std::string& texto) -> std::optional<long long> {
+  const auto numero = [&settings](const std::string& chave, const std::string& texto,
+                                  long long maximo) -> std::optional<long long> {
     try {
-      return Numero(chave, texto);
+      return Numero(chave, texto, maximo);
     } catch (const std::invalid_argument& e) {
       settings.problemas.push_back(e.what());
       return std::nullopt;
+    }
+  };
+  // Counts and sizes read as integers: one out of its bounds is reported and leaves `def`.
+  const auto limitado = [&settings, &ini](const char* secao, const char* chave, int def, int maximo) {
+    try {
+      return static_cast<int>(ini.ReadInRange(secao, chave, def, 0, maximo));
+    } catch (const util::ConvertError& e) {
+      settings.problemas.push_back(e.what());
+      return def;
     }
   };
 
@@ -116,7 +158,7 @@ void NfceSettingsReader::Ler(const NfceSettingsSource& source, NfceSettings& set
   geral.ExibirErroSchema = ini.ReadBool("Geral", "ExibirErroSchema", true);
   geral.RetirarAcentos = ini.ReadBool("Geral", "RetirarAcentos", true);
   geral.SetFormatoAlerta(ini.ReadString("Geral", "FormatoAlerta", TGeralConf::kFormatoAlertaPadrao));
-  settings.serie = ini.ReadInteger("Geral", "SerieNota", 1);
+  settings.serie = limitado("Geral", "SerieNota", 1, kMaximaSerie);
   geral.SetIdCSC(ini.ReadString("Geral", "IdToken"));
   geral.SetCSC(ini.ReadString("Geral", "Token"));
   geral.Salvar = ini.ReadBool("Geral", "Salvar", true);
@@ -153,15 +195,18 @@ void NfceSettingsReader::Ler(const NfceSettingsSource& source, NfceSettings& set
       settings.problemas.push_back("Ambiente: \"" + ambiente +
                                    "\" não é 1 (produção) nem 2 (homologação); emitindo em homologação");
   }
+  LerFusoHorario(util::Trim(ini.ReadString("WebService", "FusoHorario")), webServices.TimeZoneConf, settings.problemas);
   webServices.Visualizar = ini.ReadBool("WebService", "Visualizar", false);
   webServices.Salvar = ini.ReadBool("WebService", "SalvarSOAP", false);
   const std::string aguardar = ini.ReadString("WebService", "Aguardar", "0");
   const std::string tentativas = ini.ReadString("WebService", "Tentativas", "5");
   const std::string intervalo = ini.ReadString("WebService", "Intervalo", "0");
   webServices.AjustaAguardaConsultaRet = ini.ReadBool("WebService", "AjustarAut", false);
-  if (const auto valor = numero("Aguardar", aguardar)) webServices.AguardarConsultaRet = Milissegundos(*valor, 1000);
-  if (const auto valor = numero("Tentativas", tentativas)) webServices.SetTentativas(static_cast<int>(*valor));
-  if (const auto valor = numero("Intervalo", intervalo))
+  if (const auto valor = numero("Aguardar", aguardar, kMaximaEspera))
+    webServices.AguardarConsultaRet = Milissegundos(*valor, 1000);
+  if (const auto valor = numero("Tentativas", tentativas, kMaximoTentativas))
+    webServices.SetTentativas(static_cast<int>(std::max(*valor, 0LL)));
+  if (const auto valor = numero("Intervalo", intervalo, kMaximaEspera))
     webServices.SetIntervaloTentativas(Milissegundos(*valor, 1000));
   webServices.SetProxyHost(ini.ReadString("Proxy", "Host"));
   webServices.SetProxyPort(ini.ReadString("Proxy", "Porta"));
@@ -169,6 +214,9 @@ void NfceSettingsReader::Ler(const NfceSettingsSource& source, NfceSettings& set
   webServices.SetProxyPass(ini.ReadString("Proxy", "Pass"));
 
   arquivos.Salvar = ini.ReadBool("Arquivos", "Salvar", true);
+  // The shop's XML folder holds the documents SEFAZ authorised or denied, each saved once
+  // with its protocol; a signed document waits for SEFAZ's answer in the pending journal.
+  arquivos.SalvarApenasNFeProcessadas = true;
   arquivos.SetSepararPorMes(ini.ReadBool("Arquivos", "PastaMensal", false));
   arquivos.AdicionarLiteral = ini.ReadBool("Arquivos", "AddLiteral", false);
   arquivos.EmissaoPathNFe = ini.ReadBool("Arquivos", "EmissaoPathNFe", true);
@@ -201,7 +249,7 @@ void NfceSettingsReader::Ler(const NfceSettingsSource& source, NfceSettings& set
   danfce_.ImprimeLogoLateral = ini.ReadBool("DANFE", "LogoLateral", true);
   danfce_.ExpandeLogoMarca = ini.ReadBool("DANFE", "ExpandirLogo", false);
   danfce_.MostraPreview = ini.ReadBool("DANFE", "MostraPreview", false);
-  danfce_.LarguraBobina = ini.ReadInteger("DANFE", "LarguraBobina", 302);
+  danfce_.LarguraBobina = limitado("DANFE", "LarguraBobina", 302, kMaximaLarguraBobina);
   danfce_.ImprimeQRCodeLateral = true;
 }
 

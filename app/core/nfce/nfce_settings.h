@@ -23,7 +23,9 @@ struct NfceSettingsSource {
   std::string logotipo;    // LOGOTIPO of the company row
 };
 
-// The settings file: <shop>/NFCe/NFCe.ini, or <shop>/NFCe/<arquivoIni> when that is not blank.
+// The settings file: <shop>/NFCe/NFCe.ini, or <shop>/NFCe/<arquivoIni> when that is not
+// blank. The name comes from the shared database: one that is not a plain file name
+// (a folder part, "..") raises std::runtime_error saying so.
 std::string NfceIniPath(const NfceSettingsSource& source);
 
 // A path of the settings as the checkout uses it: "\" turned into "/", a relative path

@@ -139,9 +139,12 @@ void GuardedSaleCommands::btnF4Click() {
     ItemQuery consulta(connection_, prompter_, chooser_,
                        [this](const std::string& proId) { return screen_.Consultar_EstoqueServer(proId); });
     consulta.modoRetirar = true;
+    // The dialog opens naming the selected item: Enter removes it, or another is typed over it.
+    consulta.codigo = screen_.itens(*linha, "PRO_COD_INTERNO").AsString();
+    consulta.produto = screen_.itens(*linha, "PRO_DESCRICAO").AsString();
     consulta_.Executar(consulta);
     screen_.RequestFocus(EntryField::Codigo);
-    if (consulta.codigo.empty()) return;
+    if (!consulta.Encontrado() || consulta.codigo.empty()) return;
     const db::ResultSet& itens = screen_.itens;
     for (std::size_t row = itens.RowCount(); row-- > 0;) {
       if (itens(row, "PRO_COD_INTERNO").AsString() != consulta.codigo) continue;

@@ -1,6 +1,8 @@
 #pragma once
 // The sale screen's commands that need a permission: the discount on the selected item
-// (F10), the discount on the sale's total (Ctrl+F10) and the removal of an item (F4). It
+// (F10), the discount on the sale's total (Ctrl+F10) and the removal of an item (F4), whose
+// dialog opens naming the selected item and removes the latest row of the product it
+// found. It
 // also wires the authorisation of F12 (cancel the sale) into the sale screen. Every
 // discount asks a supervisor; a removal the operator's own permission or a supervisor's.
 // Failures are reported through the error routine with each command's own user text;

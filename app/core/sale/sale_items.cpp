@@ -1,7 +1,5 @@
 #include "app/core/sale/sale_items.h"
 
-#include <stdexcept>
-
 db::ResultSet CarregarItensVenda(db::Connection& connection, int cupId) {
   return connection.Execute(
       "SELECT produto.pro_id, pro_descricao, item_nfce.cup_id, icu_qtd_produto, icu_vlr_produto, pro_cod_interno, "
@@ -35,8 +33,6 @@ bool TemItemDevolucao(db::Connection& connection, int cupId) {
 
 int InserirItem(db::Connection& connection, const NewItem& item) {
   db::Transaction transaction(connection);
-  const db::ResultSet product = transaction.Execute("SELECT pro_vlr_custo FROM produto WHERE pro_id = ?", {item.proId});
-  if (product.Empty()) throw std::runtime_error("Produto " + std::to_string(item.proId) + " não encontrado");
   const int icuId =
       static_cast<int>(transaction
                            .Execute("EXECUTE PROCEDURE proc_ins_item_nfce(?, 0, 0.00, 0.00, null, 0, 0.00)",
@@ -45,8 +41,8 @@ int InserirItem(db::Connection& connection, const NewItem& item) {
   transaction.Execute(
       "UPDATE item_nfce SET cup_id = ?, icu_status = ?, icu_impresso = ?, icu_vlr_produto = ?, icu_qtd_produto = ?, "
       "pro_id = ?, icu_vlr_custo = ? WHERE icu_id = ?",
-      {item.cupId, "Pendente", "F", item.valor, item.quantidade == 0 ? 1.0 : item.quantidade, item.proId,
-       product(0, "PRO_VLR_CUSTO").AsDouble(), icuId});
+      {item.cupId, "Pendente", "F", item.valor, item.quantidade == 0 ? 1.0 : item.quantidade, item.proId, item.custo,
+       icuId});
   transaction.Commit();
   return icuId;
 }

@@ -28,9 +28,13 @@ struct NewItem {
   int proId = 0;
   util::Currency valor;   // unit price
   double quantidade = 0;  // already signed (negative for a returned item)
+  double custo = 0;       // the product's cost, as read with the product itself
 };
 
 // Creates the item row through proc_ins_item_nfce and fills it (status "Pendente", not
 // printed, price, quantity with 0 stored as 1, product and its cost) in one transaction:
-// a failure half way leaves no row behind. Returns the new ICU_ID.
+// a failure half way leaves no row behind, and is the database's own. The product is not
+// read again: under read committed, a second read of a product being updated by others
+// (or being restored after a connection died) is no proof that the product is missing.
+// Returns the new ICU_ID.
 int InserirItem(db::Connection& connection, const NewItem& item);

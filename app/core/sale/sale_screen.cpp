@@ -37,6 +37,16 @@ std::optional<std::size_t> SaleScreen::ItemSelecionado() const {
   return std::min(linhaItem, itens.RowCount() - 1);
 }
 
+void SaleScreen::MoverItemSelecionado(int passo) {
+  const std::optional<std::size_t> atual = ItemSelecionado();
+  if (!atual) return;
+  if (passo < 0) {
+    linhaItem = *atual > 0 ? *atual - 1 : 0;
+  } else {
+    linhaItem = std::min(*atual + 1, itens.RowCount() - 1);
+  }
+}
+
 bool SaleScreen::ModoDevolucao() const { return pnlMsgUsuarioVisivel && lblmsgUsuario.rfind("MODO", 0) == 0; }
 
 void SaleScreen::iniciar_venda() {
@@ -139,8 +149,8 @@ void SaleScreen::preencher_produto(const ProductRow& product) {
     const ClientTerms terms = LerCondicoesCliente(vendas_, codCliente);
     pnlPromoVisivel = false;
     const ProductPromotion promotion = LerPromocao(vendas_, product.proId);
+    produtoDestacado = promotion.promocao;
     if (promotion.promocao) {
-      produtoDestacado = true;
       promocoes = promotion.tabela;
       pnlPromoVisivel = !promocoes.Empty();
     }
@@ -191,7 +201,8 @@ void SaleScreen::incluir_item() {
     double quantidade = entrada.quantidade == 0 ? 1 : entrada.quantidade;
     if (ModoDevolucao()) quantidade = -quantidade;
     entrada.quantidade = quantidade;
-    InserirItem(vendas_, {venda.cupId, venda.cupPedido, escolhido_->proId, entrada.valor, quantidade});
+    InserirItem(vendas_,
+                {venda.cupId, venda.cupPedido, escolhido_->proId, entrada.valor, quantidade, escolhido_->vlrCusto});
     limpar_campos_produto();
     filtrar_itens();
     if (!itens.Empty()) linhaItem = itens.RowCount() - 1;

@@ -88,6 +88,8 @@ class SaleScreen {
   // insertion, kept within the rows; nothing while the sale has no items.
   std::optional<std::size_t> ItemSelecionado() const;
   std::size_t linhaItem = 0;
+  // Up (-1) and Down (+1) in the code field: the selected item moves within the rows.
+  void MoverItemSelecionado(int passo);
 
   // Later commands plug in here: the cancel authorisation (refused until the permission
   // checks are wired in), the cash-register check, the buyer-document question and the
@@ -116,7 +118,7 @@ class SaleScreen {
   std::string lblmsgUsuario;
   bool pnlPromoVisivel = false;
   db::ResultSet promocoes;                // dbgPromocao
-  bool produtoDestacado = false;          // description in red and bold after a product on promotion
+  bool produtoDestacado = false;          // description in red and bold: the product entered is on promotion
   std::vector<std::string> memHistorico;  // the lines of the screen's history, oldest first
   // The card payments approved for the open sale: charged, so a later F2 of the same
   // sale keeps them as paid.

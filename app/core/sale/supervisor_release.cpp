@@ -37,6 +37,10 @@ void SupervisorRelease::edtUsuarioExit() {
       prompter_.ShowWarning("Login não Existe!");
       foco_ = ReleaseField::Usuario;
     }
+  } catch (const CredenciaisInvalidas& e) {
+    loginRecusado = true;
+    prompter_.ShowWarning(e.what());
+    foco_ = ReleaseField::Usuario;
   } catch (const std::exception& e) {
     prompter_.ShowError(std::string("Falha ao Liberar Acesso - ") + e.what());
   }
@@ -54,6 +58,12 @@ void SupervisorRelease::edtSenhaExit() {
       return;
     }
     btnEntrarClick();
+  } catch (const CredenciaisInvalidas& e) {
+    supervisor_.reset();
+    loginAceito_ = false;
+    senhaRecusada = true;
+    prompter_.ShowWarning(e.what());
+    foco_ = ReleaseField::Senha;
   } catch (const std::exception& e) {
     prompter_.ShowError(std::string("Falha ao Liberar Acesso - ") + e.what());
   }

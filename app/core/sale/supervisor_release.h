@@ -2,9 +2,9 @@
 // The supervisor release dialog (TFrm_Liberar) without its widgets: a supervisor types a
 // login and a password to authorise one operation of the sale screen. The login is looked
 // up as the field is left, the pair as the password field is left, and an accepted pair
-// closes the dialog at once. It closes only on an accepted pair or on Cancelar: any other
-// close request (Esc, the window's close button) is refused, so every check that opens it
-// gets an answer. Messages go through the Prompter.
+// closes the dialog at once. It closes only on an accepted pair or on Cancelar (which the
+// form also gives Esc): any other close request (the window's close button) is refused, so
+// every check that opens it gets an answer. Messages go through the Prompter.
 #include <optional>
 #include <string>
 

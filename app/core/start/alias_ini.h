@@ -28,4 +28,7 @@ struct AliasIni {
   std::string senha;
 };
 
+// Leaves the file readable by its owner only (it may hold the password). A company count
+// above 99 or a port outside 1 to 65535 raises util::ConvertError "Valor inválido em
+// ALIAS.INI, chave <key>: <value>": the checkout does not start on such a file.
 AliasIni LerAliasIni(const std::string& shopFolder);

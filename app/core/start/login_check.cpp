@@ -1,8 +1,17 @@
 #include "app/core/start/login_check.h"
 
+#include "util/cp1252.h"
+#include "util/strings.h"
+
 namespace {
 
+void ConferirTexto(const std::string& texto, int tamanho) {
+  if (!util::IsValidUtf8(texto) || util::Utf8Length(texto) > static_cast<std::size_t>(tamanho))
+    throw CredenciaisInvalidas();
+}
+
 db::ResultSet OperatorRows(db::Connection& connection, const std::string& login) {
+  ConferirTexto(login, kTamanhoLogin);
   return connection.Execute(
       "SELECT VEN_ID, VEN_LOGIN, VEN_SENHA FROM VENDEDOR WHERE VEN_USUARIO = 'T' AND VEN_LOGIN = ?", {login});
 }
@@ -19,6 +28,7 @@ bool LoginExiste(db::Connection& connection, const std::string& login) {
 
 std::optional<CurrentOperator> ConferirSenha(db::Connection& connection, const std::string& login,
                                              const std::string& senha) {
+  ConferirTexto(senha, kTamanhoSenha);
   const db::ResultSet rows = OperatorRows(connection, login);
   std::optional<CurrentOperator> accepted;
   for (std::size_t i = 0; i < rows.RowCount() && !accepted; ++i) {

@@ -61,6 +61,8 @@ void LoginScreen::edtUsuarioExit() {
   if (util::Trim(usuario).empty() || usuario == "ADMIN") return;
   try {
     if (!LoginExiste(conexoes_.fdcConexao, usuario)) Refuse("Login não Existe!", LoginField::Usuario);
+  } catch (const CredenciaisInvalidas& e) {
+    Refuse(e.what(), LoginField::Usuario);
   } catch (const std::exception& e) {
     prompter_.ShowError(std::string("Falha ao Acessar Sistema - ") + e.what());
   }
@@ -78,6 +80,9 @@ void LoginScreen::edtSenhaExit() {
     operador_ = *accepted;
     loginAceito_ = true;
     btnEntrarClick();
+  } catch (const CredenciaisInvalidas& e) {
+    loginAceito_ = false;
+    Refuse(e.what(), LoginField::Senha);
   } catch (const std::exception& e) {
     prompter_.ShowError(std::string("Falha ao Acessar Sistema - ") + e.what());
   }

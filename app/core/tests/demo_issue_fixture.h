@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/core/finish/sale_finisher.h"
 #include "app/core/nfce/nfce_issuer.h"
@@ -18,7 +19,22 @@
 #include "app/core/tests/sale_end_fixture.h"
 #include "nfe/danfce/danfce_fortes.h"
 #include "nfe/nota_fiscal.h"
+#include "standins/sefaz/scripts.h"
 #include "util/files.h"
+
+namespace demo_test {
+
+// A script of the stand-in for the next request of `service`.
+inline sefaz_standin::Script OnService(std::string_view service, sefaz_standin::Scripted what, int cStat = 0) {
+  sefaz_standin::Script script;
+  script.what = what;
+  script.cStat = cStat;
+  script.service = std::string(service);
+  script.times = 1;
+  return script;
+}
+
+}  // namespace demo_test
 
 class DemoIssueFixture : public ::testing::Test {
  protected:

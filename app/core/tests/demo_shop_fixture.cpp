@@ -64,7 +64,7 @@ db::ConnectionParams DemoShopCopy::Database() const {
 
 int DemoShopCopy::SefazPort() { return Shared().port; }
 
-DemoSefaz::DemoSefaz(const std::string& shop) {
+DemoSefaz::DemoSefaz(const std::string& shop, int port) {
   const sefaz_standin::Scenario scenario =
       sefaz_standin::ReadScenario(util::ReadTextFile(util::JoinPath(shop, "SEFAZ/cenario.txt")));
   sefaz_standin::SefazOptions options;
@@ -77,7 +77,7 @@ DemoSefaz::DemoSefaz(const std::string& shop) {
   server.certificatePem = Certificate(shop, "sefaz.pem");
   server.privateKeyPem = Certificate(shop, "sefaz.key");
   server.clientCaPem = options.trustedCaPem;
-  server.port = DemoShopCopy::SefazPort();
+  server.port = port;
   server_ = std::make_unique<sefaz_standin::SefazServer>(server);
   sefaz_->Mount(*server_);
   server_->Start();

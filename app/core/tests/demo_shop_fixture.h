@@ -31,7 +31,9 @@ class DemoShopCopy {
 
 class DemoSefaz {
  public:
-  explicit DemoSefaz(const std::string& shop);
+  // Serves on `port`: the one the shop's address table names unless another is given
+  // (for a relay on the table's port to stand between).
+  explicit DemoSefaz(const std::string& shop, int port = DemoShopCopy::SefazPort());
   ~DemoSefaz();
   DemoSefaz(const DemoSefaz&) = delete;
   DemoSefaz& operator=(const DemoSefaz&) = delete;

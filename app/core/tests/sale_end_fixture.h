@@ -107,6 +107,21 @@ class SaleEndFixture : public SaleScreenFixture {
     tela.clbPagamentosClickCheck(Line(tela, method), true);
   }
 
+  // The payments screen pays with `method` and the value typed, then F2.
+  void PayWith(const std::string& method, const std::string& value,
+               std::optional<std::string> installments = std::nullopt) {
+    payments.script = [=, this](app::PaymentScreen& tela) {
+      Tick(tela, method, value, installments);
+      tela.Finalizar1Click();
+      EXPECT_TRUE(tela.TakeCloseRequest());
+    };
+  }
+  // The shop's NFC-e settings file (NFCe/NFCe.ini), whose presence the NFC-e's questions ask.
+  void WriteNfceSettings(const std::string& text = "[Geral]\n") {
+    util::ForceDirectories(shop.File("NFCe"));
+    util::WriteFileAtomic(shop.File("NFCe/NFCe.ini"), text);
+  }
+
   db::ResultSet Receivables(int cupPedido) {
     return connection.Execute(
         "SELECT cre_id, cre_pagamento, cre_parcela, cre_vlr_receber, cre_vlr_titulo, cre_status, cre_dta_vencimento, "

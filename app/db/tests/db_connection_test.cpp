@@ -184,6 +184,27 @@ TEST_F(DbConnectionTest, TwoCheckoutsInsertingAtOnceEachGetTheirOwnRow) {
   theirs.Commit();
 }
 
+TEST_F(DbConnectionTest, AQuerySeesWhatWasCommittedWhenItStartedAndNothingUncommitted) {
+  const std::string count = "SELECT COUNT(*) AS N FROM LOGS";
+  EXPECT_EQ(connection.Execute(count)(0, "N").AsInteger(), 0);
+  db::Connection other;
+  other.Open(shop.Params());
+  other.Execute("INSERT INTO LOGS (VEN_ID, LOG_DESCRICAO) VALUES (?, ?)", {1, "committed"});
+  EXPECT_EQ(connection.Execute(count)(0, "N").AsInteger(), 1);
+  db::Transaction theirs(other);
+  theirs.Execute("INSERT INTO LOGS (VEN_ID, LOG_DESCRICAO) VALUES (?, ?)", {1, "pending"});
+  db::Transaction mine(connection);
+  mine.Execute("INSERT INTO LOGS (VEN_ID, LOG_DESCRICAO) VALUES (?, ?)", {1, "mine, pending"});
+  EXPECT_EQ(connection.Execute(count)(0, "N").AsInteger(), 1);
+  theirs.Commit();
+  mine.Commit();
+  EXPECT_EQ(connection.Execute(count)(0, "N").AsInteger(), 3);
+  // A query fails without leaving the next one behind.
+  EXPECT_THROW(connection.Execute("SELECT NAO_EXISTE FROM LOGS"), db::DbError);
+  other.Execute("DELETE FROM LOGS");
+  EXPECT_EQ(connection.Execute(count)(0, "N").AsInteger(), 0);
+}
+
 TEST_F(DbConnectionTest, ErrorsAreReported) {
   EXPECT_THROW(connection.Execute("SELECT NAO_EXISTE FROM NFCE"), db::DbError);
   EXPECT_THROW(connection.Execute("SELECT * FROM NFCE WHERE CUP_ID = ?", {}), db::DbError);

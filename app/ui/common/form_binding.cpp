@@ -90,6 +90,8 @@ void FormBinding::OnEntry(QWidget* control, Handler handler) { Watch(control).en
 
 void FormBinding::OnEnterKey(QWidget* control, Handler handler) { Watch(control).enterKey = std::move(handler); }
 
+void FormBinding::OnKey(QWidget* control, int key, Handler handler) { Watch(control).keys[key] = std::move(handler); }
+
 void FormBinding::MoveOnEnter(std::initializer_list<QWidget*> controls) {
   for (QWidget* control : controls) Watch(control);
 }
@@ -107,6 +109,14 @@ bool FormBinding::eventFilter(QObject* watched, QEvent* event) {
       QCoreApplication::sendEvent(form_, &tab);
     }
     return true;
+  }
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const auto handler = handlers.keys.find(key->key());
+    if (handler != handlers.keys.end() && key->modifiers() == Qt::NoModifier) {
+      Run(handler->second);
+      return true;
+    }
   }
   const Handler* focusHandler = event->type() == QEvent::FocusOut  ? &handlers.exit
                                 : event->type() == QEvent::FocusIn ? &handlers.entry

@@ -45,9 +45,10 @@ class FormBinding : public QObject {
   // Runs `handler` as one step of the form; `userText` names a failure in its report.
   void Run(const Handler& handler, const char* userText = kFalhaInesperada);
 
-  void OnExit(QWidget* control, Handler handler);      // the focus leaves the control
-  void OnEntry(QWidget* control, Handler handler);     // the focus enters it
-  void OnEnterKey(QWidget* control, Handler handler);  // Enter on it, instead of the next control
+  void OnExit(QWidget* control, Handler handler);          // the focus leaves the control
+  void OnEntry(QWidget* control, Handler handler);         // the focus enters it
+  void OnEnterKey(QWidget* control, Handler handler);      // Enter on it, instead of the next control
+  void OnKey(QWidget* control, int key, Handler handler);  // `key` without modifiers on it, taken from the control
   // Controls with no event of their own on which Enter moves to the next control.
   void MoveOnEnter(std::initializer_list<QWidget*> controls);
 
@@ -65,6 +66,7 @@ class FormBinding : public QObject {
     Handler exit;
     Handler entry;
     Handler enterKey;
+    std::map<int, Handler> keys;
   };
 
   ControlHandlers& Watch(QWidget* control);

@@ -1,8 +1,9 @@
 #pragma once
 // The DANFCe's preview on the screen (MostraPreview in the NFC-e settings): Qt's print
 // preview dialog over the window of `parent`, from which the operator prints or closes it.
-// `pintar` paints the document on the printer the dialog hands it; the wiring unit makes
-// this the DANFCe report's preview.
+// `pintar` paints the document on the printer the dialog hands it, always on the page of
+// `printer` (the roll's width and the receipt's length), whatever printer or file the print
+// dialog chose; the wiring unit makes this the DANFCe report's preview.
 #include <QPrinter>
 #include <functional>
 

@@ -22,7 +22,8 @@ const char* const kStyle = R"(
 TFrm_Consultar_Item::TFrm_Consultar_Item(ItemQuery& query, ErrorLog& errorLog, QWidget* parent)
     : QDialog(parent), query_(query), binding_(this, errorLog) {
   setObjectName("Frm_Consultar_Item");
-  setWindowTitle("Consultar Item");
+  const char* const titulo = query_.modoRetirar ? "Retirar Item" : "Consultar Item";
+  setWindowTitle(titulo);
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setStyleSheet(kStyle);
   // Naming the item to remove needs only the two fields.
@@ -45,7 +46,7 @@ TFrm_Consultar_Item::TFrm_Consultar_Item(ItemQuery& query, ErrorLog& errorLog, Q
   form->addRow("CODIGO", edtCod_Produto);
   form->addRow("DESCRIÇÃO DO PRODUTO", edtProduto);
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel("Consultar Item", this);
+  auto* title = new QLabel(titulo, this);
   layout->addWidget(title);
   layout->addLayout(form);
   layout->addWidget(lblValor);

@@ -1,10 +1,12 @@
 #include "app/ui/sale/frm_liberar.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/core/start/login_check.h"
 #include "app/ui/common/select_on_enter.h"
 #include "app/ui/common/upper_case_edit.h"
 
@@ -38,12 +40,14 @@ TFrm_Liberar::TFrm_Liberar(app::SupervisorRelease& tela, ErrorLog& errorLog, QWi
   lblLogin->setObjectName("lblLogin");
   edtUsuario = new QLineEdit(this);
   edtUsuario->setObjectName("edtUsuario");
+  edtUsuario->setMaxLength(kTamanhoLogin);
   ForcarMaiusculas(edtUsuario);
   SelecionarAoEntrar(edtUsuario);
   lblSenha = new QLabel("Senha", this);
   lblSenha->setObjectName("lblSenha");
   edtSenha = new QLineEdit(this);
   edtSenha->setObjectName("edtSenha");
+  edtSenha->setMaxLength(kTamanhoSenha);
   edtSenha->setEchoMode(QLineEdit::Password);
   ForcarMaiusculas(edtSenha);
   SelecionarAoEntrar(edtSenha);
@@ -83,9 +87,16 @@ TFrm_Liberar::TFrm_Liberar(app::SupervisorRelease& tela, ErrorLog& errorLog, QWi
       [this] { Show(); });
   binding_.OnExit(edtUsuario, [this] { tela_.edtUsuarioExit(); });
   binding_.OnExit(edtSenha, [this] { tela_.edtSenhaExit(); });
-  binding_.MoveOnEnter({btnEntrar, btnCancelar});
+  // A keyboard-only till reaches both buttons with Tab: Enter (or Space) on a button is
+  // its click, and Esc is Cancelar, so the dialog never waits for a mouse.
+  binding_.OnEnterKey(btnEntrar, [this] { tela_.btnEntrarClick(); });
+  binding_.OnEnterKey(btnCancelar, [this] { tela_.btnCancelarClick(); });
   binding_.On(btnEntrar, &QPushButton::clicked, [this] { tela_.btnEntrarClick(); });
   binding_.On(btnCancelar, &QPushButton::clicked, [this] { tela_.btnCancelarClick(); });
+  auto* cancelar = new QAction("Cancelar", this);
+  cancelar->setShortcut(QKeySequence(Qt::Key_Escape));
+  addAction(cancelar);
+  binding_.On(cancelar, &QAction::triggered, [this] { tela_.btnCancelarClick(); });
 }
 
 void TFrm_Liberar::Show() {

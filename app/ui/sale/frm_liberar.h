@@ -1,7 +1,7 @@
 #pragma once
 // The supervisor release dialog ("Liberação para Operação"): a thin shell over
-// app::SupervisorRelease. It closes only after an accepted login or Cancelar: Esc and the
-// window's close button are refused until then.
+// app::SupervisorRelease. It closes only after an accepted login or Cancelar, which Esc
+// also is: the window's close button is refused until then.
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +24,7 @@ class TFrm_Liberar : public QDialog {
   QPushButton* btnEntrar;
   QPushButton* btnCancelar;
 
-  // Esc and the window's close button come here: refused while there is no answer.
+  // The window's close button comes here: refused while there is no answer.
   void reject() override;
 
  protected:

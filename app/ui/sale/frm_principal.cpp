@@ -5,12 +5,14 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPixmap>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "app/core/common/shop_logo.h"
+#include "app/core/finish/unfinished_sales.h"
 #include "app/core/sale/item_query.h"
 #include "app/ui/common/select_on_enter.h"
 #include "app/ui/common/upper_case_edit.h"
@@ -19,6 +21,7 @@
 #include "util/files.h"
 #include "util/ini_file.h"
 #include "util/number_format.h"
+#include "util/strings.h"
 
 namespace {
 
@@ -93,6 +96,7 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
       tef_(parts.tef),
       binding_(this, parts.errorLog),
       listaVendas_(parts.listaVendas),
+      cadastros_(parts.cadastros),
       gaveta_(parts.gaveta),
       balanca_(parts.balanca),
       suporte_(parts.suporte) {
@@ -111,11 +115,6 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
   lblIDVenda = new QLabel(top);
   lblIDVenda->setObjectName("lblIDVenda");
   auto* topLayout = new QHBoxLayout(top);
-  imgLogo = new QLabel(top);
-  imgLogo->setObjectName("imgLogo");
-  imgLogo->setFixedSize(140, 48);
-  imgLogo->setScaledContents(true);
-  topLayout->addWidget(imgLogo);
   topLayout->addWidget(new QLabel("VORN PDV", top));
   topLayout->addSpacing(40);
   topLayout->addWidget(new QLabel("VENDA Nº", top));
@@ -127,7 +126,15 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
   btnTEF_ADM->setFocusPolicy(Qt::NoFocus);
   btnTEF_ADM->hide();
   topLayout->addWidget(btnTEF_ADM);
+  imgLogo = new QLabel(top);
+  imgLogo->setObjectName("imgLogo");
+  imgLogo->hide();
+  topLayout->addWidget(imgLogo);
   topLayout->addWidget(lblUsuario);
+  btnConfiguracao = new QPushButton("CONFIGURAÇÕES", top);
+  btnConfiguracao->setObjectName("btnConfiguracao");
+  btnConfiguracao->setFocusPolicy(Qt::NoFocus);
+  topLayout->addWidget(btnConfiguracao);
   MontarBotoesSuporte(top, topLayout);
 
   itemModel_.SetResult(GridRows({}));
@@ -166,16 +173,24 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
   pnlAtalhos->setAttribute(Qt::WA_StyledBackground);
   pnlAtalhos->hide();
 
-  auto* left = new QVBoxLayout;
+  // pnlCentral: the item grid and the entry panel, or the configuration form in their place.
+  pnlCentral = new QWidget(central);
+  pnlCentral->setObjectName("pnlCentral");
+  pnlItemGrid = new QWidget(pnlCentral);
+  pnlItemGrid->setObjectName("pnlItemGrid");
+  auto* left = new QVBoxLayout(pnlItemGrid);
+  left->setContentsMargins(0, 0, 0, 0);
   left->addWidget(dbgItem, 1);
   left->addWidget(memHistorico);
-  auto* middle = new QHBoxLayout;
-  middle->addLayout(left, 1);
+  pnlLeft = entry;
+  auto* middle = new QHBoxLayout(pnlCentral);
+  middle->setContentsMargins(0, 0, 0, 0);
+  middle->addWidget(pnlItemGrid, 1);
   middle->addWidget(entry);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(top);
-  layout->addLayout(middle, 1);
+  layout->addWidget(pnlCentral, 1);
   layout->addWidget(pnlAtalhos);
   setCentralWidget(central);
 
@@ -297,10 +312,14 @@ void TFrm_Principal::Bind() {
   binding_.OnEntry(edtVlr_Produto, [this] { venda_.edtVlr_ProdutoEnter(); });
   binding_.OnExit(edtVlr_Produto, [this] { venda_.edtVlr_ProdutoExit(); });
   binding_.MoveOnEnter({dbgItem});
+  // The item that F10 discounts and F4 names is chosen from the code field, without a mouse.
+  binding_.OnKey(edtCod_Produto, Qt::Key_Up, [this] { venda_.MoverItemSelecionado(-1); });
+  binding_.OnKey(edtCod_Produto, Qt::Key_Down, [this] { venda_.MoverItemSelecionado(1); });
   // The box is the setting; the sale rules read it through SaleScreen.
   binding_.On(cbxConsultaEstoque, &QCheckBox::toggled,
               [this] { venda_.servidorEstoque.consultaEstoque = cbxConsultaEstoque->isChecked(); });
   binding_.On(btnTEF_ADM, &QPushButton::clicked, [this] { btnTEF_ADMClick(); });
+  binding_.On(btnConfiguracao, &QPushButton::clicked, [this] { btnConfiguracaoClick(); });
   BuildMenu();
 }
 
@@ -330,7 +349,8 @@ void TFrm_Principal::BuildMenu() {
        "Falha ao Listar Vendas"},
       {"Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), [this] { gaveta_.AbrirGaveta1Click(); }},
       {"Devolução", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { venda_.Devoluo1Click(); }},
-      {"Cadastro Produto", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), {}},
+      {"Cadastro Produto", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), [this] { CadastroProduto1Click(); },
+       "Falha Cadastro Produto"},
   };
   for (const MenuItem& item : items) {
     auto* action = new QAction(item.text, this);
@@ -376,8 +396,12 @@ bool TFrm_Principal::FormShow(TFrm_Login& login) {
   venda_.servidorEstoque.host = acesso.Alias().hostEstoque;
   venda_.servidorEstoque.port = acesso.Alias().portaEstoque;
   // NFC-e sent before the program stopped without their answer recorded are settled first
-  // (an authorised one posts its sale's stock), then the other paid sales post theirs.
+  // (an authorised one posts its sale's stock); the operator's paid sales the stop left
+  // without their NFC-e or ticket are named, with the choice of issuing the NFC-e now;
+  // then the other paid sales post their stock.
   binding_.Run([this] { nfce_.ResolverPendentes(); });
+  app::UnfinishedSales pagas(vendas_, errorLog_, prompter_, nfce_, shopFolder_);
+  binding_.Run([&] { pagas.Oferecer(operador_.ven_id, venda_.memHistorico); });
   fechamento_.PostPendingStock(operador_.ven_id);
   gaveta_.configurar_gaveta();
   carregar_logo();
@@ -392,9 +416,11 @@ bool TFrm_Principal::efetuar_login(TFrm_Login& login) {
   login.exec();
   if (login.Presenter().EncerraPrograma()) return false;
   operador_ = login.Presenter().Operador();
-  lblUsuario->setText(QString::fromStdString("OPERADOR: " + operador_.login));
+  MostrarOperador();
   return true;
 }
+
+void TFrm_Principal::MostrarOperador() { lblUsuario->setText(QString::fromStdString("OPERADOR: " + operador_.login)); }
 
 bool TFrm_Principal::LerCampos() {
   EntryFields& entrada = venda_.entrada;
@@ -501,6 +527,54 @@ void TFrm_Principal::closeEvent(QCloseEvent* event) {
   }
 }
 
+// The registers and the company configuration.
+
+void TFrm_Principal::CadastroProduto1Click() {
+  cadastros_.CadastroProduto1Click();
+  edtCod_Produto->setFocus();
+}
+
+void TFrm_Principal::btnConfiguracaoClick() {
+  if (configuracao_) return;
+  // The form has keys of its own (F2, F3, F4, Esc): the screen's are off while it is shown.
+  for (QAction* action : actions()) {
+    if (!action->isEnabled()) continue;
+    action->setEnabled(false);
+    acoesDesligadas_.push_back(action);
+  }
+  pnlItemGrid->hide();
+  pnlLeft->hide();
+  configuracao_ = cadastros_.NovaConfiguracao(pnlCentral);
+  configuracao_->OnFechar = [this] { FecharConfiguracao(); };
+  pnlCentral->layout()->addWidget(configuracao_);
+  configuracao_->show();
+  configuracao_->edtEmpresa.front()->setFocus();
+}
+
+// FormClose: the sale panels back, the logo read again from the form's file and the
+// operator's login shown as the form left it (the logged operator stays the current one).
+void TFrm_Principal::FecharConfiguracao() {
+  const std::string logo = util::Trim(configuracao_->Configuracao().edtLogo);
+  configuracao_->hide();
+  configuracao_->deleteLater();
+  configuracao_ = nullptr;
+  pnlItemGrid->show();
+  pnlLeft->show();
+  for (QAction* action : acoesDesligadas_) action->setEnabled(true);
+  acoesDesligadas_.clear();
+  if (!logo.empty()) recarregar_logo(logo);
+  MostrarOperador();
+  edtCod_Produto->setFocus();
+}
+
+void TFrm_Principal::recarregar_logo(const std::string& arquivo) {
+  const QPixmap logo(QString::fromStdString(arquivo));
+  imgLogo->setPixmap(logo.isNull() ? QPixmap() : logo.scaledToHeight(48, Qt::SmoothTransformation));
+  imgLogo->setVisible(!logo.isNull());
+}
+
+// The logo, the shortcut panel and the top bar's support and update buttons.
+
 void TFrm_Principal::MontarBotoesSuporte(QWidget* top, QHBoxLayout* layout) {
   const auto botao = [&](const char* nome, const char* texto, const char* dica) {
     auto* button = new QPushButton(texto, top);
@@ -523,8 +597,7 @@ void TFrm_Principal::MontarBotoesSuporte(QWidget* top, QHBoxLayout* layout) {
 
 void TFrm_Principal::carregar_logo() {
   try {
-    const std::string logo = LogoDaEmpresa(vendas_, shopFolder_);
-    imgLogo->setPixmap(logo.empty() ? QPixmap() : QPixmap(Q(logo)));
+    recarregar_logo(LogoDaEmpresa(vendas_, shopFolder_));
   } catch (const std::exception& e) {
     errorLog_.registrar_erro("PDV", "Falha ao Ocultar Campos", e.what());
   }

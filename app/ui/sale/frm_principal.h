@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/cash/cash_register.h"
 #include "app/core/common/current_operator.h"
@@ -43,6 +44,7 @@
 #include "app/ui/common/db_result_model.h"
 #include "app/ui/common/dialog_parent.h"
 #include "app/ui/common/form_binding.h"
+#include "app/ui/registers/cadastros.h"
 #include "app/ui/start/frm_login.h"
 
 class TFrm_Principal : public QMainWindow {
@@ -66,6 +68,7 @@ class TFrm_Principal : public QMainWindow {
     app::CashRegister& caixa;     // F6, F7, F8 and F9
     app::SalesList& listaVendas;  // Ctrl+L (ListarVendas1Click)
     app::TefScreen& tef;          // the TEF form: its administrative menu
+    app::Cadastros& cadastros;    // the registers and the company configuration
 
     // The drawer (Ctrl+G) and the scale (F11), set up at start; the top bar's remote-support
     // and update buttons.
@@ -135,6 +138,17 @@ class TFrm_Principal : public QMainWindow {
   QPushButton* btnAmmyy;
   QPushButton* btnAtualizar;
 
+  // The registers and the company configuration: the form takes pnlCentral's place of the
+  // item grid (pnlItemGrid) and the entry panel (pnlLeft) while it is shown.
+  void CadastroProduto1Click();
+  void btnConfiguracaoClick();
+  void recarregar_logo(const std::string& arquivo);
+  QWidget* pnlCentral;
+  QWidget* pnlItemGrid;
+  QWidget* pnlLeft;
+  QPushButton* btnConfiguracao;
+  TFrm_Configuracao_Empresa* Configuracao() const { return configuracao_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -149,6 +163,8 @@ class TFrm_Principal : public QMainWindow {
   // fields read before (false: the typed price was refused) and the screen shown after.
   bool LerCampos();
   void MostrarVenda();
+  void MostrarOperador();
+  void FecharConfiguracao();
 
   std::string shopFolder_;
   ErrorLog& errorLog_;
@@ -166,6 +182,9 @@ class TFrm_Principal : public QMainWindow {
   db::ResultModel promoModel_;
   app::FormBinding binding_;
   app::SalesList& listaVendas_;
+  app::Cadastros& cadastros_;
+  TFrm_Configuracao_Empresa* configuracao_ = nullptr;
+  std::vector<QAction*> acoesDesligadas_;  // the screen's keys, off while the configuration is shown
 
   app::SaleDrawer& gaveta_;
   app::SaleScale& balanca_;

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/core/start/login_check.h"
 #include "app/ui/common/select_on_enter.h"
 #include "app/ui/common/upper_case_edit.h"
 
@@ -65,12 +66,14 @@ void TFrm_Login::BuildWidgets() {
   panel->setFixedWidth(380);
   edtUsuario = new QLineEdit(panel);
   edtUsuario->setObjectName("edtUsuario");
+  edtUsuario->setMaxLength(kTamanhoLogin);
   edtUsuario->setPlaceholderText("LOGIN");
   edtUsuario->setToolTip("LOGIN");
   ForcarMaiusculas(edtUsuario);
   SelecionarAoEntrar(edtUsuario);
   edtSenha = new QLineEdit(panel);
   edtSenha->setObjectName("edtSenha");
+  edtSenha->setMaxLength(kTamanhoSenha);
   edtSenha->setPlaceholderText("SENHA");
   edtSenha->setToolTip("SENHA");
   edtSenha->setEchoMode(QLineEdit::Password);

@@ -61,6 +61,9 @@ TEST_F(PrinterSettingsFile, ValuesOutOfRangeAreRefusedBeforeAnythingChanges) {
       {"Colunas=0", "Valor inválido em PosPrinter.ini, chave Colunas: 0"},
       {"PaginaDeCodigo=7", "Valor inválido em PosPrinter.ini, chave PaginaDeCodigo: 7"},
       {"LinhasPular=-1", "Valor inválido em PosPrinter.ini, chave LinhasPular: -1"},
+      {"Colunas=2147483647", "Valor inválido em PosPrinter.ini, chave Colunas: 2147483647"},
+      {"Colunas=4294967297", "Valor inválido em PosPrinter.ini, chave Colunas: 4294967297"},
+      {"LinhasPular=10000000", "Valor inválido em PosPrinter.ini, chave LinhasPular: 10000000"},
       {"EspacoEntreLinhas=256", "Valor inválido em PosPrinter.ini, chave EspacoEntreLinhas: 256"},
       {"Modelo=13", "Nenhum Modelo Externo atribuído"},
   };

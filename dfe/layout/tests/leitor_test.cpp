@@ -28,13 +28,17 @@ TEST(Leitor, ExtraiFindsElementsByExactName) {
       {"<detExport>1</detExport><det>2</det>", "det", "", 1, "<det>2</det>"},
       {"<ICMSTot>1</ICMSTot><ICMS>2</ICMS>", "ICMS", "", 1, "<ICMS>2</ICMS>"},
       {"<det nItem=\"1\">a</det><det nItem=\"2\">b</det>", "det", "", 2, "<det nItem=\"2\">b</det>"},
-      {"<det nItem=\"1\">a</det><det nItem=\"2\">b</det>", "det nItem=\"2\"", "det", 2, "<det nItem=\"2\">b</det>"},
-      {"<det nItem=\"1\">a</det><det nItem=\"2\">b</det>", "det nItem=\"2\"", "det", 1, ""},
+      // Occurrences count the elements whose start tag begins with TagInicio.
+      {"<det nItem=\"1\">a</det><det nItem=\"2\">b</det>", "det nItem=\"2\"", "det", 1, "<det nItem=\"2\">b</det>"},
+      {"<det nItem=\"1\">a</det><det nItem=\"2\">b</det>", "det nItem=\"2\"", "det", 2, ""},
+      {"<det\n nItem=\"1\">a</det><det\tnItem=\"2\">b</det>", "det", "", 2, "<det\tnItem=\"2\">b</det>"},
       {"<det nItem=\"1\">a</det><det nItem=\"2\">b</det>", "det", "", 3, ""},
       {"<ns:emit>1</ns:emit>", "emit", "", 1, ""},
       {"<ns:emit>1</ns:emit>", "ns:emit", "", 1, "<ns:emit>1</ns:emit>"},
-      {"<ns:emit>1</ns:emit>", "ns", "", 1, "<ns:emit>1</ns:"},
-      {"<x/><y>1</y>", "x", "", 1, ""},
+      {"<ns:emit>1</ns:emit>", "ns", "", 1, ""},  // a prefix is no name
+      {"<x/><y>1</y>", "x", "", 1, "<x/>"},
+      {"<x a=\"1\"/><x>2</x>", "x", "", 2, "<x>2</x>"},
+      {"<x>1", "x", "", 1, ""},  // never closed
       {"<a>\r\n  <b>1</b>\r\n</a>  \r\n", "a", "", 1, "<a>\r\n  <b>1</b>\r\n</a>"},
       {"<a>1</a>", "  a  ", "", 1, "<a>1</a>"},
   };

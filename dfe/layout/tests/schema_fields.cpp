@@ -6,6 +6,7 @@
 #include <libxml/xmlregexp.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -170,6 +171,16 @@ bool SchemaField::Allows(const std::string& code) const {
     if (xmlRegexpExec(regexp.get(), reinterpret_cast<const xmlChar*>(code.c_str())) == 1) return true;
   }
   return false;
+}
+
+std::set<std::string> ElementNames() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(PDV_SCHEMA_FOLDER)) {
+    if (entry.path().extension() != ".xsd") continue;
+    for (const xmlNode* element : SchemaOf(entry.path().filename().string()).Elements())
+      names.insert(Attribute(element, "name"));
+  }
+  return names;
 }
 
 SchemaField FieldOf(const std::string& schemaFile, std::string_view path) {

@@ -1,8 +1,8 @@
 #pragma once
-// The code tables checked against the official layout schemas instead of copies of
-// themselves: what the schemas allow in a field is read from the XSD files with libxml2
-// (the xs:enumeration values and xs:pattern expressions of every declaration of the
-// field), and a table's codes are compared with it in both directions.
+// What the official layout schemas declare, read from the XSD files with libxml2: the names
+// of their elements, and what they allow in a field (the xs:enumeration values and
+// xs:pattern expressions of every declaration of the field), against which the code tables
+// are checked in both directions instead of against copies of themselves.
 #include <functional>
 #include <optional>
 #include <set>
@@ -24,6 +24,9 @@ struct SchemaField {
   bool Closed() const { return patterns.empty(); }
   bool Allows(const std::string& code) const;
 };
+
+// The name of every element declared in the schema files of the official layout folder.
+std::set<std::string> ElementNames();
 
 // The field at `path` of the schema file `schema` of the official layout folder, with the
 // files it includes. A path names elements: its first one is declared anywhere, each next

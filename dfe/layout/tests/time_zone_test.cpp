@@ -160,5 +160,44 @@ TEST_F(TimeZone, AssignCopiesModeAndText) {
   EXPECT_EQ(ConfiguracaoFusoHorario().TimeZoneStr(), "");
 }
 
+TEST_F(TimeZone, AGivenSettingIsUsedInsteadOfTheProcessWideOne) {
+  TTimeZoneConf estado;
+  estado.SetModoDeteccao(tzPCN);
+  EXPECT_EQ(ObterFusoHorario(estado, "AM", DateTime::Encode(2024, 6, 1)), "-04:00");
+  EXPECT_EQ(ObterFusoHorario(TTimeZoneConf(), "AM", DateTime::Encode(2024, 6, 1)), "+05:30");
+  EXPECT_EQ(ConfiguracaoFusoHorario().ModoDeteccao(), tzSistema);
+}
+
+TEST_F(TimeZone, OffsetAtTheEndOfADateTimeText) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"2026-03-10T14:30:20-03:00", "-03:00"},
+      {"2026-03-10T14:30:20+05:30", "+05:30"},
+      {"2026-03-10T14:30:20Z", "+00:00"},
+      {"2026-03-10T14:30:20", ""},
+      {" 2026-03-10T14:30:20-04:00 ", "-04:00"},
+      {"2026-03-10", ""},
+      {"", ""},
+  };
+  for (const auto& [texto, fuso] : casos) EXPECT_EQ(FusoDoTexto(texto), fuso) << texto;
+}
+
+// One moment on the clocks of two offsets, and the machine's clock (Kolkata's, +05:30) on
+// another offset's.
+TEST_F(TimeZone, TheSameMomentOnTheClockOfAnotherOffset) {
+  const auto texto = [](DateTime hora) { return hora.Format("dd/mm/yyyy hh:nn:ss"); };
+  const DateTime recebido = DateTime::Encode(2026, 3, 10, 18, 16, 5);
+  EXPECT_EQ(texto(MudarDeFuso(recebido, "-03:00", "+00:00")), "10/03/2026 21:16:05");
+  EXPECT_EQ(texto(MudarDeFuso(recebido, "-03:00", "-04:00")), "10/03/2026 17:16:05");
+  EXPECT_EQ(texto(MudarDeFuso(DateTime::Encode(2026, 3, 10, 23, 30), "-03:00", "+05:30")), "11/03/2026 08:00:00");
+  EXPECT_EQ(MudarDeFuso(recebido, "", "+00:00"), recebido);
+  EXPECT_EQ(MudarDeFuso(recebido, "-03:00", ""), recebido);
+  EXPECT_THROW(MudarDeFuso(recebido, "-03", "+00:00"), Error);
+
+  EXPECT_EQ(texto(HoraNoFuso(DateTime::Encode(2026, 3, 10, 14, 30), "-03:00")), "10/03/2026 06:00:00");
+  EXPECT_EQ(texto(HoraNoFuso(DateTime::Encode(2026, 3, 10, 14, 30), "+05:30")), "10/03/2026 14:30:00");
+  testsupport::PinnedTimeZone utc("UTC");
+  EXPECT_EQ(texto(HoraNoFuso(DateTime::Encode(2026, 3, 10, 21, 16), "-03:00")), "10/03/2026 18:16:00");
+}
+
 }  // namespace
 }  // namespace pcn

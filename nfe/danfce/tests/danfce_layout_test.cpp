@@ -82,6 +82,8 @@ TEST_F(DanfceLayoutTest, SaleReceiptOfAnAuthorisedNFCeInTheCheckoutsLayout) {
   EXPECT_EQ(legenda->align, nfe::Align::kRight);
   EXPECT_LT(legenda->lineWidths[0], legenda->rect.width - 10);
 
+  EXPECT_EQ(layout.bands[4].Find("mLinhaItem")->Text(),
+            "001 3003 NOTA FISCAL EMITIDA EM AMBIENTE DE\nHOMOLOGACAO - SEM VALOR FISCAL");
   const nfe::ReportBand& pao = layout.bands[5];
   EXPECT_EQ(pao.Find("mLinhaItem")->Text(),
             "002 4004 PÃO FRANCÊS \"EXTRA\" <KG> & CIA d'Ávila\nLOTE 12\nVALIDADE 30 DIAS");
@@ -112,7 +114,9 @@ TEST_F(DanfceLayoutTest, SaleReceiptOfAnAuthorisedNFCeInTheCheckoutsLayout) {
   EXPECT_EQ(chave->color, imaging::kBlack);
 
   EXPECT_EQ(TextoDe(layout, "rlbQRLateral", "lConsumidor1"), "CONSUMIDOR CPF: 111.444.777-35");
-  EXPECT_EQ(Controle(layout, "rlbQRLateral", "lNomeConsumidor1"), nullptr);
+  // In homologation the buyer's name and the first item are what the document says.
+  EXPECT_EQ(Corrido(layout, "rlbQRLateral", "lNomeConsumidor1"),
+            "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
   EXPECT_EQ(TextoDe(layout, "rlbQRLateral", "lNumeroSerie1"), "NFC-e nº 000001234 \nSérie 001 \n10/03/2026 14:30:15");
   EXPECT_EQ(Corrido(layout, "rlbQRLateral", "lProtocolo1"), "Protocolo de Autorização: 135260000123456");
   EXPECT_EQ(Corrido(layout, "rlbQRLateral", "lDataAutorizacao1"), "Data de Autorização 10/03/2026 14:30:20");
@@ -195,6 +199,7 @@ TEST_F(DanfceLayoutTest, SaleReceiptVariants) {
        }},
       {"CNPJ buyer with name and address",
        [](pcn::TNFe& nfe, TZOViNFeDANFCeFortes& danfce) {
+         nfe.Ide.tpAmb = pcn::TpcnTipoAmbiente::taProducao;
          nfe.Dest.CNPJCPF = " 11222333000181 ";
          nfe.Dest.xNome = "COMPRADORA LTDA";
          nfe.Dest.EnderDest.xLgr = "RUA B";
@@ -334,9 +339,40 @@ TEST_F(DanfceLayoutTest, SaleReceiptVariants) {
          EXPECT_EQ(leite.Find("lTotalItem"), nullptr);
          const nfe::ReportItem& linha = *leite.Find("mLinhaItem");
          ASSERT_EQ(linha.lines.size(), 1u);
-         EXPECT_TRUE(linha.Text().starts_with("001 3003 LEITE INTEGRAL 1L")) << linha.Text();
+         EXPECT_TRUE(linha.Text().starts_with("001 3003 NOTA FISCAL EMITIDA")) << linha.Text();
          EXPECT_TRUE(linha.Text().ends_with(" 3 UN X 4,99 14,97")) << linha.Text();
          EXPECT_GE(linha.lineWidths[0], linha.rect.width - 40);
+       }},
+      {"a weighed item and a discounted unit value print the decimals they have, so each line multiplies out",
+       [](pcn::TNFe& nfe, TZOViNFeDANFCeFortes& danfce) {
+         danfce.SetImprimeEmUmaLinha(true);
+         pcn::TProd& leite = nfe.Det[0].Prod;
+         leite.qCom = Currency::Parse("0.347");
+         leite.uCom = "KG";
+         leite.vUnCom = 37.77;
+         leite.vProd = Currency::Parse("13.11");
+         pcn::TProd& pao = nfe.Det[1].Prod;
+         pao.qCom = Currency::Parse("2.5");
+         pao.vUnCom = 30.159;
+         pao.vProd = Currency::Parse("75.4");
+       },
+       [](const nfe::ReportLayout& layout) {
+         EXPECT_TRUE(layout.bands[4].Find("mLinhaItem")->Text().ends_with(" 0,347 KG X 37,77 13,11"))
+             << layout.bands[4].Find("mLinhaItem")->Text();
+         EXPECT_TRUE(layout.bands[5].Find("mLinhaItem")->Text().ends_with(" 2,50 UN X 30,159 75,40"))
+             << layout.bands[5].Find("mLinhaItem")->Text();
+       }},
+      {"emitted on a UTC clock, authorised on SEFAZ's: both on the document's clock",
+       [](pcn::TNFe& nfe, TZOViNFeDANFCeFortes&) {
+         nfe.Ide.dEmi = util::DateTime::Encode(2026, 3, 10, 21, 16, 5);
+         nfe.Ide.fusoEmi = "+00:00";
+         nfe.procNFe.dhRecbto = util::DateTime::Encode(2026, 3, 10, 18, 16, 9);
+         nfe.procNFe.fusoRecbto = "-03:00";
+       },
+       [](const nfe::ReportLayout& layout) {
+         EXPECT_EQ(TextoDe(layout, "rlbQRLateral", "lNumeroSerie1"),
+                   "NFC-e nº 000001234 \nSérie 001 \n10/03/2026 21:16:05");
+         EXPECT_EQ(Corrido(layout, "rlbQRLateral", "lDataAutorizacao1"), "Data de Autorização 10/03/2026 21:16:09");
        }},
       {"items on two lines", [](pcn::TNFe&, TZOViNFeDANFCeFortes& danfce) { danfce.SetImprimeEmDuasLinhas(true); },
        [](const nfe::ReportLayout& layout) {

@@ -80,45 +80,56 @@ TEST_F(DanfcePdfTest, AuthorisedSaleReceipt) {
   ASSERT_TRUE(util::FileExists(arquivo));
 
   const std::string texto = nfe_test::TextoDoPdf(arquivo);
-  EXPECT_TRUE(NaOrdem(texto, {"CNPJ: 11.222.333/0001-81 MERCADO EXEMPLO LTDA",
-                              "RUA DAS FLORES, 100",
-                              "DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR ELETRÔNICA",
-                              "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO",
-                              "SEM VALOR FISCAL",
-                              "#",
-                              "Cód",
-                              "Descrição",
-                              "Qtd",
-                              "Vl Total",
-                              "001 3003 LEITE INTEGRAL 1L",
-                              "UN X 4,99",
-                              "14,97",
-                              "002 4004 REFRIGERANTE 2L",
-                              "8,50",
-                              "QTD. TOTAL DE ITENS",
-                              "002",
-                              "VALOR TOTAL R$",
-                              "23,47",
-                              "FORMA DE PAGAMENTO",
-                              "Valor Pago",
-                              "Dinheiro",
-                              "23,47",
-                              "Consulte pela Chave de Acesso em",
-                              "https://consulta.teste.sp/v2",
-                              Agrupada(chave),
-                              "CONSUMIDOR CPF: 111.444.777-35",
-                              "NFC-e nº 000001234",
-                              "Protocolo de Autorização:",
-                              "135260000123456",
-                              "Data de Autorização 10/03/2026",
-                              "Tributos Totais Incidentes(Lei Federal 12.741/12): R$ 4,05",
-                              "PDV Loja Teste"}));
+  EXPECT_TRUE(NaOrdem(
+      texto, {"CNPJ: 11.222.333/0001-81 MERCADO EXEMPLO LTDA", "RUA DAS FLORES, 100",
+              "DOCUMENTO AUXILIAR DA NOTA FISCAL DE CONSUMIDOR ELETRÔNICA", "EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO",
+              "SEM VALOR FISCAL", "#", "Cód", "Descrição", "Qtd", "Vl Total",
+              // In homologation the first item is what its document says.
+              "001 3003 NOTA FISCAL EMITIDA EM AMBIENTE DE", "HOMOLOGACAO - SEM VALOR FISCAL", "UN X 4,99", "14,97",
+              "002 4004 REFRIGERANTE 2L", "8,50", "QTD. TOTAL DE ITENS", "002", "VALOR TOTAL R$", "23,47",
+              "FORMA DE PAGAMENTO", "Valor Pago", "Dinheiro", "23,47", "Consulte pela Chave de Acesso em",
+              "https://consulta.teste.sp/v2", Agrupada(chave), "CONSUMIDOR CPF: 111.444.777-35", "NFC-e nº 000001234",
+              "Protocolo de Autorização:", "135260000123456", "Data de Autorização 10/03/2026",
+              "Tributos Totais Incidentes(Lei Federal 12.741/12): R$ 4,05", "PDV Loja Teste"}));
   EXPECT_EQ(texto.find("VALOR A PAGAR"), std::string::npos);
   const nfe_test::TamanhoDaPagina pagina = nfe_test::PaginaDoPdf(arquivo);
   EXPECT_NEAR(pagina.largura, 80 / 25.4 * 72, 0.5);
   EXPECT_GT(pagina.altura, pagina.largura) << "one page as long as the receipt";
   EXPECT_LT(pagina.altura, 300 / 25.4 * 72);
   EXPECT_EQ(nfe_test::QRCodeDoPdf(arquivo), nota.NFe.infNFeSupl.qrCode);
+  // Self-contained, with no face more than the receipt needs: the producer line's italics
+  // are the bold face slanted.
+  EXPECT_EQ(
+      nfe_test::FontesDoPdf(arquivo),
+      (std::vector<std::string>{"LiberationMono embutida", "LiberationSans embutida", "LiberationSans-Bold embutida"}));
+}
+
+// A description cannot reorder its line: a right-to-left override is not printed. A
+// receipt longer than 14,400 points (what many viewers accept for a page) goes on in pages
+// of at most that length, every item printed.
+TEST_F(DanfcePdfTest, ADescriptionCannotReorderItsLineAndALongReceiptIsCutIntoPages) {
+  NotaFiscal& nota = NovaNFCe(true);
+  const pcn::TDetCollectionItem modelo = nota.NFe.Det[1];
+  constexpr int kItens = 1500;
+  while (nota.NFe.Det.Count() < kItens) {
+    pcn::TDetCollectionItem& item = nota.NFe.Det.New();
+    item = modelo;
+    item.Prod.nItem = nota.NFe.Det.Count();
+  }
+  // The last item: the first one carries the homologation text in place of its description.
+  nota.NFe.Det[kItens - 1].Prod.xProd = "LEITE \xE2\x80\xAEINTEGRAL 1L";
+  danfce.ImprimirDANFEPDF(nullptr);
+  const std::string arquivo = pasta.File("pdf/" + nota.NumID() + "-nfe.pdf");
+  const std::string texto = nfe_test::TextoDoPdf(arquivo);
+  EXPECT_NE(texto.find("4004 LEITE INTEGRAL 1L"), std::string::npos) << texto.substr(texto.size() - 2000);
+  int impressos = 0;
+  for (auto at = texto.find("4004 REFRIGERANTE 2L"); at != std::string::npos;
+       at = texto.find("4004 REFRIGERANTE 2L", at + 1))
+    ++impressos;
+  EXPECT_EQ(impressos, kItens - 2);
+  const nfe_test::TamanhoDaPagina pagina = nfe_test::PaginaDoPdf(arquivo);
+  EXPECT_GT(pagina.paginas, 1);
+  EXPECT_LE(pagina.altura, 14400.5);
 }
 
 TEST_F(DanfcePdfTest, ContingencyReceiptWithTheQrCodeBelow) {
@@ -133,11 +144,11 @@ TEST_F(DanfcePdfTest, ContingencyReceiptWithTheQrCodeBelow) {
   util::WriteFileAtomic(pasta.File("contingencia.pdf"), pdf);
 
   const std::string texto = nfe_test::TextoDoPdf(pasta.File("contingencia.pdf"));
-  EXPECT_TRUE(NaOrdem(
-      texto, {"DOCUMENTO AUXILIAR", "EMITIDA EM CONTINGÊNCIA", "Pendente de Autorização", "001 3003 LEITE INTEGRAL 1L",
-              "FORMA DE PAGAMENTO", "Consulte pela Chave de Acesso em", Agrupada(nota.NumID()),
-              "CONSUMIDOR CPF: 111.444.777-35", "NFC-e nº 000001234 Série 001 10/03/2026 14:30:15 Via", "Consumidor",
-              "EMITIDA EM CONTINGÊNCIA", "Pendente de Autorização"}));
+  EXPECT_TRUE(NaOrdem(texto, {"DOCUMENTO AUXILIAR", "EMITIDA EM CONTINGÊNCIA", "Pendente de Autorização",
+                              "001 3003 NOTA FISCAL EMITIDA EM", "FORMA DE PAGAMENTO",
+                              "Consulte pela Chave de Acesso em", Agrupada(nota.NumID()),
+                              "CONSUMIDOR CPF: 111.444.777-35", "NFC-e nº 000001234 Série 001 10/03/2026 14:30:15 Via",
+                              "Consumidor", "EMITIDA EM CONTINGÊNCIA", "Pendente de Autorização"}));
   EXPECT_EQ(texto.find("Protocolo de Autorização"), std::string::npos);
   EXPECT_EQ(nfe_test::QRCodeDoPdf(pasta.File("contingencia.pdf")), nota.NFe.infNFeSupl.qrCode);
 }
@@ -164,7 +175,7 @@ TEST_F(DanfcePdfTest, NamesOfThePdfAndThePaperWidth) {
   danfce.ImprimirDANFEResumidoPDF(&nota.NFe);
   EXPECT_EQ(danfce.ArquivoPDF(), pasta.File("pdf/cupom.pdf"));
   const std::string texto = nfe_test::TextoDoPdf(danfce.ArquivoPDF());
-  EXPECT_EQ(texto.find("LEITE INTEGRAL"), std::string::npos) << "summarised";
+  EXPECT_EQ(texto.find("REFRIGERANTE"), std::string::npos) << "summarised";
   EXPECT_NE(texto.find("QTD. TOTAL DE ITENS"), std::string::npos);
 
   struct Case {
@@ -292,7 +303,7 @@ TEST_F(DanfceImpressaoTest, ReceiptIsPrintedThroughTheSpooler) {
   ASSERT_TRUE(recebido.starts_with("%PDF")) << recebido.substr(0, 40);
   util::WriteFileAtomic(pasta.File("impresso.pdf"), recebido);
   EXPECT_TRUE(NaOrdem(nfe_test::TextoDoPdf(pasta.File("impresso.pdf")),
-                      {"DOCUMENTO AUXILIAR", "LEITE INTEGRAL", "Protocolo de Autorização:", "135260000123456"}));
+                      {"DOCUMENTO AUXILIAR", "REFRIGERANTE 2L", "Protocolo de Autorização:", "135260000123456"}));
   EXPECT_NEAR(nfe_test::PaginaDoPdf(pasta.File("impresso.pdf")).largura, 80 / 25.4 * 72, 0.5);
 }
 

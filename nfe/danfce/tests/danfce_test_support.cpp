@@ -1,5 +1,7 @@
 #include "nfe/danfce/tests/danfce_test_support.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "dfe/tests/ssl_test_support.h"
@@ -54,7 +56,25 @@ TamanhoDaPagina PaginaDoPdf(const std::string& arquivo) {
   TamanhoDaPagina pagina;
   util::TryParseDouble(largura, pagina.largura);
   util::TryParseDouble(altura, pagina.altura);
+  const auto paginas = info.find("Pages:");
+  if (paginas != std::string::npos) std::istringstream(info.substr(paginas + 6)) >> pagina.paginas;
   return pagina;
+}
+
+std::vector<std::string> FontesDoPdf(const std::string& arquivo) {
+  // "ABCDEF+LiberationSans-Bold   CID TrueType   Identity-H   yes yes yes   12  0": the name,
+  // then, three fields from the end, the emb column.
+  std::istringstream linhas(Rodar("pdffonts '" + arquivo + "'"));
+  std::vector<std::string> fontes;
+  for (std::string linha; std::getline(linhas, linha);) {
+    std::istringstream campos(linha);
+    std::vector<std::string> valores{std::istream_iterator<std::string>(campos), {}};
+    if (valores.size() < 6 || valores[0] == "name" || valores[0].starts_with("---")) continue;
+    const std::string nome = valores[0].substr(valores[0].find('+') + 1);
+    fontes.push_back(nome + (valores[valores.size() - 5] == "yes" ? " embutida" : ""));
+  }
+  std::sort(fontes.begin(), fontes.end());
+  return fontes;
 }
 
 std::string QRCodeDoPdf(const std::string& arquivo) {

@@ -30,14 +30,19 @@ class MedidaFixa : public nfe::TextMeasure {
 
 // The text of a PDF as pdftotext lays it out (-layout), with its exit status checked.
 std::string TextoDoPdf(const std::string& arquivo);
-// Width and height in points of the first page, as pdfinfo reports them.
+// Width and height in points of the first page, and the count of pages, as pdfinfo
+// reports them.
 struct TamanhoDaPagina {
   double largura = 0;
   double altura = 0;
+  int paginas = 0;
 };
 TamanhoDaPagina PaginaDoPdf(const std::string& arquivo);
 // What zbarimg decodes (--raw) from the PDF's first page rendered at 300 dpi by pdftoppm.
 std::string QRCodeDoPdf(const std::string& arquivo);
+// The faces of the fonts in the PDF as pdffonts lists them, without the subset prefix,
+// each followed by " embutida" when it is embedded; in name order.
+std::vector<std::string> FontesDoPdf(const std::string& arquivo);
 
 // Whether `trechos` stand in `texto` in this order; names the first one out of place.
 ::testing::AssertionResult NaOrdem(const std::string& texto, const std::vector<std::string>& trechos);

@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "dfe/layout/pcn_error.h"
 #include "nfe/model/codes_taxes.h"
 #include "nfe/model/nfe_codes.h"
 #include "nfe/model/nfe_reader.h"
 #include "nfe/model/tests/nfe_reader_support.h"
+#include "testsupport/thrown_message.h"
 #include "util/errors.h"
 
 namespace pcn::teste {
@@ -81,12 +83,16 @@ TEST(NFeReaderItems, DamagedItemsGiveClearResults) {
   ASSERT_EQ(nfe.Det.Count(), 1);
   EXPECT_EQ(nfe.Det[0].Prod.cProd, "A");
   EXPECT_EQ(leitor.Leitor.Arquivo(), numeroRuim);
-  EXPECT_THROW(Ler(Documento("<det nItem='1'><prod/></det>")), util::ConvertError);
+  EXPECT_THROW(Ler(Documento("<det><prod/></det>")), util::ConvertError);
+  EXPECT_THROW(Ler(Documento("<det nItem=\"1.5\"><prod/></det>")), util::ConvertError);
+  // Attribute quotes are the writer's choice, whatever quotes the rest of the document uses.
+  EXPECT_EQ(Ler(Documento("<det nItem='7'><prod/></det>")).Det[0].Prod.nItem, 7);
   EXPECT_THROW(Ler(Documento(Item("1", "A", "", "<vProd>99999999999999999999.00</vProd>"))), std::overflow_error);
 
-  const TNFe semFim = Ler(Documento(Item("1", "A") + "<det nItem=\"2\"><prod><cProd>B</cProd></prod>"));
-  ASSERT_EQ(semFim.Det.Count(), 1);
-  EXPECT_EQ(semFim.Det[0].Prod.cProd, "A");
+  // An item that is never closed is refused, not left out.
+  EXPECT_EQ(testsupport::ThrownMessage<Error>(
+                [] { Ler(Documento(Item("1", "A") + "<det nItem=\"2\"><prod><cProd>B</cProd></prod>")); }, "lido"),
+            "Item do documento sem a tag de fechamento </det>");
 }
 
 TEST(NFeReaderItems, ProductFieldsAndLinesJoined) {

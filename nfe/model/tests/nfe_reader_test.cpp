@@ -29,6 +29,7 @@ TEST(NFeReader, AuthorisedNfceReadsBackKeyPartiesItemsTaxesPaymentsAndProtocol) 
   EXPECT_EQ(nfe.Ide.serie, 1);
   EXPECT_EQ(nfe.Ide.nNF, 123);
   EXPECT_EQ(nfe.Ide.dEmi, DateTime::Encode(2023, 10, 10, 14, 30, 0));
+  EXPECT_EQ(nfe.Ide.fusoEmi, "-03:00");  // the clock time as written, with the offset it was written with
   EXPECT_EQ(nfe.Ide.tpNF, TpcnTipoNFe::tnSaida);
   EXPECT_EQ(nfe.Ide.tpImp, TpcnTipoImpressao::tiNFCe);
   EXPECT_EQ(nfe.Ide.tpAmb, TpcnTipoAmbiente::taHomologacao);
@@ -104,6 +105,7 @@ TEST(NFeReader, AuthorisedNfceReadsBackKeyPartiesItemsTaxesPaymentsAndProtocol) 
   EXPECT_EQ(nfe.procNFe.verAplic, "SP_NFCE_PL_009_V400");
   EXPECT_EQ(nfe.procNFe.chNFe, teste::kChave);
   EXPECT_EQ(nfe.procNFe.dhRecbto, DateTime::Encode(2023, 10, 10, 14, 30, 5));
+  EXPECT_EQ(nfe.procNFe.fusoRecbto, "-03:00");
   EXPECT_EQ(nfe.procNFe.nProt, "135230000123456");
   EXPECT_EQ(nfe.procNFe.digVal, "x5Jm3Qm1dC2z0kq9bq6vZ4Y8r0E=");
   EXPECT_EQ(nfe.procNFe.cStat, 100);

@@ -187,8 +187,7 @@ struct CasoFatura {
 };
 
 const CasoFatura kCasosFatura[] = {
-    {"ObrigatoriosEm400", true, 4.00,
-     "<fat><nFat></nFat><vOrig>0.00</vOrig><vDesc>0.00</vDesc><vLiq>10.00</vLiq></fat>"},
+    {"ObrigatoriosEm400", true, 4.00, "<fat><vOrig>0.00</vOrig><vDesc>0.00</vDesc><vLiq>10.00</vLiq></fat>"},
     {"OpcaoDesligada", false, 4.00, "<fat><vLiq>10.00</vLiq></fat>"},
     {"AntesDe400", true, 3.10, "<fat><vLiq>10.00</vLiq></fat>"},
 };
@@ -202,10 +201,8 @@ TEST_P(GrupoFatura, CamposObrigatoriosPelaOpcao) {
   TNFeW escritor(nfe);
   escritor.Opcoes.CamposFatObrigatorios = GetParam().obrigatorios;
   escritor.GerarXml();
-  std::string cobr = Elemento(escritor.Gerador.ArquivoFormatoXML, "cobr");
-  const std::string vazio = "<nFat/>";
-  if (const auto pos = cobr.find(vazio); pos != std::string::npos) cobr.replace(pos, vazio.size(), "<nFat></nFat>");
-  EXPECT_EQ(cobr, std::string("<cobr>") + GetParam().fat + "</cobr>");
+  EXPECT_EQ(Elemento(escritor.Gerador.ArquivoFormatoXML, "cobr"), std::string("<cobr>") + GetParam().fat + "</cobr>");
+  EXPECT_TRUE(escritor.Gerador.ListaDeAlertas.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, GrupoFatura, ::testing::ValuesIn(kCasosFatura), PeloNome());

@@ -75,6 +75,30 @@ TEST_F(ScriptsTest, AScriptForAKeyTouchesOnlyTheRequestsNamingIt) {
   EXPECT_EQ(client.Call(service::kConsult, ConsSitNFe(key)).Status(), 100);
 }
 
+// A forged answer: the request is handled (the document is recorded), then the answer
+// changes as a hostile host would change it: fields set from their own text, removed, or
+// added under a parent that has none.
+TEST_F(ScriptsTest, AForgedAnswerChangesTheAnswerOfAHandledRequest) {
+  DocumentFields fields;
+  const std::string key = AccessKey(fields);
+  Script forge = Scripting(Scripted::Forge, service::kAuthorisation);
+  forge.edits = {{"cStat", "1.0{}"},
+                 {"protNFe/infProt/chNFe", "../x{}"},
+                 {"protNFe/infProt/digVal", std::nullopt},
+                 {"infRec/nRec", "1"},
+                 {"nRec", "/tmp/x"}};
+  sefaz->AddScript(forge);
+  const ServiceAnswer forged = client.Call(service::kAuthorisation, EnviNFe({SignedDocument(fields)}));
+  EXPECT_EQ(forged.Text("cStat"), "1.0104");
+  EXPECT_EQ(forged.Text("protNFe/infProt/chNFe"), "../x" + key);
+  EXPECT_EQ(forged.Text("protNFe/infProt/cStat"), "100");
+  EXPECT_EQ(sefaz_standin::xml::Find(forged.Root(), "protNFe/infProt/digVal"), nullptr);
+  EXPECT_EQ(forged.Text("nRec"), "/tmp/x");
+  EXPECT_EQ(sefaz_standin::xml::Find(forged.Root(), "infRec"), nullptr) << "no parent, nothing added";
+  ASSERT_TRUE(sefaz->Document(key));
+  EXPECT_EQ(client.Call(service::kConsult, ConsSitNFe(key)).Status(), 100) << "once used, the script is gone";
+}
+
 TEST_F(ScriptsTest, AnEnvelopeNotMeantForTheServiceIsRefusedWithASoapFault) {
   struct Case {
     const char* name;

@@ -77,6 +77,39 @@ TEST_F(StandinTest, FailOnceThenSucceedCountsBothRequests) {
   EXPECT_EQ(server->RequestCount(), 3);
 }
 
+// Each client keeps its connection open between its requests, as with the real services,
+// and one client's kept connection never holds up another's.
+TEST_F(StandinTest, ServesTheKeptConnectionsOfSeveralClientsAtOnce) {
+  server->Handle("/ws", Always(Envelope("<ok/>")));
+  TZOViCurlReqResp other;
+  other.Settings().CABundle = engine.Settings().CABundle;
+  other.Settings().MimeType = "application/soap+xml";
+  other.SetCertificate(Certs().eCpf.Cert(), Certs().eCpf.Key());
+  other.SetURL(server->Url("/ws"));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(Send(kEnvelope).find("<ok/>"), std::string::npos);
+    std::string resp;
+    other.Execute(kEnvelope, resp);
+    EXPECT_NE(resp.find("<ok/>"), std::string::npos);
+  }
+  EXPECT_EQ(server->RequestCount(), 6);
+  EXPECT_EQ(server->Handshakes(), 2);
+}
+
+TEST_F(StandinTest, AClientAskingForTheCloseGetsItsConnectionClosed) {
+  server->Handle("/ws", Always(Envelope("<ok/>")));
+  const auto connection = [this] {
+    for (const std::string& line : engine.HeaderResp())
+      if (line.starts_with("Connection:")) return line;
+    return std::string();
+  };
+  Send(kEnvelope);
+  EXPECT_EQ(connection(), "Connection: keep-alive");
+  engine.AddHeader("Connection: close");
+  Send(kEnvelope);
+  EXPECT_EQ(connection(), "Connection: close");
+}
+
 TEST_F(StandinTest, ASequenceAnswersInOrderAndRepeatsTheLast) {
   server->Handle("/ws", Sequence({Fault("primeira"), Envelope("<segunda/>")}));
   EXPECT_NE(Send(kEnvelope).find("primeira"), std::string::npos);

@@ -5,8 +5,9 @@
 // in its authorised NFC-e, its DANFCe and its stock posting. After the run every sale is
 // whole or untouched, no stock movement is lost, every NFC-e number is used once (SEFAZ
 // answered no 539) and none is lost, SEFAZ authorised exactly the sales' documents, and
-// every sale a checkout reported is its own; the update conflicts the engine met on the
-// stock and on the NFC-e number (each run again) are reported. Then the same with one
+// every sale a checkout reported is its own, no checkout refused an item (killed or not);
+// the update conflicts the engine met on the stock and on the NFC-e number (each run
+// again) are reported. Then the same with one
 // checkout killed (SIGKILL) right after SEFAZ authorised an NFC-e whose answer it had not
 // recorded, at the DANFCe of one it had recorded (its stock not yet posted), or wherever a
 // moment of selling took it: the others keep selling, and its next start leaves every sale
@@ -79,6 +80,8 @@ class CheckoutLoadTest : public ::testing::Test {
       for (const auto& sale : sales) EXPECT_TRUE(seen.insert(sale.cupId).second) << "sale " << sale.cupId << " twice";
       reported += static_cast<int>(sales.size());
       EXPECT_TRUE(app::NfcePendingJournal(run.Shop(checkout)).Chaves().empty()) << "an NFC-e left pending";
+      const std::vector<std::string> refusals = testsupport::ItemRefusals(run.Shop(checkout));
+      EXPECT_TRUE(refusals.empty()) << refusals.size() << " item(s) refused:" << Lines(refusals);
     }
     EXPECT_GE(audit.Authorised(), reported);
     EXPECT_LE(audit.Authorised(), reported + unreported);
@@ -198,6 +201,12 @@ TEST_P(CheckoutKilledTest, TheOthersKeepSellingAndItsNextStartLeavesEverySaleWho
     stoppedRow = SaleRow(*stopped);
   }
 
+  // The others go on selling past the kill, however slow the machine, before they stop.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    while (run.Sales(others[i]).size() <= soldAtKill[i] && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   std::vector<CheckoutSummary> summaries;
   for (std::size_t i = 0; i < others.size(); ++i) {
     SCOPED_TRACE(kOperators[others[i]].login);

@@ -282,13 +282,11 @@ TEST_F(CashCountTest, IMPRESSAOShowsTheClosingReportOfTheShownDate) {
   const auto form = Form("MODELO 7");
   std::vector<util::DateTime> reports;
   form->edtDta_Reimpressao = At(12, 0);
-  prompter.answers = {false, true, true};
-  form->btnImpressaoClick();
-  form->btnImpressaoClick();  // no report plugged in yet
   form->imprimir_FechamentoCaixa = [&reports](util::DateTime data) { reports.push_back(data); };
+  prompter.answers = {false, true};
   form->btnImpressaoClick();
-  EXPECT_EQ(prompter.questions, Strings(3, "Deseja Visualizar o Fechamento?"));
-  EXPECT_EQ(prompter.warnings, Strings{"Fechamento do Caixa: relatório ainda não disponível nesta versão."});
+  form->btnImpressaoClick();
+  EXPECT_EQ(prompter.questions, Strings(2, "Deseja Visualizar o Fechamento?"));
   EXPECT_EQ(reports, std::vector<util::DateTime>{At(12, 0)});
 }
 

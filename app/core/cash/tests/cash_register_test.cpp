@@ -438,6 +438,37 @@ TEST_F(CashRegisterTest, AnEmptyDayClosesWithBalanceZeroUnderTheCountModel) {
   EXPECT_EQ(journal[0].saldoAtual, Money("0"));
 }
 
+TEST_F(CashRegisterTest, F9EndsWithTheReportOfTheDayItClosedAndTheCountFormShowsItsDate) {
+  Strings reports;  // "direct" (F9) or "count form", and the day reported
+  caixa.imprimir_FechamentoCaixa = [&reports](bool direto, util::DateTime data) {
+    reports.push_back(std::string(direto ? "direct " : "count form ") + data.Format("dd/mm/yyyy hh:nn"));
+  };
+  Configure("T", "MODELO 7");
+  contagem.script = [](app::CashCount& tela) {
+    tela.edtDta_Reimpressao = At(12, 0);
+    tela.btnImpressaoClick();
+  };
+  Open(At(14, 8), "50");
+  Close("CAIXA FECHADO");
+  EXPECT_EQ(reports, (Strings{"count form 12/03/2026 00:00", "direct 14/03/2026 00:00"}));
+
+  // Closed past midnight: the report is of the business day it closed.
+  reports.clear();
+  SetNow(At(15, 2));
+  Open(At(15, 1), "50");
+  Close("FINAL EXPEDIENTE");
+  EXPECT_EQ(reports, (Strings{"count form 12/03/2026 00:00", "direct 14/03/2026 00:00"}));
+
+  // No closing, no report.
+  reports.clear();
+  SetNow(At(16, 10));
+  Open(At(16, 8), "50");
+  prompter.answers = {true, false};  // the count form's question, then "Deseja Fechar o Caixa?"
+  caixa.btnF9Click();
+  EXPECT_EQ(reports, Strings{"count form 12/03/2026 00:00"});
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
 TEST_F(CashRegisterTest, F9IsRefusedOnAClosedRegisterEvenWithCashControlOffAndOtherwiseWithoutIt) {
   Configure("F", "MODELO 7");
   Open(At(14, 8), "50");

@@ -11,10 +11,7 @@ namespace {
 
 class BuyerDocumentTest : public SaleEndFixture {
  protected:
-  BuyerDocumentTest() {
-    util::ForceDirectories(shop.File("NFCe"));
-    util::WriteFileAtomic(shop.File("NFCe/NFCe.ini"), "[Geral]\n");
-  }
+  BuyerDocumentTest() { WriteNfceSettings(); }
   // Sells product 1 through the code field, as the operator does.
   void SellOne() {
     screen.entrada.codigo = "1";

@@ -150,17 +150,20 @@ TEST_F(PaymentScreenTest, InstallmentsAreAskedOnlyWhereTheMethodAllowsThem) {
 TEST_F(PaymentScreenTest, F2ClosesOnlyWhenPaidAndEscWritesNothing) {
   AddItem(900, "100", 1);
   app::PaymentScreen& t = Open();
-  t.Finalizar1Click();  // nothing ticked: nothing happens
+  t.Finalizar1Click();  // nothing ticked: F2 says what is missing
   EXPECT_FALSE(t.TakeCloseRequest());
-  Tick(t, "DINHEIRO", "30");
+  Tick(t, "DINHEIRO", "99,12");
+  t.Finalizar1Click();
+  EXPECT_FALSE(t.TakeCloseRequest());
+  EXPECT_EQ(prompter.warnings, (std::vector<std::string>{"Falta pagar R$ 100,00", "Falta pagar R$ 0,88"}));
   EXPECT_FALSE(t.FormClose());  // the window's close with something due
-  EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Ainda Existe Saldo a ser Informado no Financeiro"});
+  EXPECT_EQ(prompter.warnings.back(), "Ainda Existe Saldo a ser Informado no Financeiro");
   t.VoltarTela1Click();
   EXPECT_TRUE(t.TakeCloseRequest());
   EXPECT_TRUE(t.aVoltar);
   EXPECT_FALSE(t.pagamentoOK);
   EXPECT_EQ(writes, 0);
-  EXPECT_EQ(prompter.warnings.size(), 1u);  // Esc closes without a message
+  EXPECT_EQ(prompter.warnings.size(), 3u);  // Esc closes without a message
 
   app::PaymentScreen& paid = Open();
   Tick(paid, "DINHEIRO", "100");

@@ -10,15 +10,6 @@ namespace {
 
 class SaleFinisherTest : public SaleEndFixture {
  protected:
-  // The payments screen pays with `method` and the value typed, then F2.
-  void PayWith(const std::string& method, const std::string& value,
-               std::optional<std::string> installments = std::nullopt) {
-    payments.script = [=, this](app::PaymentScreen& tela) {
-      Tick(tela, method, value, installments);
-      tela.Finalizar1Click();
-      EXPECT_TRUE(tela.TakeCloseRequest());
-    };
-  }
   std::int64_t Count(const char* table, const char* where, const db::Params& params) {
     return connection.Execute(std::string("SELECT COUNT(*) AS n FROM ") + table + " WHERE " + where, params)(0, "N")
         .AsInteger();

@@ -1,6 +1,7 @@
 // Stock posting of a finished sale on the demo shop: stock, history rows and the items'
-// status, a second run, a failure half way, another checkout changing the same product at
-// the same moment, and the finished sales a stopped checkout left pending, posted at its start.
+// status, a second run, a failure half way, the order of the products, another checkout
+// changing the same product at the same moment, and the finished sales a stopped checkout
+// left pending, posted at its start.
 #include "app/core/finish/stock_posting.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ TEST_F(StockPostingTest, WithHistoryBlockedOnlyTheStockMoves) {
   EXPECT_EQ(Statuses(), std::vector<std::string>{"Baixado"});
 }
 
-TEST_F(StockPostingTest, AFailureLeavesTheFailingItemAndTheRestPendingForTheNextRun) {
+TEST_F(StockPostingTest, AFailurePostsNothingAndLeavesEveryItemPendingForTheNextRun) {
   connection.Execute("CREATE EXCEPTION E_TESTE 'falha no historico'");
   connection.Execute(
       "CREATE TRIGGER HISTORICO_TESTE FOR HISTORICO_PRODUTO BEFORE UPDATE AS BEGIN "
@@ -110,17 +111,31 @@ TEST_F(StockPostingTest, AFailureLeavesTheFailingItemAndTheRestPendingForTheNext
   AddItem(2, "10.94", 1);
   AddItem(3, "19.88", 1);
   EXPECT_THROW(app::processar_estoque(connection, screen.venda.cupId, "S"), db::DbError);
-  EXPECT_EQ(Stock(1), 239);
-  EXPECT_EQ(Stock(2), 25);  // its stock change went with its history row
+  EXPECT_EQ(Stock(1), 240);
+  EXPECT_EQ(Stock(2), 25);
   EXPECT_EQ(Stock(3), 100);
-  EXPECT_EQ(Statuses(), (std::vector<std::string>{"Baixado", "Pendente", "Pendente"}));
+  EXPECT_EQ(History().RowCount(), 0u);
+  EXPECT_EQ(Statuses(), (std::vector<std::string>(3, "Pendente")));
 
   connection.Execute("DROP TRIGGER HISTORICO_TESTE");
-  EXPECT_EQ(app::processar_estoque(connection, screen.venda.cupId, "S"), 2);
+  EXPECT_EQ(app::processar_estoque(connection, screen.venda.cupId, "S"), 3);
   EXPECT_EQ(Stock(1), 239);
   EXPECT_EQ(Stock(2), 24);
   EXPECT_EQ(Stock(3), 99);
   EXPECT_EQ(History().RowCount(), 3u);
+}
+
+TEST_F(StockPostingTest, TheProductsMoveInTheOrderOfTheirKeys) {
+  AddItem(3, "19.88", 1);
+  AddItem(1, "16.2", 1);
+  AddItem(2, "10.94", 1);
+  AddItem(1, "16.2", 2);
+  EXPECT_EQ(app::processar_estoque(connection, screen.venda.cupId, "S"), 4);
+  const db::ResultSet history = History();
+  std::vector<std::pair<int, std::int64_t>> moved;
+  for (std::size_t i = 0; i < history.RowCount(); ++i)
+    moved.emplace_back(static_cast<int>(history(i, "PRO_ID").AsInteger()), history(i, "HIS_QTD_MOVIMENTO").AsInteger());
+  EXPECT_EQ(moved, (std::vector<std::pair<int, std::int64_t>>{{1, 1}, {1, 2}, {2, 1}, {3, 1}}));
 }
 
 TEST_F(StockPostingTest, AFailedPostingIsReportedAndTheSaleStillEnds) {

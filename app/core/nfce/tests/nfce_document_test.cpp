@@ -12,6 +12,7 @@
 #include "app/core/sale/sale_items.h"
 #include "app/core/tests/sale_screen_fixture.h"
 #include "nfe/model/nfe_writer.h"
+#include "testsupport/pinned_time_zone.h"
 #include "testsupport/thrown_message.h"
 
 namespace {
@@ -50,11 +51,11 @@ class NfceDocumentTest : public SaleScreenFixture {
   }
 
   // Into a document of layout 4.00, as the component's list gives it.
-  pcn::TNFe Build(const app::NfceSale& venda) {
+  pcn::TNFe Build(const app::NfceSale& venda, const pcn::TTimeZoneConf& fuso = {}) {
     pcn::TNFe nfe;
     nfe.infNFe.SetVersao(4.00);
     db::Transaction leitura(connection);
-    app::gerar_NFCe(leitura, venda, {1, 57, pcn::TpcnTipoAmbiente::taHomologacao, util::Now()}, nfe);
+    app::gerar_NFCe(leitura, venda, {1, 57, pcn::TpcnTipoAmbiente::taHomologacao, util::Now(), fuso}, nfe);
     return nfe;
   }
   std::string Failure(const app::NfceSale& venda) {
@@ -97,6 +98,30 @@ TEST_F(NfceDocumentTest, HeaderIssuerAndTheRecipientOnlyWithADocument) {
   pcn::TNFe comprador = Build(comCpf);
   EXPECT_EQ(comprador.Dest.indIEDest, pcn::TpcnindIEDest::inNaoContribuinte);
   EXPECT_NE(Xml(comprador).find("<dest><CPF>52998224725</CPF>"), std::string::npos);
+}
+
+// On a machine whose clock is UTC (10:30), a shop set to its state's zone (SP, -03:00)
+// emits at 07:30-03:00, the same moment; on the machine's own zone, at 10:30+00:00.
+TEST_F(NfceDocumentTest, TheEmissionIsTheMomentOnTheClockOfTheZoneItIsWrittenWith) {
+  testsupport::PinnedTimeZone utc("UTC");
+  Item("10", 2);
+  pcn::TTimeZoneConf estado;
+  estado.SetModoDeteccao(pcn::TTimeZoneModoDeteccao::tzPCN);
+  const struct {
+    const char* name;
+    pcn::TTimeZoneConf fuso;
+    const char* dhEmi;
+  } cases[] = {{"the state's zone", estado, "<dhEmi>2026-01-31T07:30:00-03:00</dhEmi>"},
+               {"the machine's zone", pcn::TTimeZoneConf(), "<dhEmi>2026-01-31T10:30:00+00:00</dhEmi>"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pcn::TNFe nfe = Build(Cash(), c.fuso);
+    EXPECT_EQ(nfe.Ide.dSaiEnt, nfe.Ide.dEmi);
+    pcn::ConfiguracaoFusoHorario().Assign(c.fuso);  // as the component sets it for the writer
+    const std::string xml = Xml(nfe);
+    pcn::ConfiguracaoFusoHorario().Assign(pcn::TTimeZoneConf());
+    EXPECT_NE(xml.find(c.dhEmi), std::string::npos) << xml.substr(0, 600);
+  }
 }
 
 TEST_F(NfceDocumentTest, PaymentsAreWhatTheBuyerGaveWithEachMethod) {
@@ -181,7 +206,8 @@ TEST_F(NfceDocumentTest, AGroupThatCannotBeBuiltStopsTheDocumentWithItsMessage) 
     pcn::TNFe nfe;
     const std::string failure = testsupport::ThrownMessage<std::runtime_error>(
         [&] {
-          app::gerar_NFCe(undo, Sale(c.pagamentos), {1, 57, pcn::TpcnTipoAmbiente::taHomologacao, util::Now()}, nfe);
+          app::gerar_NFCe(undo, Sale(c.pagamentos), {1, 57, pcn::TpcnTipoAmbiente::taHomologacao, util::Now(), {}},
+                          nfe);
         },
         "(nenhum erro)");
     EXPECT_EQ(failure, c.message);

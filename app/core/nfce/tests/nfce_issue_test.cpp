@@ -4,98 +4,29 @@
 // with weighed items; each time the sale row, the numbers, the saved XML and the stock.
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <regex>
 #include <thread>
 
-#include "app/core/finish/sale_finisher.h"
-#include "app/core/nfce/nfce_issuer.h"
-#include "app/core/nfce/nfce_pending.h"
-#include "app/core/sale/sale_items.h"
-#include "app/core/tests/demo_issue_fixture.h"
-#include "app/core/tests/demo_shop_fixture.h"
-#include "app/core/tests/fake_chooser.h"
-#include "app/core/tests/recording_prompter.h"
-#include "app/core/tests/sale_end_fixture.h"
+#include "app/core/finish/unfinished_sales.h"
+#include "app/core/nfce/tests/nfce_issue_fixture.h"
 #include "dfe/base/byte_encoding.h"
 #include "dfe/tests/ssl_test_support.h"
-#include "nfe/danfce/danfce_fortes.h"
-#include "nfe/nfe_component.h"
-#include "nfe/nota_fiscal.h"
-#include "standins/sefaz/service_table.h"
 #include "testsupport/child_process.h"
+#include "testsupport/pinned_time_zone.h"
 #include "util/files.h"
 #include "util/ini_file.h"
 #include "util/xml_tag.h"
 
+namespace nfce_test {
 namespace {
-
-using sefaz_standin::Script;
-using sefaz_standin::Scripted;
-
-constexpr const char* kCpf = "52998224725";
-
-// A script of the stand-in for the next authorisation request.
-Script OnAuthorisation(Scripted what, int cStat = 0) {
-  return {.what = what,
-          .cStat = cStat,
-          .delay = {},
-          .service = std::string(sefaz_standin::service::kAuthorisation),
-          .key = {},
-          .times = 1};
-}
-
-class NfceIssueTest : public DemoIssueFixture {
- protected:
-  explicit NfceIssueTest(bool sefazRunning = true) : DemoIssueFixture(sefazRunning) {}
-
-  // F2 with the buyer's CPF (an NFC-e), printing, each method given its typed answers in
-  // turn (the value, then the installments where the method asks for them).
-  using Given = std::vector<std::pair<std::string, std::vector<std::string>>>;
-  void FinishWithCpf(const Given& given) {
-    screen.lblDocumento = kCpf;
-    screen.issuesNfce = true;
-    payments.script = [=, this](app::PaymentScreen& tela) {
-      for (const auto& [method, answers] : given) {
-        for (std::size_t i = 0; i < tela.clbPagamentos.size(); ++i) {
-          if (tela.clbPagamentos[i] != method) continue;
-          prompter.inputs.insert(prompter.inputs.end(), answers.begin(), answers.end());
-          tela.clbPagamentosClickCheck(i, true);
-        }
-      }
-      tela.Finalizar1Click();
-    };
-    prompter.answers = {true};  // Imprimir Cupom?
-    finisher.btnF2Click();
-  }
-  void FinishWithCpf(const std::string& method, const std::string& value) { FinishWithCpf({{method, {value}}}); }
-
-  // Every update of a sale row that meets `condition` fails with `message`, as a statement
-  // failing in the middle of a transaction.
-  void FailSaleUpdatesWhen(const std::string& condition, const std::string& message) {
-    connection.Execute("CREATE EXCEPTION E_TESTE '" + message + "'");
-    connection.Execute("CREATE TRIGGER T_TESTE FOR NFCE BEFORE UPDATE AS BEGIN IF (" + condition +
-                       ") THEN EXCEPTION E_TESTE; END");
-  }
-  db::ResultSet Row(int cupId) {
-    return connection.Execute("SELECT cup_status, cup_nota, cup_nfce_chave, cup_tot_troco FROM nfce WHERE cup_id = ?",
-                              {cupId});
-  }
-  int NextNumber() {
-    return static_cast<int>(connection.Execute("SELECT nfce_nota FROM configuracao_2")(0, "NFCE_NOTA").AsInteger());
-  }
-  std::int64_t FreeNumbers() {
-    return connection.Execute("SELECT COUNT(*) AS n FROM nfce_numero_livre")(0, "N").AsInteger();
-  }
-  std::string SavedXml(const std::string& key) {
-    const std::string file = shop.File("NFCe/XML/" + key + "-nfe.xml");
-    return util::FileExists(file) ? util::ReadTextFile(file) : std::string();
-  }
-  std::vector<std::string> Pending() { return app::NfcePendingJournal(shop.Path()).Chaves(); }
-};
 
 TEST_F(NfceIssueTest, ASaleWithTheBuyersCpfEndsInAnAuthorisedNfceSavedSignedValidAndPrinted) {
   Item(1, "16.2", 2);
@@ -157,9 +88,47 @@ TEST_F(NfceIssueTest, ASaleWithTheBuyersCpfEndsInAnAuthorisedNfceSavedSignedVali
   const std::string pdf = shop.File("pdf/" + key + "-nfe.pdf");
   ASSERT_TRUE(util::FileExists(pdf));
   EXPECT_EQ(dfe_test::Executar("pdftotext -layout '" + pdf + "' -", output), 0);
-  for (const char* expected :
-       {"MERCADINHO BOA VISTA", "529.982.247-25", "ARROZ BRANCO TIPO 1", "42,67", "Protocolo de Autorização"})
+  for (const char* expected : {"MERCADINHO BOA VISTA", "529.982.247-25", "NOTA FISCAL EMITIDA EM AMBIENTE DE",
+                               "CAFÉ TORRADO", "42,67", "Protocolo de Autorização"})
     EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
+}
+
+// The DANFCe's texts of a date-time ("10/03/2026 18:16:09") on the receipt, in order.
+std::vector<util::DateTime> DateTimes(const std::string& text) {
+  static const std::regex kDateTime(R"((\d\d)/(\d\d)/(\d{4}) (\d\d):(\d\d):(\d\d))");
+  std::vector<util::DateTime> found;
+  for (std::sregex_iterator it(text.begin(), text.end(), kDateTime), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    found.push_back(util::DateTime::Encode(std::stoi(m[3]), std::stoi(m[2]), std::stoi(m[1]), std::stoi(m[4]),
+                                           std::stoi(m[5]), std::stoi(m[6])));
+  }
+  return found;
+}
+
+// On a machine whose clock is UTC the demo shop's document is written in SP's zone, and its
+// DANFCe shows the emission and SEFAZ's authorisation (answered in SP's zone) on one clock.
+TEST_F(NfceIssueTest, OnAUtcMachineTheDocumentAndItsDanfceKeepTheShopsZone) {
+  testsupport::PinnedTimeZone utc("UTC");
+  Item(1, "16.2", 1);
+  const int sale = screen.venda.cupId;
+  FinishWithCpf("DINHEIRO", "20,00");
+  ASSERT_TRUE(prompter.errors.empty()) << Errors();
+  const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+
+  const std::string xml = SavedXml(key);
+  const std::string dhEmi = util::ExtrairConteudoTag(xml, "dhEmi", false, false, false);
+  const std::string dhRecbto = util::ExtrairConteudoTag(xml, "dhRecbto", false, false, false);
+  EXPECT_TRUE(dhEmi.ends_with("-03:00")) << dhEmi;
+  EXPECT_TRUE(dhRecbto.ends_with("-03:00")) << dhRecbto;
+
+  std::string receipt;
+  ASSERT_EQ(dfe_test::Executar("pdftotext -layout '" + shop.File("pdf/" + key + "-nfe.pdf") + "' -", receipt), 0);
+  const std::vector<util::DateTime> moments = DateTimes(receipt);
+  ASSERT_EQ(moments.size(), 2u) << receipt;  // the emission, then the authorisation
+  const double seconds = (moments[1].Value() - moments[0].Value()) * 86400;
+  EXPECT_GE(seconds, -1) << receipt;
+  EXPECT_LT(seconds, 120) << receipt;
+  EXPECT_EQ(moments[0].Format("yyyy-mm-dd") + "T" + moments[0].Format("hh:nn:ss") + "-03:00", dhEmi);
 }
 
 // The payments group declares what the buyer gave with each method, the change on its own;
@@ -256,6 +225,85 @@ TEST_F(NfceIssueTest, ADeniedDocumentKeepsItsNumberAndXmlAndEndsTheSaleAsDenied)
   EXPECT_EQ(Stock(1), arroz - 1);
   EXPECT_GT(screen.venda.cupId, sale);
   EXPECT_TRUE(screen.memHistorico.empty());
+}
+
+// The files written whole into a folder while it is watched, with how many times each was.
+class FolderWrites {
+ public:
+  explicit FolderWrites(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    util::ForceDirectories(folder);
+    if (fd_ < 0 || inotify_add_watch(fd_, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0)
+      throw std::runtime_error("inotify: " + folder);
+  }
+  ~FolderWrites() { close(fd_); }
+  FolderWrites(const FolderWrites&) = delete;
+  FolderWrites& operator=(const FolderWrites&) = delete;
+
+  // The writes since the last call (a file written to a temporary name and renamed counts
+  // once, under its final name).
+  std::map<std::string, int> Take() {
+    alignas(inotify_event) char buffer[64 * 1024];
+    std::map<std::string, int> writes;
+    for (ssize_t length; (length = read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (char* at = buffer; at < buffer + length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (name.ends_with("-nfe.xml")) ++writes[name];
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return writes;
+  }
+
+ private:
+  int fd_;
+};
+
+// The shop's XML folder is where the accountant reads the issued documents: a document
+// SEFAZ authorised or denied is saved there once, with its protocol; one SEFAZ refused or
+// never got, whose number goes back, leaves nothing there.
+TEST_F(NfceIssueTest, OnlyWhatSefazAuthorisedOrDeniedReachesTheXmlFolderSavedOnce) {
+  struct Case {
+    const char* name;
+    std::function<void()> script;
+    const char* protocolStatus;  // nullptr: nothing saved
+  };
+  util::IniFile ini(shop.File("NFCe/NFCe.ini"));
+  const std::string csc = ini.ReadString("Geral", "Token");
+  const Case cases[] = {
+      {"authorised", [] {}, "<cStat>100</cStat>"},
+      {"denied", [this] { sefaz->Services().AddScript(OnAuthorisation(Scripted::Deny, 302)); }, "<cStat>302</cStat>"},
+      {"refused for its QR code", [&ini] { ini.WriteString("Geral", "Token", "OUTRO0123456789ABCDEF0123456789ABCD"); },
+       nullptr},
+      {"service out of order", [this] { sefaz->Services().AddScript(OnAuthorisation(Scripted::OutOfService, 108)); },
+       nullptr},
+      {"a fault: SEFAZ never got it", [this] { sefaz->Services().AddScript(OnAuthorisation(Scripted::Fault)); },
+       nullptr},
+  };
+  FolderWrites xmlFolder(shop.File("NFCe/XML"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (screen.total == util::Currency()) Item(1, "16.2", 1);  // else the sale a refusal left open
+    const int sale = screen.venda.cupId;
+    c.script();
+    FinishWithCpf("DINHEIRO", "16,20");
+    ini.WriteString("Geral", "Token", csc);
+    prompter.errors.clear();
+    const std::map<std::string, int> writes = xmlFolder.Take();
+    if (!c.protocolStatus) {
+      EXPECT_TRUE(writes.empty()) << writes.begin()->first;
+      EXPECT_TRUE(Row(sale)(0, "CUP_NFCE_CHAVE").IsNull());
+      EXPECT_TRUE(Pending().empty());
+      continue;
+    }
+    const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+    EXPECT_EQ(writes, (std::map<std::string, int>{{key + "-nfe.xml", 1}}));
+    EXPECT_NE(SavedXml(key).find(c.protocolStatus), std::string::npos);
+  }
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(shop.File("NFCe/XML")))
+    kept.push_back(entry.path().filename().string());
+  EXPECT_EQ(kept.size(), 2u);
 }
 
 TEST_F(NfceIssueTest, ALostAnswerIsSettledByTheQueryOfItsKey) {
@@ -383,6 +431,48 @@ TEST_F(SefazDownTest, UnreachableThenBackTheSameNumberIsSentWithoutAGap) {
   EXPECT_TRUE(Pending().empty());
 }
 
+// SEFAZ unreachable, then the checkout stopped with the sale paid and its NFC-e unsent: at
+// the next start the unsent document's number comes back, the sale is named, and its NFC-e
+// is issued then with the buyer's CPF under the number reserved before the stop.
+TEST_F(SefazDownTest, APaidSaleLeftWithoutItsNfceIsIssuedAtTheNextStartWithItsNumber) {
+  Item(1, "16.2", 2);
+  const int sale = screen.venda.cupId;
+  const double arroz = Stock(1);
+  FinishWithCpf("DINHEIRO", "50,00");
+  ASSERT_EQ(prompter.errors.back(), "Falha ao Emitir NFCe!");
+  ASSERT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), 1);
+
+  // The next start, SEFAZ back: the start-up road of the sale screen.
+  sefaz.emplace(shop.Path());
+  RecordingPrompter restart;
+  restart.answers = {true, false};  // issue the NFC-e now; "Imprimir Cupom?"
+  ErrorLog log{shop.Path(), restart};
+  TZOViNFeDANFCeFortes report;
+  app::ZOViNfceIssuer nfce{connection, log, shop.Path(), report};
+  nfce.ResolverPendentes();
+  EXPECT_EQ(FreeNumbers(), 1) << "never reached SEFAZ: its number is free again";
+  std::vector<std::string> historico;
+  app::UnfinishedSales(connection, log, restart, nfce, shop.Path()).Oferecer(1, historico);
+  SaleScreen next{connection, log, restart, chooser, operador};
+  app::SaleFinisher(next, connection, log, restart, shop.Path(), {payments, tickets, nfce, tef}).PostPendingStock(1);
+
+  ASSERT_EQ(restart.questions.size(), 2u);
+  EXPECT_TRUE(restart.questions[0].starts_with("A venda " + std::to_string(sale) + " (R$ 32,40, paga em "))
+      << restart.questions[0];
+  EXPECT_TRUE(restart.errors.empty()) << restart.errors[0];
+  const db::ResultSet row = Row(sale);
+  EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Autorizado");
+  EXPECT_EQ(row(0, "CUP_NOTA").AsInteger(), 1);
+  EXPECT_EQ(NextNumber(), 2);
+  EXPECT_EQ(FreeNumbers(), 0);
+  EXPECT_EQ(historico, std::vector<std::string>{"NFCe Gerada - 1"});
+  const std::string xml = SavedXml(row(0, "CUP_NFCE_CHAVE").AsString());
+  EXPECT_NE(xml.find("<dest><CPF>52998224725</CPF>"), std::string::npos);
+  EXPECT_NE(xml.find("<detPag><tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>17.60</vTroco>"), std::string::npos);
+  EXPECT_EQ(Stock(1), arroz - 2) << "the stock is posted once";
+  EXPECT_TRUE(Pending().empty());
+}
+
 // The checkout killed while SEFAZ's answer is on its way: at the next start the key is
 // queried, the sale is completed with the number it had, and the next NFC-e takes the
 // next number.
@@ -438,3 +528,4 @@ TEST_F(NfceIssueTest, ACrashAfterTheSendIsSettledAtTheNextStartWithoutReusingOrL
 }
 
 }  // namespace
+}  // namespace nfce_test

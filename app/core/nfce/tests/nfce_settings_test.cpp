@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dfe/dfe_ssl.h"
 #include "nfe/danfce_class.h"
@@ -108,6 +109,35 @@ TEST_F(NfceSettingsTest, OnlyAStateAbbreviationReplacesTheState) {
   EXPECT_EQ(Conf().WebServices().UFCodigo(), 33);
 }
 
+TEST_F(NfceSettingsTest, TheTimeZoneIsTheMachinesTheStatesOrAFixedOffset) {
+  using enum pcn::TTimeZoneModoDeteccao;
+  struct Case {
+    const char* name;
+    const char* key;
+    pcn::TTimeZoneModoDeteccao modo;
+    const char* fixo;
+    bool problem;
+  };
+  const Case cases[] = {
+      {"the state's zone", "FusoHorario=UF\n", tzPCN, "", false},
+      {"absent: the machine's", "", tzSistema, "", false},
+      {"a fixed offset", "FusoHorario=-04:00\n", tzManual, "-04:00", false},
+      {"the machine's, by name", "FusoHorario=sistema\n", tzSistema, "", false},
+      {"no offset", "FusoHorario=Brasilia\n", tzSistema, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const app::NfceSettings settings = Read(std::string("[WebService]\nAmbiente=2\nUF=SP\n") + c.key);
+    const pcn::TTimeZoneConf& fuso = Conf().WebServices().TimeZoneConf;
+    EXPECT_EQ(fuso.ModoDeteccao(), c.modo);
+    EXPECT_EQ(fuso.TimeZoneStr(), c.fixo);
+    ASSERT_EQ(settings.problemas.size(), c.problem ? 1u : 0u);
+    if (c.problem) {
+      EXPECT_TRUE(settings.problemas[0].starts_with("FusoHorario: \"Brasilia\"")) << settings.problemas[0];
+    }
+  }
+}
+
 TEST_F(NfceSettingsTest, AWrongNumberIsReportedAndTheKeysAfterItStillApply) {
   const app::NfceSettings settings = Read(
       "[WebService]\nAmbiente=2\nTentativas=cinco\nIntervalo=3\n"
@@ -121,6 +151,26 @@ TEST_F(NfceSettingsTest, AWrongNumberIsReportedAndTheKeysAfterItStillApply) {
   EXPECT_EQ(componente->DANFE(), &danfce);
   EXPECT_EQ(danfce.TipoDANFE(), pcn::TpcnTipoImpressao::tiNFCe);
   EXPECT_EQ(danfce.LarguraBobina, 200);
+}
+
+// Counts, waits and sizes have bounds: one beyond them (or beyond an int) is reported and
+// leaves its setting.
+TEST_F(NfceSettingsTest, CountsWaitsAndSizesOutOfTheirBoundsAreReported) {
+  const app::NfceSettings settings = Read(
+      "[Geral]\nSerieNota=4294967297\n"
+      "[WebService]\nAmbiente=2\nTentativas=2147483647\nAguardar=9223372036854775807\nIntervalo=600001\n"
+      "[DANFE]\nTipoComponente=Fortes\nLarguraBobina=2147483647\n");
+  EXPECT_EQ(settings.problemas,
+            (std::vector<std::string>{"Valor inválido em NFCe.ini, chave SerieNota: 4294967297",
+                                      "Valor inválido em NFCe.ini, chave Aguardar: 9223372036854775807",
+                                      "Valor inválido em NFCe.ini, chave Tentativas: 2147483647",
+                                      "Valor inválido em NFCe.ini, chave Intervalo: 600001",
+                                      "Valor inválido em NFCe.ini, chave LarguraBobina: 2147483647"}));
+  EXPECT_EQ(settings.serie, 1);
+  EXPECT_EQ(Conf().WebServices().Tentativas(), 5);
+  EXPECT_EQ(Conf().WebServices().AguardarConsultaRet, 0u);
+  EXPECT_EQ(Conf().WebServices().IntervaloTentativas(), 1000u);
+  EXPECT_EQ(danfce.LarguraBobina, 302);
 }
 
 TEST_F(NfceSettingsTest, TheFixedSettingsTheFilesKeysAndTheShopsOwnFolders) {
@@ -215,6 +265,24 @@ TEST_F(NfceSettingsTest, TheCompanyRowCanNameAnotherFile) {
   EXPECT_EQ(settings.serie, 2);
   EXPECT_EQ(app::NfceIniPath({shop.Path(), "LOJA2.ini", ""}), shop.File("NFCe/LOJA2.ini"));
   EXPECT_EQ(app::NfceIniPath({shop.Path(), "  ", ""}), shop.File("NFCe/NFCe.ini"));
+}
+
+// The company row names a file of the NFCe folder, nothing else: a path is refused before
+// anything is read or has its permissions changed.
+TEST_F(NfceSettingsTest, ACompanyRowNamingAPathIsRefused) {
+  util::WriteFileAtomic(shop.File("fora.ini"), "[Geral]\nSerieNota=7\n");
+  std::filesystem::permissions(shop.File("fora.ini"), std::filesystem::perms(0644));
+  for (const char* nome : {"../fora.ini", "..\\fora.ini", "/etc/passwd", "..", "sub/NFCe.ini"}) {
+    SCOPED_TRACE(nome);
+    const app::NfceSettings settings = reader->LerConfiguracaoNFCe({shop.Path(), nome, ""});
+    ASSERT_EQ(settings.problemas.size(), 1u);
+    EXPECT_EQ(settings.problemas[0],
+              "ARQUIVO_INI_NFCE da configuração da empresa não é o nome de um arquivo da "
+              "pasta NFCe: \"" +
+                  std::string(nome) + "\"; as configurações da NFC-e não foram lidas");
+    EXPECT_EQ(settings.serie, 1);
+  }
+  EXPECT_EQ(std::filesystem::status(shop.File("fora.ini")).permissions(), std::filesystem::perms(0644));
 }
 
 TEST_F(NfceSettingsTest, TheFileWithThePasswordAndTheCscIsLeftReadableByItsOwnerOnly) {

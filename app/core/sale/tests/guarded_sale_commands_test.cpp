@@ -86,7 +86,14 @@ TEST_F(GuardedSaleCommandsTest, TheSelectedItemIsTheGridRowAndTheLastOneAfterAnI
   EXPECT_EQ(screen.ItemSelecionado(), std::optional<std::size_t>(2));
   screen.linhaItem = 7;  // beyond the rows (after a removal): the last row
   EXPECT_EQ(screen.ItemSelecionado(), std::optional<std::size_t>(2));
+  // Up and Down in the code field, stopping at the first and the last row.
+  for (const auto& [passo, linha] : {std::pair{-1, 1}, {-1, 0}, {-1, 0}, {1, 1}, {1, 2}, {1, 2}}) {
+    screen.MoverItemSelecionado(passo);
+    EXPECT_EQ(screen.ItemSelecionado(), std::optional<std::size_t>(linha)) << passo << " to " << linha;
+  }
   screen.iniciar_venda();
+  EXPECT_FALSE(screen.ItemSelecionado().has_value());
+  screen.MoverItemSelecionado(1);
   EXPECT_FALSE(screen.ItemSelecionado().has_value());
 }
 
@@ -238,6 +245,7 @@ TEST_F(GuardedSaleCommandsTest, RemovalTakesTheLatestRowOfTheProductInOneAudited
   EXPECT_EQ(release.titles, std::vector<std::string>{"Liberar Excluir"});
   EXPECT_EQ(itemQuery.shown, 1);
   EXPECT_TRUE(itemQuery.removeMode);
+  EXPECT_EQ(itemQuery.openedWith, std::make_pair(std::string("908"), std::string("CAFE ESPECIAL")));
   const db::ResultSet items = Items();
   ASSERT_EQ(items.RowCount(), 2u);
   EXPECT_EQ(items(0, "ICU_ID").AsInteger(), before(0, "ICU_ID").AsInteger());
@@ -302,7 +310,7 @@ TEST_F(GuardedSaleCommandsTest, RemovalsThatRemoveNothing) {
        "908",
        false,
        "Seu Usuário não Possui Permissão para Excluir Item!"},
-      {"the query closed with an empty code", true, {kSupervisor}, std::nullopt, true, nullptr},
+      {"the query, opened naming the item, closed by Esc", true, {kSupervisor}, std::nullopt, true, nullptr},
       {"a product that is not in the sale", true, {kSupervisor}, "1", true, nullptr},
   };
   for (const Case& c : cases) {

@@ -305,11 +305,30 @@ TEST_F(SaleScreenTest, PriceRulesOfTheSaleClient) {
     screen.preencher_produto(ProductRow::FromSearch(rows, 0));
     EXPECT_EQ(screen.entrada.valor, Money(c.price));
     EXPECT_EQ(screen.pnlPromoVisivel, c.promoPanel);
+    // The description is red and bold for a product on promotion only, not for the ones after it.
+    EXPECT_EQ(screen.produtoDestacado, c.promoPanel);
     if (c.promoPanel) {
       EXPECT_EQ(screen.promocoes(0, "TPRO_VLR_PROMOCAO").AsCurrency(), Money("11"));
     }
   }
-  EXPECT_TRUE(screen.produtoDestacado);
+}
+
+// The item takes the product the lookup found, its cost included: the product is not read
+// again, so a row another connection changed, restored or even removed meanwhile never
+// makes a product just found "não encontrado".
+TEST_F(SaleScreenTest, AnItemIsRecordedWithTheProductItsLookupFound) {
+  const db::ResultSet rows = connection.Execute(
+      "SELECT pro_id, pro_cod_interno, pro_descricao, pro_vlr_venda, pro_vlr_balcao, pro_vlr_custo, pro_qtd_estoque "
+      "FROM produto WHERE pro_cod_interno = ?",
+      {"908"});
+  screen.preencher_produto(ProductRow::FromSearch(rows, 0));
+  screen.entrada.codigo = "908";
+  connection.Execute("DELETE FROM produto WHERE pro_cod_interno = ?", {"908"});
+  screen.incluir_item();
+  EXPECT_TRUE(prompter.errors.empty()) << prompter.errors.front();
+  ASSERT_EQ(Items().RowCount(), 1u);
+  EXPECT_EQ(Items()(0, "PRO_ID").AsInteger(), rows(0, "PRO_ID").AsInteger());
+  EXPECT_EQ(Items()(0, "ICU_VLR_CUSTO").AsDouble(), 9.5);
 }
 
 TEST_F(SaleScreenTest, InsertionRowsAndTheRunningTotal) {

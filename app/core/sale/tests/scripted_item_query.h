@@ -1,8 +1,10 @@
 #pragma once
-// The item query dialog answered by a script on the real presenter: types `codigo` into
-// the code field and leaves it, or closes with Esc and the field empty when there is none.
+// The item query dialog answered by a script on the real presenter: keeps what the dialog
+// opened with, then types `codigo` into the code field and leaves it, or closes with Esc
+// when there is none.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/core/sale/item_query.h"
 #include "app/core/sale/item_query_dialog.h"
@@ -12,6 +14,7 @@ class ScriptedItemQuery : public app::ItemQueryDialog {
   void Executar(ItemQuery& consulta) override {
     ++shown;
     removeMode = consulta.modoRetirar;
+    openedWith = {consulta.codigo, consulta.produto};
     if (!codigo) return;
     consulta.codigo = *codigo;
     consulta.edtCod_ProdutoExit();
@@ -20,4 +23,5 @@ class ScriptedItemQuery : public app::ItemQueryDialog {
   std::optional<std::string> codigo;
   int shown = 0;
   bool removeMode = false;
+  std::pair<std::string, std::string> openedWith;  // code and description
 };

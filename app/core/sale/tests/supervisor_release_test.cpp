@@ -18,11 +18,11 @@ class SupervisorReleaseTest : public ::testing::Test {
     tela.configurar_tela();
   }
 
-  void TypeLogin(const char* login) {
+  void TypeLogin(const std::string& login) {
     tela.usuario = login;
     tela.edtUsuarioExit();
   }
-  void TypePassword(const char* senha) {
+  void TypePassword(const std::string& senha) {
     tela.senha = senha;
     tela.edtSenhaExit();
   }
@@ -99,6 +99,27 @@ TEST_F(SupervisorReleaseTest, EmptyFieldsAreNotCheckedAndLoginsCompareExactly) {
   TypePassword("1111");
   EXPECT_EQ(prompter.warnings.back(), "Senha Incorreta!");
   EXPECT_FALSE(tela.Supervisor().has_value());
+}
+
+// A login or password no row can hold is refused before any query, never with the
+// database's error.
+TEST_F(SupervisorReleaseTest, TextsNoOperatorRowCanHoldAreInvalidCredentials) {
+  for (const std::string& login : {std::string(31, 'S'), std::string("SUPER\xc3"), std::string(100000, 'S')}) {
+    SCOPED_TRACE(login.size());
+    prompter.warnings.clear();
+    TypeLogin(login);
+    EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Usuário ou senha inválidos"});
+    EXPECT_TRUE(tela.loginRecusado);
+    EXPECT_EQ(tela.TakeFocusRequest(), ReleaseField::Usuario);
+  }
+  TypeLogin("SUPERVISOR");
+  prompter.warnings.clear();
+  TypePassword(std::string(16, '9'));
+  EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Usuário ou senha inválidos"});
+  EXPECT_TRUE(tela.senhaRecusada);
+  EXPECT_FALSE(tela.Supervisor().has_value());
+  EXPECT_EQ(tela.TakeFocusRequest(), ReleaseField::Senha);
+  EXPECT_TRUE(prompter.errors.empty());
 }
 
 TEST_F(SupervisorReleaseTest, AdminIsNotLookedUpOnLeavingTheLoginButNeedsItsRow) {

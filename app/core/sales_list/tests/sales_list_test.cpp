@@ -23,15 +23,10 @@
 
 namespace {
 
-using sefaz_standin::Script;
 using sefaz_standin::Scripted;
 
 constexpr const char* kQuestion = "Deseja Cancelar a Venda Selecionada?";
 constexpr const char* kSuccess = "NFCe Cancelado com Sucesso";
-
-Script On(std::string_view service, Scripted what, int cStat = 0) {
-  return {.what = what, .cStat = cStat, .delay = {}, .service = std::string(service), .key = {}, .times = 1};
-}
 
 class ShownLists : public app::SalesListDialog {
  public:
@@ -197,7 +192,8 @@ TEST_F(SalesListTest, ACancellationSefazDoesNotRegisterChangesNothing) {
        "Rejeição: Protocolo de Autorização de Uso difere do cadastrado"},
       {"the event service out of service",
        [this](const std::string&) {
-         sefaz->Services().AddScript(On(sefaz_standin::service::kEvents, Scripted::OutOfService, 108));
+         sefaz->Services().AddScript(
+             demo_test::OnService(sefaz_standin::service::kEvents, Scripted::OutOfService, 108));
        },
        "Falha ao Cancelar NFCe - "},
       {"the authorised XML gone", [](const std::string& file) { std::filesystem::remove(file); },
@@ -261,7 +257,7 @@ TEST_F(SalesListTest, ASaleWithoutAnAuthorisedNfceIsOnlyMarkedCancelled) {
        }},
       {"a sale whose NFC-e was denied",
        [this] {
-         sefaz->Services().AddScript(On(sefaz_standin::service::kAuthorisation, Scripted::Deny, 302));
+         sefaz->Services().AddScript(demo_test::OnService(sefaz_standin::service::kAuthorisation, Scripted::Deny, 302));
          return Sell({{1, "16.2", 1}});
        }},
   };
@@ -283,8 +279,8 @@ TEST_F(SalesListTest, ASaleWithoutAnAuthorisedNfceIsOnlyMarkedCancelled) {
 // settled first, and cancelled here only through SEFAZ.
 TEST_F(SalesListTest, ASaleWhoseNfceMayBeAuthorisedIsNeverCancelledHereAlone) {
   // Its answer and the query after it lost: the sale keeps its key, still "Emitido".
-  sefaz->Services().AddScript(On(sefaz_standin::service::kAuthorisation, Scripted::Drop));
-  sefaz->Services().AddScript(On(sefaz_standin::service::kConsult, Scripted::Drop));
+  sefaz->Services().AddScript(demo_test::OnService(sefaz_standin::service::kAuthorisation, Scripted::Drop));
+  sefaz->Services().AddScript(demo_test::OnService(sefaz_standin::service::kConsult, Scripted::Drop));
   const int pending = Sell({{1, "16.2", 2}});
   ASSERT_EQ(Row(pending)(0, "CUP_STATUS").AsString(), "Emitido");
   ASSERT_FALSE(Key(pending).empty());

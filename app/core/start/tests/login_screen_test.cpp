@@ -95,7 +95,13 @@ TEST_F(LoginScreenTest, LoginChecksAsTheFieldsAreLeft) {
     LoginField focus;
     bool accepted;
   };
+  // Texts no row can hold are refused before any query, never with the database's error.
+  const std::string longo(31, 'A');
+  const std::string enorme(100000, 'x');
   const Step steps[] = {
+      {longo.c_str(), nullptr, "Usuário ou senha inválidos", LoginField::Usuario, false},
+      {"CAIXA\xff", nullptr, "Usuário ou senha inválidos", LoginField::Usuario, false},
+      {"CAIXA1", enorme.c_str(), "Usuário ou senha inválidos", LoginField::Senha, false},
       {"NINGUEM", nullptr, "Login não Existe!", LoginField::Usuario, false},
       {"ADMIN", nullptr, "", LoginField::None, false},  // not looked up
       {"  ", nullptr, "", LoginField::None, false},

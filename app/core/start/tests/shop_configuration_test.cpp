@@ -1,10 +1,15 @@
 // Where the checkout finds its shop folder and how ALIAS.INI names the databases.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+
 #include "app/core/start/alias_ini.h"
 #include "app/core/start/shop_connections.h"
 #include "app/core/start/shop_folder.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/thrown_message.h"
+#include "util/errors.h"
 #include "util/files.h"
 
 namespace {
@@ -59,6 +64,27 @@ TEST(AliasIni, TheStockServerAddressComesFromBd1) {
   EXPECT_EQ(defaults.hostEstoque, "");  // no host: the stock query reports its failure
   EXPECT_EQ(defaults.host1, "localhost");
   EXPECT_EQ(defaults.portaEstoque, 211);
+}
+
+// The file may hold the server's password: readable by its owner only. A count or port
+// beyond its bounds stops the reading, naming the key and the value.
+TEST(AliasIni, IsLeftReadableByItsOwnerOnlyAndRefusesCountsAndPortsOutOfBounds) {
+  testsupport::TempDir dir;
+  util::WriteFileAtomic(dir.File("ALIAS.INI"), "[BANCO DE DADOS]\nSenha=segredo\n[BD1]\nAliasName1=Loja\n");
+  std::filesystem::permissions(dir.File("ALIAS.INI"), std::filesystem::perms(0644));
+  EXPECT_EQ(LerAliasIni(dir.Path()).senha, "segredo");
+  EXPECT_EQ(std::filesystem::status(dir.File("ALIAS.INI")).permissions(), std::filesystem::perms(0600));
+
+  const std::pair<const char*, const char*> cases[] = {
+      {"[BANCO DE DADOS]\nQuantidadeBD=2147483647\n", "Valor inválido em ALIAS.INI, chave QuantidadeBD: 2147483647"},
+      {"[BANCO DE DADOS]\nQuantidadeBD=4294967297\n", "Valor inválido em ALIAS.INI, chave QuantidadeBD: 4294967297"},
+      {"[BD1]\nPortaEstoque=70000\n", "Valor inválido em ALIAS.INI, chave PortaEstoque: 70000"},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(text);
+    util::WriteFileAtomic(dir.File("ALIAS.INI"), text);
+    EXPECT_EQ(testsupport::ThrownMessage<util::ConvertError>([&] { LerAliasIni(dir.Path()); }, "no error"), message);
+  }
 }
 
 TEST(ShopConnections, RelativeDatabaseFilesLieInTheShopFolder) {

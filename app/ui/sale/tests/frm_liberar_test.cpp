@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <functional>
 
 #include "app/core/tests/recording_prompter.h"
 #include "testsupport/firebird_db.h"
@@ -54,9 +55,7 @@ TEST_F(FrmLiberarTest, TheSupervisorLogsInWithTheKeyboard) {
   EXPECT_TRUE(prompter.warnings.empty());
 }
 
-TEST_F(FrmLiberarTest, OnlyALoginOrCancelarCloseIt) {
-  QTest::keyClick(&form, Qt::Key_Escape);
-  EXPECT_TRUE(form.isVisible());
+TEST_F(FrmLiberarTest, TheWindowsCloseIsRefusedUntilALoginOrCancelar) {
   EXPECT_FALSE(form.close());  // the window's close button
   EXPECT_TRUE(form.isVisible());
 
@@ -71,7 +70,7 @@ TEST_F(FrmLiberarTest, OnlyALoginOrCancelarCloseIt) {
   EXPECT_TRUE(Refused(form.lblSenha));
   EXPECT_TRUE(form.edtSenha->hasFocus());
   form.btnEntrar->click();
-  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.close());
   EXPECT_TRUE(form.isVisible());
 
   QTest::mouseClick(form.btnCancelar, Qt::LeftButton);
@@ -79,6 +78,52 @@ TEST_F(FrmLiberarTest, OnlyALoginOrCancelarCloseIt) {
   EXPECT_TRUE(tela.vCancelar());
   EXPECT_FALSE(tela.LoginAceito());
   EXPECT_EQ(prompter.warnings.size(), 2u);
+}
+
+// A till without a mouse leaves the dialog by Cancelar, from any field: Esc, or Tab up to
+// the button and Enter or Space, each as a click on it.
+TEST_F(FrmLiberarTest, CancelarIsReachedFromTheKeyboard) {
+  const auto tabTo = [](QWidget* target) {
+    for (int i = 0; i < 4 && !target->hasFocus(); ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(target->hasFocus());
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TFrm_Liberar&)> keys;
+  };
+  const Case cases[] = {
+      {"Esc on the empty login", [](TFrm_Liberar& d) { QTest::keyClick(d.edtUsuario, Qt::Key_Escape); }},
+      {"Esc after a refused password",
+       [](TFrm_Liberar& d) {
+         Type(d.edtUsuario, "SUPERVISOR");
+         Type(d.edtSenha, "1234");
+         QTest::keyClick(d.edtSenha, Qt::Key_Escape);
+       }},
+      {"Tab to Cancelar, Enter",
+       [&](TFrm_Liberar& d) {
+         tabTo(d.btnCancelar);
+         QTest::keyClick(d.btnCancelar, Qt::Key_Return);
+       }},
+      {"Tab to Cancelar, Space",
+       [&](TFrm_Liberar& d) {
+         tabTo(d.btnCancelar);
+         QTest::keyClick(d.btnCancelar, Qt::Key_Space);
+       }},
+  };
+  form.hide();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::SupervisorRelease release{connection, prompter, app::ModoLiberacao::Desconto};
+    TFrm_Liberar dialog{release, errorLog};
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(dialog.edtUsuario->hasFocus());
+    c.keys(dialog);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(release.vCancelar());
+    EXPECT_FALSE(release.LoginAceito());
+  }
 }
 
 }  // namespace

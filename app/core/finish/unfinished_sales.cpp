@@ -1,0 +1,147 @@
+#include "app/core/finish/unfinished_sales.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <filesystem>
+#include <utility>
+
+#include "app/core/finish/sale_finisher.h"
+#include "app/core/nfce/nfce_settings.h"
+#include "dfe/base/mascaras.h"
+#include "util/files.h"
+#include "util/ini_file.h"
+#include "util/number_format.h"
+#include "util/strings.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kVenda = "Venda";
+constexpr const char* kPagamento = "Pagamento";
+constexpr const char* kFalhaVendaPaga = "Falha ao Emitir NFCe de Venda Paga";
+
+std::string TextoDaNota(const PaidSaleNote& nota) {
+  std::string texto = std::string("[") + kVenda + "]\nDocumento=" + nota.documento + "\n";
+  for (std::size_t i = 0; i < nota.pagamentos.size(); ++i) {
+    texto += "\n[" + std::string(kPagamento) + std::to_string(i + 1) + "]\nDescricao=" + nota.pagamentos[i].descricao +
+             "\nValor=" + nota.pagamentos[i].valor.ToString(4) + "\n";
+  }
+  return texto;
+}
+
+PaidSaleNote LerNota(int cupId, const std::string& arquivo) {
+  const util::IniFile ini = util::IniFile::FromText(util::ReadTextFile(arquivo));
+  PaidSaleNote nota{cupId, ini.ReadString(kVenda, "Documento"), {}};
+  for (int i = 1; ini.SectionExists(kPagamento + std::to_string(i)); ++i) {
+    const std::string secao = kPagamento + std::to_string(i);
+    nota.pagamentos.push_back(
+        {ini.ReadString(secao, "Descricao"), util::Currency::Parse(ini.ReadString(secao, "Valor"))});
+  }
+  return nota;
+}
+
+// "R$ 32,40, paga em 31/01/2026 10:30, CPF 529.982.247-25": what names the sale to the operator.
+std::string DescricaoDaVenda(const PaidSaleNote& nota, const db::ResultSet& venda) {
+  std::string texto = "R$ " + util::FormatMoneyBR(venda(0, "CUP_TOT_CUPOM").AsCurrency(), 2) + ", paga em " +
+                      venda(0, "CUP_DTA_EMISSAO").AsDateTime().Format("dd/mm/yyyy hh:nn");
+  if (!nota.documento.empty())
+    texto += (nota.documento.size() == 14 ? ", CNPJ " : ", CPF ") + dfe::MascararCNPJouCPF(nota.documento);
+  return texto;
+}
+
+}  // namespace
+
+PaidSaleJournal::PaidSaleJournal(const std::string& shopFolder)
+    : pasta_(util::JoinPath(util::JoinPath(shopFolder, "NFCe"), "Pagas")) {}
+
+std::string PaidSaleJournal::Arquivo(int cupId) const { return util::JoinPath(pasta_, std::to_string(cupId) + ".ini"); }
+
+void PaidSaleJournal::Gravar(const PaidSaleNote& nota) const {
+  util::ForceDirectories(pasta_);
+  util::WriteFileAtomic(Arquivo(nota.cupId), TextoDaNota(nota));
+}
+
+void PaidSaleJournal::Remover(int cupId) const {
+  std::error_code erro;
+  std::filesystem::remove(Arquivo(cupId), erro);
+}
+
+std::vector<PaidSaleNote> PaidSaleJournal::Notas() const {
+  std::vector<PaidSaleNote> notas;
+  std::error_code erro;
+  for (const auto& entrada : std::filesystem::directory_iterator(pasta_, erro)) {
+    const std::filesystem::path& arquivo = entrada.path();
+    if (!entrada.is_regular_file() || arquivo.extension() != ".ini") continue;
+    const std::string nome = arquivo.stem().string();
+    int cupId = 0;
+    const auto [fim, falha] = std::from_chars(nome.data(), nome.data() + nome.size(), cupId);
+    if (falha != std::errc() || fim != nome.data() + nome.size() || cupId <= 0) continue;
+    try {
+      notas.push_back(LerNota(cupId, arquivo.string()));
+    } catch (const std::exception&) {
+      continue;
+    }
+  }
+  std::sort(notas.begin(), notas.end(), [](const PaidSaleNote& a, const PaidSaleNote& b) { return a.cupId < b.cupId; });
+  return notas;
+}
+
+UnfinishedSales::UnfinishedSales(db::Connection& connection, ErrorLog& errorLog, Prompter& prompter, NfceIssuer& nfce,
+                                 std::string shopFolder)
+    : connection_(connection),
+      errorLog_(errorLog),
+      prompter_(prompter),
+      nfce_(nfce),
+      shopFolder_(std::move(shopFolder)),
+      journal_(shopFolder_) {}
+
+void UnfinishedSales::Oferecer(int venId, std::vector<std::string>& historico) {
+  const std::vector<PaidSaleNote> notas = journal_.Notas();
+  if (notas.empty() || !util::FileExists(NfceIniPath({shopFolder_, {}, {}}))) return;
+  for (const PaidSaleNote& nota : notas) {
+    try {
+      const db::ResultSet venda = connection_.Execute(
+          "SELECT ven_id, cup_pedido, cup_status, cup_nfce_chave, cup_dta_emissao, cup_tot_desconto, cup_tot_cupom, "
+          "cup_tot_troco FROM nfce WHERE cup_id = ?",
+          {nota.cupId});
+      // Another operator's sale waits for their login; a document whose answer is still
+      // unknown, for its query.
+      if (!venda.Empty() && venda(0, "VEN_ID").AsInteger() != venId) continue;
+      if (!venda.Empty() && !util::Trim(venda(0, "CUP_NFCE_CHAVE").AsString()).empty() &&
+          venda(0, "CUP_STATUS").AsString() == "Emitido")
+        continue;
+      // Not paid (its payments never committed), cancelled, or ended with its NFC-e.
+      if (venda.Empty() || venda(0, "CUP_STATUS").AsString() != "Emitido") {
+        journal_.Remover(nota.cupId);
+        continue;
+      }
+      Oferecer(nota, venda, historico);
+    } catch (const std::exception& e) {
+      errorLog_.registrar_erro("PDV", kFalhaVendaPaga, e.what());
+    }
+  }
+}
+
+void UnfinishedSales::Oferecer(const PaidSaleNote& nota, const db::ResultSet& venda,
+                               std::vector<std::string>& historico) {
+  if (!prompter_.Ask("A venda " + std::to_string(nota.cupId) + " (" + DescricaoDaVenda(nota, venda) +
+                     ") foi paga e ficou sem NFC-e e sem cupom impresso. Emitir a NFC-e dela agora?")) {
+    journal_.Remover(nota.cupId);
+    return;
+  }
+  const bool imprimir = prompter_.Ask("Imprimir Cupom?");
+  NfceSale sale{{}, nota.documento, nota.pagamentos};
+  sale.venda.cupId = nota.cupId;
+  sale.venda.cupPedido = static_cast<int>(venda(0, "CUP_PEDIDO").AsInteger());
+  sale.venda.venId = static_cast<int>(venda(0, "VEN_ID").AsInteger());
+  sale.venda.status = venda(0, "CUP_STATUS").AsString();
+  sale.venda.dtaEmissao = venda(0, "CUP_DTA_EMISSAO").AsDateTime();
+  sale.venda.totDesconto = venda(0, "CUP_TOT_DESCONTO").AsCurrency();
+  sale.venda.totCupom = venda(0, "CUP_TOT_CUPOM").AsCurrency();
+  sale.venda.totTroco = venda(0, "CUP_TOT_TROCO").AsCurrency();
+  if (AnunciarNFCe(nfce_.emitir_NFCe(imprimir, sale), prompter_, historico)) journal_.Remover(nota.cupId);
+}
+
+}  // namespace app

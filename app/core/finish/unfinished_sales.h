@@ -1,0 +1,68 @@
+#pragma once
+// Paid sales whose end was cut short. F2 posts a sale paid before it asks "Imprimir Cupom?"
+// and issues the NFC-e or prints the ticket; a checkout stopped in between (or whose NFC-e
+// failed) leaves the sale paid with neither. What that end still needs and the database
+// does not keep (the buyer's document, what the buyer gave with each method) is noted in
+// <shop>/NFCe/Pagas/<CUP_ID>.ini when the payments are written, and the note goes once the
+// sale's document was issued, or its ticket printed or declined. At the next start each
+// noted sale of the operator is named, with the choice of issuing its NFC-e now, the way
+// F2 issues it.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/common/error_log.h"
+#include "app/core/common/prompter.h"
+#include "app/core/nfce/nfce_issuer.h"
+#include "app/core/nfce/nfce_sale.h"
+#include "app/db/db_connection.h"
+
+namespace app {
+
+struct PaidSaleNote {
+  int cupId = 0;
+  std::string documento;                // the buyer's CPF or CNPJ digits; empty without buyer
+  std::vector<NfcePayment> pagamentos;  // what the buyer gave with each method, in order
+};
+
+class PaidSaleJournal {
+ public:
+  explicit PaidSaleJournal(const std::string& shopFolder);
+
+  // Written atomically (the folder is made when missing), replacing an earlier note.
+  void Gravar(const PaidSaleNote& nota) const;
+  void Remover(int cupId) const;
+  // Every note, by CUP_ID; a file that cannot be read is left out.
+  std::vector<PaidSaleNote> Notas() const;
+
+ private:
+  std::string Arquivo(int cupId) const;
+
+  std::string pasta_;
+};
+
+class UnfinishedSales {
+ public:
+  UnfinishedSales(db::Connection& connection, ErrorLog& errorLog, Prompter& prompter, NfceIssuer& nfce,
+                  std::string shopFolder);
+
+  // At start, after the NFC-e sent without a recorded answer were settled and before the
+  // stock of the paid sales is posted. Each noted sale of operator `venId` still paid
+  // ("Emitido") without an NFC-e is named, asking whether to issue its NFC-e now; Sim asks
+  // "Imprimir Cupom?" and issues it as F2 does, "NFCe Gerada - N" going to `historico`. An
+  // NFC-e that fails keeps the note for the next start; Não, an issued one and a sale that
+  // has ended otherwise drop it. A shop without NFC-e settings is asked nothing.
+  void Oferecer(int venId, std::vector<std::string>& historico);
+
+ private:
+  void Oferecer(const PaidSaleNote& nota, const db::ResultSet& venda, std::vector<std::string>& historico);
+
+  db::Connection& connection_;
+  ErrorLog& errorLog_;
+  Prompter& prompter_;
+  NfceIssuer& nfce_;
+  std::string shopFolder_;
+  PaidSaleJournal journal_;
+};
+
+}  // namespace app

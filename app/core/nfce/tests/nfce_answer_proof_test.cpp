@@ -1,0 +1,156 @@
+// A sale is authorised only by a protocol that proves it: the answers a hostile or broken
+// SEFAZ (or whoever answers at its address) could give, forged by the stand-in, each at F2
+// and at start-up. None authorises the sale, prints its DANFCe, saves an nfeProc or posts
+// its stock; a cancelled document never becomes the sale's authorisation; the true answers
+// given afterwards settle the sale once.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/nfce/tests/nfce_issue_fixture.h"
+
+namespace nfce_test {
+namespace {
+
+using sefaz_standin::AnswerEdit;
+
+// The answers of one row, forged until the scripts are cleared: the batch answer of the
+// authorisation and the consult answer of the key.
+struct Forged {
+  const char* name;
+  std::vector<AnswerEdit> authorisation;
+  std::vector<AnswerEdit> consult;
+  bool cancelled = false;  // the answers say the document is cancelled
+};
+
+std::vector<Forged> Rows() {
+  const auto both = [](const char* name, std::vector<AnswerEdit> edits) { return Forged{name, edits, edits, false}; };
+  const std::string otherKey(44, '1');
+  return {
+      {"status 100 without a protocol",
+       {{"cStat", "100"}, {"protNFe", std::nullopt}},
+       {{"protNFe", std::nullopt}},
+       false},
+      {"cancelled, its authorisation inside", {{"cStat", "101"}}, {{"cStat", "101"}}, true},
+      both("protocol status 1.00", {{"protNFe/infProt/cStat", "1.00"}}),
+      both("protocol status -100", {{"protNFe/infProt/cStat", "-100"}}),
+      both("protocol status 0100", {{"protNFe/infProt/cStat", "0100"}}),
+      both("protocol status in words", {{"protNFe/infProt/cStat", "Rejeicao 1 0 0"}}),
+      {"answer status with a point", {{"cStat", "1.04"}}, {{"cStat", "1.00"}}, false},
+      both("protocol key behind a path", {{"protNFe/infProt/chNFe", "../../x{}"}}),
+      {"consult answer of another key", {{"protNFe/infProt/chNFe", otherKey}}, {{"chNFe", otherKey}}, false},
+      both("protocol without digest", {{"protNFe/infProt/digVal", std::nullopt}}),
+      both("protocol of another digest", {{"protNFe/infProt/digVal", "AAAA{}"}}),
+      both("production protocol", {{"protNFe/infProt/tpAmb", "1"}}),
+  };
+}
+
+// Answers of `service` forged by `edits` until the scripts are cleared.
+Script Forge(std::string_view service, std::vector<AnswerEdit> edits) {
+  Script script = OnService(service, Scripted::Forge);
+  script.times = 0;
+  script.edits = std::move(edits);
+  return script;
+}
+
+class NfceAnswerProofTest : public NfceIssueTest {
+ protected:
+  void ForgeAnswers(const Forged& row) {
+    sefaz->Services().AddScript(Forge(sefaz_standin::service::kAuthorisation, row.authorisation));
+    sefaz->Services().AddScript(Forge(sefaz_standin::service::kConsult, row.consult));
+  }
+
+  // What a sale whose document got no proof of its fate holds: its number and key, its
+  // document pending, no nfeProc, no DANFCe, no stock posted.
+  void ExpectUnsettled(int sale, double stock) {
+    const db::ResultSet row = Row(sale);
+    EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Emitido");
+    const std::string key = row(0, "CUP_NFCE_CHAVE").AsString();
+    ASSERT_EQ(key.size(), 44u);
+    EXPECT_EQ(Pending(), std::vector<std::string>{key});
+    EXPECT_EQ(SavedXml(key).find("<protNFe"), std::string::npos);
+    EXPECT_FALSE(util::FileExists(shop.File("pdf/" + key + "-nfe.pdf")));
+    EXPECT_EQ(Stock(1), stock);
+    EXPECT_NE(Errors().find("será consultada de novo"), std::string::npos) << Errors();
+  }
+
+  // A cancelled document leaves the sale without one: its key forgotten, its number used up.
+  void ExpectWithoutDocument(int sale, double stock, int freeNumbers) {
+    EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido");
+    EXPECT_TRUE(Row(sale)(0, "CUP_NFCE_CHAVE").IsNull());
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(FreeNumbers(), freeNumbers) << "the number stays used";
+    EXPECT_EQ(Stock(1), stock);
+    EXPECT_NE(Errors().find("cancelada na SEFAZ"), std::string::npos) << Errors();
+  }
+
+  void ExpectAuthorised(int sale, double stock) {
+    const db::ResultSet row = Row(sale);
+    EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Autorizado");
+    const std::string xml = SavedXml(row(0, "CUP_NFCE_CHAVE").AsString());
+    EXPECT_NE(xml.find("<cStat>100</cStat><xMotivo>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<digVal>"), std::string::npos);
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(Stock(1), stock - 1) << "posted once";
+  }
+};
+
+TEST_F(NfceAnswerProofTest, AtF2NoForgedAnswerAuthorisesTheSale) {
+  for (const Forged& row : Rows()) {
+    SCOPED_TRACE(row.name);
+    Item(1, "16.2", 1);
+    const int sale = screen.venda.cupId;
+    const double stock = Stock(1);
+    const std::int64_t freeNumbers = FreeNumbers();
+    ForgeAnswers(row);
+    FinishWithCpf("DINHEIRO", "16,20");
+    EXPECT_EQ(screen.venda.cupId, sale) << "the sale stays open";
+    if (row.cancelled)
+      ExpectWithoutDocument(sale, stock, static_cast<int>(freeNumbers));
+    else
+      ExpectUnsettled(sale, stock);
+
+    sefaz->Services().ClearScripts();
+    prompter.errors.clear();
+    FinishWithCpf("DINHEIRO", "16,20");
+    EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    EXPECT_GT(screen.venda.cupId, sale);
+    ExpectAuthorised(sale, stock);
+  }
+}
+
+TEST_F(NfceAnswerProofTest, AtStartUpNoForgedAnswerSettlesAPendingSale) {
+  for (const Forged& row : Rows()) {
+    SCOPED_TRACE(row.name);
+    screen.iniciar_venda();
+    Item(1, "16.2", 1);
+    const int sale = screen.venda.cupId;
+    const double stock = Stock(1);
+    const std::int64_t freeNumbers = FreeNumbers();
+    // The answer lost and SEFAZ out of reach for the query: the document stays pending.
+    sefaz->Services().AddScript(OnAuthorisation(Scripted::Drop));
+    sefaz->Services().AddScript(OnService(sefaz_standin::service::kConsult, Scripted::Fault));
+    FinishWithCpf("DINHEIRO", "16,20");
+    ASSERT_EQ(Pending().size(), 1u) << Errors();
+
+    prompter.errors.clear();
+    TZOViNFeDANFCeFortes restartedDanfce;
+    app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
+    ForgeAnswers(row);
+    restarted.ResolverPendentes();
+    sefaz->Services().ClearScripts();
+    if (row.cancelled) {
+      ExpectWithoutDocument(sale, stock, static_cast<int>(freeNumbers));
+      continue;
+    }
+    ExpectUnsettled(sale, stock);
+
+    prompter.errors.clear();
+    restarted.ResolverPendentes();
+    EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    ExpectAuthorised(sale, stock);
+  }
+}
+
+}  // namespace
+}  // namespace nfce_test

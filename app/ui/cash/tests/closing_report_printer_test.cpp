@@ -1,0 +1,238 @@
+// The closing report painted: the audited ticket as PDF read back with poppler's tools, a
+// long day over several pages, the preview over the window that asked for it, and the whole run
+// on real peers: a private CUPS spooler as the default printer and an SMTP server on
+// loopback (aiosmtpd) receiving the finished day's PDF.
+#include "app/ui/cash/closing_report_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPrintPreviewDialog>
+#include <QTimer>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "app/core/cash/closing_report_command.h"
+#include "app/core/cash/tests/closing_day.h"
+#include "app/ui/tests/pdf_text.h"
+#include "testsupport/cups_server.h"
+#include "testsupport/fake_timing.h"
+#include "testsupport/smtp_sink.h"
+#include "testsupport/tcp_listener.h"
+#include "util/files.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr int kPrintWaitMs = 20000;
+
+// Whether `text` holds every one of `expected` in this order; names the first one missing.
+::testing::AssertionResult InOrder(const std::string& text, const Strings& expected) {
+  std::size_t at = 0;
+  for (const std::string& piece : expected) {
+    const std::size_t found = text.find(piece, at);
+    if (found == std::string::npos) return ::testing::AssertionFailure() << "\"" << piece << "\" missing\n" << text;
+    at = found + piece.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Closes the print preview once it is the active modal window, keeping its title.
+void ClosePreviewWhenShown(QString& title, int attemptsLeft = 500) {
+  QTimer::singleShot(10, [&title, attemptsLeft] {
+    if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+      title = preview->windowTitle() + " over " + preview->parentWidget()->objectName();
+      preview->reject();
+    } else if (attemptsLeft > 0) {
+      ClosePreviewWhenShown(title, attemptsLeft - 1);
+    }
+  });
+}
+
+class ClosingReportPrinterTest : public ClosingDayFixture {
+ protected:
+  ClosingReportPrinterTest() {
+    SetNow(At(15, 3, 5));
+    RecordDay();
+  }
+
+  app::ClosingReport Report(const char* modelo) {
+    return app::MontarFechamento(connection, operador, At(14, 0), app::CashSettings{true, modelo});
+  }
+
+  app::DialogParent janela;
+  app::QtClosingReportPrinter printer{janela};
+};
+
+TEST_F(ClosingReportPrinterTest, TheAuditedTicketAsPdfHasEveryListAndFigureInOrder) {
+  Declare(At(15, 2), "[50,00]", "150");
+  Declare(At(15, 2), "CREDITO", "60");
+  const std::string file = shop.File("fechamento.pdf");
+  printer.SalvarPdf(Report("MODELO 7"), file);
+
+  const std::string text = pdftest::Text(file);
+  EXPECT_TRUE(InOrder(text, {"MERCADINHO BOA VISTA", "Movimento do Caixa", "Operador: CAIXA1", "Dia: 14/03/2026"}));
+  EXPECT_TRUE(
+      InOrder(text, {"Data", "Descrição", "Suprimento", "Sangria", "Saldo", "14/03 09:00", "SUPRIMENTO", "50,00",
+                     "0,00", "150,00", "15/03 02:30", "SANGRIA", "0,00", "30,00", "120,00", "FINAL EXPEDIENTE"}));
+  EXPECT_TRUE(
+      InOrder(text, {"Vendas com Desconto", "Vlr Desconto", "Total Venda", "Pedido", "5,00", "120,00", "7001"}));
+  EXPECT_TRUE(InOrder(text, {"Itens com Desconto", "7001 - CAFE ESPECIAL", "% Desc 10,00", "Vlr Desc 4,00",
+                             "Total Item 36,00", "2,000"}));
+  EXPECT_TRUE(InOrder(
+      text, {"Itens Retirados", "Produto", "Qtd", "Valor", "Venda", "PRODUTO ZERO DOZE", "3,000", "3,00", "7001"}));
+  EXPECT_TRUE(InOrder(text, {"Forma Pagamento", "Operado", "Auditado", "CREDITO", "60,00", "60,00", "DINHEIRO",
+                             "200,00", "0,00", "[50,00]", "0,00", "150,00"}));
+  EXPECT_TRUE(InOrder(
+      text, {"TOTAL OPERADO:",      "260,00", "TOTAL AUDITADO:",      "210,00", "DIFERENÇA:",          "50,00",
+             "INICIO CAIXA:",       "100,00", "SUPRIMENTOS:",         "50,00",  "SANGRIAS:",           "30,00",
+             "DINHEIRO OPERADO:",   "300,00", "DINHEIRO AUDITADO:",   "150,00", "VENDAS CANCELADAS:",  "40,00",
+             "TOT CAIXA OPERADO:",  "320,00", "TOT CAIXA AUDITADO:",  "270,00", "TOT VENDA DESCONTO:", "5,00",
+             "TOT ITENS DESCONTO:", "4,00",   "TOT ITENS RETIRADOS:", "9,00",   "CF: 120,00",          "SF: 140,00"}));
+  EXPECT_EQ(text.find("INICIO DIA"), std::string::npos) << "the opening is not listed";
+  EXPECT_EQ(text.find("Total em Caixa"), std::string::npos) << "the plain ticket's footer";
+  EXPECT_EQ(pdftest::InfoField(file, "Page size"), "241 x 907 pts");  // 85 x 320 mm
+  EXPECT_EQ(pdftest::InfoField(file, "Pages"), "1");
+  EXPECT_EQ(pdftest::InfoField(file, "Title"), "Fechamento do Caixa 14/03/2026");
+}
+
+TEST_F(ClosingReportPrinterTest, ALongDayGoesOnOverMorePages) {
+  for (int minute = 0; minute < 150; ++minute) Movement(At(14, 11, minute % 60, minute / 60), "SUPRIMENTO", "1");
+  const std::string file = shop.File("fechamento.pdf");
+  printer.SalvarPdf(Report("MODELO 8"), file);
+  EXPECT_EQ(pdftest::InfoField(file, "Pages"), "2");
+  const std::string text = pdftest::Text(file);
+  EXPECT_TRUE(InOrder(text, {"Movimento do Caixa", "\f", "TOT ITENS RETIRADOS:", "CF: 120,00"}));
+}
+
+TEST_F(ClosingReportPrinterTest, APdfThatCannotBeWrittenIsAFailure) {
+  EXPECT_THROW(printer.SalvarPdf(Report("MODELO 7"), shop.File("nao/existe/fechamento.pdf")), std::runtime_error);
+}
+
+TEST_F(ClosingReportPrinterTest, ThePreviewOpensOverTheWindowThatAskedForIt) {
+  QWidget window;
+  window.setObjectName("principal");
+  janela.SetWindow(&window);
+  connection.Execute("UPDATE configuracao_2 SET cfg2_modelo_fech_caixa = 'MODELO 7'");
+  testsupport::ScopedFakeTiming timing;
+  app::SmtpMail mail;
+  app::ClosingReportCommand command{connection, operador, prompter, errorLog, shop.Path(), printer, mail};
+
+  QString shown;
+  ClosePreviewWhenShown(shown);
+  command.imprimir_FechamentoCaixa(false, At(14, 0));
+  EXPECT_EQ(shown, "Fechamento do Caixa 14/03/2026 over principal");
+
+  QDialog contagem(&window);
+  contagem.setObjectName("contagem");
+  QTimer::singleShot(0, [&] {
+    ClosePreviewWhenShown(shown);
+    command.imprimir_FechamentoCaixa(false, At(14, 0));
+    contagem.accept();
+  });
+  contagem.exec();
+  EXPECT_EQ(shown, "Fechamento do Caixa 14/03/2026 over contagem");
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+// The run as F9 makes it, with the spooler's queue as the default printer.
+class ClosingReportRunTest : public ClosingReportPrinterTest {
+ protected:
+  void Configure(const char* modelo) {
+    connection.Execute("UPDATE configuracao_2 SET cfg2_modelo_fech_caixa = ?", {modelo});
+  }
+  void WriteEmailConfig(int port) {
+    util::WriteFileAtomic(shop.File("emailConfig.ini"),
+                          "[EMAIL]\nEmailRemetente=loja@boavista.example\nServidor=127.0.0.1\nPorta=" +
+                              std::to_string(port) + "\nSSL=0\nTSL=0\nEmailPadrao=gerente@boavista.example\n",
+                          true);
+  }
+  // The text of the one job the printer received.
+  std::string PrintedText() {
+    if (!spooler.WaitForCompletedJobs("Fechamento", 1, kPrintWaitMs)) return "no job";
+    if (!impressora.WaitForClosedConnections(1, kPrintWaitMs)) return "no connection";
+    util::WriteFileAtomic(shop.File("impresso.pdf"), impressora.Received());
+    return pdftest::Text(shop.File("impresso.pdf"));
+  }
+  std::string Pdf() const { return shop.File("ArquivosEmail/FECHA140326.pdf"); }
+
+  testsupport::TcpListener impressora;
+  testsupport::CupsServer spooler{
+      {{"Fechamento", "socket://127.0.0.1:" + std::to_string(impressora.Port()), true, true}}};
+  testsupport::ScopedFakeTiming timing;
+  app::SmtpMail mail;
+  app::ClosingReportCommand command{connection, operador, prompter, errorLog, shop.Path(), printer, mail};
+};
+
+TEST_F(ClosingReportRunTest, TheFinishedDayIsMailedWithItsPdfAndPrintedOnTheDefaultPrinter) {
+  Configure("MODELO 7");
+  testsupport::SmtpSink sink;
+  WriteEmailConfig(sink.Port());
+  prompter.inputs = {"gerente@boavista.example"};
+  command.imprimir_FechamentoCaixa(true, At(14, 0));
+
+  EXPECT_EQ(prompter.infos, Strings{"Email Enviado com Sucesso!"});
+  EXPECT_TRUE(prompter.errors.empty());
+  ASSERT_TRUE(util::FileExists(Pdf()));
+  EXPECT_TRUE(InOrder(pdftest::Text(Pdf()), {"Movimento do Caixa", "TOTAL OPERADO:", "260,00", "CF: 120,00"}));
+  const std::vector<testsupport::SmtpSink::Mail> received = sink.Received();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].subject, "FECHAMENTO [14/03/26]");
+  ASSERT_EQ(received[0].attachments.size(), 1u);
+  EXPECT_EQ(received[0].attachments[0].name, "FECHA140326.pdf");
+  EXPECT_EQ(received[0].attachments[0].bytes, util::ReadFileBytes(Pdf()));
+
+  EXPECT_TRUE(InOrder(PrintedText(), {"Movimento do Caixa", "TOTAL AUDITADO:", "TOT ITENS RETIRADOS:", "9,00"}));
+  EXPECT_EQ(spooler.Jobs("Fechamento").at(0).title, "Fechamento do Caixa 14/03/2026");
+}
+
+TEST_F(ClosingReportRunTest, AFailedSendKeepsThePdfAndTheTicketStillPrints) {
+  Configure("MODELO 8");
+  int closedPort = 0;
+  {
+    testsupport::SmtpSink gone;
+    closedPort = gone.Port();
+  }
+  WriteEmailConfig(closedPort);
+  prompter.inputs = {"gerente@boavista.example"};
+  command.imprimir_FechamentoCaixa(true, At(14, 0));
+
+  ASSERT_EQ(prompter.errors.size(), 1u);
+  EXPECT_EQ(prompter.errors[0].rfind("Falha no Metodo \"SEND\"! ", 0), 0u) << prompter.errors[0];
+  EXPECT_TRUE(InOrder(pdftest::Text(Pdf()), {"Movimento do Caixa", "TOTAL OPERADO:", "260,00"}));
+  EXPECT_TRUE(InOrder(PrintedText(), {"Movimento do Caixa", "TOTAL AUDITADO:"}));
+}
+
+TEST_F(ClosingReportRunTest, AnyOtherModelPrintsThePlainTicketDirectly) {
+  Configure("MODELO 1");
+  command.imprimir_FechamentoCaixa(true, At(14, 0));
+  EXPECT_TRUE(InOrder(PrintedText(), {"Movimento do Caixa",
+                                      "Vendas por Forma de Pagamento",
+                                      "CREDITO",
+                                      "60,00",
+                                      "DINHEIRO",
+                                      "200,00",
+                                      "Total de Vendas.......:",
+                                      "260,00",
+                                      "Inicio Caixa..............:",
+                                      "100,00",
+                                      "Suprimento..............:",
+                                      "50,00",
+                                      "Sangria......................:",
+                                      "30,00",
+                                      "Vendas em Dinheiro:",
+                                      "200,00",
+                                      "Vendas Canceladas..:",
+                                      "40,00",
+                                      "Total em Caixa.........:",
+                                      "320,00",
+                                      "CF: 120,00",
+                                      "SF: 140,00"}));
+  EXPECT_FALSE(util::DirectoryExists(shop.File("ArquivosEmail")));
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Forged answers: a test makes the stand-in answer what a hostile or broken SEFAZ (or
+// whoever stands in its address) would, by changing the answer it built for a request.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sefaz_standin {
+
+// One change to an answer. `path` names an element by its child names from the answer's
+// root, separated by "/" (e.g. "protNFe/infProt/digVal"). With `text`, the element's text
+// becomes `text`, every "{}" in it standing for the text it had (a missing element whose
+// parent exists is added as that parent's last child); without, the element is removed.
+struct AnswerEdit {
+  std::string path;
+  std::optional<std::string> text;
+};
+
+// The answer (one XML element) with the edits applied in order; an edit whose element or
+// parent is missing changes nothing. An answer that is not XML is returned as it is.
+std::string EditAnswer(std::string_view answer, const std::vector<AnswerEdit>& edits);
+
+}  // namespace sefaz_standin
