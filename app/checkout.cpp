@@ -37,7 +37,11 @@ Checkout::Checkout(std::string shopFolder, ErrorLog& errorLog, Prompter& prompte
       listaVendas_(conexoes_.uniConexao, prompter, nfce_, ticket_, listaVendasDialogo_, shopFolder_),
       cadastros_(conexoes_.uniConexao, prompter, errorLog, shopFolder_, operador_, janela_, arquivos_, launcher_),
       relatorioCaixa_(janela_),
-      fechamentoCaixa_(conexoes_.uniConexao, operador_, prompter, errorLog, shopFolder_, relatorioCaixa_, ZOViMail1_) {
+      fechamentoCaixa_(conexoes_.uniConexao, operador_, prompter, errorLog, shopFolder_, relatorioCaixa_, ZOViMail1_),
+      comandosGaveta_(conexoes_.uniConexao, prompter, errorLog, permissoes_, gaveta_, gavetaImpressao_),
+      comandosBalanca_(venda_, errorLog, balanca_, shopFolder_),
+      programas_(shopFolder_),
+      suporte_(shopFolder_, prompter, programas_) {
   venda_.verificar_caixa_aberto = [this] { return caixa_.verificar_caixa_aberto(); };
   caixa_.imprimir_FechamentoCaixa = [this](bool aImprimirDireto, util::DateTime data) {
     fechamentoCaixa_.imprimir_FechamentoCaixa(aImprimirDireto, data);
@@ -63,7 +67,10 @@ TFrm_Principal::Parts Checkout::Principal() {
           .caixa = caixa_,
           .listaVendas = listaVendas_,
           .tef = tef_,
-          .cadastros = cadastros_};
+          .cadastros = cadastros_,
+          .gaveta = comandosGaveta_,
+          .balanca = comandosBalanca_,
+          .suporte = suporte_};
 }
 
 }  // namespace app

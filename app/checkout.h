@@ -2,8 +2,9 @@
 // The checkout's one wiring unit: it owns the shop connections, the current operator, the
 // sale screen's presenters with the dialogs their rules open, the TEF form with the TEF
 // component, the receipt printer and the TEF's dialogs, the NFC-e issuer with the DANFCe
-// report it prints and previews, the ticket printer, the sale finisher, the cash register
-// and the sales list, and hands them to the forms, which hold references. main.cpp builds
+// report it prints and previews, the ticket printer, the sale finisher, the cash register,
+// the sales list, the cash drawer and the scale with their commands and the support and
+// update commands, and hands them to the forms, which hold references. main.cpp builds
 // one; tests build one on a shop folder of their own.
 #include <string>
 
@@ -16,11 +17,15 @@
 #include "app/core/common/smtp_mail.h"
 #include "app/core/finish/sale_finisher.h"
 #include "app/core/nfce/nfce_issuer.h"
+#include "app/core/peripherals/sale_drawer.h"
+#include "app/core/peripherals/sale_scale.h"
 #include "app/core/sale/guarded_sale_commands.h"
 #include "app/core/sale/operation_permissions.h"
 #include "app/core/sale/sale_screen.h"
 #include "app/core/sales_list/sales_list.h"
 #include "app/core/start/shop_connections.h"
+#include "app/core/support/program_launcher.h"
+#include "app/core/support/support_commands.h"
 #include "app/core/tef/tef_screen.h"
 #include "app/ui/cash/closing_report_printer.h"
 #include "app/ui/cash/frm_motivo_op_caixa.h"
@@ -32,6 +37,7 @@
 #include "app/ui/registers/cadastros.h"
 #include "app/ui/registers/desktop_launcher.h"
 #include "app/ui/registers/file_chooser.h"
+#include "app/ui/sale/drawer_print_job.h"
 #include "app/ui/sale/frm_busca_rapida_produto.h"
 #include "app/ui/sale/frm_consultar_item.h"
 #include "app/ui/sale/frm_liberar.h"
@@ -41,7 +47,9 @@
 #include "app/ui/tef/frm_tef_exibe_mensagem.h"
 #include "app/ui/tef/frm_tef_exibe_menu.h"
 #include "app/ui/tef/frm_tef_obtem_campo.h"
+#include "devices/drawer/drawer.h"
 #include "devices/printer/pos_printer.h"
+#include "devices/scale/scale.h"
 #include "nfe/danfce/danfce_fortes.h"
 
 namespace app {
@@ -66,6 +74,9 @@ class Checkout {
   // The TEF form: card payments, the buyer's CPF on the PIN-pad, the administrative menu.
   TefScreen& TEF() { return tef_; }
   QtTefWindow& TefForm() { return tefForm_; }
+  // The scale, and the drawer's blank print job (rlrGaveta: a PDF in its place for tests).
+  devices::TZOViBAL& Balanca() { return balanca_; }
+  QtDrawerPrintJob& GavetaImpressao() { return gavetaImpressao_; }
 
  private:
   std::string shopFolder_;
@@ -117,6 +128,16 @@ class Checkout {
   QtClosingReportPrinter relatorioCaixa_;
   SmtpMail ZOViMail1_;
   ClosingReportCommand fechamentoCaixa_;
+
+  // The sale screen's drawer (Ctrl+G, with the blank job of a drawer the printer's driver
+  // opens) and scale (F11), and the top bar's remote-support and update commands.
+  devices::TZOViGAV gaveta_;
+  devices::TZOViBAL balanca_;
+  QtDrawerPrintJob gavetaImpressao_;
+  SaleDrawer comandosGaveta_;
+  SaleScale comandosBalanca_;
+  DetachedLauncher programas_;
+  SupportCommands suporte_;
 };
 
 }  // namespace app

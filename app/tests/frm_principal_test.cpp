@@ -7,6 +7,7 @@
 
 #include "app/checkout.h"
 #include "app/core/tests/recording_prompter.h"
+#include "app/tests/demo_login.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/temp_dir.h"
 #include "util/files.h"
@@ -84,15 +85,7 @@ TEST_F(FrmPrincipalTest, DemoOperatorLogsInAndTheSaleScreenNamesThem) {
   TFrm_Principal form(checkout.Principal());
   TFrm_Login login(shopFolder.Path(), checkout.Conexoes(), prompter, errorLog, &form);
   form.show();
-  QTimer::singleShot(0, &login, [&login] {
-    QApplication::setActiveWindow(&login);
-    login.edtUsuario->setFocus();
-    QTest::keyClicks(login.edtUsuario, "caixa1");
-    QTest::keyClick(login.edtUsuario, Qt::Key_Return);
-    QTest::keyClicks(login.edtSenha, "1234");
-    QTest::keyClick(login.edtSenha, Qt::Key_Return);
-  });
-  ASSERT_TRUE(form.FormShow(login));
+  ASSERT_TRUE(StartAsCaixa1(form, login));
   EXPECT_EQ(form.lblUsuario->text(), "OPERADOR: CAIXA1");
   EXPECT_EQ(form.Operador().ven_id, 1);
   EXPECT_FALSE(form.lblIDVenda->text().isEmpty());  // the first sale is open

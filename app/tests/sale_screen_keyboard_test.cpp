@@ -89,7 +89,7 @@ TEST_F(SaleScreenKeyboardTest, AfterEveryDialogTheNamedFieldHasTheKeyboard) {
        },
        form.edtProduto},
       {"F5 item query", [&] { QTest::keyClick(&form, Qt::Key_F5); }, form.edtCod_Produto},
-      {"a command not yet available", [&] { QTest::keyClick(&form, Qt::Key_F1); }, form.edtCod_Produto},
+      {"the drawer's reason box", [&] { QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier); }, form.edtCod_Produto},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -128,7 +128,7 @@ SefazServer::SefazServer(const ServerOptions& options)
   static constexpr unsigned char kSessionContext[] = "sefaz-standin";
   SSL_CTX_set_session_id_context(context_.get(), kSessionContext, sizeof kSessionContext - 1);
   LoadIdentity(context_.get(), options);
-  LoadClientCa(context_.get(), options.clientCaPem);
+  if (options.requireClientCertificate) LoadClientCa(context_.get(), options.clientCaPem);
 
   listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listenFd_ < 0) throw std::runtime_error("sefaz stand-in: socket");

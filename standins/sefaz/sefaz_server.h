@@ -1,11 +1,12 @@
 #pragma once
 // The stand-in SEFAZ: an HTTPS server on 127.0.0.1 that requires a client certificate
-// signed by the configured CA, checks that every POST is a SOAP 1.2 envelope sent as
-// application/soap+xml, and answers through the handler registered for the path (one
-// handler per service). As the real services do, a connection stays open for the client's
-// next requests (HTTP/1.1 keep-alive) until the client closes it, asks for its close, or
-// leaves it idle for kIdleSeconds; each connection has a thread of its own, and the
-// requests of all of them are handled one at a time.
+// signed by the configured CA (unless told not to: then it is a plain HTTPS server, which
+// the checkout's other downloads are tested against), checks that every POST is a SOAP 1.2
+// envelope sent as application/soap+xml, and answers through the handler registered for
+// the path (one handler per service). As the real services do, a connection stays open for
+// the client's next requests (HTTP/1.1 keep-alive) until the client closes it, asks for its
+// close, or leaves it idle for kIdleSeconds; each connection has a thread of its own, and
+// the requests of all of them are handled one at a time.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -29,7 +30,9 @@ struct ServerOptions {
   std::string certificatePem;  // the server's certificate (chain may follow)
   std::string privateKeyPem;   // its key
   std::string clientCaPem;     // CA certificates that sign acceptable client certificates
-  int port = 0;                // 0: any free port, read back through Port()
+  // Off: clients come without a certificate (a plain HTTPS server; clientCaPem unused).
+  bool requireClientCertificate = true;
+  int port = 0;  // 0: any free port, read back through Port()
   // Receives one line per request answered: moment, method, path, HTTP status, the
   // handler's note and the handling time. Called on the server's thread.
   std::function<void(const std::string&)> log;

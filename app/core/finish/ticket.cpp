@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/core/common/shop_logo.h"
 #include "app/core/sale/sale_items.h"
-#include "util/files.h"
 #include "util/number_format.h"
 #include "util/strings.h"
 
@@ -12,12 +12,6 @@ namespace app {
 namespace {
 
 std::string Decimal(util::Currency value) { return util::FormatFixed(value.ToDouble(), 2, ','); }
-
-std::string Logo(const std::string& logotipo, const std::string& shopFolder) {
-  if (!util::Trim(logotipo).empty() && util::FileExists(logotipo)) return logotipo;
-  const std::string padrao = util::JoinPath(shopFolder, "logo.bmp");
-  return util::FileExists(padrao) ? padrao : std::string();
-}
 
 }  // namespace
 
@@ -56,7 +50,7 @@ TicketData ReadTicket(db::Connection& connection, int cupPedido, const std::stri
   SplitAddress(nota(0, "END_RUA").AsString(), nota(0, "END_NUMERO").AsString(), ticket.endereco, ticket.endereco2);
   ticket.complemento = nota(0, "END_COMPLEMENTO").AsString();
   ticket.cidade = nota(0, "END_CIDADE").AsString();
-  ticket.logo = Logo(nota(0, "LOGOTIPO").AsString(), shopFolder);
+  ticket.logo = LogoDaLoja(nota(0, "LOGOTIPO").AsString(), shopFolder);
 
   const db::ResultSet produtos = connection.Execute(
       "SELECT pro_cod_interno, pro_descricao, icu_qtd_produto, icu_vlr_produto, icu_descricao "

@@ -222,9 +222,13 @@ void SaleScreen::NaoLocalizado(EntryField focus) {
 
 void SaleScreen::InserirPesado(const ProductRow& product, long long labelCents) {
   const util::Currency base = product.vlrVenda > util::Currency() ? product.vlrVenda : entrada.valor;
+  InsertWeighed(static_cast<double>(labelCents) / 100.0 / base.ToDouble());
+}
+
+void SaleScreen::InsertWeighed(double peso) {
   entrada.qtdDecimais = 3;
   double quantidade = 0;
-  util::TryParseDouble(util::FormatFixed(static_cast<double>(labelCents) / 100.0 / base.ToDouble(), 3), quantidade);
+  util::TryParseDouble(util::FormatFixed(peso, 3), quantidade);
   entrada.quantidade = quantidade;
   incluir_item();
   entrada.qtdDecimais = 2;

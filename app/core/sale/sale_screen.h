@@ -53,6 +53,9 @@ class SaleScreen {
   void preencher_produto(const ProductRow& product);
   bool verificar_estoque();
   void incluir_item();
+  // Inserts the product being entered with a weighed quantity: `peso` to three decimals,
+  // shown with three while it is inserted and with two afterwards.
+  void InsertWeighed(double peso);
   util::Currency Consultar_EstoqueServer(const std::string& aProID);
 
   // The price typed in edtVlr_Produto (unlocked for "DIVERSOS"), in pt-BR form; a text

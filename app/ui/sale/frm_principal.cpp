@@ -11,11 +11,13 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/core/common/shop_logo.h"
 #include "app/core/finish/unfinished_sales.h"
 #include "app/core/sale/item_query.h"
 #include "app/ui/common/select_on_enter.h"
 #include "app/ui/common/upper_case_edit.h"
 #include "app/ui/sale/frm_consultar_item.h"
+#include "app/ui/sale/shortcut_panel.h"
 #include "util/files.h"
 #include "util/ini_file.h"
 #include "util/number_format.h"
@@ -94,7 +96,10 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
       tef_(parts.tef),
       binding_(this, parts.errorLog),
       listaVendas_(parts.listaVendas),
-      cadastros_(parts.cadastros) {
+      cadastros_(parts.cadastros),
+      gaveta_(parts.gaveta),
+      balanca_(parts.balanca),
+      suporte_(parts.suporte) {
   parts.dialogos.SetWindow(this);
   setObjectName("Frm_Principal");
   setWindowTitle("Vorn PDV");
@@ -130,6 +135,7 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
   btnConfiguracao->setObjectName("btnConfiguracao");
   btnConfiguracao->setFocusPolicy(Qt::NoFocus);
   topLayout->addWidget(btnConfiguracao);
+  MontarBotoesSuporte(top, topLayout);
 
   itemModel_.SetResult(GridRows({}));
   for (int i = 0; i < static_cast<int>(std::size(kGrid)); ++i) {
@@ -162,14 +168,10 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
   entry->setFixedWidth(460);
   BuildEntryPanel(entry);
 
-  auto* shortcuts = new QWidget(central);
-  shortcuts->setObjectName("pnlAtalhos");
-  shortcuts->setAttribute(Qt::WA_StyledBackground);
-  auto* shortcutsLayout = new QHBoxLayout(shortcuts);
-  shortcutsLayout->addWidget(
-      new QLabel("F2 Fechar Venda   F4 Retirar Item   F5 Consultar Item   F10 Desconto no Item   F11 Balança   "
-                 "F12 Cancelar Venda   Ctrl+D Devolução   Esc Fechar Tela",
-                 shortcuts));
+  pnlAtalhos = new QWidget(central);
+  pnlAtalhos->setObjectName("pnlAtalhos");
+  pnlAtalhos->setAttribute(Qt::WA_StyledBackground);
+  pnlAtalhos->hide();
 
   // pnlCentral: the item grid and the entry panel, or the configuration form in their place.
   pnlCentral = new QWidget(central);
@@ -189,10 +191,14 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(top);
   layout->addWidget(pnlCentral, 1);
-  layout->addWidget(shortcuts);
+  layout->addWidget(pnlAtalhos);
   setCentralWidget(central);
 
   Bind();
+  pnlHelp = app::MontarAtalhos(pnlAtalhos, [this](const std::string& texto) {
+    const auto found = acoes_.find(texto);
+    return found == acoes_.end() ? nullptr : found->second;
+  });
   configurar_grade();
   MostrarVenda();
 }
@@ -321,11 +327,11 @@ void TFrm_Principal::BuildMenu() {
   struct MenuItem {
     const char* text;
     QKeySequence key;
-    std::function<void()> command;  // empty: a command of a later version
+    std::function<void()> command;  // empty: a command of a later version, shown disabled
     const char* failureText = app::FormBinding::kFalhaInesperada;
   };
   const MenuItem items[] = {
-      {"Help", QKeySequence(Qt::Key_F1), {}},
+      {"Help", QKeySequence(Qt::Key_F1), [this] { btnF1Click(); }},
       {"Fechar Venda", QKeySequence(Qt::Key_F2), [this] { fechamento_.btnF2Click(); }, "Falha F2 Fechar Venda"},
       {"Retirar Item", QKeySequence(Qt::Key_F4), [this] { comandos_.btnF4Click(); }, "Falha F4 Retirar Item"},
       {"Consultar Item", QKeySequence(Qt::Key_F5), [this] { btnF5Click(); }, "Falha F5 Consultar Item"},
@@ -335,13 +341,13 @@ void TFrm_Principal::BuildMenu() {
       {"Fechar Caixa", QKeySequence(Qt::Key_F9), [this] { caixa_.btnF9Click(); }},
       {"Desconto no Item", QKeySequence(Qt::Key_F10), [this] { comandos_.DescontonoItem1Click(); },
        "Falha Adicionar Desconto no Item"},
-      {"Balança", QKeySequence(Qt::Key_F11), {}},
+      {"Balança", QKeySequence(Qt::Key_F11), [this] { balanca_.btnF11Click(); }},
       {"Cancelar Venda", QKeySequence(Qt::Key_F12), [this] { venda_.btnF12Click(); }},
       {"Desconto no Total", QKeySequence(Qt::CTRL | Qt::Key_F10), [this] { comandos_.DescontonoTotal1Click(); },
        "Falha Adicionar Desconto no Total"},
       {"Listar Vendas", QKeySequence(Qt::CTRL | Qt::Key_L), [this] { listaVendas_.ListarVendas1Click(); },
        "Falha ao Listar Vendas"},
-      {"Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), {}},
+      {"Abrir Gaveta", QKeySequence(Qt::CTRL | Qt::Key_G), [this] { gaveta_.AbrirGaveta1Click(); }},
       {"Devolução", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { venda_.Devoluo1Click(); }},
       {"Cadastro Produto", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), [this] { CadastroProduto1Click(); },
        "Falha Cadastro Produto"},
@@ -349,9 +355,12 @@ void TFrm_Principal::BuildMenu() {
   for (const MenuItem& item : items) {
     auto* action = new QAction(item.text, this);
     action->setShortcut(item.key);
-    const QString text = item.text;
-    std::function<void()> command = item.command ? item.command : [this, text] { NaoDisponivel(text); };
-    binding_.On(action, &QAction::triggered, command, item.failureText);
+    if (item.command) {
+      binding_.On(action, &QAction::triggered, item.command, item.failureText);
+    } else {
+      action->setEnabled(false);
+    }
+    acoes_[item.text] = action;
     addAction(action);
   }
   auto* impressao = new QAction("Impressao Caixa", this);
@@ -364,10 +373,6 @@ void TFrm_Principal::BuildMenu() {
   addAction(popFechar);
   binding_.On(popFechar, &QAction::triggered, [this] { venda_.popFecharClick(); });
   setContextMenuPolicy(Qt::ActionsContextMenu);
-}
-
-void TFrm_Principal::NaoDisponivel(const QString& command) {
-  prompter_.ShowWarning(command.toStdString() + ": comando ainda não disponível nesta versão.");
 }
 
 void TFrm_Principal::configurar_grade() {
@@ -398,7 +403,8 @@ bool TFrm_Principal::FormShow(TFrm_Login& login) {
   app::UnfinishedSales pagas(vendas_, errorLog_, prompter_, nfce_, shopFolder_);
   binding_.Run([&] { pagas.Oferecer(operador_.ven_id, venda_.memHistorico); });
   fechamento_.PostPendingStock(operador_.ven_id);
-  MostrarBotaoTEF();
+  gaveta_.configurar_gaveta();
+  carregar_logo();
   iniciar_venda();
   // The login dialog had the keyboard; give it back to the sale screen so the operator
   // can type the first code at once.
@@ -565,4 +571,40 @@ void TFrm_Principal::recarregar_logo(const std::string& arquivo) {
   const QPixmap logo(QString::fromStdString(arquivo));
   imgLogo->setPixmap(logo.isNull() ? QPixmap() : logo.scaledToHeight(48, Qt::SmoothTransformation));
   imgLogo->setVisible(!logo.isNull());
+}
+
+// The logo, the shortcut panel and the top bar's support and update buttons.
+
+void TFrm_Principal::MontarBotoesSuporte(QWidget* top, QHBoxLayout* layout) {
+  const auto botao = [&](const char* nome, const char* texto, const char* dica) {
+    auto* button = new QPushButton(texto, top);
+    button->setObjectName(nome);
+    button->setToolTip(dica);
+    button->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(button);
+    return button;
+  };
+  btnAny = botao("btnAny", "AnyDesk", "ANYDESK");
+  btnAmmyy = botao("btnAmmyy", "Ammyy", "AMMYY");
+  btnAtualizar = botao("btnAtualizar", "Atualizar", "ATUALIZAR SISTEMA");
+  binding_.On(btnAny, &QPushButton::clicked, [this] { suporte_.btnAnyClick(); });
+  binding_.On(btnAmmyy, &QPushButton::clicked, [this] { suporte_.btnAmmyyClick(); });
+  binding_.On(btnAtualizar, &QPushButton::clicked, [this] {
+    suporte_.btnAtualizarClick();
+    if (suporte_.TakeQuitRequest()) close();
+  });
+}
+
+void TFrm_Principal::carregar_logo() {
+  try {
+    recarregar_logo(LogoDaEmpresa(vendas_, shopFolder_));
+  } catch (const std::exception& e) {
+    errorLog_.registrar_erro("PDV", "Falha ao Ocultar Campos", e.what());
+  }
+  MostrarBotaoTEF();
+}
+
+void TFrm_Principal::btnF1Click() {
+  pnlAtalhos->setHidden(!pnlAtalhos->isHidden());
+  pnlHelp->show();
 }

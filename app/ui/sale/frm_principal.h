@@ -5,10 +5,15 @@
 // sale's rules, F2 to SaleFinisher, which ends the sale through the payments screen,
 // the ticket or the NFC-e, and F4, F10 and Ctrl+F10 to GuardedSaleCommands, which ask the
 // permissions through the supervisor release dialog, and Ctrl+L to the sales list
-// (app::SalesList); the closing rules and the grid widths from CONFIGRID.INI live here.
+// (app::SalesList); Ctrl+G opens the drawer (app::SaleDrawer), F11 reads the scale
+// (app::SaleScale), F1 shows the shortcut panel and the top bar's buttons start the remote
+// support and the update (app::SupportCommands); the closing rules and the grid widths from
+// CONFIGRID.INI live here.
 // The presenters and what they work with belong to the checkout's wiring unit
 // (app::Checkout), which hands them over as Parts.
+#include <QAction>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -16,6 +21,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,10 +32,13 @@
 #include "app/core/common/prompter.h"
 #include "app/core/finish/sale_finisher.h"
 #include "app/core/nfce/nfce_issuer.h"
+#include "app/core/peripherals/sale_drawer.h"
+#include "app/core/peripherals/sale_scale.h"
 #include "app/core/sale/guarded_sale_commands.h"
 #include "app/core/sale/product_chooser.h"
 #include "app/core/sale/sale_screen.h"
 #include "app/core/sales_list/sales_list.h"
+#include "app/core/support/support_commands.h"
 #include "app/core/tef/tef_screen.h"
 #include "app/db/db_connection.h"
 #include "app/ui/common/db_result_model.h"
@@ -60,6 +69,12 @@ class TFrm_Principal : public QMainWindow {
     app::SalesList& listaVendas;  // Ctrl+L (ListarVendas1Click)
     app::TefScreen& tef;          // the TEF form: its administrative menu
     app::Cadastros& cadastros;    // the registers and the company configuration
+
+    // The drawer (Ctrl+G) and the scale (F11), set up at start; the top bar's remote-support
+    // and update buttons.
+    app::SaleDrawer& gaveta;
+    app::SaleScale& balanca;
+    app::SupportCommands& suporte;
   };
 
   explicit TFrm_Principal(const Parts& parts, QWidget* parent = nullptr);
@@ -81,6 +96,12 @@ class TFrm_Principal : public QMainWindow {
   // Shows btnTEF_ADM exactly when NFCE_ATIVAR_TEF is on; a failure is logged ("Falha ao
   // Ocultar Campos") and leaves the button as it was.
   void MostrarBotaoTEF();
+
+  // The start sequence's logo: the company's (or logo.bmp of the shop folder) in imgLogo,
+  // then the TEF button. A failure is logged ("Falha ao Ocultar Campos").
+  void carregar_logo();
+  // F1: shows or hides the shortcut panel.
+  void btnF1Click();
 
   CurrentOperator& Operador() { return operador_; }
   db::ResultModel& ItemModel() { return itemModel_; }
@@ -110,6 +131,12 @@ class TFrm_Principal : public QMainWindow {
   QPlainTextEdit* memHistorico;
   QCheckBox* cbxConsultaEstoque;
   QPushButton* btnTEF_ADM;
+  QLabel* imgLogo;
+  QWidget* pnlAtalhos;
+  QWidget* pnlHelp;
+  QPushButton* btnAny;
+  QPushButton* btnAmmyy;
+  QPushButton* btnAtualizar;
 
   // The registers and the company configuration: the form takes pnlCentral's place of the
   // item grid (pnlItemGrid) and the entry panel (pnlLeft) while it is shown.
@@ -120,7 +147,6 @@ class TFrm_Principal : public QMainWindow {
   QWidget* pnlItemGrid;
   QWidget* pnlLeft;
   QPushButton* btnConfiguracao;
-  QLabel* imgLogo;
   TFrm_Configuracao_Empresa* Configuracao() const { return configuracao_; }
 
  protected:
@@ -131,7 +157,8 @@ class TFrm_Principal : public QMainWindow {
   void Bind();
   void BuildMenu();
   void btnF5Click();
-  void NaoDisponivel(const QString& command);
+  // The top bar's buttons of the remote support and the update.
+  void MontarBotoesSuporte(QWidget* top, QHBoxLayout* layout);
   // Every field event and command of SaleScreen runs through the binding, with the
   // fields read before (false: the typed price was refused) and the screen shown after.
   bool LerCampos();
@@ -158,4 +185,10 @@ class TFrm_Principal : public QMainWindow {
   app::Cadastros& cadastros_;
   TFrm_Configuracao_Empresa* configuracao_ = nullptr;
   std::vector<QAction*> acoesDesligadas_;  // the screen's keys, off while the configuration is shown
+
+  app::SaleDrawer& gaveta_;
+  app::SaleScale& balanca_;
+  app::SupportCommands& suporte_;
+  // The menu's actions by their text, for the shortcut panel's buttons.
+  std::map<std::string, QAction*> acoes_;
 };

@@ -1,0 +1,197 @@
+// The sale screen's drawer, scale, logo, shortcut panel and support buttons, offscreen, over
+// a whole checkout on the demo shop: the start sequence sets the drawer up and loads the
+// logo, Ctrl+G opens the drawer on its port (LPT3, here a file), F11 reads a simulated
+// scale on a pseudo-terminal (COM7), F1 shows the panel, the update button ends the program.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/checkout.h"
+#include "app/core/tests/open_register.h"
+#include "app/core/tests/recording_prompter.h"
+#include "app/tests/demo_login.h"
+#include "app/ui/sale/frm_liberar.h"
+#include "app/ui/sale/frm_principal.h"
+#include "app/ui/tests/pdf_text.h"
+#include "devices/ports/port_map.h"
+#include "devices/scale/tests/line_scale.h"
+#include "testsupport/firebird_db.h"
+#include "testsupport/pty_pair.h"
+#include "testsupport/temp_dir.h"
+#include "util/files.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class FrmPrincipalDevicesTest : public ::testing::Test {
+ protected:
+  FrmPrincipalDevicesTest() {
+    util::WriteFileAtomic(shop.File("ALIAS.INI"), "[BD1]\nAliasName1=Demo\nServerName1=" + database.Path() + "\n");
+    util::WriteFileAtomic(impressora, "");
+    devices::SetPortMap({{"LPT3", impressora}});
+  }
+  ~FrmPrincipalDevicesTest() override { devices::SetPortMap({}); }
+
+  db::Connection& Connection() { return checkout.Conexoes().uniConexao; }
+  // The start sequence with CAIXA1 logging in.
+  void Start() {
+    TFrm_Login login(shop.Path(), checkout.Conexoes(), prompter, errorLog, &form);
+    form.show();
+    ASSERT_TRUE(StartAsCaixa1(form, login));
+    QApplication::setActiveWindow(&form);
+  }
+  // Ctrl+G with `motivo` typed and SUPERVISOR releasing it once the release dialog shows.
+  void CtrlG(const std::string& motivo) {
+    prompter.inputs = {motivo};
+    QTimer supervisor;
+    QObject::connect(&supervisor, &QTimer::timeout, [&supervisor] {
+      auto* release = dynamic_cast<TFrm_Liberar*>(QApplication::activeModalWidget());
+      if (release == nullptr) return;
+      supervisor.stop();
+      QApplication::setActiveWindow(release);
+      for (auto [field, text] : {std::pair{release->edtUsuario, "SUPERVISOR"}, {release->edtSenha, "9999"}}) {
+        field->setFocus();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+      }
+    });
+    supervisor.start(10);
+    QApplication::setActiveWindow(&form);
+    QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier);
+  }
+  QPushButton* PanelButton(const QString& text) {
+    for (QPushButton* button : form.pnlAtalhos->findChildren<QPushButton*>()) {
+      if (button->text() == text) return button;
+    }
+    return nullptr;
+  }
+  QAction* Action(const QString& text) {
+    for (QAction* action : form.actions()) {
+      if (action->text() == text) return action;
+    }
+    return nullptr;
+  }
+
+  testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
+  testsupport::TempDir shop;
+  const std::string impressora = shop.File("impressora");
+  RecordingPrompter prompter;
+  ErrorLog errorLog{shop.Path(), prompter};
+  app::Checkout checkout{shop.Path(), errorLog, prompter};
+  TFrm_Principal form{checkout.Principal()};
+};
+
+TEST_F(FrmPrincipalDevicesTest, TheStartSetsTheDrawerUpAndCtrlGOpensItOnItsPort) {
+  db::Connection demo;
+  demo.Open(database.Params());
+  demo.Execute("UPDATE configuracao_2 SET nfce_porta_impressora = 'LPT3', nfce_modelo_impressora = ?",
+               {"#27,#112,#0,#25,#250"});
+  ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(shop.File("logo.bmp"))));
+  Start();
+  EXPECT_FALSE(form.imgLogo->pixmap().isNull()) << "logo.bmp of the shop folder";
+  EXPECT_FALSE(form.btnTEF_ADM->isVisible());
+
+  CtrlG("troco");
+  EXPECT_EQ(util::ReadFileBytes(impressora), std::string("\x1b\x70\x00\x19\xfa", 5));
+  const db::ResultSet logs = Connection().Execute("SELECT ven_id, log_descricao, log_chave_registro FROM logs");
+  ASSERT_EQ(logs.RowCount(), 1u);
+  EXPECT_EQ(logs(0, "VEN_ID").AsInteger(), 1);
+  EXPECT_EQ(logs(0, "LOG_DESCRICAO").AsString(), "Abertura Caixa - TROCO");
+  EXPECT_EQ(logs(0, "LOG_CHAVE_REGISTRO").AsString(), "3");
+
+  // A drawer the printer's driver kicks: one blank 85 x 10 mm page.
+  Connection().Execute("UPDATE configuracao_2 SET nfce_abrir_gaveta = 'T'");
+  checkout.GavetaImpressao().SetPdfOutput(shop.File("gaveta.pdf"));
+  CtrlG("sangria");
+  EXPECT_EQ(pdftest::InfoField(shop.File("gaveta.pdf"), "Pages"), "1");
+  EXPECT_EQ(pdftest::InfoField(shop.File("gaveta.pdf"), "Page size"), "241 x 28 pts");  // 85 x 10 mm
+  EXPECT_EQ(util::ReadFileBytes(impressora).size(), 5u) << "and nothing on the port";
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalDevicesTest, F11ReadsTheScaleIntoTheQuantityOfTheProductBeingEntered) {
+  Connection().Open(database.Params());
+  OpenRegister(Connection(), 1);
+  form.Operador() = {1, "CAIXA1"};
+  form.iniciar_venda();
+  form.show();
+  QApplication::setActiveWindow(&form);
+
+  testsupport::PtyPair pty;
+  devices::SetPortMap({{"COM7", pty.SlavePath()}});
+  util::WriteFileAtomic(shop.File("DadosBalanca.ini"),
+                        "[DadosBalanca]\nBalanca=2\nDataBits=8\nBaud=9600\nPorta=COM7\n");
+  devices::testing::LineScale scale(pty);
+  scale.Watch(checkout.Balanca());
+  scale.Answer("\x05", {"\x02"
+                        "000750"
+                        "\x03"});
+
+  form.edtProduto->setFocus();
+  QTest::keyClicks(form.edtProduto, "EXTRAFORTE SOLAR 250G");
+  QTest::keyClick(form.edtProduto, Qt::Key_Return);
+  ASSERT_EQ(form.edtCod_Produto->text(), "54");
+  QTest::keyClick(&form, Qt::Key_F11);
+
+  ASSERT_EQ(form.ItemModel().rowCount(), 1);
+  EXPECT_EQ(form.ItemModel().index(0, 2).data().toString(), "0,750");
+  EXPECT_EQ(form.edtQtd_Produto->text(), "0,00") << "two decimals after the weighed item";
+  EXPECT_EQ(form.edtTotal->text(), "R$ 25,13");
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalDevicesTest, F1ShowsAndHidesTheShortcutPanelWhoseButtonsRunTheKeys) {
+  form.show();
+  QApplication::setActiveWindow(&form);
+  EXPECT_FALSE(form.pnlAtalhos->isVisible()) << "hidden at start";
+  QTest::keyClick(&form, Qt::Key_F1);
+  EXPECT_TRUE(form.pnlAtalhos->isVisible());
+  EXPECT_TRUE(form.pnlHelp->isVisible());
+  EXPECT_EQ(form.pnlAtalhos->height(), 70);
+
+  Strings keys;
+  for (QPushButton* button : form.pnlAtalhos->findChildren<QPushButton*>())
+    keys.push_back(button->text().toStdString());
+  EXPECT_EQ(keys,
+            (Strings{"F2", "F4", "F5", "F6", "F7", "F8", "F9", "F11", "F12", "CTRL + L", "CTRL + ALT + P", "F10"}));
+  QSignalSpy balanca(Action("Balança"), &QAction::triggered);
+  QTest::mouseClick(PanelButton("F11"), Qt::LeftButton);
+  EXPECT_EQ(balanca.count(), 1) << "the button runs the key's command";
+  EXPECT_EQ(PanelButton("CTRL + ALT + P")->isEnabled(), Action("Cadastro Produto")->isEnabled());
+
+  QTest::keyClick(&form, Qt::Key_F1);
+  EXPECT_FALSE(form.pnlAtalhos->isVisible());
+  EXPECT_TRUE(prompter.errors.empty());
+  EXPECT_TRUE(prompter.warnings.empty());
+}
+
+TEST_F(FrmPrincipalDevicesTest, TheUpdateButtonStartsTheUpdaterAndClosesTheScreenByItsRules) {
+  util::WriteFileAtomic(shop.File("Suporte.ini"),
+                        "[Suporte]\nAnyDesk=anydesk-que-nao-existe\n[Atualizacao]\nAtualizadorInterno=atualizar.sh\n");
+  util::WriteFileAtomic(shop.File("atualizar.sh"), "#!/bin/sh\n");
+  std::filesystem::permissions(shop.File("atualizar.sh"), std::filesystem::perms::owner_all);
+  form.show();
+  QApplication::setActiveWindow(&form);
+
+  QTest::mouseClick(form.btnAny, Qt::LeftButton);
+  EXPECT_EQ(prompter.errors, Strings{"Falha ao Carregar Anydesk - Programa não encontrado: anydesk-que-nao-existe"});
+  EXPECT_TRUE(form.isVisible());
+
+  prompter.answers = {true, true};
+  QTest::mouseClick(form.btnAtualizar, Qt::LeftButton);
+  EXPECT_EQ(prompter.questions, (Strings{"Atualizar Direto do Servidor Interno?", "Fechar Tela do PDV?"}));
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(prompter.errors.size(), 1u);
+}
+
+}  // namespace
