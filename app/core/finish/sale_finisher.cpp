@@ -1,6 +1,5 @@
 #include "app/core/finish/sale_finisher.h"
 
-#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -9,15 +8,12 @@
 #include "app/core/sale/sale_screen.h"
 #include "app/core/sale/sale_settings.h"
 #include "util/datetime.h"
-#include "util/number_format.h"
 #include "util/strings.h"
-#include "util/wait.h"
 
 namespace app {
 
 namespace {
 
-constexpr std::chrono::milliseconds kTicketWait{1500};
 constexpr const char* kNfceDenegada = "NFCe Denegada pela SEFAZ! A venda foi encerrada com a nota denegada.";
 
 // What the buyer gave with each method of the payments screen, as the NFC-e declares it.
@@ -201,11 +197,7 @@ void SaleFinisher::imprimir_ticket(bool imprimir) {
     if (LerConfiguracaoVenda(connection_).imprimirSoNFCe) return;
     TicketData ticket = ReadTicket(connection_, screen_.venda.cupPedido, shopFolder_);
     ticket.defaultClient = screen_.nomeCliente == "CONSUMIDOR";
-    ticket.pago = util::FormatMoneyBR(paid_, 2);
-    ticket.troco = util::FormatMoneyBR(change_, 2);
-    ticket.total = util::FormatMoneyBR(paymentsTotal_, 2);
-    util::wait::Sleep(kTicketWait);
-    end_.ticket.Imprimir(ticket);
+    ImprimirTicket(end_.ticket, std::move(ticket), paid_, change_, paymentsTotal_);
   } catch (const std::exception& e) {
     Report("Falha Imprimir Ticket", e);
   }

@@ -10,6 +10,16 @@ namespace app {
 
 namespace {
 
+// One item to move, with its product's columns that the history row copies.
+struct StockItem {
+  int icuId = 0;
+  int proId = 0;
+  double quantidade = 0;
+  double valor = 0;  // unit price
+  bool naoControlaEstoque = false;
+  db::Value gruId, ncmId, embId, marId, forId;
+};
+
 // The items of a sale with the product columns a movement needs; the caller adds which
 // items and their order.
 constexpr const char* kItensDaVenda =
@@ -52,8 +62,8 @@ std::vector<StockItem> ItensPendentes(db::Transaction& transaction, int cupId) {
   return items;
 }
 
-}  // namespace
-
+// One item's movement inside the caller's transaction: the stock change and the history
+// row for sale `cupId` (not the item's status).
 void MoveStock(db::Transaction& transaction, const StockItem& item, int cupId, const std::string& aOperacao,
                bool gravarHistorico) {
   if (item.naoControlaEstoque) return;
@@ -78,6 +88,8 @@ void MoveStock(db::Transaction& transaction, const StockItem& item, int cupId, c
        util::Now(), "Físico", "Baixado", saldo(0, "SALDO_ANTERIOR"), saldo(0, "SALDO_ATUAL"), item.valor,
        item.quantidade, aOperacao == "S" ? "Saída" : "Entrada", hisId});
 }
+
+}  // namespace
 
 int processar_estoque(db::Connection& connection, int cupId, const std::string& aOperacao) {
   const bool gravarHistorico = !LerConfiguracaoVenda(connection).bloqHistEstoque;
@@ -105,7 +117,7 @@ std::vector<int> PaidSalesWithPendingStock(db::Connection& connection, int venId
   return sales;
 }
 
-int estornar_estoque(db::Transaction& transaction, int cupId, const std::string& aOperacao, bool gravarHistorico) {
+void estornar_estoque(db::Transaction& transaction, int cupId, const std::string& aOperacao, bool gravarHistorico) {
   const db::ResultSet rows =
       transaction.Execute(std::string(kItensDaVenda) + "AND icu_status = ? ORDER BY item_nfce.pro_id, item_nfce.icu_id",
                           {cupId, "Baixado"});
@@ -113,7 +125,6 @@ int estornar_estoque(db::Transaction& transaction, int cupId, const std::string&
     MoveStock(transaction, ItemDaLinha(rows, row), cupId, aOperacao, gravarHistorico);
   }
   transaction.Execute("UPDATE item_nfce SET icu_status = ? WHERE cup_id = ?", {"Pendente", cupId});
-  return static_cast<int>(rows.RowCount());
 }
 
 }  // namespace app

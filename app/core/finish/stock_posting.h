@@ -14,16 +14,6 @@
 
 namespace app {
 
-// One item to move, with its product's columns that the history row copies.
-struct StockItem {
-  int icuId = 0;
-  int proId = 0;
-  double quantidade = 0;
-  double valor = 0;  // unit price
-  bool naoControlaEstoque = false;
-  db::Value gruId, ncmId, embId, marId, forId;
-};
-
 // Posts the pending items of sale `cupId` and answers how many this run posted. A failure
 // is thrown and posts nothing: every item stays "Pendente" for the next run.
 int processar_estoque(db::Connection& connection, int cupId, const std::string& aOperacao);
@@ -34,17 +24,11 @@ int processar_estoque(db::Connection& connection, int cupId, const std::string& 
 // NFC-e's answer) and the end of the posting. Oldest first.
 std::vector<int> PaidSalesWithPendingStock(db::Connection& connection, int venId);
 
-// One item's movement inside the caller's transaction: the stock change and the history
-// row for sale `cupId` (not the item's status). The return of a cancelled sale's stock
-// moves its items with it too.
-void MoveStock(db::Transaction& transaction, const StockItem& item, int cupId, const std::string& aOperacao,
-               bool gravarHistorico);
-
 // The reverse of a sale's posting, inside the caller's transaction (the cancellation of
 // its NFC-e): every item of sale `cupId` that was posted ("Baixado") moves its stock back
-// through MoveStock, `aOperacao` being the way back ("E" returns what a sale took out),
-// in product-key order, and every item of the sale becomes "Pendente", so a reversal never
-// moves an item twice. Answers how many posted items it reversed.
-int estornar_estoque(db::Transaction& transaction, int cupId, const std::string& aOperacao, bool gravarHistorico);
+// with the posting's own movement, `aOperacao` being the way back ("E" returns what a sale
+// took out), in product-key order, and every item of the sale becomes "Pendente", so a
+// reversal never moves an item twice.
+void estornar_estoque(db::Transaction& transaction, int cupId, const std::string& aOperacao, bool gravarHistorico);
 
 }  // namespace app

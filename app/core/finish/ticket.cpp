@@ -1,15 +1,20 @@
 #include "app/core/finish/ticket.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <utility>
 
 #include "app/core/common/shop_logo.h"
 #include "app/core/sale/sale_items.h"
 #include "util/number_format.h"
 #include "util/strings.h"
+#include "util/wait.h"
 
 namespace app {
 
 namespace {
+
+constexpr std::chrono::milliseconds kEsperaTicket{1500};
 
 std::string Decimal(util::Currency value) { return util::FormatFixed(value.ToDouble(), 2, ','); }
 
@@ -77,6 +82,15 @@ TicketData ReadTicket(db::Connection& connection, int cupPedido, const std::stri
                                   " - R$: " + Decimal(receivables(row, "CRE_VLR_RECEBER").AsCurrency()));
   }
   return ticket;
+}
+
+void ImprimirTicket(TicketPrinter& printer, TicketData ticket, util::Currency pago, util::Currency troco,
+                    util::Currency total) {
+  ticket.pago = util::FormatMoneyBR(pago, 2);
+  ticket.troco = util::FormatMoneyBR(troco, 2);
+  ticket.total = util::FormatMoneyBR(total, 2);
+  util::wait::Sleep(kEsperaTicket);
+  printer.Imprimir(ticket);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/db/db_connection.h"
+#include "util/currency.h"
 
 namespace app {
 
@@ -55,5 +56,10 @@ class TicketPrinter {
   virtual ~TicketPrinter() = default;
   virtual void Imprimir(const TicketData& ticket) = 0;  // throws when it cannot print
 };
+
+// Prints `ticket` with its paid amount, change and total ("#,##0.00") after the fixed
+// pause a ticket waits before it prints. Throws what the printer throws.
+void ImprimirTicket(TicketPrinter& printer, TicketData ticket, util::Currency pago, util::Currency troco,
+                    util::Currency total);
 
 }  // namespace app

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
-#include <filesystem>
 #include <utility>
 
 #include "app/core/finish/sale_finisher.h"
@@ -54,32 +53,22 @@ std::string DescricaoDaVenda(const PaidSaleNote& nota, const db::ResultSet& vend
 }  // namespace
 
 PaidSaleJournal::PaidSaleJournal(const std::string& shopFolder)
-    : pasta_(util::JoinPath(util::JoinPath(shopFolder, "NFCe"), "Pagas")) {}
-
-std::string PaidSaleJournal::Arquivo(int cupId) const { return util::JoinPath(pasta_, std::to_string(cupId) + ".ini"); }
+    : notas_(util::JoinPath(util::JoinPath(shopFolder, "NFCe"), "Pagas"), ".ini") {}
 
 void PaidSaleJournal::Gravar(const PaidSaleNote& nota) const {
-  util::ForceDirectories(pasta_);
-  util::WriteFileAtomic(Arquivo(nota.cupId), TextoDaNota(nota));
+  notas_.Gravar(std::to_string(nota.cupId), TextoDaNota(nota));
 }
 
-void PaidSaleJournal::Remover(int cupId) const {
-  std::error_code erro;
-  std::filesystem::remove(Arquivo(cupId), erro);
-}
+void PaidSaleJournal::Remover(int cupId) const { notas_.Remover(std::to_string(cupId)); }
 
 std::vector<PaidSaleNote> PaidSaleJournal::Notas() const {
   std::vector<PaidSaleNote> notas;
-  std::error_code erro;
-  for (const auto& entrada : std::filesystem::directory_iterator(pasta_, erro)) {
-    const std::filesystem::path& arquivo = entrada.path();
-    if (!entrada.is_regular_file() || arquivo.extension() != ".ini") continue;
-    const std::string nome = arquivo.stem().string();
+  for (const std::string& nome : notas_.Nomes()) {
     int cupId = 0;
     const auto [fim, falha] = std::from_chars(nome.data(), nome.data() + nome.size(), cupId);
     if (falha != std::errc() || fim != nome.data() + nome.size() || cupId <= 0) continue;
     try {
-      notas.push_back(LerNota(cupId, arquivo.string()));
+      notas.push_back(LerNota(cupId, notas_.Arquivo(nome)));
     } catch (const std::exception&) {
       continue;
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/common/error_log.h"
+#include "app/core/common/file_journal.h"
 #include "app/core/common/prompter.h"
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/core/nfce/nfce_sale.h"
@@ -36,9 +37,7 @@ class PaidSaleJournal {
   std::vector<PaidSaleNote> Notas() const;
 
  private:
-  std::string Arquivo(int cupId) const;
-
-  std::string pasta_;
+  FileJournal notas_;
 };
 
 class UnfinishedSales {

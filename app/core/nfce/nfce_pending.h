@@ -7,21 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "app/core/common/file_journal.h"
+
 namespace app {
 
-class NfcePendingJournal {
+class NfcePendingJournal : public FileJournal {
  public:
-  explicit NfcePendingJournal(std::string shopFolder);
+  explicit NfcePendingJournal(const std::string& shopFolder);
 
-  std::string Arquivo(const std::string& chave) const;
-  // Writes the signed document atomically (the folder is made when missing).
-  void Gravar(const std::string& chave, const std::string& xml) const;
   // The keys of the documents waiting, in name order.
-  std::vector<std::string> Chaves() const;
-  void Remover(const std::string& chave) const;
-
- private:
-  std::string pasta_;
+  std::vector<std::string> Chaves() const { return Nomes(); }
 };
 
 }  // namespace app

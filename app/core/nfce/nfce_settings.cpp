@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/core/common/shop_logo.h"
 #include "dfe/dfe_ssl.h"
 #include "dfe/layout/codes_identification.h"
 #include "dfe/layout/time_zone.h"
@@ -237,12 +238,8 @@ void NfceSettingsReader::Ler(const NfceSettingsSource& source, NfceSettings& set
     bool ok = false;
     danfce_.SetTipoDANFE(pcn::TextoParaTipoImpressao(ok, ini.ReadString("DANFE", "Tipo", "0")));
     danfce_.Logo = ShopPath(loja, ini.ReadString("DANFE", "LogoMarca"));
-    const std::string logotipo = ShopPath(loja, source.logotipo);
-    const std::string logoDaLoja = util::JoinPath(loja, "logo.bmp");
-    if (!logotipo.empty() && util::FileExists(logotipo))
-      danfce_.Logo = logotipo;
-    else if (util::FileExists(logoDaLoja))
-      danfce_.Logo = logoDaLoja;
+    // The shop's logo, as the sale screen and the ticket show it, before the INI's own.
+    if (const std::string logo = LogoDaLoja(ShopPath(loja, source.logotipo), loja); !logo.empty()) danfce_.Logo = logo;
     danfce_.Sistema = kSistema;
   }
   danfce_.Impressora = ini.ReadString("Geral", "CaminhoImpressora");

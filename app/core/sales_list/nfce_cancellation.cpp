@@ -54,12 +54,9 @@ NfceCancellation CancelarNFCe(ZOViNfceIssuer& nfce, const std::string& chave, in
     resultado.motivo = e.what();
   }
   const nfe::TRetInfEventoCollection& respostas = envio.EventoRetorno().retEvento;
-  if (respostas.Count() > 0) {
-    resultado.cStat = respostas[0].RetInfEvento.cStat;
-    if (nfe::EventRegistered(resultado.cStat)) {
-      resultado.answer = CancellationAnswer::Registered;
-      return resultado;
-    }
+  if (respostas.Count() > 0 && nfe::EventRegistered(respostas[0].RetInfEvento.cStat)) {
+    resultado.answer = CancellationAnswer::Registered;
+    return resultado;
   }
   const bool respondido = respostas.Count() > 0 && resultado.motivo.empty();
   if (respondido) resultado.motivo = respostas[0].RetInfEvento.xMotivo;

@@ -21,7 +21,6 @@ enum class CancellationAnswer {
 
 struct NfceCancellation {
   CancellationAnswer answer = CancellationAnswer::Failed;
-  int cStat = 0;  // the event's answer, 0 without one
   std::string motivo;
 };
 

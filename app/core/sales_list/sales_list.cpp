@@ -1,6 +1,5 @@
 #include "app/core/sales_list/sales_list.h"
 
-#include <chrono>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -10,8 +9,6 @@
 #include "app/core/sales_list/nfce_cancellation.h"
 #include "app/core/sales_list/sale_cancellation.h"
 #include "nfe/nfe_component.h"
-#include "util/number_format.h"
-#include "util/wait.h"
 
 namespace app {
 
@@ -19,8 +16,6 @@ namespace {
 
 constexpr const char* kAutorizado = "Autorizado";
 constexpr std::size_t kTamanhoChave = 44;
-// The ticket waits as the sale's own ticket does before it prints.
-constexpr std::chrono::milliseconds kEsperaTicket{1500};
 
 constexpr const char* kFalhaCancelar = "Falha ao Cancelar NFCe - ";
 
@@ -123,11 +118,7 @@ void SalesList::reimprimir_ticket(const Venda& venda) {
     // The title stops at the buyer's name, and the payments are not listed again.
     ticket.defaultClient = true;
     ticket.paymentLines.clear();
-    ticket.pago = util::FormatMoneyBR(venda.totRecebido, 2);
-    ticket.troco = util::FormatMoneyBR(venda.totTroco, 2);
-    ticket.total = util::FormatMoneyBR(venda.totCupom, 2);
-    util::wait::Sleep(kEsperaTicket);
-    ticket_.Imprimir(ticket);
+    ImprimirTicket(ticket_, std::move(ticket), venda.totRecebido, venda.totTroco, venda.totCupom);
   } catch (const std::exception& e) {
     prompter_.ShowWarning(std::string("Falha ") + e.what());
   }

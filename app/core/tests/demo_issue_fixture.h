@@ -12,7 +12,6 @@
 
 #include "app/core/finish/sale_finisher.h"
 #include "app/core/nfce/nfce_issuer.h"
-#include "app/core/sale/sale_items.h"
 #include "app/core/tests/demo_shop_fixture.h"
 #include "app/core/tests/fake_chooser.h"
 #include "app/core/tests/recording_prompter.h"
@@ -47,15 +46,8 @@ class DemoIssueFixture : public ::testing::Test {
     screen.iniciar_venda();
   }
 
-  void Item(int proId, const char* price, double quantity) {
-    InserirItem(connection,
-                {screen.venda.cupId, screen.venda.cupPedido, proId, util::Currency::Parse(price), quantity});
-    screen.calcular_total();
-  }
-  double Stock(int proId) {
-    return connection.Execute("SELECT pro_qtd_estoque FROM produto WHERE pro_id = ?", {proId})(0, "PRO_QTD_ESTOQUE")
-        .AsDouble();
-  }
+  void Item(int proId, const char* price, double quantity) { AddSaleItem(connection, screen, proId, price, quantity); }
+  double Stock(int proId) { return StockOf(connection, proId); }
   std::string Errors() const {
     std::string text;
     for (const std::string& error : prompter.errors) text += error + "\n";

@@ -72,6 +72,18 @@ class ChosenTef : public app::TefTerminal {
   std::string cpf;
 };
 
+// An item row straight into the open sale of `screen` (the insertion has tests of its own).
+inline void AddSaleItem(db::Connection& connection, SaleScreen& screen, int proId, const char* price, double quantity) {
+  InserirItem(connection, {screen.venda.cupId, screen.venda.cupPedido, proId, util::Currency::Parse(price), quantity});
+  screen.calcular_total();
+}
+
+// The stock of product `proId` as the database holds it.
+inline double StockOf(db::Connection& connection, int proId) {
+  return connection.Execute("SELECT pro_qtd_estoque FROM produto WHERE pro_id = ?", {proId})(0, "PRO_QTD_ESTOQUE")
+      .AsDouble();
+}
+
 class SaleEndFixture : public SaleScreenFixture {
  protected:
   SaleEndFixture() {
@@ -80,11 +92,8 @@ class SaleEndFixture : public SaleScreenFixture {
   }
   ~SaleEndFixture() override { util::SetClock(nullptr); }
 
-  // Item rows straight into the open sale (the insertion has tests of its own).
   void AddItem(int proId, const char* price, double quantity) {
-    InserirItem(connection,
-                {screen.venda.cupId, screen.venda.cupPedido, proId, util::Currency::Parse(price), quantity});
-    screen.calcular_total();
+    AddSaleItem(connection, screen, proId, price, quantity);
   }
   void SetConfig(const std::string& column, const std::string& value) {
     connection.Execute("UPDATE configuracao_2 SET " + column + " = ?", {value});
@@ -134,10 +143,7 @@ class SaleEndFixture : public SaleScreenFixture {
         "cup_tot_cupom, cup_tot_recebido, cup_tot_troco FROM nfce WHERE cup_id = ?",
         {cupId});
   }
-  double Stock(int proId) {
-    return connection.Execute("SELECT pro_qtd_estoque FROM produto WHERE pro_id = ?", {proId})(0, "PRO_QTD_ESTOQUE")
-        .AsDouble();
-  }
+  double Stock(int proId) { return StockOf(connection, proId); }
 
   testsupport::ScopedFakeTiming timing;
   ScriptedPayments payments;

@@ -24,6 +24,15 @@ class SaleScreenTest : public SaleScreenFixture {
         {screen.venda.cupId});
   }
 
+  // The product of internal code `code` as a lookup finds it.
+  ProductRow Product(const char* code) {
+    const db::ResultSet rows = connection.Execute(
+        "SELECT pro_id, pro_cod_interno, pro_descricao, pro_vlr_venda, pro_vlr_balcao, pro_vlr_custo, pro_qtd_estoque "
+        "FROM produto WHERE pro_cod_interno = ?",
+        {code});
+    return ProductRow::FromSearch(rows, 0);
+  }
+
   // Types a code into the code field and leaves it.
   void EnterCode(const std::string& code) {
     screen.entrada.codigo = code;
@@ -298,11 +307,7 @@ TEST_F(SaleScreenTest, PriceRulesOfTheSaleClient) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     screen.codCliente = c.client;
-    const db::ResultSet rows = connection.Execute(
-        "SELECT pro_id, pro_cod_interno, pro_descricao, pro_vlr_venda, pro_vlr_balcao, pro_vlr_custo, pro_qtd_estoque "
-        "FROM produto WHERE pro_cod_interno = ?",
-        {c.code});
-    screen.preencher_produto(ProductRow::FromSearch(rows, 0));
+    screen.preencher_produto(Product(c.code));
     EXPECT_EQ(screen.entrada.valor, Money(c.price));
     EXPECT_EQ(screen.pnlPromoVisivel, c.promoPanel);
     // The description is red and bold for a product on promotion only, not for the ones after it.
@@ -317,17 +322,14 @@ TEST_F(SaleScreenTest, PriceRulesOfTheSaleClient) {
 // again, so a row another connection changed, restored or even removed meanwhile never
 // makes a product just found "não encontrado".
 TEST_F(SaleScreenTest, AnItemIsRecordedWithTheProductItsLookupFound) {
-  const db::ResultSet rows = connection.Execute(
-      "SELECT pro_id, pro_cod_interno, pro_descricao, pro_vlr_venda, pro_vlr_balcao, pro_vlr_custo, pro_qtd_estoque "
-      "FROM produto WHERE pro_cod_interno = ?",
-      {"908"});
-  screen.preencher_produto(ProductRow::FromSearch(rows, 0));
+  const ProductRow product = Product("908");
+  screen.preencher_produto(product);
   screen.entrada.codigo = "908";
   connection.Execute("DELETE FROM produto WHERE pro_cod_interno = ?", {"908"});
   screen.incluir_item();
   EXPECT_TRUE(prompter.errors.empty()) << prompter.errors.front();
   ASSERT_EQ(Items().RowCount(), 1u);
-  EXPECT_EQ(Items()(0, "PRO_ID").AsInteger(), rows(0, "PRO_ID").AsInteger());
+  EXPECT_EQ(Items()(0, "PRO_ID").AsInteger(), product.proId);
   EXPECT_EQ(Items()(0, "ICU_VLR_CUSTO").AsDouble(), 9.5);
 }
 

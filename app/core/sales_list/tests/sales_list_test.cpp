@@ -165,9 +165,10 @@ class LateCancellationTest : public SalesListTest {
 };
 
 // SEFAZ registers a cancellation after its deadline with 155: the NFC-e is cancelled all
-// the same, and so is the sale.
+// the same, and so is the sale, on that answer alone (the query of the key is down).
 TEST_F(LateCancellationTest, AnNfceCancelledLateCancelsItsSaleToo) {
   const int sale = Sell({{1, "16.2", 2}});
+  sefaz->Services().AddScript(demo_test::OnService(sefaz_standin::service::kConsult, Scripted::OutOfService, 108));
   Cancel(sale);
   EXPECT_TRUE(prompter.errors.empty()) << Errors();
   EXPECT_EQ(prompter.infos, std::vector<std::string>{kSuccess});

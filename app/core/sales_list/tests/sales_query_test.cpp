@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/sales_list/tests/day_of_sales.h"
 #include "testsupport/firebird_db.h"
 
 namespace {
@@ -20,19 +21,10 @@ class SalesQueryTest : public ::testing::Test {
     connection.Open(database.Params());
     // Sales 1 to 12 on 10/03/2026, one an hour from 08:00, the odd ones authorised; sale
     // 13 on 11/03/2026 at 23:59:30; sale 14 still open (no status); sale 15 on 12/03 at 00:00.
-    for (int sale = 1; sale <= 12; ++sale) {
-      Sale(sale, DateTime::Encode(2026, 3, 10, 7 + sale), sale % 2 ? "Autorizado" : "Emitido", sale * 10);
-    }
-    Sale(13, DateTime::Encode(2026, 3, 11, 23, 59, 30), "Cancelado", 5);
-    Sale(14, DateTime(), nullptr, 7);
-    Sale(15, DateTime::Encode(2026, 3, 12), "Emitido", 3);
-  }
-
-  void Sale(int id, DateTime emissao, const char* status, int total) {
-    connection.Execute(
-        "INSERT INTO nfce (cup_id, cup_pedido, cup_dta_emissao, cup_status, cup_tot_cupom) VALUES (?, ?, ?, ?, ?)",
-        {id, id, emissao.IsEmpty() ? db::Value(nullptr) : db::Value(emissao),
-         status ? db::Value(status) : db::Value(nullptr), total});
+    sales_list_test::InsertDayOfSales(connection);
+    sales_list_test::InsertSale(connection, 13, DateTime::Encode(2026, 3, 11, 23, 59, 30), "Cancelado", 5);
+    sales_list_test::InsertSale(connection, 14, DateTime(), nullptr, 7);
+    sales_list_test::InsertSale(connection, 15, DateTime::Encode(2026, 3, 12), "Emitido", 3);
   }
 
   std::vector<int> Listed(const app::SalesFilter& filter) {

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/core/nfce/nfce_issuer.h"
+#include "app/core/sales_list/tests/day_of_sales.h"
 #include "app/core/tests/sale_screen_fixture.h"
 #include "nfe/danfce_class.h"
 #include "testsupport/fake_timing.h"
@@ -28,12 +29,7 @@ class NoDialog : public app::SalesListDialog {
 class FrmListaVendasTest : public SaleScreenFixture {
  protected:
   FrmListaVendasTest() {
-    // Sales 1 to 12 on 10/03/2026, one an hour from 08:00, the odd ones authorised.
-    for (int sale = 1; sale <= 12; ++sale) {
-      connection.Execute(
-          "INSERT INTO nfce (cup_id, cup_pedido, cup_dta_emissao, cup_status, cup_tot_cupom) VALUES (?, ?, ?, ?, ?)",
-          {sale, sale, util::DateTime::Encode(2026, 3, 10, 7 + sale), sale % 2 ? "Autorizado" : "Emitido", sale * 10});
-    }
+    sales_list_test::InsertDayOfSales(connection);
     form.show();
     QApplication::setActiveWindow(&form);
   }
