@@ -263,6 +263,18 @@ TEST_F(ProductRegisterTest, AFailedSaveIsReportedAndKeepsThePage) {
             "ARROZ BRANCO TIPO 1 BOA VISTA 1KG");
 }
 
+TEST_F(ProductRegisterTest, AFailedNewIsReportedAndOpensNoPage) {
+  cadastro.FormShow();
+  const long long produtos = Count("SELECT COUNT(*) FROM produto");
+  connection.Execute("DROP GENERATOR gen_produto_id");  // the key cannot be taken
+  prompter.answers.push_back(true);
+  cadastro.btnCadastrarClick();
+  ASSERT_EQ(prompter.errors.size(), 1u);
+  EXPECT_EQ(prompter.errors[0].rfind("Falha ao Iniciar Registro\r\n", 0), 0u);
+  EXPECT_EQ(cadastro.Aba(), ProductTab::Lista);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM produto"), produtos);
+}
+
 TEST_F(ProductRegisterTest, AProductInSalesIsNotDeleted) {
   connection.Execute("INSERT INTO item_nfce (icu_id, cup_id, pro_id, icu_qtd_produto) VALUES (1, 1, 8, 1)");
   connection.Execute("INSERT INTO item_nfce (icu_id, cup_id, pro_id, icu_qtd_produto) VALUES (2, 2, 8, 1)");
