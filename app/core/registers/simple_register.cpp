@@ -46,17 +46,16 @@ namespace {
 // `rows` without row `skip`, and with `extra` at its end when given.
 db::ResultSet Rebuilt(const db::ResultSet& rows, std::optional<std::size_t> skip, const db::ResultSet& extra) {
   db::ResultSet result(rows.Columns());
-  for (std::size_t i = 0; i < rows.RowCount(); ++i) {
-    if (skip == i) continue;
-    std::vector<db::Value> row;
-    for (std::size_t c = 0; c < rows.ColumnCount(); ++c) row.push_back(rows.At(i, c));
-    result.AddRow(std::move(row));
-  }
-  for (std::size_t i = 0; i < extra.RowCount(); ++i) {
-    std::vector<db::Value> row;
-    for (std::size_t c = 0; c < extra.ColumnCount(); ++c) row.push_back(extra.At(i, c));
-    result.AddRow(std::move(row));
-  }
+  const auto append = [&result](const db::ResultSet& from, std::optional<std::size_t> left) {
+    for (std::size_t i = 0; i < from.RowCount(); ++i) {
+      if (left == i) continue;
+      std::vector<db::Value> row;
+      for (std::size_t c = 0; c < from.ColumnCount(); ++c) row.push_back(from.At(i, c));
+      result.AddRow(std::move(row));
+    }
+  };
+  append(rows, skip);
+  append(extra, std::nullopt);
   return result;
 }
 
@@ -159,7 +158,8 @@ int SimpleRegister::Gravar() {
   return static_cast<int>(gravado(0, definicao_.chave).AsInteger());
 }
 
-// The saved row read again in place of the row it was, or after the others when new.
+// The saved row read again and made current, after the other rows (an edited row leaves its
+// old place).
 void SimpleRegister::Mostrar(int id) {
   std::optional<std::size_t> anterior;
   for (std::size_t i = 0; i < linhas_.RowCount(); ++i)
