@@ -141,12 +141,17 @@ int SimpleRegister::Gravar() {
   const CampoRegistro& b = definicao_.campos[1];
   db::ResultSet gravado;
   if (estado_ == Estado::Inserindo) {
-    const bool inativa = definicao_.colunaInativa != nullptr;
-    gravado =
-        connection_.Execute(std::string("INSERT INTO ") + definicao_.tabela + " (" + a.coluna + ", " + b.coluna +
-                                (inativa ? std::string(", ") + definicao_.colunaInativa : "") + ") VALUES (?, ?" +
-                                (inativa ? ", ?" : "") + ") RETURNING " + definicao_.chave,
-                            inativa ? db::Params{valores[0], valores[1], "F"} : db::Params{valores[0], valores[1]});
+    std::string colunas = std::string(a.coluna) + ", " + b.coluna;
+    std::string marcas = "?, ?";
+    db::Params params{valores[0], valores[1]};
+    if (definicao_.colunaInativa) {
+      colunas += std::string(", ") + definicao_.colunaInativa;
+      marcas += ", ?";
+      params.emplace_back("F");
+    }
+    gravado = connection_.Execute(std::string("INSERT INTO ") + definicao_.tabela + " (" + colunas + ") VALUES (" +
+                                      marcas + ") RETURNING " + definicao_.chave,
+                                  params);
   } else {
     gravado =
         connection_.Execute(std::string("UPDATE ") + definicao_.tabela + " SET " + a.coluna + " = ?, " + b.coluna +
