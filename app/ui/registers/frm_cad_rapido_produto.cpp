@@ -3,12 +3,10 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIntValidator>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <functional>
-#include <utility>
 
 #include "app/ui/common/grid_columns.h"
 #include "app/ui/common/upper_case_edit.h"

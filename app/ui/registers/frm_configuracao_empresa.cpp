@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
