@@ -232,6 +232,17 @@ TEST_F(ProductRegisterTest, ASaveIsRefusedUntilThePageIsComplete) {
             util::Currency::Parse("0.01"));
 }
 
+TEST_F(ProductRegisterTest, AValueThatIsNoNumberIsRefusedWithThePageKept) {
+  NewProduct("PRODUTO NOVO");
+  cadastro.pagina.vlrCompra = "-";  // the field's validator lets a lone sign through
+  cadastro.btnGravarClick();
+  EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Valor inválido no campo Compra: -"});
+  EXPECT_EQ(cadastro.Aba(), ProductTab::Cadastro);
+  EXPECT_EQ(cadastro.pagina.vlrCompra, "-");
+  EXPECT_EQ(cadastro.pagina.descricao, "PRODUTO NOVO");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM produto WHERE pro_id = 513"), 0);
+}
+
 TEST_F(ProductRegisterTest, EveryNewProductTakesAKeyEvenWhenCancelled) {
   prompter.answers = {false};
   cadastro.btnCadastrarClick();
