@@ -117,13 +117,15 @@ void CompanyConfiguration::btnFecharClick() {
   if (gravar_ao_fechar()) fechar_ = true;
 }
 
-// What the save writes, from fields that passed every check; throws CadastroInvalido.
+// What the save writes, from fields that passed every check, the document first; throws
+// CadastroInvalido.
 CompanySave CompanyConfiguration::Conferir() {
   CompanySave gravacao;
   gravacao.empresa = lida_;
   if (gravacao.empresa.empId <= 0) gravacao.empresa.empId = 1;  // the shop's first company row
   gravacao.empresa.campos = empresa;
   gravacao.empresa.campos.cnpj = remover_pontuacao(empresa.cnpj);
+  if (!documento_valido(gravacao.empresa.campos.cnpj)) throw CadastroInvalido("CNPJ ou CPF Inválido!");
   for (const CampoEmpresa& campo : kCamposEmpresa)
     ConferirTamanho(campo.legenda, gravacao.empresa.campos.*campo.membro, campo.tamanho);
   gravacao.gravarLogotipo = util::ExtractFileExt(edtLogo) == ".bmp";
@@ -133,9 +135,9 @@ CompanySave CompanyConfiguration::Conferir() {
   }
   const std::string nota = util::Trim(edtNumeroNFCe);
   if (!nota.empty() || notaLida_) {
-    if (!SoDigitos(nota) || nota.size() > 9 || std::stoi(nota) < 1)
-      throw CadastroInvalido("Número da NFC-e inválido: digite um número inteiro maior que zero.");
-    if (std::stoi(nota) != notaLida_) gravacao.proximaNota = std::stoi(nota);
+    const int numero = SoDigitos(nota) && nota.size() <= 9 ? std::stoi(nota) : 0;
+    if (numero < 1) throw CadastroInvalido("Número da NFC-e inválido: digite um número inteiro maior que zero.");
+    if (numero != notaLida_) gravacao.proximaNota = numero;
   }
   const std::string serie = util::Trim(edtSerieNFCe);
   if (!serie.empty() && (!SoDigitos(serie) || serie.size() > 3))
@@ -151,10 +153,6 @@ CompanySave CompanyConfiguration::Conferir() {
 
 bool CompanyConfiguration::Gravar() {
   localizar_codigo_IBGE();
-  if (!documento_valido(remover_pontuacao(empresa.cnpj))) {
-    prompter_.ShowWarning("CNPJ ou CPF Inválido!");
-    return false;
-  }
   CompanySave gravacao;
   try {
     gravacao = Conferir();

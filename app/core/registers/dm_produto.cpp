@@ -1,7 +1,6 @@
 #include "app/core/registers/dm_produto.h"
 
 #include <stdexcept>
-#include <vector>
 
 #include "app/core/registers/register_input.h"
 #include "util/strings.h"

@@ -60,7 +60,7 @@ class TdmProduto {
   // nothing.
   void Pesquisar(int indice, const std::string& texto);
   // Every NCM code (NCM_ID, NCM_CODIGO) and package (EMB_ID, EMB_DESCRICAO) into tblNCM
-  // and tblEmbalagem.
+  // and tblEmbalagem, for the product's page (the search does not need them).
   void AbrirListas();
   // The next value of the product key generator, taken for a new product.
   int NovoCodigo();

@@ -43,7 +43,6 @@ void ProductRegister::btnPesquisarClick() { Pesquisar(cbxIndice, edtCampo, std::
 void ProductRegister::Pesquisar(int indice, const std::string& texto, std::optional<int> proId) {
   try {
     dm_.Pesquisar(indice, texto);
-    dm_.AbrirListas();
   } catch (const CadastroInvalido& e) {
     prompter_.ShowWarning(e.what());
     return;

@@ -46,17 +46,16 @@ namespace {
 // `rows` without row `skip`, and with `extra` at its end when given.
 db::ResultSet Rebuilt(const db::ResultSet& rows, std::optional<std::size_t> skip, const db::ResultSet& extra) {
   db::ResultSet result(rows.Columns());
-  for (std::size_t i = 0; i < rows.RowCount(); ++i) {
-    if (skip == i) continue;
-    std::vector<db::Value> row;
-    for (std::size_t c = 0; c < rows.ColumnCount(); ++c) row.push_back(rows.At(i, c));
-    result.AddRow(std::move(row));
-  }
-  for (std::size_t i = 0; i < extra.RowCount(); ++i) {
-    std::vector<db::Value> row;
-    for (std::size_t c = 0; c < extra.ColumnCount(); ++c) row.push_back(extra.At(i, c));
-    result.AddRow(std::move(row));
-  }
+  const auto append = [&result](const db::ResultSet& from, std::optional<std::size_t> left) {
+    for (std::size_t i = 0; i < from.RowCount(); ++i) {
+      if (left == i) continue;
+      std::vector<db::Value> row;
+      for (std::size_t c = 0; c < from.ColumnCount(); ++c) row.push_back(from.At(i, c));
+      result.AddRow(std::move(row));
+    }
+  };
+  append(rows, skip);
+  append(extra, std::nullopt);
   return result;
 }
 
@@ -142,12 +141,17 @@ int SimpleRegister::Gravar() {
   const CampoRegistro& b = definicao_.campos[1];
   db::ResultSet gravado;
   if (estado_ == Estado::Inserindo) {
-    const bool inativa = definicao_.colunaInativa != nullptr;
-    gravado =
-        connection_.Execute(std::string("INSERT INTO ") + definicao_.tabela + " (" + a.coluna + ", " + b.coluna +
-                                (inativa ? std::string(", ") + definicao_.colunaInativa : "") + ") VALUES (?, ?" +
-                                (inativa ? ", ?" : "") + ") RETURNING " + definicao_.chave,
-                            inativa ? db::Params{valores[0], valores[1], "F"} : db::Params{valores[0], valores[1]});
+    std::string colunas = std::string(a.coluna) + ", " + b.coluna;
+    std::string marcas = "?, ?";
+    db::Params params{valores[0], valores[1]};
+    if (definicao_.colunaInativa) {
+      colunas += std::string(", ") + definicao_.colunaInativa;
+      marcas += ", ?";
+      params.emplace_back("F");
+    }
+    gravado = connection_.Execute(std::string("INSERT INTO ") + definicao_.tabela + " (" + colunas + ") VALUES (" +
+                                      marcas + ") RETURNING " + definicao_.chave,
+                                  params);
   } else {
     gravado =
         connection_.Execute(std::string("UPDATE ") + definicao_.tabela + " SET " + a.coluna + " = ?, " + b.coluna +
@@ -159,7 +163,8 @@ int SimpleRegister::Gravar() {
   return static_cast<int>(gravado(0, definicao_.chave).AsInteger());
 }
 
-// The saved row read again in place of the row it was, or after the others when new.
+// The saved row read again and made current, after the other rows (an edited row leaves its
+// old place).
 void SimpleRegister::Mostrar(int id) {
   std::optional<std::size_t> anterior;
   for (std::size_t i = 0; i < linhas_.RowCount(); ++i)

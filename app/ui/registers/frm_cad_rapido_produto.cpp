@@ -3,12 +3,10 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIntValidator>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <functional>
-#include <utility>
 
 #include "app/ui/common/grid_columns.h"
 #include "app/ui/common/upper_case_edit.h"
@@ -20,16 +18,9 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
 
-QLineEdit* NewEdit(const char* name, QWidget* parent, int maxLength = 0) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  if (maxLength > 0) edit->setMaxLength(maxLength);
-  return edit;
-}
-
 // A value or percentage typed the pt-BR way.
 QLineEdit* NewNumberEdit(const char* name, QWidget* parent) {
-  QLineEdit* edit = NewEdit(name, parent, 18);
+  QLineEdit* edit = app::NovoCampo(name, parent, 18);
   edit->setAlignment(Qt::AlignRight);
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9.]{0,12}(,[0-9]{0,4})?"), edit));
   return edit;
@@ -107,17 +98,17 @@ QWidget* TFrm_Cad_Rapido_Produto::BuildList() {
 QWidget* TFrm_Cad_Rapido_Produto::BuildPage() {
   auto* tab = new QWidget(this);
   tab->setObjectName("tbsCadastro");
-  edtCodigo = NewEdit("edtCodigo", tab);
+  edtCodigo = app::NovoCampo("edtCodigo", tab);
   edtCodigo->setReadOnly(true);
   edtCodigo->setFocusPolicy(Qt::NoFocus);
-  edtCodBarras = NewEdit("edtCodBarras", tab, 14);
+  edtCodBarras = app::NovoCampo("edtCodBarras", tab, 14);
   edtCodBarras->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,14}"), edtCodBarras));
-  edtDescricao = NewEdit("edtDescricao", tab, static_cast<int>(app::kTamanhoDescricao));
+  edtDescricao = app::NovoCampo("edtDescricao", tab, app::kTamanhoDescricao);
   ForcarMaiusculas(edtDescricao);
   cbxNCM = new QComboBox(tab);
   cbxNCM->setObjectName("cbxNCM");
   btnNCM = app::NovoBotao("btnNCM", "...", tab);
-  edtEmbalagem = NewEdit("edtEmbalagem", tab, 9);
+  edtEmbalagem = app::NovoCampo("edtEmbalagem", tab, 9);
   edtEmbalagem->setValidator(new QIntValidator(0, 999999999, edtEmbalagem));
   cbxEmbalagem = new QComboBox(tab);
   cbxEmbalagem->setObjectName("cbxEmbalagem");
@@ -150,15 +141,15 @@ QWidget* TFrm_Cad_Rapido_Produto::BuildPage() {
 
   auto* impostos = new QWidget(tab);
   impostos->setObjectName("tbsImpostos");
-  edtCST = NewEdit("edtCST", impostos, static_cast<int>(app::kTamanhoCstCsosn));
+  edtCST = app::NovoCampo("edtCST", impostos, app::kTamanhoCstCsosn);
   edtICMS = NewNumberEdit("edtICMS", impostos);
   edtIPI = NewNumberEdit("edtIPI", impostos);
   edtPIS = NewNumberEdit("edtPIS", impostos);
   edtCofins = NewNumberEdit("edtCofins", impostos);
-  edtCSTPIS = NewEdit("edtCSTPIS", impostos, static_cast<int>(app::kTamanhoCstPis));
-  edtCSTCofins = NewEdit("edtCSTCofins", impostos, static_cast<int>(app::kTamanhoCstCofins));
+  edtCSTPIS = app::NovoCampo("edtCSTPIS", impostos, app::kTamanhoCstPis);
+  edtCSTCofins = app::NovoCampo("edtCSTCofins", impostos, app::kTamanhoCstCofins);
   edtIBPT = NewNumberEdit("edtIBPT", impostos);
-  edtCEST = NewEdit("edtCEST", impostos, static_cast<int>(app::kTamanhoCest));
+  edtCEST = app::NovoCampo("edtCEST", impostos, app::kTamanhoCest);
   cbxNormal = new QCheckBox("Normal", impostos);
   cbxNormal->setObjectName("cbxNormal");
   cbxSubstituido = new QCheckBox("Substituido", impostos);

@@ -47,9 +47,7 @@ TFrm_Cad_Registro::TFrm_Cad_Registro(app::SimpleRegister& cadastro, ErrorLog& er
   auto* fields = new QFormLayout;
   for (std::size_t i = 0; i < edtValores.size(); ++i) {
     const app::CampoRegistro& campo = definicao.campos[i];
-    edtValores[i] = new QLineEdit(pnlGravar);
-    edtValores[i]->setObjectName(QString("edt") + campo.coluna);
-    edtValores[i]->setMaxLength(static_cast<int>(campo.tamanho));
+    edtValores[i] = app::NovoCampo((std::string("edt") + campo.coluna).c_str(), pnlGravar, campo.tamanho);
     if (campo.maiusculas) ForcarMaiusculas(edtValores[i]);
     fields->addRow(campo.legenda, edtValores[i]);
   }

@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -14,13 +13,6 @@
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QLineEdit* NewEdit(const char* name, QWidget* parent, int maxLength) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  edit->setMaxLength(maxLength);
-  return edit;
-}
 
 QPushButton* NewButton(const char* name, const char* text, const char* hint, QWidget* parent) {
   QPushButton* button = app::NovoBotao(name, text, parent);
@@ -36,7 +28,7 @@ QHBoxLayout* WithButton(QLineEdit* edit, QPushButton* button) {
 }
 
 // The CNPJ is typed with its punctuation: "11.222.333/0001-81".
-constexpr int kTamanhoCnpjDigitado = 18;
+constexpr std::size_t kTamanhoCnpjDigitado = 18;
 
 }  // namespace
 
@@ -69,8 +61,8 @@ QWidget* TFrm_Configuracao_Empresa::BuildCompanyPage() {
   for (std::size_t i = 0; i < edtEmpresa.size(); ++i) {
     const app::CampoEmpresa& campo = app::kCamposEmpresa[i];
     const bool cnpj = campo.membro == &app::CompanyFields::cnpj;
-    edtEmpresa[i] = NewEdit((std::string("edt") + campo.coluna).c_str(), page,
-                            cnpj ? kTamanhoCnpjDigitado : static_cast<int>(campo.tamanho));
+    edtEmpresa[i] =
+        app::NovoCampo((std::string("edt") + campo.coluna).c_str(), page, cnpj ? kTamanhoCnpjDigitado : campo.tamanho);
     ForcarMaiusculas(edtEmpresa[i]);
     form->addRow(campo.legenda, edtEmpresa[i]);
     if (campo.membro == &app::CompanyFields::codigoIbge) edtCod_IBGE = edtEmpresa[i];
@@ -91,29 +83,29 @@ QWidget* TFrm_Configuracao_Empresa::BuildSettingsPage() {
     regimeLayout->addWidget(option);
   }
 
-  edtNumeroNFCe = NewEdit("edtNumeroNFCe", page, 9);
+  edtNumeroNFCe = app::NovoCampo("edtNumeroNFCe", page, 9);
   edtNumeroNFCe->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), edtNumeroNFCe));
-  edtLogo = NewEdit("edtLogo", page, static_cast<int>(app::kTamanhoLogotipo));
+  edtLogo = app::NovoCampo("edtLogo", page, app::kTamanhoLogotipo);
   btnLogo = NewButton("btnLogo", "...", "Fotos BMP (*.bmp)", page);
   imgLogo = new QLabel(page);
   imgLogo->setObjectName("imgLogo");
   imgLogo->setFixedSize(160, 120);
   imgLogo->setAlignment(Qt::AlignCenter);
-  edtCertificado = NewEdit("edtCertificado", page, 260);
+  edtCertificado = app::NovoCampo("edtCertificado", page, 260);
   btnCertificado = NewButton("btnCertificado", "...", "Arquivo Certificado (*.pfx *.p12)", page);
-  edtSenha_Cert = NewEdit("edtSenha_Cert", page, 100);
+  edtSenha_Cert = app::NovoCampo("edtSenha_Cert", page, 100);
   edtSenha_Cert->setEchoMode(QLineEdit::Password);
-  edtCSC = NewEdit("edtCSC", page, 100);
-  edtIDToken = NewEdit("edtIDToken", page, 20);
-  edtSerieNFCe = NewEdit("edtSerieNFCe", page, 3);
+  edtCSC = app::NovoCampo("edtCSC", page, 100);
+  edtIDToken = app::NovoCampo("edtIDToken", page, 20);
+  edtSerieNFCe = app::NovoCampo("edtSerieNFCe", page, 3);
   edtSerieNFCe->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), edtSerieNFCe));
   btnOpenPathXML = NewButton("btnOpenPathXML", "ABRIR PASTA DO XML", "ABRIR PASTA DO XML", page);
 
   pnlLogin = new QGroupBox(page);
   pnlLogin->setObjectName("pnlLogin");
-  edtLogin = NewEdit("edtLogin", pnlLogin, static_cast<int>(app::kTamanhoLogin));
+  edtLogin = app::NovoCampo("edtLogin", pnlLogin, app::kTamanhoLogin);
   ForcarMaiusculas(edtLogin);
-  edtSenha = NewEdit("edtSenha", pnlLogin, static_cast<int>(app::kTamanhoSenha));
+  edtSenha = app::NovoCampo("edtSenha", pnlLogin, app::kTamanhoSenha);
   edtSenha->setEchoMode(QLineEdit::Password);
   auto* login = new QFormLayout(pnlLogin);
   login->addRow("USUÁRIO", edtLogin);

@@ -20,7 +20,7 @@ constexpr double kHeaderHeight = 62;
 constexpr double kCodeWidth = 90;
 constexpr double kValueWidth = 110;
 
-const QMarginsF kMargins(10, 10, 10, 10);  // millimetres
+const QMarginsF kMargins(10, 10, 10, 10);  // millimetres, on paper and in the PDF
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -119,7 +119,7 @@ TFrm_Lista_Impressao_Produto::TFrm_Lista_Impressao_Produto(const app::ProductLis
   setWindowTitle("Lista de Produtos");
   resize(900, 700);
   printer_.setPageSize(QPageSize(QPageSize::A4));
-  printer_.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+  printer_.setPageMargins(app::kMargins, QPageLayout::Millimeter);
   printer_.setDocName(app::ProductListReport::kTitulo);
 
   rlrLista_Impressao_Produto = new QPrintPreviewWidget(&printer_, this);

@@ -14,6 +14,13 @@ QPushButton* NovoBotao(const char* nome, const QString& texto, QWidget* parent) 
   return botao;
 }
 
+QLineEdit* NovoCampo(const char* nome, QWidget* parent, std::size_t tamanho) {
+  auto* campo = new QLineEdit(parent);
+  campo->setObjectName(nome);
+  if (tamanho > 0) campo->setMaxLength(static_cast<int>(tamanho));
+  return campo;
+}
+
 QTableView* NovaGrade(const char* nome, QAbstractItemModel* modelo, QWidget* parent) {
   auto* grade = new QTableView(parent);
   grade->setObjectName(nome);

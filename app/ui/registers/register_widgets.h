@@ -1,5 +1,6 @@
 #pragma once
-// What the register forms share: named buttons that the keyboard passes over, the read-only
+// What the register forms share: named buttons that the keyboard passes over, named edit
+// fields sized to their columns, the read-only
 // grid of a register's rows, the search bar (criterion, upper-case text, "Pesquisar"), and
 // commands that run from a key and from their button as steps of the form's binding.
 #include <QAbstractItemModel>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QWidget>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 
@@ -18,6 +20,8 @@
 namespace app {
 
 QPushButton* NovoBotao(const char* nome, const QString& texto, QWidget* parent);
+// A named edit field that takes at most `tamanho` characters (0: no limit of its own).
+QLineEdit* NovoCampo(const char* nome, QWidget* parent, std::size_t tamanho = 0);
 // Whole rows selected one at a time, never edited, no row numbers.
 QTableView* NovaGrade(const char* nome, QAbstractItemModel* modelo, QWidget* parent);
 

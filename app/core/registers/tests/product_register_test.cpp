@@ -232,6 +232,17 @@ TEST_F(ProductRegisterTest, ASaveIsRefusedUntilThePageIsComplete) {
             util::Currency::Parse("0.01"));
 }
 
+TEST_F(ProductRegisterTest, AValueThatIsNoNumberIsRefusedWithThePageKept) {
+  NewProduct("PRODUTO NOVO");
+  cadastro.pagina.vlrCompra = "-";  // the field's validator lets a lone sign through
+  cadastro.btnGravarClick();
+  EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Valor inválido no campo Compra: -"});
+  EXPECT_EQ(cadastro.Aba(), ProductTab::Cadastro);
+  EXPECT_EQ(cadastro.pagina.vlrCompra, "-");
+  EXPECT_EQ(cadastro.pagina.descricao, "PRODUTO NOVO");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM produto WHERE pro_id = 513"), 0);
+}
+
 TEST_F(ProductRegisterTest, EveryNewProductTakesAKeyEvenWhenCancelled) {
   prompter.answers = {false};
   cadastro.btnCadastrarClick();
@@ -261,6 +272,18 @@ TEST_F(ProductRegisterTest, AFailedSaveIsReportedAndKeepsThePage) {
   EXPECT_EQ(cadastro.Aba(), ProductTab::Cadastro);
   EXPECT_EQ(connection.Execute("SELECT pro_descricao FROM produto WHERE pro_id = 1").At(0, 0).AsString(),
             "ARROZ BRANCO TIPO 1 BOA VISTA 1KG");
+}
+
+TEST_F(ProductRegisterTest, AFailedNewIsReportedAndOpensNoPage) {
+  cadastro.FormShow();
+  const long long produtos = Count("SELECT COUNT(*) FROM produto");
+  connection.Execute("DROP GENERATOR gen_produto_id");  // the key cannot be taken
+  prompter.answers.push_back(true);
+  cadastro.btnCadastrarClick();
+  ASSERT_EQ(prompter.errors.size(), 1u);
+  EXPECT_EQ(prompter.errors[0].rfind("Falha ao Iniciar Registro\r\n", 0), 0u);
+  EXPECT_EQ(cadastro.Aba(), ProductTab::Lista);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM produto"), produtos);
 }
 
 TEST_F(ProductRegisterTest, AProductInSalesIsNotDeleted) {
