@@ -323,7 +323,7 @@ void TFrm_Principal::BuildMenu() {
   struct MenuItem {
     const char* text;
     QKeySequence key;
-    std::function<void()> command;  // empty: a command of a later version, shown disabled
+    std::function<void()> command;
     const char* failureText = app::FormBinding::kFalhaInesperada;
   };
   const MenuItem items[] = {
@@ -351,11 +351,7 @@ void TFrm_Principal::BuildMenu() {
   for (const MenuItem& item : items) {
     auto* action = new QAction(item.text, this);
     action->setShortcut(item.key);
-    if (item.command) {
-      binding_.On(action, &QAction::triggered, item.command, item.failureText);
-    } else {
-      action->setEnabled(false);
-    }
+    binding_.On(action, &QAction::triggered, item.command, item.failureText);
     acoes_[item.text] = action;
     addAction(action);
   }
