@@ -310,6 +310,24 @@ TEST(ScaleParse, ToledoDecimalsComeFromEachFrame) {
   }
 }
 
+// Magellan's long answer: STX, status, six weight digits, its 9th character with the
+// two-decimals bit (value 8), then the rest; a short answer carries no such bit.
+TEST(ScaleParse, MagellanDecimalsComeFromEachFrame) {
+  TZOViBAL bal;
+  bal.SetModelo(balMagellan);
+  const std::string longa = "XX001250";
+  const Frame steps[] = {
+      {"long, two decimals", balMagellan, longa + "8" + std::string(12, '0'), 12.5},
+      {"short, grams, after it: three decimals", balMagellan, S + "001250\r", 1.25},
+      {"long, two decimals again", balMagellan, longa + "8" + std::string(12, '0'), 12.5},
+      {"long, three decimals after two", balMagellan, longa + "0" + std::string(12, '0'), 1.25},
+  };
+  for (const Frame& step : steps) {
+    SCOPED_TRACE(step.name);
+    EXPECT_DOUBLE_EQ(bal.InterpretarRepostaPeso(step.resposta), step.peso);
+  }
+}
+
 TEST(ScaleParse, ReadingsThatKeepOnlyTheFrame) {
   struct Case {
     const char* name;
