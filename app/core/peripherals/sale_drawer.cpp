@@ -25,7 +25,7 @@ SaleDrawer::SaleDrawer(db::Connection& connection, Prompter& prompter, ErrorLog&
 void SaleDrawer::configurar_gaveta() {
   try {
     // The command cannot change while the drawer is active.
-    if (gaveta_.Ativo()) gaveta_.Desativar();
+    gaveta_.Desativar();
     const SaleSettings settings = LerConfiguracaoVenda(connection_);
     if (util::Trim(settings.portaGaveta).empty()) return;
     gaveta_.SetPorta(settings.portaGaveta);
