@@ -64,6 +64,7 @@ TEST(ScaleParse, GenericFieldAtPositionsWhateverTheLocale) {
       {"sign column, negative", balGenerica, S + "-   0.500\r", -2, 2, 9},
       {"sign column, positive", balGenerica, S + "+   1.500\r", 1.5, 2, 9},
       {"sign column, blank", balGenerica, S + "    1.500\r", 1.5, 2, 9},
+      {"sign column, grams, negative", balGenerica, S + "-   0500\r", -2, 2, 8},
       {"signed zero is no weight", balGenerica, S + "-0.000\r", 0, 2, 6},
       {"positions 0 and 0", balGenerica, "AB001250", 0},
       {"empty answer", balGenerica, "", 0, 3, 6},
