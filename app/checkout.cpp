@@ -13,7 +13,6 @@ Checkout::Checkout(std::string shopFolder, ErrorLog& errorLog, Prompter& prompte
       errorLog_(errorLog),
       prompter_(prompter),
       conexoes_(shopFolder_),
-      dmPDV_(conexoes_.uniConexao, errorLog),
       chooser_(conexoes_.uniConexao, prompter, errorLog, janela_),
       venda_(conexoes_.uniConexao, errorLog, prompter, chooser_, operador_),
       tefForm_(errorLog, janela_, tefJanela_),

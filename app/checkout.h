@@ -11,7 +11,6 @@
 #include "app/core/cash/cash_register.h"
 #include "app/core/cash/closing_report_command.h"
 #include "app/core/common/current_operator.h"
-#include "app/core/common/dm_pdv.h"
 #include "app/core/common/error_log.h"
 #include "app/core/common/prompter.h"
 #include "app/core/common/smtp_mail.h"
@@ -65,7 +64,6 @@ class Checkout {
   TFrm_Principal::Parts Principal();
 
   ShopConnections& Conexoes() { return conexoes_; }
-  TdmPDV& dmPDV() { return dmPDV_; }
   ZOViNfceIssuer& NFCe() { return nfce_; }
   TZOViNFeDANFCeFortes& DANFCe() { return danfce_; }
   QtTicketPrinter& Ticket() { return ticket_; }
@@ -83,7 +81,6 @@ class Checkout {
   ErrorLog& errorLog_;
   Prompter& prompter_;
   ShopConnections conexoes_;
-  TdmPDV dmPDV_;
   CurrentOperator operador_;
   DialogParent janela_;
   QuickSearchChooser chooser_;

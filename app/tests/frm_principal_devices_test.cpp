@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,9 +18,11 @@
 #include "app/core/tests/open_register.h"
 #include "app/core/tests/recording_prompter.h"
 #include "app/tests/demo_login.h"
+#include "app/tests/supervisor_release.h"
 #include "app/ui/sale/frm_liberar.h"
 #include "app/ui/sale/frm_principal.h"
 #include "app/ui/tests/pdf_text.h"
+#include "app/ui/tests/when_modal.h"
 #include "devices/ports/port_map.h"
 #include "devices/scale/tests/line_scale.h"
 #include "testsupport/firebird_db.h"
@@ -53,19 +54,7 @@ class FrmPrincipalDevicesTest : public ::testing::Test {
   // Ctrl+G with `motivo` typed and SUPERVISOR releasing it once the release dialog shows.
   void CtrlG(const std::string& motivo) {
     prompter.inputs = {motivo};
-    QTimer supervisor;
-    QObject::connect(&supervisor, &QTimer::timeout, [&supervisor] {
-      auto* release = dynamic_cast<TFrm_Liberar*>(QApplication::activeModalWidget());
-      if (release == nullptr) return;
-      supervisor.stop();
-      QApplication::setActiveWindow(release);
-      for (auto [field, text] : {std::pair{release->edtUsuario, "SUPERVISOR"}, {release->edtSenha, "9999"}}) {
-        field->setFocus();
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-      }
-    });
-    supervisor.start(10);
+    guitest::WhenModal<TFrm_Liberar>(AnswerAsSupervisor);
     QApplication::setActiveWindow(&form);
     QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier);
   }

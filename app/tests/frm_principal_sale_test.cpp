@@ -11,17 +11,21 @@
 #include "app/checkout.h"
 #include "app/core/tests/open_register.h"
 #include "app/core/tests/recording_prompter.h"
+#include "app/tests/supervisor_release.h"
 #include "app/ui/cash/frm_motivo_op_caixa.h"
 #include "app/ui/finish/frm_cad_pagamentos_pdv.h"
 #include "app/ui/sale/frm_consultar_item.h"
 #include "app/ui/sale/frm_liberar.h"
 #include "app/ui/sale/frm_principal.h"
 #include "app/ui/tests/pdf_text.h"
+#include "app/ui/tests/when_modal.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
+
+using guitest::WhenModal;
 
 class FrmPrincipalSaleTest : public ::testing::Test {
  protected:
@@ -174,33 +178,6 @@ TEST_F(FrmPrincipalSaleTest, KeysOfTheMenu) {
   EXPECT_EQ(connection.Execute("SELECT cup_status FROM nfce WHERE cup_id = ?", {sale.toStdString()})(0, "CUP_STATUS")
                 .AsString(),
             "Cancelado");
-}
-
-// Answers the modal dialog of type T once it is the active modal window: polled from the
-// event loops that run while the sale screen's command waits, given up after a few seconds.
-template <typename T>
-void WhenModal(std::function<void(T*)> answer, bool& answered, int attemptsLeft = 300) {
-  QTimer::singleShot(10, [answer = std::move(answer), &answered, attemptsLeft]() mutable {
-    auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
-    if (!dialog) {
-      if (attemptsLeft > 0) WhenModal<T>(std::move(answer), answered, attemptsLeft - 1);
-      return;
-    }
-    QApplication::setActiveWindow(dialog);
-    answered = true;
-    answer(dialog);
-  });
-}
-
-void TypeInto(QLineEdit* field, const char* text) {
-  field->setFocus();
-  QTest::keyClicks(field, text);
-  QTest::keyClick(field, Qt::Key_Return);
-}
-
-void AnswerAsSupervisor(TFrm_Liberar* release) {
-  TypeInto(release->edtUsuario, "SUPERVISOR");
-  TypeInto(release->edtSenha, "9999");
 }
 
 TEST_F(FrmPrincipalSaleTest, F4AsksTheSupervisorThenTheItemAndRemovesItsLatestRow) {

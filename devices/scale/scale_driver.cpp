@@ -148,14 +148,6 @@ void TZOViBALClass::LerVariasVezes(int leituras, int timeOutMs, bool erroComoRes
   GravaLog(LinhaResultado(separador, ultimaResposta_));
 }
 
-void TZOViBALClass::AjustarDecimais(std::string_view texto, std::size_t posicao, int& divisor) const {
-  constexpr int kDuasDecimais = 100;
-  if (!HasTwoDecimalsBit(texto, posicao) || divisor == kDuasDecimais) return;
-  GravaLog(Carimbo() + " Divisor decimal alterado de " + std::to_string(divisor) + " para " +
-           std::to_string(kDuasDecimais));
-  divisor = kDuasDecimais;
-}
-
 void TZOViBALClass::GravaLog(std::string_view texto, bool traduz, bool adicionaHora) const {
   std::string linha = traduz ? TraduzirBytes(texto) : std::string(texto);
   bool tratado = false;

@@ -3,7 +3,6 @@
 // ENQ, reads one packet, cuts the weight out of the answer at PosIni (a position) for PosFim
 // characters (a count, not an end position), and traces what it sent and received. The
 // drivers of the other models override the request, the reading, the wait and the parse.
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -79,9 +78,6 @@ class TZOViBALClass {
   // last three are equal, else -1; -9 when a read fails. With `erroComoResposta` the error's
   // message becomes UltimaResposta.
   void LerVariasVezes(int leituras, int timeOutMs, bool erroComoResposta, std::string_view separador);
-  // Bit 3 (value 8) of the character at 1-based `posicao` of `texto` switches `divisor` to
-  // 100, for good; the switch is traced.
-  void AjustarDecimais(std::string_view texto, std::size_t posicao, int& divisor) const;
 
  private:
   TZOViDevice* device_;

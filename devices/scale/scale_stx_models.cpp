@@ -39,16 +39,18 @@ void TZOViBALMagellan::SolicitarPeso() { EnviarSolicitacao("W", true, true); }
 double TZOViBALMagellan::InterpretarRepostaPeso(const std::string& aResposta) {
   if (aResposta.empty()) return 0;
   std::string campo;
+  double divisor = 1000;
   if (aResposta.size() < 21) {
     const long long inicio = PosOf(kStx, aResposta) + 1;
     const long long etx = PosOf(kEtx, aResposta, inicio);
     campo = etx > 0 ? util::Copy(aResposta, inicio, etx - inicio) : UpTo(aResposta, inicio, kCr);
   } else {
-    AjustarDecimais(aResposta, 9, fpDecimais_);
+    // Bit 3 of the long answer's 9th character marks two decimals, for that answer alone.
+    if (HasTwoDecimalsBit(aResposta, 9)) divisor = 100;
     campo = util::Copy(aResposta, 3, 6);
   }
   campo = util::ReplaceAll(util::Trim(campo), ".", std::string(1, kWeightDecimalSeparator));
-  if (const auto peso = StandardWeight(campo, fpDecimais_, false)) return *peso;
+  if (const auto peso = StandardWeight(campo, divisor, false)) return *peso;
   return StatusFromLetter(campo, 0);
 }
 

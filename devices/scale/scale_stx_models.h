@@ -20,10 +20,6 @@ class TZOViBALMagellan : public TZOViBALClass {
   explicit TZOViBALMagellan(TZOViBAL* owner);
   void SolicitarPeso() override;
   double InterpretarRepostaPeso(const std::string& aResposta) override;
-
- private:
-  // 1000 until a status bit asks for 100, then 100 for good.
-  int fpDecimais_ = 1000;
 };
 
 // The weight 14 characters after the last STX; the reading keeps the answer from that STX.

@@ -25,7 +25,7 @@ SaleDrawer::SaleDrawer(db::Connection& connection, Prompter& prompter, ErrorLog&
 void SaleDrawer::configurar_gaveta() {
   try {
     // The command cannot change while the drawer is active.
-    if (gaveta_.Ativo()) gaveta_.Desativar();
+    gaveta_.Desativar();
     const SaleSettings settings = LerConfiguracaoVenda(connection_);
     if (util::Trim(settings.portaGaveta).empty()) return;
     gaveta_.SetPorta(settings.portaGaveta);
@@ -46,14 +46,9 @@ void SaleDrawer::abrir_gaveta() {
       return;
     }
     if (util::Trim(settings.portaGaveta).empty()) return;
-    try {
-      if (!gaveta_.Ativo()) gaveta_.Ativar();
-      gaveta_.AbreGaveta();
-    } catch (const std::exception&) {
-      gaveta_.Desativar();
-      throw;
-    }
-    gaveta_.Desativar();
+    // The component is active for the opening alone and returns to the inactive state the
+    // start left it in, also when the opening fails.
+    gaveta_.AbreGaveta();
   } catch (const std::exception& e) {
     errorLog_.registrar_erro("PDV", "Falha Abrir Gaveta", e.what());
   }

@@ -29,9 +29,7 @@ SaleScale::SaleScale(SaleScreen& venda, ErrorLog& errorLog, devices::TZOViBAL& b
     : venda_(venda), errorLog_(errorLog), balanca_(balanca), arquivo_(util::JoinPath(shopFolder, kArquivo)) {
   balanca_.SetPorta("COM1");
   balanca_.SetOnLePeso([this](double peso, const std::string& resposta) { ZOViBAL1LePeso(peso, resposta); });
-  venda_.desativar_balanca = [this] {
-    if (balanca_.Ativo()) balanca_.Desativar();
-  };
+  venda_.desativar_balanca = [this] { balanca_.Desativar(); };
 }
 
 void SaleScale::btnF11Click() {
@@ -42,7 +40,7 @@ void SaleScale::btnF11Click() {
 
 bool SaleScale::configurar_balanca() {
   try {
-    if (balanca_.Ativo()) balanca_.Desativar();
+    balanca_.Desativar();
     const util::IniFile ini(arquivo_);
     // The model first: a new driver resets the serial settings.
     balanca_.SetModelo(static_cast<devices::TZOViBALModelo>(Ordinal(ini, "Balanca", devices::balUranoUDC)));

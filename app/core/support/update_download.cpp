@@ -61,8 +61,7 @@ std::string PublishedDigest(const std::string& text) {
   return util::LowerCase(text.substr(begin, kDigestHexLength));
 }
 
-}  // namespace
-
+// The URL of `path` on the server; raises when the server is empty or not https.
 std::string UpdateUrl(const UpdateSource& source, const std::string& path) {
   std::string servidor = util::Trim(source.servidor);
   if (servidor.empty()) throw UpdateDownloadError("servidor de atualização não configurado");
@@ -73,6 +72,8 @@ std::string UpdateUrl(const UpdateSource& source, const std::string& path) {
   while (!servidor.empty() && servidor.back() == '/') servidor.pop_back();
   return servidor + path;
 }
+
+}  // namespace
 
 std::string BaixarVerificado(const UpdateSource& source, const std::string& path) {
   const std::string url = UpdateUrl(source, path);

@@ -23,9 +23,6 @@ struct UpdateSource {
   std::size_t tamanhoMaximo = 256 * 1024 * 1024;  // bytes
 };
 
-// The URL of `path` on the server; raises when the server is empty or not https.
-std::string UpdateUrl(const UpdateSource& source, const std::string& path);
-
 // The checked bytes of the file at `path` of the server.
 std::string BaixarVerificado(const UpdateSource& source, const std::string& path);
 

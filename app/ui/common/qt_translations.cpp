@@ -2,12 +2,12 @@
 
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <memory>
 
 bool InstalarTraducoesQt(QCoreApplication& application) {
-  auto* traducoes = new QTranslator(&application);
-  if (!traducoes->load(QStringLiteral("qt_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete traducoes;
-    return false;
-  }
-  return QCoreApplication::installTranslator(traducoes);
+  auto traducoes = std::make_unique<QTranslator>();
+  if (!traducoes->load(QStringLiteral("qt_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+  // Loaded, the translations belong to the application.
+  traducoes->setParent(&application);
+  return QCoreApplication::installTranslator(traducoes.release());
 }

@@ -14,6 +14,7 @@
 #include "app/core/common/shop_logo.h"
 #include "app/core/finish/unfinished_sales.h"
 #include "app/core/sale/item_query.h"
+#include "app/ui/common/grid_columns.h"
 #include "app/ui/common/select_on_enter.h"
 #include "app/ui/common/upper_case_edit.h"
 #include "app/ui/sale/frm_consultar_item.h"
@@ -42,22 +43,20 @@ const char* const kStyle = R"(
 #pnlAtalhos QLabel { color: white; }
 )";
 
-// The item grid: column of the item query, caption, decimals.
-struct GridColumn {
-  const char* column;
-  const char* caption;
-  int decimals;
-};
-const GridColumn kGrid[] = {
-    {"PRO_COD_INTERNO", "ID", -1},           {"PRO_DESCRICAO", "PRODUTO", -1}, {"ICU_QTD_PRODUTO", "QTD", 3},
-    {"ICU_VLR_PRODUTO", "VALOR", 2},         {"TOTAL_PRODUTO", "TOTAL", 2},    {"ICU_PER_DESCONTO", "% Desconto", 2},
-    {"ICU_VLR_DESCONTO", "Vlr Desconto", 2},
+// The item grid, of the item query's rows.
+const app::GridColumn kGrid[] = {
+    {"ID", "PRO_COD_INTERNO", app::kAsStored},
+    {"PRODUTO", "PRO_DESCRICAO", app::kAsStored},
+    {"QTD", "ICU_QTD_PRODUTO", 3},
+    {"VALOR", "ICU_VLR_PRODUTO", 2},
+    {"TOTAL", "TOTAL_PRODUTO", 2},
+    {"% Desconto", "ICU_PER_DESCONTO", 2},
+    {"Vlr Desconto", "ICU_VLR_DESCONTO", 2},
 };
 constexpr int kColunasDesconto[] = {5, 6};
 
 db::ResultSet GridRows(const db::ResultSet& items) {
-  std::vector<std::string> columns;
-  for (const GridColumn& column : kGrid) columns.emplace_back(column.column);
+  const std::vector<std::string> columns = app::GridColumnNames(kGrid);
   // No query run yet: the grid's columns without rows.
   return items.ColumnCount() == 0 ? db::ResultSet(columns) : items.Select(columns);
 }
@@ -138,10 +137,7 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
   MontarBotoesSuporte(top, topLayout);
 
   itemModel_.SetResult(GridRows({}));
-  for (int i = 0; i < static_cast<int>(std::size(kGrid)); ++i) {
-    itemModel_.SetCaption(i, kGrid[i].caption);
-    if (kGrid[i].decimals >= 0) itemModel_.SetDecimals(i, kGrid[i].decimals);
-  }
+  app::SetGridColumns(itemModel_, kGrid);
   dbgItem = new QTableView(central);
   dbgItem->setObjectName("dbgItem");
   dbgItem->setModel(&itemModel_);
@@ -327,7 +323,7 @@ void TFrm_Principal::BuildMenu() {
   struct MenuItem {
     const char* text;
     QKeySequence key;
-    std::function<void()> command;  // empty: a command of a later version, shown disabled
+    std::function<void()> command;
     const char* failureText = app::FormBinding::kFalhaInesperada;
   };
   const MenuItem items[] = {
@@ -355,11 +351,7 @@ void TFrm_Principal::BuildMenu() {
   for (const MenuItem& item : items) {
     auto* action = new QAction(item.text, this);
     action->setShortcut(item.key);
-    if (item.command) {
-      binding_.On(action, &QAction::triggered, item.command, item.failureText);
-    } else {
-      action->setEnabled(false);
-    }
+    binding_.On(action, &QAction::triggered, item.command, item.failureText);
     acoes_[item.text] = action;
     addAction(action);
   }

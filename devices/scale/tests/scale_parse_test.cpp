@@ -64,6 +64,7 @@ TEST(ScaleParse, GenericFieldAtPositionsWhateverTheLocale) {
       {"sign column, negative", balGenerica, S + "-   0.500\r", -2, 2, 9},
       {"sign column, positive", balGenerica, S + "+   1.500\r", 1.5, 2, 9},
       {"sign column, blank", balGenerica, S + "    1.500\r", 1.5, 2, 9},
+      {"sign column, grams, negative", balGenerica, S + "-   0500\r", -2, 2, 8},
       {"signed zero is no weight", balGenerica, S + "-0.000\r", 0, 2, 6},
       {"positions 0 and 0", balGenerica, "AB001250", 0},
       {"empty answer", balGenerica, "", 0, 3, 6},
@@ -307,6 +308,24 @@ TEST(ScaleParse, ToledoDecimalsComeFromEachFrame) {
     SCOPED_TRACE(step.name);
     EXPECT_DOUBLE_EQ(bal.InterpretarRepostaPeso(step.frame), step.peso);
     EXPECT_EQ(toledo.Protocolo(), step.protocolo);
+  }
+}
+
+// Magellan's long answer: STX, status, six weight digits, its 9th character with the
+// two-decimals bit (value 8), then the rest; a short answer carries no such bit.
+TEST(ScaleParse, MagellanDecimalsComeFromEachFrame) {
+  TZOViBAL bal;
+  bal.SetModelo(balMagellan);
+  const std::string longa = "XX001250";
+  const Frame steps[] = {
+      {"long, two decimals", balMagellan, longa + "8" + std::string(12, '0'), 12.5},
+      {"short, grams, after it: three decimals", balMagellan, S + "001250\r", 1.25},
+      {"long, two decimals again", balMagellan, longa + "8" + std::string(12, '0'), 12.5},
+      {"long, three decimals after two", balMagellan, longa + "0" + std::string(12, '0'), 1.25},
+  };
+  for (const Frame& step : steps) {
+    SCOPED_TRACE(step.name);
+    EXPECT_DOUBLE_EQ(bal.InterpretarRepostaPeso(step.resposta), step.peso);
   }
 }
 

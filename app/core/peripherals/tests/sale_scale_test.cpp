@@ -136,6 +136,9 @@ TEST_F(SaleScaleTest, AFailedSetUpIsReportedOnceAndNoWeightIsAskedFor) {
        "Balanca inválido em DadosBalanca.ini: 36"},
       {"a parity outside the list", "[DadosBalanca]\nBalanca=2\nParity=5\nDataBits=8\nBaud=9600\nPorta=COM7\n",
        "Parity inválido em DadosBalanca.ini: 5"},
+      // The port is set by then: only the failure keeps F11 from reading on it.
+      {"a handshake outside the list", "[DadosBalanca]\nBalanca=2\nDataBits=8\nBaud=9600\nPorta=COM7\nHandShaking=9\n",
+       "HandShaking inválido em DadosBalanca.ini: 9"},
       {"no port", "[DadosBalanca]\nBalanca=2\nParity=2\nDataBits=7\nBaud=9600\nHandShaking=1\n", "Porta não definida"},
   };
   for (const Case& c : cases) {
@@ -151,6 +154,7 @@ TEST_F(SaleScaleTest, AFailedSetUpIsReportedOnceAndNoWeightIsAskedFor) {
     EXPECT_EQ(prompter.errors, std::vector<std::string>{std::string("Falha ao Ativar Balança\r\n") + c.message});
     EXPECT_FALSE(balanca.Ativo());
     EXPECT_EQ(Items().RowCount(), 0u);
+    EXPECT_EQ(scale.Received(), "") << "no reading with settings applied in part";
   }
   EXPECT_EQ(pty.ReadAvailable(0), "") << "no reading with settings applied in part";
   // The last case got as far as the port: every setting before it was applied.

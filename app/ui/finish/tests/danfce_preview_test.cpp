@@ -16,22 +16,12 @@
 #include <QTimer>
 
 #include "app/ui/tests/pdf_text.h"
+#include "app/ui/tests/when_modal.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
 
-// Polls for the modal dialog of type T and answers it once; given up after a few seconds.
-template <typename T>
-void WhenModal(std::function<void(T*)> answer, int attemptsLeft = 300) {
-  QTimer::singleShot(10, [answer = std::move(answer), attemptsLeft]() mutable {
-    auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
-    if (dialog) {
-      answer(dialog);
-    } else if (attemptsLeft > 0) {
-      WhenModal<T>(std::move(answer), attemptsLeft - 1);
-    }
-  });
-}
+using guitest::WhenModal;
 
 TEST(DanfcePreview, ItsPrintToFileKeepsTheRollsWidthAndTheReceiptsLength) {
   testsupport::TempDir folder;
