@@ -103,5 +103,6 @@ namespace tef {
 
 std::string_view EnumName(TZOViTEFAPITipo value);
 std::string_view EnumName(TZOViTEFAPIDadoPinPad value);
+std::string_view EnumName(TZOViTEFAPIOperacaoAPI value);
 
 }  // namespace tef

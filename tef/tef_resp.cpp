@@ -1,13 +1,21 @@
 #include "tef/tef_resp.h"
 
+#include <array>
+
+#include "tef/enum_names.h"
 #include "tef/tef_errors.h"
 #include "util/strings.h"
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr int kInternalItem = 899;
+constexpr std::array kParceladoPor = {"parcNenhum"sv, "parcADM"sv, "parcLoja"sv};
 
 }  // namespace
+
+std::string_view tef::EnumName(TZOViTEFRespParceladoPor value) { return NameIn(kParceladoPor, value); }
 
 void TZOViTEFResp::SetArqBackup(const std::string& file) { backupFile_ = util::Trim(file); }
 

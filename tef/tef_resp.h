@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -149,6 +150,8 @@ class TZOViTEFResp {
 using TZOViTEFRespClass = std::unique_ptr<TZOViTEFResp> (*)();
 
 namespace tef {
+
+std::string_view EnumName(TZOViTEFRespParceladoPor value);
 
 template <class Response>
 std::unique_ptr<TZOViTEFResp> NewResponse() {

@@ -31,12 +31,12 @@ TTipoCampo TipoCampoDe(const TZOViTEFAPIDefinicaoCampo& campo) {
   }
 }
 
-// The digits of a text as a whole number, leading zeros and digits beyond the limit dropped.
-long long Centesimos(const std::string& texto) {
+// The digits of a text read as hundredths, leading zeros and digits beyond the limit dropped.
+util::Currency ValorDigitado(const std::string& texto) {
   std::string digitos = util::SomenteDigitos(texto);
   digitos.erase(0, std::min(digitos.find_first_not_of('0'), digitos.size()));
   if (digitos.size() > kMaxDigits) digitos.resize(kMaxDigits);
-  return digitos.empty() ? 0 : std::stoll(digitos);
+  return util::Currency::FromRaw((digitos.empty() ? 0 : std::stoll(digitos)) * (util::Currency::kScale / 100));
 }
 
 }  // namespace
@@ -52,14 +52,14 @@ TefField::TefField(const TZOViTEFAPIDefinicaoCampo& campo, const std::string& re
       fTipoCampo(TipoCampoDe(campo)),
       prompter_(prompter) {}
 
-std::string TefField::TextoValor(long long centesimos) const {
-  const std::string valor = util::FormatMoneyBR(util::Currency::FromRaw(centesimos * 100), 2);
-  return fTipoCampo == TTipoCampo::tcoCurrency ? "R$ " + valor : valor;
+std::string TefField::TextoValor(util::Currency valor) const {
+  const std::string texto = util::FormatMoneyBR(valor, 2);
+  return fTipoCampo == TTipoCampo::tcoCurrency ? "R$ " + texto : texto;
 }
 
 void TefField::FormShow() {
   if (Valor()) {
-    edtResposta = TextoValor(0);
+    edtResposta = TextoValor(util::Currency());
     if (FTamanhoMaximo > 0) ++FTamanhoMaximo;
   } else if (!fMascara.empty()) {
     const int asteriscos = static_cast<int>(std::count(fMascara.begin(), fMascara.end(), '*'));
@@ -73,15 +73,11 @@ void TefField::FormShow() {
 }
 
 void TefField::edtRespostaChange(const std::string& texto) {
-  edtResposta = Valor() ? TextoValor(Centesimos(texto)) : texto;
+  edtResposta = Valor() ? TextoValor(ValorDigitado(texto)) : texto;
 }
 
 std::string TefField::Resposta() const {
-  if (Valor()) {
-    const long long centesimos = Centesimos(edtResposta);
-    const std::string fracao = std::to_string(centesimos % 100);
-    return std::to_string(centesimos / 100) + "." + (fracao.size() < 2 ? "0" : "") + fracao;
-  }
+  if (Valor()) return ValorDigitado(edtResposta).ToString(2);
   return fMascara.empty() ? edtResposta : dfe::DesmascararTexto(edtResposta, fMascara);
 }
 

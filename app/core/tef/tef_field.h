@@ -8,6 +8,7 @@
 
 #include "app/core/common/prompter.h"
 #include "tef/tef_api_tipos.h"
+#include "util/currency.h"
 
 namespace app {
 
@@ -49,8 +50,8 @@ class TefField {
 
  private:
   bool Valor() const { return fTipoCampo == TTipoCampo::tcoCurrency || fTipoCampo == TTipoCampo::tcoDecimal; }
-  // The value field's text for a number of hundredths.
-  std::string TextoValor(long long centesimos) const;
+  // The value field's text for a value.
+  std::string TextoValor(util::Currency valor) const;
 
   Prompter& prompter_;
   Fim fim_ = Fim::Aberto;

@@ -81,9 +81,9 @@ void TefScreen::Atualizar() {
 }
 
 void TefScreen::Iniciar_Config_TEF() {
-  const TefMerchant empresa = ReadTefMerchant(conexao_);
   const std::string arquivo = TefConfigFile(shopFolder_);
   if (!util::FileExists(arquivo)) return;
+  const TefMerchant empresa = ReadTefMerchant(conexao_);
   MemMsg.clear();
   ApplyTefSettings(ZOViTEFAPI, util::IniFile(arquivo), shopFolder_, empresa);
   devices::ConfigurePosPrinter(ZOViPosPrinter, shopFolder_);

@@ -79,7 +79,6 @@ class TefScreen : public TefTerminal {
   bool MemMsgVisivel = false;
   bool pnlOperacaoVisivel = false;
   bool pnlValorVisivel = false;
-  int altura = 250;
 
   std::string aCupPedido;
   bool FCanceladoPeloOperador = false;

@@ -1,14 +1,10 @@
 // The TEF form's answers to the TEF component's events: the log memo, the message labels and
 // the message dialog, the menu and field dialogs, the wait that lets window events run (Esc),
 // the end of an operation, the pending transaction and the QR code.
-#include <array>
-#include <string_view>
-
 #include "app/core/tef/tef_field.h"
 #include "app/core/tef/tef_menu.h"
 #include "app/core/tef/tef_message.h"
 #include "app/core/tef/tef_screen.h"
-#include "tef/enum_names.h"
 #include "tef/pgweb_driver.h"
 #include "util/number_format.h"
 #include "util/strings.h"
@@ -18,17 +14,8 @@ namespace app {
 
 namespace {
 
-using namespace std::string_view_literals;
-
 // A text from the TEF longer than this is cut before it reaches a label or a dialog.
 constexpr std::size_t kMaxTexto = 2048;
-// The PayGo Web request number among a response's items.
-constexpr int kPWINFO_REQNUM = 50;
-
-constexpr std::array kOperacoesAPI = {"opapiFluxoAPI"sv,        "opapiAguardaUsuario"sv,  "opapiPinPad"sv,
-                                      "opapiPinPadLerCartao"sv, "opapiPinPadDigitacao"sv, "opapiRemoveCartao"sv,
-                                      "opapiLeituraQRCode"sv};
-constexpr std::array kParceladoPor = {"parcNenhum"sv, "parcADM"sv, "parcLoja"sv};
 
 std::string Cortado(const std::string& texto) { return util::Utf8Left(texto, kMaxTexto); }
 
@@ -100,7 +87,7 @@ void TefScreen::QuandoPerguntarCampo(const TZOViTEFAPIDefinicaoCampo& campo, std
 }
 
 void TefScreen::QuandoEsperarOperacao(TZOViTEFAPIOperacaoAPI operacao, bool& cancelar) {
-  GravarLog("QuandoEsperarOperacao: " + std::string(tef::NameIn(kOperacoesAPI, operacao)));
+  GravarLog("QuandoEsperarOperacao: " + std::string(tef::EnumName(operacao)));
   // Esc on the form, typed now or earlier, cancels what the TEF waits for.
   util::wait::ProcessEvents();
   if (FCanceladoPeloOperador) cancelar = true;
@@ -117,12 +104,12 @@ void TefScreen::QuandoFinalizarOperacao(const TZOViTEFResp& resposta) {
     GravarLog("- Rede: " + resposta.Rede);
     GravarLog("- NSU: " + resposta.NSU);
     GravarLog("- Parcelas: " + std::to_string(resposta.QtdParcelas) +
-              ", parcelado por: " + std::string(tef::NameIn(kParceladoPor, resposta.ParceladoPor)));
+              ", parcelado por: " + std::string(tef::EnumName(resposta.ParceladoPor)));
     GravarLog(std::string("- Tipo Cartão: ") + (resposta.Debito ? "Debito" : resposta.Credito ? "Crédito" : ""));
     GravarLog(" - Valor: " + util::FormatMoneyBR(resposta.ValorTotal, 2));
   }
   if (dynamic_cast<const TZOViTEFAPIClassPayGoWeb*>(&ZOViTEFAPI.TEF()) != nullptr)
-    GravarLog("- PWINFO_REQNUM: " + resposta.LeInformacao(kPWINFO_REQNUM, 0).AsString());
+    GravarLog("- PWINFO_REQNUM: " + resposta.LeInformacao(PWINFO_REQNUM, 0).AsString());
 
   if (!resposta.Sucesso) {
     std::string texto = Cortado(resposta.TextoEspecialOperador);

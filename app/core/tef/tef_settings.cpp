@@ -1,7 +1,5 @@
 #include "app/core/tef/tef_settings.h"
 
-#include <stdexcept>
-
 #include "app/core/common/software_house.h"
 #include "tef/pgweb_driver.h"
 #include "util/files.h"
@@ -14,12 +12,9 @@ constexpr const char* kSection = "TEF";
 // The application's name the TEF host is told.
 constexpr const char* kNomeAplicacao = "VORN PDV";
 
+// A policy out of its range raises "Valor inválido em TEF_CONFIG.ini, chave <key>: <value>".
 int ReadPolicy(const util::IniFile& ini, const char* key, int def, int last) {
-  const int value = ini.ReadInteger(kSection, key, def);
-  if (value < 0 || value > last)
-    throw std::runtime_error(std::string("Valor inválido em TEF_CONFIG.ini, chave ") + key + ": " +
-                             std::to_string(value));
-  return value;
+  return static_cast<int>(ini.ReadInRange(kSection, key, def, 0, last));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ const char* const kStyle = R"(
 #edtVlr_Transacao { font-size: 20px; font-weight: bold; }
 )";
 
+// The form's height, unless its contents need more.
+constexpr int kAltura = 250;
 // Pixels per module of the QR code shown.
 constexpr int kModulo = 4;
 
@@ -94,7 +96,7 @@ void TFrm_TEF::Show() {
   pnlOperacao->setVisible(tela.pnlOperacaoVisivel);
   edtVlr_Transacao->setText(Q("R$ " + util::FormatMoneyBR(tela.edtVlr_Transacao, 2)));
   pnlValor->setVisible(tela.pnlValorVisivel);
-  resize(width(), std::max(tela.altura, minimumSizeHint().height()));
+  resize(width(), std::max(kAltura, minimumSizeHint().height()));
   ShowQRCode();
 }
 

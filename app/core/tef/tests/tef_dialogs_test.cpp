@@ -14,6 +14,7 @@
 #include "testsupport/fake_timing.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/thrown_message.h"
+#include "util/files.h"
 
 namespace app {
 namespace {
@@ -294,12 +295,11 @@ TEST(TefSettingsTest, TheFileSetsTheComponentAndMissingKeysTakeTheirDefaults) {
 
 TEST(TefSettingsTest, APolicyOutOfRangeIsRefusedBeforeAnythingIsApplied) {
   testsupport::TempDir shop;
+  util::ForceDirectories(TefFolder(shop.Path()));
+  util::WriteFileAtomic(TefConfigFile(shop.Path()), "[TEF]\nTransacaoPendenteInicializacao=3\n");
   TZOViTEFAPI tef;
   EXPECT_EQ(testsupport::ThrownMessage<std::runtime_error>(
-                [&] {
-                  ApplyTefSettings(tef, util::IniFile::FromText("[TEF]\nTransacaoPendenteInicializacao=3\n"),
-                                   shop.Path(), {});
-                },
+                [&] { ApplyTefSettings(tef, util::IniFile(TefConfigFile(shop.Path())), shop.Path(), {}); },
                 "(nothing thrown)"),
             "Valor inválido em TEF_CONFIG.ini, chave TransacaoPendenteInicializacao: 3");
   EXPECT_EQ(tef.Modelo(), TZOViTEFAPITipo::tefApiNenhum);

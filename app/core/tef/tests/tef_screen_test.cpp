@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/tef/tef_screen.h"
@@ -285,6 +286,27 @@ TEST_F(TefScreenTest, AReceiptThatFailsToPrintNeverUndoesThePaymentAndPrintsAgai
   EXPECT_EQ(forms.menus, Lines{"ADMINISTRATIVO"});
   EXPECT_EQ(shop.Printed(), EpsonReceipt({"REIMPRESSAO", "VIA ESTABELECIMENTO", "NSU: 000001"}));
   EXPECT_EQ(prompter.errors.size(), 1u);
+}
+
+TEST_F(TefScreenTest, WhileAnOperationRunsNoOtherStartsAndTheFormStaysOpen) {
+  shop.WriteScenario(kApproved);
+  bool tried = false;
+  // A window event that reaches the checkout while the card is read.
+  forms.onRefresh = [&](TefScreen& t) {
+    if (std::exchange(tried, true)) return;
+    EXPECT_TRUE(t.EmOperacao());
+    EXPECT_FALSE(t.FormCloseQuery());
+    t.btnTEF_ADMClick();
+    EXPECT_THROW(t.AdicionarPagamento(Card()), std::runtime_error);
+    EXPECT_THROW(t.ObterCPF(), std::runtime_error);
+  };
+  EXPECT_TRUE(tela.AdicionarPagamento(Card()).Approved());
+  EXPECT_TRUE(tried);
+  EXPECT_EQ(prompter.errors, Lines{"Falha ao Abrir Tela de Configuração do TEF - Operação TEF em andamento"});
+  ASSERT_EQ(shop.Ledger().size(), 1u);
+  EXPECT_EQ(shop.Ledger()[0].status, LedgerStatus::kConfirmed);
+  EXPECT_FALSE(tela.EmOperacao());
+  EXPECT_TRUE(tela.FormCloseQuery());
 }
 
 TEST_F(TefScreenTest, TheAdministrativeMenuShowsTheLogUntilTheOperatorClosesIt) {
