@@ -114,19 +114,15 @@ void CashRegister::movimentar_caixa(const std::string& descricao, util::Currency
       prompter_.ShowWarning("Caixa Fechado! Operação não pode ser Realizada!");
       return;
     }
-    const util::Currency saldo = Saldo();
-    const auto gravar = [&](db::Transaction& transaction) {
-      GravarMovimento(transaction, MovimentoCaixa(operador_.ven_id, util::Now(), descricao, valor, saldo));
-    };
+    const auto movimento = [&] { return MovimentoCaixa(operador_.ven_id, util::Now(), descricao, valor, Saldo()); };
     if (descricao != kSangria) {
-      db::Transaction transaction(connection_);
-      gravar(transaction);
-      transaction.Commit();
+      Gravar(connection_, movimento());
       return;
     }
     // The reason is the slip's "Motivo:"; nothing asks the operator for one.
     const std::string motivo;
-    const Liberacao liberacao = permissoes_.liberar_sangria(motivo, gravar);
+    const Liberacao liberacao = permissoes_.liberar_sangria(
+        motivo, [&](db::Transaction& transaction) { GravarMovimento(transaction, movimento()); });
     if (liberacao.liberado) imprimir_sangria(motivo, valor, liberacao.autorizador);
   } catch (const std::exception& e) {
     errorLog_.registrar_erro("PDV", "Falha Movimentar Caixa", e.what());
