@@ -227,7 +227,7 @@ void RLBand5BeforePrint(ClosingReport& r) {
 }
 
 ClosingOutput SaidaFechamento(const std::string& modelo, bool aImprimirDireto, const CashMovement* ultimo) {
-  if (modelo != kModelo7 && modelo != kModelo8) return ClosingOutput::ImprimirSimples;
+  if (!FechaComContagem(modelo)) return ClosingOutput::ImprimirSimples;
   if (!aImprimirDireto) return ClosingOutput::VisualizarAuditado;
   if (!ultimo) return ClosingOutput::Nada;
   if (ultimo->descricao == kCaixaFechado) return ClosingOutput::VisualizarAuditado;
