@@ -151,12 +151,7 @@ TEST_F(ClosingReportCommandTest, WithoutTheMailSettingsTheDayIsSavedAndPrintedSi
 TEST_F(ClosingReportCommandTest, AFailedSendIsShownKeepsThePdfAndStillPrints) {
   RecordDay();
   Configure("MODELO 7");
-  int closedPort = 0;
-  {
-    testsupport::SmtpSink gone;
-    closedPort = gone.Port();
-  }
-  WriteEmailConfig(closedPort);
+  WriteEmailConfig(testsupport::ClosedSmtpPort());
   prompter.inputs = {"gerente@boavista.example", "nao e um endereco"};
 
   command.imprimir_FechamentoCaixa(true, At(14, 0));

@@ -191,12 +191,7 @@ TEST_F(ClosingReportRunTest, TheFinishedDayIsMailedWithItsPdfAndPrintedOnTheDefa
 
 TEST_F(ClosingReportRunTest, AFailedSendKeepsThePdfAndTheTicketStillPrints) {
   Configure("MODELO 8");
-  int closedPort = 0;
-  {
-    testsupport::SmtpSink gone;
-    closedPort = gone.Port();
-  }
-  WriteEmailConfig(closedPort);
+  WriteEmailConfig(testsupport::ClosedSmtpPort());
   prompter.inputs = {"gerente@boavista.example"};
   command.imprimir_FechamentoCaixa(true, At(14, 0));
 
