@@ -52,9 +52,6 @@ class ClosingReportCommandTest : public ClosingDayFixture {
  protected:
   ClosingReportCommandTest() { SetNow(At(15, 3, 5)); }
 
-  void Configure(const char* modelo) {
-    connection.Execute("UPDATE configuracao_2 SET cfg2_modelo_fech_caixa = ?", {modelo});
-  }
   // emailConfig.ini for a server on loopback `port`, written as the shop's tools would.
   void WriteEmailConfig(int port) {
     util::WriteFileAtomic(shop.File("emailConfig.ini"),
