@@ -1,5 +1,10 @@
 #include "testsupport/smtp_sink.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -73,6 +78,22 @@ std::vector<SmtpSink::Mail> SmtpSink::Received() const {
     mail.raw = util::ReadFileBytes(folder + "/message.eml");
     received.push_back(std::move(mail));
   }
+}
+
+// Bound, read and let go.
+int ClosedSmtpPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    if (fd >= 0) ::close(fd);
+    throw std::runtime_error("no free loopback port");
+  }
+  ::close(fd);
+  return ntohs(address.sin_port);
 }
 
 }  // namespace testsupport

@@ -53,4 +53,7 @@ class SmtpSink {
   int port_ = 0;
 };
 
+// A loopback port where no mail server listens, as when the shop's server is down.
+int ClosedSmtpPort();
+
 }  // namespace testsupport

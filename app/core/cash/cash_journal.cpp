@@ -73,15 +73,6 @@ std::optional<CashMovement> UltimoMovimentoAntes(db::Connection& connection, int
   return Movimento(rows, 0);
 }
 
-bool ExpedienteFinalizado(db::Connection& connection, int venId, const BusinessDay& dia) {
-  return !connection
-              .Execute(adicionar_SQLConsultaCaixa(
-                           " AND mcx_dta_movimento >= ? AND mcx_dta_movimento < ? AND mcx_descricao = ?",
-                           kMaisAntigosPrimeiro),
-                       {venId, dia.inicio, dia.fim, kFinalExpediente})
-              .Empty();
-}
-
 int GravarMovimento(db::Transaction& transaction, const CashMovement& m) {
   const db::ResultSet key = transaction.Execute(
       "INSERT INTO mov_caixa (ven_id, mcx_dta_movimento, mcx_descricao, mcx_vlr_inicial, mcx_vlr_final, "

@@ -46,9 +46,6 @@ std::vector<CashMovement> LerMovimentos(db::Connection& connection, int venId, c
 // The operator's latest movement before `instante`; nothing when there is none.
 std::optional<CashMovement> UltimoMovimentoAntes(db::Connection& connection, int venId, util::DateTime instante);
 
-// Whether the operator ended the working day ("FINAL EXPEDIENTE") in `dia`.
-bool ExpedienteFinalizado(db::Connection& connection, int venId, const BusinessDay& dia);
-
 // Appends `movimento` inside the caller's transaction (its mcxId is not written) and
 // answers the key the database gave the new row.
 int GravarMovimento(db::Transaction& transaction, const CashMovement& movimento);

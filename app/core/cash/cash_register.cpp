@@ -1,5 +1,6 @@
 #include "app/core/cash/cash_register.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -37,22 +38,19 @@ bool CashRegister::verificar_CaixaFechado_DiaAnterior() {
 }
 
 bool CashRegister::verificar_FinalExpediente() {
-  try {
-    if (!ExpedienteFinalizado(connection_, operador_.ven_id, DiaAtual())) return true;
-    prompter_.ShowWarning("Caixa já Finalizou o Expediente!");
-    return false;
-  } catch (const std::exception& e) {
-    errorLog_.registrar_erro("PDV", "Falha ao Verificar Final do Expediente", e.what());
-    return false;
-  }
+  const bool finalizado =
+      std::any_of(grid_.begin(), grid_.end(), [](const CashMovement& m) { return m.descricao == kFinalExpediente; });
+  if (!finalizado) return true;
+  prompter_.ShowWarning("Caixa já Finalizou o Expediente!");
+  return false;
 }
 
 bool CashRegister::verificar_caixa_aberto() {
   try {
     if (!LerConfiguracaoCaixa(connection_).controlarCaixa) return true;
-    if (!verificar_CaixaFechado_DiaAnterior() || !verificar_FinalExpediente()) return false;
-    const std::vector<CashMovement> movimentos = LerMovimentos(connection_, operador_.ven_id, DiaAtual());
-    if (!movimentos.empty() && movimentos.back().descricao != kCaixaFechado) return true;
+    // The business day is read once: both the finished-day check and the state come from it.
+    if (!verificar_CaixaFechado_DiaAnterior() || !filtrar_caixa() || !verificar_FinalExpediente()) return false;
+    if (const CashMovement* ultimo = UltimoMovimento(); ultimo && ultimo->descricao != kCaixaFechado) return true;
     prompter_.ShowWarning("Caixa ainda não foi Iniciado");
     CashReason tela(connection_, prompter_, CashReasonMode::Abertura);
     try {
@@ -116,19 +114,15 @@ void CashRegister::movimentar_caixa(const std::string& descricao, util::Currency
       prompter_.ShowWarning("Caixa Fechado! Operação não pode ser Realizada!");
       return;
     }
-    const util::Currency saldo = Saldo();
-    const auto gravar = [&](db::Transaction& transaction) {
-      GravarMovimento(transaction, MovimentoCaixa(operador_.ven_id, util::Now(), descricao, valor, saldo));
-    };
+    const auto movimento = [&] { return MovimentoCaixa(operador_.ven_id, util::Now(), descricao, valor, Saldo()); };
     if (descricao != kSangria) {
-      db::Transaction transaction(connection_);
-      gravar(transaction);
-      transaction.Commit();
+      Gravar(connection_, movimento());
       return;
     }
     // The reason is the slip's "Motivo:"; nothing asks the operator for one.
     const std::string motivo;
-    const Liberacao liberacao = permissoes_.liberar_sangria(motivo, gravar);
+    const Liberacao liberacao = permissoes_.liberar_sangria(
+        motivo, [&](db::Transaction& transaction) { GravarMovimento(transaction, movimento()); });
     if (liberacao.liberado) imprimir_sangria(motivo, valor, liberacao.autorizador);
   } catch (const std::exception& e) {
     errorLog_.registrar_erro("PDV", "Falha Movimentar Caixa", e.what());

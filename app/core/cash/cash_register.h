@@ -51,7 +51,8 @@ class CashRegister {
   // Offers to close a register left open before the current business day; false when it
   // closed one (a "FINAL EXPEDIENTE" on that earlier day).
   bool verificar_CaixaFechado_DiaAnterior();
-  // False, with a warning, when the working day was finished in the current business day.
+  // False, with a warning, when the working day was finished in the current business day,
+  // as QCaixa_Grid holds it (filtrar_caixa reads it first).
   bool verificar_FinalExpediente();
   // Reads QCaixa_Grid for the current business day; false when it could not.
   bool filtrar_caixa();

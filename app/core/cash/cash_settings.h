@@ -4,6 +4,7 @@
 // and "MODELO 8" close with a count of the drawer. Read afresh at each use: the back
 // office may change them while the checkout runs.
 #include <string>
+#include <string_view>
 
 #include "app/db/db_connection.h"
 
@@ -12,12 +13,15 @@ namespace app {
 inline constexpr const char* kModelo7 = "MODELO 7";  // cash counted note by note
 inline constexpr const char* kModelo8 = "MODELO 8";  // one amount per method
 
+// Whether closing model `modelo` counts the drawer first (the count form), and so ends
+// with the audited ticket.
+inline bool FechaComContagem(std::string_view modelo) { return modelo == kModelo7 || modelo == kModelo8; }
+
 struct CashSettings {
   bool controlarCaixa = false;
   std::string modeloFechamento;
 
-  // Whether the closing counts the drawer first (the count form).
-  bool FechaComContagem() const { return modeloFechamento == kModelo7 || modeloFechamento == kModelo8; }
+  bool FechaComContagem() const { return app::FechaComContagem(modeloFechamento); }
   bool ContaCedulas() const { return modeloFechamento == kModelo7; }
 };
 

@@ -16,7 +16,7 @@ constexpr const char* kDinheiro = "DINHEIRO";
 
 // "#,##0.00" and "0.00" with the decimal comma.
 std::string Valor(util::Currency value) { return util::FormatMoneyBR(value); }
-std::string ValorSimples(util::Currency value) { return value.Round(2).ToString(2, ','); }
+std::string ValorSimples(util::Currency value) { return value.ToString(2, ','); }
 
 int Inteiro(const db::ResultSet& rows, std::size_t row, const char* column) {
   return static_cast<int>(rows(row, column).AsInteger());
@@ -227,7 +227,7 @@ void RLBand5BeforePrint(ClosingReport& r) {
 }
 
 ClosingOutput SaidaFechamento(const std::string& modelo, bool aImprimirDireto, const CashMovement* ultimo) {
-  if (modelo != kModelo7 && modelo != kModelo8) return ClosingOutput::ImprimirSimples;
+  if (!FechaComContagem(modelo)) return ClosingOutput::ImprimirSimples;
   if (!aImprimirDireto) return ClosingOutput::VisualizarAuditado;
   if (!ultimo) return ClosingOutput::Nada;
   if (ultimo->descricao == kCaixaFechado) return ClosingOutput::VisualizarAuditado;

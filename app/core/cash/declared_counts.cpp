@@ -1,16 +1,16 @@
 #include "app/core/cash/declared_counts.h"
 
+#include "util/datetime.h"
+
 namespace app {
 
 namespace {
 
-constexpr const char* kColunas =
-    "SELECT pgcx_id, pag_id, pgcx_descricao, pgcx_valor, pgcx_dta_registro FROM pagamentos_caixa";
+constexpr const char* kColunas = "SELECT pgcx_id, pag_id, pgcx_descricao, pgcx_valor FROM pagamentos_caixa";
 
 Declaration Declaracao(const db::ResultSet& rows, std::size_t row) {
   return {static_cast<int>(rows(row, "PGCX_ID").AsInteger()), static_cast<int>(rows(row, "PAG_ID").AsInteger()),
-          rows(row, "PGCX_DESCRICAO").AsString(), rows(row, "PGCX_VALOR").AsCurrency(),
-          rows(row, "PGCX_DTA_REGISTRO").AsDateTime()};
+          rows(row, "PGCX_DESCRICAO").AsString(), rows(row, "PGCX_VALOR").AsCurrency()};
 }
 
 }  // namespace

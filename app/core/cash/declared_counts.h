@@ -11,7 +11,6 @@
 #include "app/core/cash/business_day.h"
 #include "app/db/db_connection.h"
 #include "util/currency.h"
-#include "util/datetime.h"
 
 namespace app {
 
@@ -29,7 +28,6 @@ struct Declaration {
   int pagId = 0;
   std::string descricao;
   util::Currency valor;
-  util::DateTime dtaRegistro;
 };
 
 // The declarations of operator `venId` in `dia` (qPgto_Caixa), in the order they were

@@ -6,8 +6,7 @@ namespace app {
 
 WithdrawalSlip MontarSlipSangria(util::DateTime quando, const CurrentOperator& operador,
                                  const CurrentOperator& autorizador, util::Currency valor, const std::string& motivo) {
-  return {util::FormatDateTimeBR(quando), operador.login, autorizador.login, "R$ " + valor.Round(2).ToString(2, ','),
-          motivo};
+  return {util::FormatDateTimeBR(quando), operador.login, autorizador.login, "R$ " + valor.ToString(2, ','), motivo};
 }
 
 }  // namespace app

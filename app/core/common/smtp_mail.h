@@ -52,7 +52,6 @@ SmtpSecurity SegurancaSmtp(bool ssl, bool tls, const std::string& port);
 class SmtpMail : public IZOViMail {
  public:
   SmtpSettings& Settings() { return settings_; }
-  const SmtpSettings& Settings() const { return settings_; }
 
   // Forgets the message (recipients, subject, bodies, attachments); the settings stay.
   void Clear() override;

@@ -11,7 +11,7 @@
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString Amount(util::Currency value) { return Q(value.Round(2).ToString(2, ',')); }
+QString Amount(util::Currency value) { return Q(value.ToString(2, ',')); }
 
 QDate ToQDate(util::DateTime data) {
   const util::DateParts parts = data.Decode();

@@ -157,6 +157,24 @@ TEST_F(CashCountTest, AFailureHalfWayThroughACountLeavesNothing) {
   EXPECT_FALSE(form->clbPagamentos[kDinheiro].marcado);
 }
 
+TEST_F(CashCountTest, EachLineKeepsTheKeyItsInsertGaveWhenAnotherCheckoutTakesTheNext) {
+  // Each insert is followed at once by another checkout's, which takes the next key.
+  connection.Execute(
+      "CREATE TRIGGER PAGAMENTOS_CAIXA_OUTRO_PDV FOR PAGAMENTOS_CAIXA AFTER INSERT AS "
+      "DECLARE VARIABLE outro INTEGER; BEGIN outro = GEN_ID(GEN_PAGAMENTOS_CAIXA_ID, 1); END");
+  const auto form = Form("MODELO 7");
+  CountCash(*form, {"3", "0", "1", "0", "0", "2", "1,35"});
+  const db::ResultSet rows = Rows();
+  ASSERT_EQ(rows.RowCount(), 7u);
+  ASSERT_EQ(form->lbxPgtos.size(), 7u);
+  for (std::size_t i = 0; i < rows.RowCount(); ++i) {
+    SCOPED_TRACE(form->lbxPgtos[i].descricao);
+    EXPECT_EQ(rows(i, "PGCX_ID").AsInteger(), form->lbxPgtos[i].pgcxId);
+    EXPECT_EQ(rows(i, "PGCX_DESCRICAO").AsString(), form->lbxPgtos[i].descricao);
+    EXPECT_EQ(rows(i, "PGCX_VALOR").AsCurrency(), form->lbxPgtos[i].valor);
+  }
+}
+
 TEST_F(CashCountTest, ADoubleClickChangesACountOrAnAmount) {
   const auto form = Form("MODELO 7");
   CountCash(*form, {"0", "0", "0", "3", "0", "0", "1,35"});

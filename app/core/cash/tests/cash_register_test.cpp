@@ -23,11 +23,6 @@ const ScriptedRelease::Login kSupervisor{"SUPERVISOR", "9999"};
 
 class CashRegisterTest : public CashFixture {
  protected:
-  void Configure(const char* controlar, const char* modelo) {
-    connection.Execute("UPDATE configuracao_2 SET nfce_controlar_caixa = ?, cfg2_modelo_fech_caixa = ?",
-                       {controlar, modelo});
-  }
-
   void AddMovement(int venId, util::DateTime at, const char* descricao, const char* saldo) {
     connection.Execute(
         "INSERT INTO mov_caixa (ven_id, mcx_dta_movimento, mcx_descricao, mcx_saldo_atual) VALUES (?, ?, ?, ?)",
@@ -63,7 +58,7 @@ class CashRegisterTest : public CashFixture {
 };
 
 TEST_F(CashRegisterTest, WithCashControlOffTheCheckPassesAndWritesNothing) {
-  Configure("F", "MODELO 1");
+  Configure("MODELO 1", "F");
   EXPECT_TRUE(caixa.verificar_caixa_aberto());
   caixa.btnF8Click();
   EXPECT_TRUE(Journal().empty());
@@ -354,7 +349,7 @@ TEST_F(CashRegisterTest, AClosedRegisterOrAFinishedDayTakesNoMovement) {
 }
 
 TEST_F(CashRegisterTest, MovementsNeedNoOpeningNorCashControl) {
-  Configure("F", "MODELO 1");
+  Configure("MODELO 1", "F");
   prompter.inputs = {"40"};
   caixa.btnF7Click();
   const std::vector<app::CashMovement> journal = Journal();
@@ -389,7 +384,7 @@ TEST_F(CashRegisterTest, EveryClosingModelRecordsTheReasonAndTheBalance) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.modelo);
     connection.Execute("DELETE FROM mov_caixa");
-    Configure("T", c.modelo);
+    Configure(c.modelo);
     Open(At(14, 8), "50");
     AddMovement(1, At(14, 9), "SANGRIA", "12,5");
     contagem.runs = 0;
@@ -415,7 +410,7 @@ TEST_F(CashRegisterTest, EveryClosingModelRecordsTheReasonAndTheBalance) {
 }
 
 TEST_F(CashRegisterTest, NoToTheClosingQuestionKeepsTheCountAndWritesNoClosing) {
-  Configure("T", "MODELO 8");
+  Configure("MODELO 8");
   Open(At(14, 8), "50");
   contagem.script = [this](app::CashCount& tela) {
     prompter.inputs = {"10,00"};
@@ -429,7 +424,7 @@ TEST_F(CashRegisterTest, NoToTheClosingQuestionKeepsTheCountAndWritesNoClosing) 
 }
 
 TEST_F(CashRegisterTest, AnEmptyDayClosesWithBalanceZeroUnderTheCountModel) {
-  Configure("T", "MODELO 7");
+  Configure("MODELO 7");
   Close("FINAL EXPEDIENTE");
   EXPECT_EQ(contagem.runs, 1);
   const std::vector<app::CashMovement> journal = Journal();
@@ -443,7 +438,7 @@ TEST_F(CashRegisterTest, F9EndsWithTheReportOfTheDayItClosedAndTheCountFormShows
   caixa.imprimir_FechamentoCaixa = [&reports](bool direto, util::DateTime data) {
     reports.push_back(std::string(direto ? "direct " : "count form ") + data.Format("dd/mm/yyyy hh:nn"));
   };
-  Configure("T", "MODELO 7");
+  Configure("MODELO 7");
   contagem.script = [](app::CashCount& tela) {
     tela.edtDta_Reimpressao = At(12, 0);
     tela.btnImpressaoClick();
@@ -470,7 +465,7 @@ TEST_F(CashRegisterTest, F9EndsWithTheReportOfTheDayItClosedAndTheCountFormShows
 }
 
 TEST_F(CashRegisterTest, F9IsRefusedOnAClosedRegisterEvenWithCashControlOffAndOtherwiseWithoutIt) {
-  Configure("F", "MODELO 7");
+  Configure("MODELO 7", "F");
   Open(At(14, 8), "50");
   AddMovement(1, At(14, 9), "CAIXA FECHADO", "50");
   caixa.btnF9Click();

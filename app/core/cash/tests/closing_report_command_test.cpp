@@ -52,9 +52,6 @@ class ClosingReportCommandTest : public ClosingDayFixture {
  protected:
   ClosingReportCommandTest() { SetNow(At(15, 3, 5)); }
 
-  void Configure(const char* modelo) {
-    connection.Execute("UPDATE configuracao_2 SET cfg2_modelo_fech_caixa = ?", {modelo});
-  }
   // emailConfig.ini for a server on loopback `port`, written as the shop's tools would.
   void WriteEmailConfig(int port) {
     util::WriteFileAtomic(shop.File("emailConfig.ini"),
@@ -151,12 +148,7 @@ TEST_F(ClosingReportCommandTest, WithoutTheMailSettingsTheDayIsSavedAndPrintedSi
 TEST_F(ClosingReportCommandTest, AFailedSendIsShownKeepsThePdfAndStillPrints) {
   RecordDay();
   Configure("MODELO 7");
-  int closedPort = 0;
-  {
-    testsupport::SmtpSink gone;
-    closedPort = gone.Port();
-  }
-  WriteEmailConfig(closedPort);
+  WriteEmailConfig(testsupport::ClosedSmtpPort());
   prompter.inputs = {"gerente@boavista.example", "nao e um endereco"};
 
   command.imprimir_FechamentoCaixa(true, At(14, 0));

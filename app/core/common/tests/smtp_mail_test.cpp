@@ -4,11 +4,7 @@
 // with their messages, none of which repeats the password.
 #include "app/core/common/smtp_mail.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -21,19 +17,6 @@
 namespace {
 
 using testsupport::SmtpSink;
-
-// A loopback port nothing listens on: bound, read and let go.
-int ClosedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 // A mail component aimed at `port` of loopback, from the shop's address, timing out fast.
 app::SmtpMail Mail(int port) {
@@ -215,7 +198,7 @@ TEST(SmtpMail, FailuresAreRaisedWithTheirMessages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    app::SmtpMail mail = Mail(ClosedPort());
+    app::SmtpMail mail = Mail(testsupport::ClosedSmtpPort());
     mail.Settings().password = "s3gr3d0!";
     mail.AddAddress("gerente@boavista.example", "");
     c.prepare(mail);

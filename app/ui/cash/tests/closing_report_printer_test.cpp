@@ -141,9 +141,6 @@ TEST_F(ClosingReportPrinterTest, ThePreviewOpensOverTheWindowThatAskedForIt) {
 // The run as F9 makes it, with the spooler's queue as the default printer.
 class ClosingReportRunTest : public ClosingReportPrinterTest {
  protected:
-  void Configure(const char* modelo) {
-    connection.Execute("UPDATE configuracao_2 SET cfg2_modelo_fech_caixa = ?", {modelo});
-  }
   void WriteEmailConfig(int port) {
     util::WriteFileAtomic(shop.File("emailConfig.ini"),
                           "[EMAIL]\nEmailRemetente=loja@boavista.example\nServidor=127.0.0.1\nPorta=" +
@@ -191,12 +188,7 @@ TEST_F(ClosingReportRunTest, TheFinishedDayIsMailedWithItsPdfAndPrintedOnTheDefa
 
 TEST_F(ClosingReportRunTest, AFailedSendKeepsThePdfAndTheTicketStillPrints) {
   Configure("MODELO 8");
-  int closedPort = 0;
-  {
-    testsupport::SmtpSink gone;
-    closedPort = gone.Port();
-  }
-  WriteEmailConfig(closedPort);
+  WriteEmailConfig(testsupport::ClosedSmtpPort());
   prompter.inputs = {"gerente@boavista.example"};
   command.imprimir_FechamentoCaixa(true, At(14, 0));
 

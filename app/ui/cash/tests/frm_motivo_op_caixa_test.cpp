@@ -7,29 +7,19 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/core/tests/recording_prompter.h"
-#include "testsupport/firebird_db.h"
-#include "testsupport/temp_dir.h"
+#include "app/core/tests/sale_screen_fixture.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-class FrmMotivoOpCaixaTest : public ::testing::Test {
+class FrmMotivoOpCaixaTest : public SaleScreenFixture {
  protected:
-  FrmMotivoOpCaixaTest() { connection.Open(database.Params()); }
-
   static QStringList Items(const QComboBox* combo) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
     return items;
   }
-
-  testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
-  db::Connection connection;
-  testsupport::TempDir shop;
-  RecordingPrompter prompter;
-  ErrorLog errorLog{shop.Path(), prompter};
 };
 
 TEST_F(FrmMotivoOpCaixaTest, TheOpeningBoxClosesOnlyWithAReasonAndAnAmount) {

@@ -8,9 +8,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/core/tests/recording_prompter.h"
-#include "testsupport/firebird_db.h"
-#include "testsupport/temp_dir.h"
+#include "app/core/cash/tests/cash_fixture.h"
 
 namespace {
 
@@ -20,24 +18,16 @@ QStringList Texts(const QListWidget* list) {
   return texts;
 }
 
-class FrmMovimentoCaixaTest : public ::testing::Test {
+class FrmMovimentoCaixaTest : public CashFixture {
  protected:
   FrmMovimentoCaixaTest() {
-    util::SetClock(std::make_shared<util::FixedClock>(util::DateTime::Encode(2026, 3, 14, 18)));
-    connection.Open(database.Params());
+    SetNow(At(14, 18));
     connection.Execute(
         "INSERT INTO mov_caixa (ven_id, mcx_dta_movimento, mcx_descricao, mcx_vlr_entrada, mcx_saldo_atual) "
         "VALUES (1, ?, 'INICIO DIA', 100, 100)",
-        {util::DateTime::Encode(2026, 3, 14, 8)});
+        {At(14, 8)});
   }
-  ~FrmMovimentoCaixaTest() override { util::SetClock(nullptr); }
 
-  testsupport::FirebirdDb database{{testsupport::FirebirdDb::DemoScript()}};
-  db::Connection connection;
-  testsupport::TempDir shop;
-  RecordingPrompter prompter;
-  ErrorLog errorLog{shop.Path(), prompter};
-  CurrentOperator operador{1, "CAIXA1"};
   app::CashCount tela{connection, operador, prompter, app::CashSettings{true, "MODELO 7"}};
 };
 
