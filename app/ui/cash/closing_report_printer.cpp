@@ -6,11 +6,12 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <vector>
 
+#include "app/ui/common/default_printer.h"
 #include "util/number_format.h"
 
 namespace app {
@@ -260,12 +261,9 @@ void PaintClosingReport(QPainter& painter, const ClosingReport& report, ClosingT
 }
 
 void QtClosingReportPrinter::Imprimir(const ClosingReport& report, ClosingTicket ticket) {
-  const QPrinterInfo padrao = QPrinterInfo::defaultPrinter();
-  if (padrao.isNull()) throw std::runtime_error("Nenhuma impressora padrão instalada");
-  QPrinter printer(padrao, QPrinter::HighResolution);
-  printer.setDocName(Titulo(report));
-  Preparar(printer);
-  PintarOuFalhar(printer, report, ticket);
+  const std::unique_ptr<QPrinter> printer = ImpressoraPadrao(Titulo(report));
+  Preparar(*printer);
+  PintarOuFalhar(*printer, report, ticket);
 }
 
 void QtClosingReportPrinter::Visualizar(const ClosingReport& report) {

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/ui/common/default_printer.h"
 #include "util/files.h"
 
 namespace app {
@@ -78,11 +78,7 @@ void QtWithdrawalSlipPrinter::Imprimir(const WithdrawalSlip& slip) {
     Paint(writer, slip);
     return;
   }
-  const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-  if (defaultPrinter.isNull()) throw std::runtime_error("Nenhuma impressora padrão instalada");
-  QPrinter printer(defaultPrinter, QPrinter::HighResolution);
-  printer.setDocName("Sangria");
-  Paint(printer, slip);
+  Paint(*ImpressoraPadrao("Sangria"), slip);
 }
 
 }  // namespace app

@@ -4,8 +4,10 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <memory>
 #include <stdexcept>
+
+#include "app/ui/common/default_printer.h"
 
 namespace app {
 
@@ -184,13 +186,10 @@ void QtTicketPrinter::Imprimir(const TicketData& ticket) {
     Paint(writer, ticket);
     return;
   }
-  const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-  if (defaultPrinter.isNull()) throw std::runtime_error("Nenhuma impressora padrão instalada");
-  QPrinter printer(defaultPrinter, QPrinter::HighResolution);
-  printer.setPageSize(TicketPage());
-  printer.setPageMargins(margins, QPageLayout::Millimeter);
-  printer.setDocName("Ticket " + Q(ticket.cupPedido));
-  Paint(printer, ticket);
+  const std::unique_ptr<QPrinter> printer = ImpressoraPadrao("Ticket " + Q(ticket.cupPedido));
+  printer->setPageSize(TicketPage());
+  printer->setPageMargins(margins, QPageLayout::Millimeter);
+  Paint(*printer, ticket);
 }
 
 }  // namespace app

@@ -4,8 +4,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QPrinterInfo>
+#include <memory>
 #include <stdexcept>
+
+#include "app/ui/common/default_printer.h"
 
 namespace app {
 
@@ -29,11 +31,7 @@ void QtDrawerPrintJob::Imprimir() {
     PrintBlankPage(writer);
     return;
   }
-  const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-  if (defaultPrinter.isNull()) throw std::runtime_error("Nenhuma impressora padrão instalada");
-  QPrinter printer(defaultPrinter, QPrinter::HighResolution);
-  printer.setDocName("Gaveta");
-  PrintBlankPage(printer);
+  PrintBlankPage(*ImpressoraPadrao("Gaveta"));
 }
 
 }  // namespace app
