@@ -13,6 +13,7 @@ std::size_t ResultSet::ColumnIndex(std::string_view name) const {
 }
 
 ResultSet ResultSet::Select(const std::vector<std::string>& columns) const {
+  if (columns_.empty()) return ResultSet(columns);
   std::vector<std::size_t> from;
   for (const std::string& column : columns) from.push_back(ColumnIndex(column));
   ResultSet selected(columns);

@@ -28,7 +28,8 @@ class ResultSet {
   void AddRow(std::vector<Value> row) { rows_.push_back(std::move(row)); }
 
   // The given columns of every row, in the given order (for a grid that shows a few
-  // columns of a query). Throws DbError for an unknown column.
+  // columns of a query). A result without columns (no query run yet) gives an empty result
+  // of those columns. Throws DbError for an unknown column.
   ResultSet Select(const std::vector<std::string>& columns) const;
 
  private:

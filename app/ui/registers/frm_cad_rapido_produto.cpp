@@ -266,7 +266,7 @@ void TFrm_Cad_Rapido_Produto::Show() {
   edtCampo->setText(Q(cadastro_.edtCampo));
   const db::ResultSet& produtos = cadastro_.Dados().tblProduto;
   const std::vector<std::string> colunas = app::GridColumnNames(kColunasLista);
-  lista_.SetResult(produtos.ColumnCount() == 0 ? db::ResultSet(colunas) : produtos.Select(colunas));
+  lista_.SetResult(produtos.Select(colunas));
   if (cadastro_.linhaAtual) {
     const QModelIndex atual = lista_.index(static_cast<int>(*cadastro_.linhaAtual), 0);
     dbgLista->setCurrentIndex(atual);

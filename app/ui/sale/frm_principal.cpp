@@ -55,11 +55,7 @@ const app::GridColumn kGrid[] = {
 };
 constexpr int kColunasDesconto[] = {5, 6};
 
-db::ResultSet GridRows(const db::ResultSet& items) {
-  const std::vector<std::string> columns = app::GridColumnNames(kGrid);
-  // No query run yet: the grid's columns without rows.
-  return items.ColumnCount() == 0 ? db::ResultSet(columns) : items.Select(columns);
-}
+db::ResultSet GridRows(const db::ResultSet& items) { return items.Select(app::GridColumnNames(kGrid)); }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 

@@ -153,7 +153,7 @@ void TFrm_Lista_Vendas::Mostrar() {
   const std::vector<std::string> columns = app::GridColumnNames(kColumns);
   // Before the first search the list has no columns yet: the grid shows its own, empty.
   const db::ResultSet& vendas = lista_.qLista();
-  qLista_.SetResult(vendas.ColumnCount() == 0 ? db::ResultSet(columns) : vendas.Select(columns));
+  qLista_.SetResult(vendas.Select(columns));
   if (lista_.linha) dbgItem->selectRow(static_cast<int>(*lista_.linha));
   edtTotal->setText(QString::fromStdString(util::FormatMoneyBR(lista_.edtTotal(), 2)));
   edtPedido->setText(QString::fromStdString(lista_.edtPedido));

@@ -39,6 +39,7 @@ TEST(ResultSet, SelectKeepsTheNamedColumnsInTheirOrder) {
   EXPECT_EQ(selected(1, "PRO_VLR_VENDA").AsDouble(), 7.25);
   EXPECT_EQ(selected(1, "PRO_ID").AsInteger(), 13);
   EXPECT_EQ(db::ResultSet({"PRO_ID"}).Select({"PRO_ID"}).RowCount(), 0u);
+  EXPECT_EQ(db::ResultSet().Select({"PRO_ID"}).ColumnCount(), 1u) << "no query run yet";
   EXPECT_THROW(rows.Select({"PRO_ID", "COL_NOME"}), db::DbError);
 }
 
