@@ -20,10 +20,6 @@ std::string Digitos(pcn::TLeitor& leitor, std::string_view tag, std::size_t digi
 
 }  // namespace
 
-std::string ExtractItem(pcn::TLeitor& leitor, int nivel, std::string_view tag, int item) {
-  return leitor.rExtrai(nivel, tag, "", item);
-}
-
 void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature) {
   using namespace pcn::leitura;
   signature.URI = leitor.rAtributo("URI", "Reference");
