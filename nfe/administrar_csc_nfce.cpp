@@ -1,7 +1,5 @@
 #include "nfe/administrar_csc_nfce.h"
 
-#include <filesystem>
-
 #include "nfe/adm_csc_nfce.h"
 #include "nfe/nfe_component.h"
 #include "nfe/request_writing.h"
@@ -54,12 +52,8 @@ void TAdministrarCSCNFCe::GravarRetorno() {
 
 void TAdministrarCSCNFCe::RestringirArquivos(const std::string& parte) const {
   const std::string pasta = util::IncludeTrailingSlash(Configuracoes().Arquivos().PathSalvar());
-  for (const std::string& sufixo : {std::string(".xml"), std::string("-soap.xml")}) {
-    std::error_code erro;  // a file the settings did not save is not there
-    std::filesystem::permissions(pasta + prefixo_ + "-" + parte + sufixo,
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, erro);
-  }
+  // A file the settings did not save is not there, and is left alone.
+  for (const char* sufixo : {".xml", "-soap.xml"}) util::KeepOwnerOnly(pasta + prefixo_ + "-" + parte + sufixo);
 }
 
 std::string TAdministrarCSCNFCe::ObterMsgLog() {

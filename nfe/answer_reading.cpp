@@ -1,8 +1,6 @@
 #include "nfe/answer_reading.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "dfe/layout/layout_text.h"
 #include "nfe/model/nfe_reader_fields.h"
 #include "util/errors.h"
 
@@ -12,24 +10,15 @@ namespace {
 constexpr std::size_t kDigitosStatus = 3;
 constexpr std::size_t kDigitosChave = 44;
 
-bool SoDigitos(std::string_view texto, std::size_t quantidade) {
-  return texto.size() == quantidade &&
-         std::all_of(texto.begin(), texto.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
-
 // The field's text when it is absent or has `digitos` digits; raises otherwise.
 std::string Digitos(pcn::TLeitor& leitor, std::string_view tag, std::size_t digitos) {
   std::string texto = pcn::leitura::Texto(leitor, tag);
-  if (!texto.empty() && !SoDigitos(texto, digitos))
+  if (!texto.empty() && (texto.size() != digitos || !pcn::TextoNumerico(texto)))
     throw util::ConvertError(std::string(tag) + " inválido na resposta da SEFAZ: \"" + texto + "\"");
   return texto;
 }
 
 }  // namespace
-
-std::string ExtractItem(pcn::TLeitor& leitor, int nivel, std::string_view tag, int item) {
-  return leitor.rExtrai(nivel, tag, "", item);
-}
 
 void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature) {
   using namespace pcn::leitura;

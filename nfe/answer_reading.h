@@ -1,8 +1,7 @@
 #pragma once
 // What the readers of the tax service's answers share: a read never raises to its caller,
-// a walk over repeated groups stays linear in the text, most answers open with the same
-// fields, a signature is read the same way wherever it stands, and the fields an answer is
-// decided on (statuses, keys, environments) are read only in the form the schema gives them.
+// most answers open with the same fields, a signature is read the same way wherever it stands, and the fields an answer
+// is decided on (statuses, keys, environments) are read only in the form the schema gives them.
 #include <exception>
 #include <string>
 #include <string_view>
@@ -23,11 +22,6 @@ bool ReadWithoutRaising(Read&& read) {
     return false;
   }
 }
-
-// The item-th element `tag` of level `nivel` - 1 (TLeitor::rExtrai), or "" when there is
-// none. An element without its closing tag (a malformed text) is none, so it ends a walk
-// over the items instead of being read short.
-std::string ExtractItem(pcn::TLeitor& leitor, int nivel, std::string_view tag, int item);
 
 // The values of the Signature element that is the reader's current group.
 void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature);

@@ -10,6 +10,13 @@
 #include "util/xml_text.h"
 
 namespace nfe {
+namespace {
+
+[[noreturn]] void DigestoNaoConfere(const std::string& documento) {
+  throw EZOViNFeException("DigestValue do documento " + documento + " não confere.");
+}
+
+}  // namespace
 
 DocumentListService::DocumentListService(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
     : TNFeWebService(AOwner), notasFiscais_(ANotasFiscais) {}
@@ -71,10 +78,15 @@ void RequireProtocolOf(const pcn::TProcNFe& protocolo, const NotaFiscal& nota) {
   if (!Processed(protocolo.cStat))
     recusar("situação " + std::to_string(protocolo.cStat) + " não é de uso autorizado ou denegado");
   if (protocolo.digVal.empty()) recusar("sem DigestValue");
-  if (protocolo.digVal != nota.NFe.signature.DigestValue)
-    throw EZOViNFeException("DigestValue do documento " + documento + " não confere.");
+  if (protocolo.digVal != nota.NFe.signature.DigestValue) DigestoNaoConfere(documento);
   if (protocolo.tpAmb != nota.NFe.Ide.tpAmb)
     recusar("ambiente " + pcn::TipoAmbienteParaTexto(protocolo.tpAmb) + " diferente do documento");
+}
+
+void CheckGivenDigest(const pcn::TProcNFe& protocolo, const NotaFiscal& nota, bool validarDigest) {
+  const std::string& digest = nota.NFe.signature.DigestValue;
+  if (validarDigest && !protocolo.digVal.empty() && !digest.empty() && protocolo.digVal != digest)
+    DigestoNaoConfere(nota.NumID());
 }
 
 std::string BuildNfeProc(const std::string& documento, const std::string& protocolo, const std::string& versao,
@@ -109,9 +121,8 @@ void DocumentListService::AtualizarNota(NotaFiscal& nota, const pcn::TProcNFe& p
                                         const std::string& xmlProtocolo) {
   if (Processed(protocolo.cStat))
     RequireProtocolOf(protocolo, nota);
-  else if (ConfiguracoesNFe().Geral().ValidarDigest && !protocolo.digVal.empty() &&
-           protocolo.digVal != nota.NFe.signature.DigestValue)
-    throw EZOViNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
+  else
+    CheckGivenDigest(protocolo, nota, ConfiguracoesNFe().Geral().ValidarDigest);
 
   CopyProtocolFields(protocolo, nota.NFe.procNFe);
   if (!Processed(protocolo.cStat)) return;

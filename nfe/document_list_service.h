@@ -38,10 +38,9 @@ class DocumentListService : public TNFeWebService {
   // The first document whose key is `chave`; nullptr when none is.
   NotaFiscal* NotaDaChave(const std::string& chave) const;
   // Brings a protocol (its fields, and its protNFe element as received) into its
-  // document: a processed one must prove it (RequireProtocolOf), any other must carry the
-  // document's digest when it carries one (and ValidarDigest is on); the protocol fields
-  // are copied, a confirmed document becomes its nfeProc, and the document is saved when
-  // the settings say so.
+  // document: a processed one must prove it (RequireProtocolOf), any other is checked by
+  // CheckGivenDigest; the protocol fields are copied, a confirmed document becomes its
+  // nfeProc, and the document is saved when the settings say so.
   void AtualizarNota(NotaFiscal& nota, const pcn::TProcNFe& protocolo, const std::string& xmlProtocolo);
 
   void SetTpAmb(pcn::TpcnTipoAmbiente value) { tpAmb_ = value; }
@@ -64,6 +63,11 @@ NotaFiscal* FindDocument(TNotasFiscais& notas, const std::string& chave);
 // signature digest, and its environment the document's. Raises EZOViNFeException naming
 // what does not match, whatever the settings say.
 void RequireProtocolOf(const pcn::TProcNFe& protocolo, const NotaFiscal& nota);
+
+// Any other protocol (a rejection, a cancellation) is checked by its digest only, when
+// `validarDigest` (the ValidarDigest setting) and both digests are given: a different one
+// raises EZOViNFeException "DigestValue do documento <key> não confere.".
+void CheckGivenDigest(const pcn::TProcNFe& protocolo, const NotaFiscal& nota, bool validarDigest);
 
 // The nfeProc of a signed document (its declaration dropped) and its protocol element;
 // raises EZOViNFeException with the writer's alerts when it cannot be built.

@@ -164,11 +164,10 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
   const bool cancelada = nfe::CancellationConfirmed(cabecalho_.cStat);
   const bool atualizarCancelado = conf.Geral().AtualizarXMLCancelado;
   const bool atualizar = !cancelada || (!retorno.XMLprotNFe.empty() && atualizarCancelado);
-  const std::string& digest = nota.NFe.signature.DigestValue;
   if (!cancelada)
     nfe::RequireProtocolOf(protNFe_, nota);
-  else if (conf.Geral().ValidarDigest && !protNFe_.digVal.empty() && !digest.empty() && protNFe_.digVal != digest)
-    throw EZOViNFeException("DigestValue do documento " + nota.NumID() + " não confere.");
+  else
+    nfe::CheckGivenDigest(protNFe_, nota, conf.Geral().ValidarDigest);
 
   pcn::TProcNFe& procNFe = nota.NFe.procNFe;
   procNFe.cStat = cabecalho_.cStat;

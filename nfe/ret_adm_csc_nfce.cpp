@@ -10,7 +10,7 @@ bool TRetAdmCSCNFCe::LerXml() {
     if (!ReadRoot("retAdmCscNFCe")) return false;
     indOP = Codigo(Leitor, pcn::TextoParaIndOperacao, "indOp");
     bool achou = false;
-    for (int i = 1; !ExtractItem(Leitor, 2, "dadosCsc", i).empty(); ++i) {
+    for (int i = 1; !Leitor.rExtrai(2, "dadosCsc", "", i).empty(); ++i) {
       achou = true;
       TRetdadosCscCollectionItem& item = dadosCsc.New();
       item.idCsc = Inteiro(Leitor, "idCsc");

@@ -32,7 +32,7 @@ bool TRetConsCad::LerXML() {
     dhCons = DataHora(Leitor, "dhCons");
     cUF = Inteiro(Leitor, "cUF");
     bool achou = false;
-    for (int i = 1; !ExtractItem(Leitor, 2, "infCad", i).empty(); ++i) {
+    for (int i = 1; !Leitor.rExtrai(2, "infCad", "", i).empty(); ++i) {
       achou = true;
       LerCadastro(InfCad.New());
     }

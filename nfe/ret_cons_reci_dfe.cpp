@@ -14,7 +14,7 @@ bool TRetConsReciDFe::LerXML() {
     xMsg = Texto(Leitor, "xMsg");
     if (!BatchProcessed(cStat)) return true;
     for (int i = 1;; ++i) {
-      const std::string protocolo = ExtractItem(Leitor, 1, "prot" + tagGrupoMsg_, i);
+      const std::string protocolo = Leitor.rExtrai(1, "prot" + tagGrupoMsg_, "", i);
       if (protocolo.empty()) break;
       const bool comInfProt = !Leitor.rExtrai(2, "infProt").empty();
       if (comInfProt) CheckProtocolFields(Leitor, "ch" + tagGrupoMsg_);

@@ -44,7 +44,7 @@ void TRetConsSitNFe::LerCancelamento() {
 void TRetConsSitNFe::LerEventos() {
   procEventoNFe.emplace();
   for (int i = 1;; ++i) {
-    const std::string evento = ExtractItem(Leitor, 1, "procEventoNFe", i);
+    const std::string evento = Leitor.rExtrai(1, "procEventoNFe", "", i);
     if (evento.empty()) break;
     TRetEventoNFe& leitor = procEventoNFe->New().RetEventoNFe;
     leitor.Leitor.SetArquivo(evento);

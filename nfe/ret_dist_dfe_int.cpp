@@ -44,7 +44,7 @@ bool TRetDistDFeInt::LerXml() {
   dhResp = DataHora(Leitor, "dhResp");
   ultNSU = Texto(Leitor, "ultNSU");
   maxNSU = Texto(Leitor, "maxNSU");
-  for (int i = 1; !ExtractItem(Leitor, 2, "docZip", i).empty(); ++i) LerDocumento(docZip.New());
+  for (int i = 1; !Leitor.rExtrai(2, "docZip", "", i).empty(); ++i) LerDocumento(docZip.New());
   return true;
 }
 
@@ -171,7 +171,7 @@ void TRetDistDFeInt::LerDetalheEvento(pcn::TLeitor& leitor, TprocEvento_DetEvent
     det.emit.IE = Texto(leitor, "IE");
     det.emit.xNome = Texto(leitor, "xNome");
   }
-  for (int i = 1; !ExtractItem(leitor, 3, "itensAverbados", i).empty(); ++i) {
+  for (int i = 1; !leitor.rExtrai(3, "itensAverbados", "", i).empty(); ++i) {
     TitensAverbadosCollectionItem& averbado = det.itensAverbados.New();
     averbado.dhEmbarque = DataHora(leitor, "dhEmbarque");
     averbado.dhAverbacao = DataHora(leitor, "dhAverbacao");

@@ -87,7 +87,7 @@ void TRetEventoNFe::LerDetalhes() {
     det.vICMS = Valor(Leitor, "vICMS");
     det.vST = Valor(Leitor, "vST");
   }
-  for (int i = 1; !ExtractItem(Leitor, 4, "autXML", i).empty(); ++i) det.autXML.New().CNPJCPF = Leitor.rCampoCNPJCPF();
+  for (int i = 1; !Leitor.rExtrai(4, "autXML", "", i).empty(); ++i) det.autXML.New().CNPJCPF = Leitor.rCampoCNPJCPF();
 }
 
 // The root (retEnvEvento or retEvento) is the current group; its header fields are the first
@@ -100,7 +100,7 @@ bool TRetEventoNFe::LerResposta() {
   cOrgao = Inteiro(Leitor, "cOrgao");
   cStat = ReadStatus(Leitor, "cStat");
   xMotivo = Texto(Leitor, "xMotivo");
-  for (int i = 1; !ExtractItem(Leitor, 2, "infEvento", i).empty(); ++i)
+  for (int i = 1; !Leitor.rExtrai(2, "infEvento", "", i).empty(); ++i)
     LerRespostaDoEvento(retEvento.New().RetInfEvento);
   return true;
 }
@@ -128,7 +128,7 @@ void TRetEventoNFe::LerRespostaDoEvento(TRetInfEvento& resposta) {
   // events keeps its place instead of skipping from the start for every event.
   pcn::TLeitor pendentes;
   pendentes.SetArquivo(Leitor.Grupo());
-  for (int j = 1; !ExtractItem(pendentes, 1, "chNFePend", j).empty(); ++j)
+  for (int j = 1; !pendentes.rExtrai(1, "chNFePend", "", j).empty(); ++j)
     resposta.chNFePend.New().ChavePend = Texto(pendentes, "chNFePend");
 }
 

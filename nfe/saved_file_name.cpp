@@ -1,8 +1,6 @@
 #include "nfe/saved_file_name.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "dfe/layout/layout_text.h"
 #include "util/datetime.h"
 
 namespace nfe {
@@ -12,9 +10,7 @@ namespace {
 constexpr std::size_t kReceiptDigits = 15;
 
 bool DigitsOfLength(std::string_view digits, std::size_t length) {
-  return digits.size() == length && std::all_of(digits.begin(), digits.end(), [](char c) {
-           return std::isdigit(static_cast<unsigned char>(c)) != 0;
-         });
+  return digits.size() == length && pcn::TextoNumerico(digits);
 }
 
 std::string Moment() { return util::Now().Format("yyyymmddhhnnss"); }

@@ -77,16 +77,25 @@ std::optional<XmlElementSpan> FindElement(std::string_view text, std::string_vie
   return XmlElementSpan{start, startTagEnd + 1, close, closeEnd + 1};
 }
 
-bool DeclaresDefaultNamespace(std::string_view startTag) {
-  constexpr std::string_view kXmlns = "xmlns";
-  for (std::size_t at = startTag.find(kXmlns); at != std::string_view::npos; at = startTag.find(kXmlns, at + 1)) {
-    if (at == 0 || !IsXmlSpace(startTag[at - 1])) continue;
-    std::size_t next = at + kXmlns.size();
-    while (next < startTag.size() && IsXmlSpace(startTag[next])) ++next;
-    if (next < startTag.size() && startTag[next] == '=') return true;
+std::optional<XmlAttributeSpan> FindAttribute(std::string_view text, std::string_view name, std::size_t from) {
+  const auto skipSpaces = [text](std::size_t i) {
+    while (i < text.size() && IsXmlSpace(text[i])) ++i;
+    return i;
+  };
+  for (std::size_t at = text.find(name, from); at != std::string_view::npos; at = text.find(name, at + 1)) {
+    if (at == 0 || !IsXmlSpace(text[at - 1])) continue;
+    std::size_t i = skipSpaces(at + name.size());
+    if (i >= text.size() || text[i] != '=') continue;
+    i = skipSpaces(i + 1);
+    if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) continue;
+    const std::size_t close = text.find(text[i], i + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    return XmlAttributeSpan{at, i + 1, close - i - 1};
   }
-  return false;
+  return std::nullopt;
 }
+
+bool DeclaresDefaultNamespace(std::string_view startTag) { return FindAttribute(startTag, "xmlns").has_value(); }
 
 std::string FirstPrefixedElement(std::string_view text) {
   for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {

@@ -39,8 +39,19 @@ inline std::optional<XmlElementSpan> FindElement(std::string_view text, std::str
   return FindElement(text, name, name);
 }
 
-// Whether a start tag declares a default namespace: an attribute xmlns, after white space,
-// followed by "=" (white space allowed before it).
+// Where an attribute stands in a text: its name, and its value between the quotes.
+struct XmlAttributeSpan {
+  std::size_t name;
+  std::size_t valueStart;
+  std::size_t valueLength;
+};
+
+// The first attribute `name` at or after `from`: the name after XML white space, then "="
+// (white space allowed around it) and a value between double quotes or apostrophes. A value
+// without its closing quote is no value.
+std::optional<XmlAttributeSpan> FindAttribute(std::string_view text, std::string_view name, std::size_t from = 0);
+
+// Whether a start tag declares a default namespace: an attribute xmlns (FindAttribute).
 bool DeclaresDefaultNamespace(std::string_view startTag);
 
 // The first element named in the text with a namespace prefix ("nfe:NFe" in

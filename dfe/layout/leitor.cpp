@@ -144,34 +144,6 @@ util::DateTime LerDataHora(TpcnTipoCampo tipo, std::string_view c) {
   return Montar(c, p);
 }
 
-// Where an attribute stands in a text: its name and its value between the quotes.
-struct ValorDeAtributo {
-  std::size_t nome;
-  std::size_t inicio;
-  std::size_t tamanho;
-};
-
-// The first attribute `nome` at or after `desde`: the name after XML white space, then
-// "=" (white space allowed around it) and a value between double quotes or apostrophes.
-// A value without its closing quote is no value.
-std::optional<ValorDeAtributo> AcharAtributo(std::string_view texto, std::string_view nome, std::size_t desde) {
-  const auto pularEspacos = [texto](std::size_t i) {
-    while (i < texto.size() && util::IsXmlSpace(texto[i])) ++i;
-    return i;
-  };
-  for (std::size_t at = texto.find(nome, desde); at != kNaoAchou; at = texto.find(nome, at + 1)) {
-    if (at == 0 || !util::IsXmlSpace(texto[at - 1])) continue;
-    std::size_t i = pularEspacos(at + nome.size());
-    if (i >= texto.size() || texto[i] != '=') continue;
-    i = pularEspacos(i + 1);
-    if (i >= texto.size() || (texto[i] != '"' && texto[i] != '\'')) continue;
-    const std::size_t fecha = texto.find(texto[i], i + 1);
-    if (fecha == kNaoAchou) return std::nullopt;
-    return ValorDeAtributo{at, i + 1, fecha - i - 1};
-  }
-  return std::nullopt;
-}
-
 template <typename Inteiro>
 Inteiro LerInteiro(std::string_view conteudo) {
   const std::string digitos = util::SomenteDigitos(conteudo);
@@ -335,10 +307,10 @@ std::string TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) 
   if (nome.empty()) return "";
   const std::string tag = util::Trim(Tag);
   const std::size_t posTag = tag.empty() ? kNaoAchou : grupo_.find(tag);
-  std::optional<ValorDeAtributo> valor = AcharAtributo(grupo_, nome, 0);
-  if (posTag != kNaoAchou && (!valor || valor->nome < posTag)) valor = AcharAtributo(grupo_, nome, posTag);
-  if (!valor || valor->tamanho == 0) return "";
-  return RestaurarTextoXML(std::string_view(grupo_).substr(valor->inicio, valor->tamanho));
+  std::optional<util::XmlAttributeSpan> valor = util::FindAttribute(grupo_, nome);
+  if (posTag != kNaoAchou && (!valor || valor->name < posTag)) valor = util::FindAttribute(grupo_, nome, posTag);
+  if (!valor || valor->valueLength == 0) return "";
+  return RestaurarTextoXML(std::string_view(grupo_).substr(valor->valueStart, valor->valueLength));
 }
 
 std::size_t TLeitor::PosLast(std::string_view SubStr, std::string_view S) {
