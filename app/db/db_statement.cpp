@@ -194,25 +194,15 @@ ResultSet PreparedStatement::Fetch(const XSQLDA* in, std::vector<std::string> co
   ResultSet result(std::move(columns));
   isc_dsql_execute(status_, transaction_, &handle_, dialect_, in);
   CheckStatus(status_);
-  try {
-    for (;;) {
-      const ISC_STATUS rc = isc_dsql_fetch(status_, &handle_, dialect_, out_.get());
-      if (rc == 100) break;
-      CheckStatus(status_);
-      result.AddRow(ReadRow());
-    }
-  } catch (...) {
-    CloseCursor();
-    throw;
+  for (;;) {
+    const ISC_STATUS rc = isc_dsql_fetch(status_, &handle_, dialect_, out_.get());
+    if (rc == 100) break;
+    CheckStatus(status_);
+    result.AddRow(ReadRow());
   }
-  CloseCursor();
+  ISC_STATUS_ARRAY closeStatus;
+  isc_dsql_free_statement(closeStatus, &handle_, DSQL_close);
   return result;
-}
-
-void PreparedStatement::CloseCursor() {
-  // A cursor the failure already closed fails to close again, which changes nothing.
-  ISC_STATUS_ARRAY status{};
-  isc_dsql_free_statement(status, &handle_, DSQL_close);
 }
 
 void PreparedStatement::Bind(XSQLVAR& var, const Value& value, Buffers& buffers, std::size_t index) {

@@ -25,8 +25,8 @@ class PreparedStatement {
   PreparedStatement& operator=(const PreparedStatement&) = delete;
 
   // Runs the statement in `*transaction`, which must belong to the same attachment. The
-  // cursor of a query is closed before this returns, whether it fetched every row or
-  // failed, so the statement can run again.
+  // cursor of a query is closed once every row is fetched, so the statement can run again;
+  // a statement whose run failed is only fit to be freed (the cache drops it).
   ResultSet Run(isc_tr_handle* transaction, const Params& params);
 
   // Queries, data changes and procedure calls: statements that may run again as prepared.
@@ -45,7 +45,6 @@ class PreparedStatement {
 
   void Describe();
   int ReadStatementType();
-  void CloseCursor();
   ResultSet Fetch(const XSQLDA* in, std::vector<std::string> columns);
   void Bind(XSQLVAR& var, const Value& value, Buffers& buffers, std::size_t index);
   std::vector<Value> ReadRow();

@@ -77,7 +77,6 @@ void LatencyProxy::Accept() {
     if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN)) return;
     const int client = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
-    std::lock_guard lock(mutex_);
     relays_.emplace_back([this, client] { Relay(client); });
   }
 }

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <list>
-#include <mutex>
 #include <thread>
 
 namespace bench {
@@ -32,8 +31,7 @@ class LatencyProxy {
   int listenFd_ = -1;
   int wakePipe_[2] = {-1, -1};
   std::atomic<bool> stopping_{false};
-  std::mutex mutex_;
-  std::list<std::thread> relays_;
+  std::list<std::thread> relays_;  // added by the acceptor only, joined once it ended
   std::thread acceptor_;
 };
 

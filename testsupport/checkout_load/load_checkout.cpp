@@ -1,12 +1,13 @@
 // One checkout of the load test, as the program runs it but without windows: the login
 // through ALIAS.INI of its shop folder (a host there selects a Firebird server), the NFC-e
-// a previous run sent without recording SEFAZ's answer settled by a query of its key and the
-// stock it left pending posted, then, once the start file appears, sales until its time is
-// up and the stop file is there (a checkout told where to hang sells until it hangs): items typed by code, "CPF/CNPJ na
-// NOTA?" answered Yes with the buyer's CPF after the first, F2 paid in cash, "Imprimir Cupom?" answered Yes, the NFC-e
-// issued against SEFAZ (the shop folder's NFCe/NFCe.ini and address table), its DANFCe, the stock posting and the next
-// sale. The first code is the day's best-seller, the first item of every sale; the other items are drawn from all the
-// codes.
+// a previous run sent without recording SEFAZ's answer settled by a query of its key and
+// the stock it left pending posted, then, once the start file appears, sales until its time
+// is up and the stop file is there (a checkout told where to hang sells until it hangs):
+// items typed by code, "CPF/CNPJ na NOTA?" answered Yes with the buyer's CPF after the
+// first, F2 paid in cash, "Imprimir Cupom?" answered Yes, the NFC-e issued against SEFAZ
+// (the shop folder's NFCe/NFCe.ini and address table), its DANFCe, the stock posting and
+// the next sale. The first code is the day's best-seller, the first item of every sale; the
+// other items are drawn from all the codes.
 //
 // Usage: pdv-load-checkout --shop DIR --login L --password P --codes C1,C2,... --items N
 //                          --seconds S --start-file PATH [--stop-file PATH] [--seed N]

@@ -9,6 +9,7 @@
 #include "app/db/db_connection.h"
 #include "app/db/db_error.h"
 #include "testsupport/firebird_db.h"
+#include "testsupport/thrown_message.h"
 
 namespace {
 
@@ -105,6 +106,39 @@ TEST_F(StatementCacheTest, AFailureHalfWayThroughTheRowsLeavesTheTextFitToRunAga
   db::Transaction transaction(connection);
   EXPECT_THROW(transaction.Execute(sql, {3}), db::DbError);
   EXPECT_EQ(Flatten(transaction.Execute(sql, {7})), Fresh(sql, {7}));
+}
+
+TEST_F(StatementCacheTest, BadInputIsRefusedInPortugueseAndLosesNeitherTheTextNorTheTransaction) {
+  const std::string sql = "SELECT PGCX_ID FROM PAGAMENTOS_CAIXA WHERE PGCX_ID > ? ORDER BY PGCX_ID";
+  const std::string insert = "INSERT INTO PAGAMENTOS_CAIXA (PGCX_ID, PGCX_DESCRICAO) VALUES (?, ?)";
+  struct Case {
+    const char* name;
+    std::string sql;
+    db::Params params;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a parameter missing", sql, {}, "O comando espera 1 parâmetro(s) e recebeu 0"},
+      {"a parameter too many", sql, {1, 2}, "O comando espera 1 parâmetro(s) e recebeu 2"},
+      {"a text too long for a command",
+       "SELECT 1 FROM RDB$DATABASE" + std::string(65535, ' '),
+       {},
+       "Comando SQL longo demais"},
+  };
+  EXPECT_EQ(Flatten(connection.Execute(sql, {3})), Fresh(sql, {3}));
+  db::Transaction transaction(connection);
+  transaction.Execute(insert, {6, "PAGAMENTO 6"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(testsupport::ThrownMessage<db::DbError>([&] { connection.Execute(c.sql, c.params); }, "no error"),
+              c.message);
+    EXPECT_EQ(testsupport::ThrownMessage<db::DbError>([&] { transaction.Execute(c.sql, c.params); }, "no error"),
+              c.message);
+    EXPECT_EQ(Flatten(connection.Execute(sql, {3})), Fresh(sql, {3}));
+  }
+  transaction.Execute(insert, {7, "PAGAMENTO 7"});
+  transaction.Commit();
+  EXPECT_EQ(connection.Execute(sql, {5}).RowCount(), 2u);
 }
 
 TEST_F(StatementCacheTest, AMetadataChangeIsNotHeldUpByKeptStatementsNorHidden) {

@@ -6,12 +6,12 @@
 // whole or untouched, no stock movement is lost, every NFC-e number is used once (SEFAZ
 // answered no 539) and none is lost, SEFAZ authorised exactly the sales' documents, and
 // every sale a checkout reported is its own, no checkout refused an item (killed or not);
-// the update conflicts the engine met on the stock and on the NFC-e number (each run
-// again) are reported. Then the same with one
-// checkout killed (SIGKILL) right after SEFAZ authorised an NFC-e whose answer it had not
-// recorded, at the DANFCe of one it had recorded (its stock not yet posted), or wherever a
-// moment of selling took it: the others keep selling, and its next start leaves every sale
-// whole, its pending NFC-e settled by a query of its key with the number it had.
+// the update conflicts the engine met on the stock and on the NFC-e number (each run again)
+// are reported. Then the same with one checkout killed (SIGKILL) right after SEFAZ
+// authorised an NFC-e whose answer it had not recorded, at the DANFCe of one it had
+// recorded (its stock not yet posted), or wherever a moment of selling took it: the others
+// keep selling, and its next start leaves every sale whole, its pending NFC-e settled by a
+// query of its key with the number it had.
 #include <gtest/gtest.h>
 
 #include <chrono>
