@@ -7,6 +7,7 @@
 #include "app/core/nfce/nfce_numbering.h"
 #include "app/core/nfce/nfce_settings.h"
 #include "app/core/registers/register_input.h"
+#include "dfe/layout/layout_text.h"
 #include "util/files.h"
 #include "util/ini_file.h"
 #include "util/strings.h"
@@ -101,7 +102,8 @@ void CompanyConfiguration::localizar_codigo_IBGE() {
 void CompanyConfiguration::edtCod_IBGEExit() { localizar_codigo_IBGE(); }
 
 bool CompanyConfiguration::documento_valido(const std::string& documento) {
-  if (!SoDigitos(documento) || documento.find_first_not_of(documento.front()) == std::string::npos) return false;
+  if (!pcn::TextoNumerico(documento) || documento.find_first_not_of(documento.front()) == std::string::npos)
+    return false;
   if (documento.size() == 11) return verificar_CPF(documento);
   if (documento.size() == 14) return verificar_CNPJ(documento);
   return false;
@@ -135,12 +137,12 @@ CompanySave CompanyConfiguration::Conferir() {
   }
   const std::string nota = util::Trim(edtNumeroNFCe);
   if (!nota.empty() || notaLida_) {
-    const int numero = SoDigitos(nota) && nota.size() <= 9 ? std::stoi(nota) : 0;
+    const int numero = pcn::TextoNumerico(nota) && nota.size() <= 9 ? std::stoi(nota) : 0;
     if (numero < 1) throw CadastroInvalido("Número da NFC-e inválido: digite um número inteiro maior que zero.");
     if (numero != notaLida_) gravacao.proximaNota = numero;
   }
   const std::string serie = util::Trim(edtSerieNFCe);
-  if (!serie.empty() && (!SoDigitos(serie) || serie.size() > 3))
+  if (!serie.empty() && (!pcn::TextoNumerico(serie) || serie.size() > 3))
     throw CadastroInvalido("Série da NFC-e inválida: digite um número de 0 a 999.");
   for (const ChaveNFCe& chave : kChavesNFCe) ConferirLinhaUnica(chave.legenda, this->*chave.campo);
   if (pnlLoginVisivel && !util::Trim(edtLogin).empty()) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/core/registers/register_input.h"
+#include "dfe/layout/layout_text.h"
 #include "util/strings.h"
 
 namespace app {
@@ -45,7 +46,7 @@ db::Params EditedValues(const ProductRecord& p) {
 double LerCodigoBarras(const std::string& texto) {
   const std::string digitos = util::Trim(texto);
   if (digitos.empty()) return 0;
-  if (!SoDigitos(digitos) || digitos.size() > 14)
+  if (!pcn::TextoNumerico(digitos) || digitos.size() > 14)
     throw CadastroInvalido("Código de barras inválido: digite até 14 números, sem letras ou sinais.");
   return static_cast<double>(std::stoll(digitos));
 }

@@ -37,11 +37,4 @@ double LerNumero(std::string_view campo, std::string_view texto) {
   }
 }
 
-bool SoDigitos(std::string_view texto) {
-  if (texto.empty()) return false;
-  for (char c : texto)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 }  // namespace app

@@ -22,7 +22,4 @@ void ConferirLinhaUnica(std::string_view campo, std::string_view texto);
 // A number typed the pt-BR way ("1.234,56", "0,5", "12"); a blank field reads as 0.
 double LerNumero(std::string_view campo, std::string_view texto);
 
-// Whether `texto` is one or more digits and nothing else.
-bool SoDigitos(std::string_view texto);
-
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/core/registers/register_input.h"
+#include "dfe/layout/layout_text.h"
 #include "util/strings.h"
 
 namespace app {
@@ -90,7 +91,7 @@ void SimpleRegister::btnPesquisarClick() {
     if (!util::SameText(indice, pesquisa.item)) continue;
     if (!pesquisa.numerica) return Abrir(pesquisa.condicao, {edtCampo});
     const std::string numero = util::Trim(edtCampo);
-    if (!SoDigitos(numero) || numero.size() > 9) {
+    if (!pcn::TextoNumerico(numero) || numero.size() > 9) {
       prompter_.ShowWarning("Para pesquisar por " + std::string(pesquisa.item) + " digite apenas números.");
       return;
     }

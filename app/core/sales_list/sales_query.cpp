@@ -1,10 +1,9 @@
 #include "app/core/sales_list/sales_query.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string_view>
 #include <vector>
 
+#include "dfe/layout/layout_text.h"
 #include "util/strings.h"
 
 namespace app {
@@ -13,18 +12,14 @@ namespace {
 
 constexpr std::size_t kMaxDigitosPedido = 9;  // CUP_PEDIDO is an INTEGER
 
-bool SoDigitos(std::string_view texto) {
-  return !texto.empty() && std::all_of(texto.begin(), texto.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
 // Nothing typed: blank, or only the separators and placeholders of a date mask.
 bool EmBranco(std::string_view texto) { return texto.find_first_not_of(" /_") == std::string_view::npos; }
 
 std::optional<util::DateTime> LerDia(const std::string& texto) {
   if (EmBranco(texto)) return std::nullopt;
   const std::vector<std::string> partes = util::Split(util::Trim(texto), '/');
-  if (partes.size() == 3 && SoDigitos(partes[0]) && SoDigitos(partes[1]) && SoDigitos(partes[2]) &&
-      partes[0].size() <= 2 && partes[1].size() <= 2 && partes[2].size() == 4) {
+  if (partes.size() == 3 && pcn::TextoNumerico(partes[0]) && pcn::TextoNumerico(partes[1]) &&
+      pcn::TextoNumerico(partes[2]) && partes[0].size() <= 2 && partes[1].size() <= 2 && partes[2].size() == 4) {
     const int dia = std::stoi(partes[0]);
     const int mes = std::stoi(partes[1]);
     const int ano = std::stoi(partes[2]);
@@ -39,7 +34,7 @@ SalesFilter LerFiltro(const std::string& edtPedido, const std::string& edtIni, c
   SalesFilter filtro;
   const std::string pedido = util::Trim(edtPedido);
   if (!pedido.empty()) {
-    if (!SoDigitos(pedido) || pedido.size() > kMaxDigitosPedido)
+    if (!pcn::TextoNumerico(pedido) || pedido.size() > kMaxDigitosPedido)
       throw SalesFilterError("Número do pedido inválido: " + pedido);
     filtro.pedido = std::stoi(pedido);
   }
