@@ -27,7 +27,7 @@ std::optional<int> Cedula(const std::string& descricao) {
 }  // namespace
 
 void CashCount::FormCreate() {
-  const BusinessDay dia = DiaComercial(util::Now(), kViradaContagem);
+  const BusinessDay dia = DiaComercial(util::Now(), kViradaCaixa);
   edtDta_Reimpressao = dia.Data();
   try {
     qCaixa_Grid = LerMovimentos(connection_, operador_.ven_id, dia);
@@ -44,7 +44,7 @@ void CashCount::carregar_pagamentos() {
   try {
     const util::DateTime data = edtDta_Reimpressao.IsEmpty() ? util::Today() : edtDta_Reimpressao;
     const std::vector<Declaration> declaracoes =
-        LerDeclaracoes(connection_, operador_.ven_id, DiaDaData(data, kViradaContagem));
+        LerDeclaracoes(connection_, operador_.ven_id, DiaDaData(data, kViradaCaixa));
     for (const CountMethod& metodo : MetodosContagem(connection_)) {
       CountItem item{metodo.pagId, util::UpperCase(metodo.descricao), false};
       for (const Declaration& declaracao : declaracoes) {
@@ -127,8 +127,8 @@ void CashCount::Declarar(CountItem& item) {
 }
 
 void CashCount::RetirarDeclaracoes(CountItem& item) {
-  // The declarations of the current count day, whatever day the form shows.
-  const BusinessDay hoje = DiaComercial(util::Now(), kViradaContagem);
+  // The declarations of the current business day, whatever day the form shows.
+  const BusinessDay hoje = DiaComercial(util::Now(), kViradaCaixa);
   bool declarado = false;
   for (const Declaration& declaracao : LerDeclaracoes(connection_, operador_.ven_id, hoje)) {
     declarado = declarado || declaracao.pagId == item.pagId;

@@ -1,6 +1,6 @@
 #pragma once
 // The count form of the closing (TFrm_Movimento_Caixa) without its widgets: the operator's
-// movements of the count's business day (from 06:00) and what the operator declares the
+// movements of the current business day (from 04:00) and what the operator declares the
 // drawer holds, per payment method. Ticking a method declares it: under "MODELO 7" cash is
 // counted note by note (six denominations and the coins), otherwise one amount is asked.
 // Unticking deletes the method's declarations of the current day, a double click changes
@@ -49,7 +49,7 @@ class CashCount {
   CashCount(db::Connection& connection, const CurrentOperator& operador, Prompter& prompter, CashSettings settings)
       : connection_(connection), operador_(operador), prompter_(prompter), settings_(std::move(settings)) {}
 
-  // The date of the current count day, its movements, then the lists. A failure of the
+  // The date of the current business day, its movements, then the lists. A failure of the
   // movements shows "Falha ao Filtrar Data - " with the message.
   void FormCreate();
   // Both lists for the day of edtDta_Reimpressao; a failure shows "Falha ao Carregar
@@ -66,7 +66,7 @@ class CashCount {
   void btnImpressaoClick();
 
   util::DateTime edtDta_Reimpressao;      // the day whose declarations are shown and reported
-  std::vector<CashMovement> qCaixa_Grid;  // the movements of the count day, read once
+  std::vector<CashMovement> qCaixa_Grid;  // the movements of the business day, read once
   std::vector<CountItem> clbPagamentos;
   std::vector<DeclaredLine> lbxPgtos;
 

@@ -161,8 +161,9 @@ void CashRegister::btnF9Click() {
       if (!prompter_.Ask("Deseja Fechar o Caixa?")) return;
     }
     // Every closing model records its reason: the checks tell a closed register from a
-    // finished day by it.
-    CashReason motivo(connection_, prompter_, CashReasonMode::Fechamento);
+    // finished day by it. Without the count form the box is F9's only step, so it may be
+    // cancelled; after the count, "Deseja Fechar o Caixa?" was the way back.
+    CashReason motivo(connection_, prompter_, CashReasonMode::Fechamento, !settings.FechaComContagem());
     forms_.motivo.Executar(motivo);
     if (!motivo.Confirmado()) return;
     const util::DateTime agora = util::Now();

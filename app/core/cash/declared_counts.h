@@ -3,7 +3,7 @@
 // PAGAMENTOS_CAIXA. Cash counted note by note is one row per denomination ("[2,00]" ...
 // "[100,00]") plus one for the coins ("[MOEDAS]"); any other method is one row with its
 // name. Rows are stamped with the checkout's clock, and a day's rows are those of a business
-// day (the count form's, from 06:00). Keys come from the insert itself.
+// day (from 04:00). Keys come from the insert itself.
 #include <optional>
 #include <string>
 #include <vector>

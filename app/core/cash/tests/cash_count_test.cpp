@@ -1,7 +1,8 @@
 // The count form's presenter on the demo shop (methods DINHEIRO, CREDITO, DEBITO, PIX,
 // CREDIARIO and MOEDAS), with a pinned clock and scripted input boxes: counting cash note
 // by note, single amounts, cancelled and refused values, a failure half way, editing,
-// unticking and deleting declarations, and the count day that starts at 06:00.
+// unticking and deleting declarations, and the business day (from 04:00) that the form
+// shows, counts and previews.
 #include "app/core/cash/cash_count.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/cash/closing_report.h"
 #include "app/db/db_error.h"
 #include "cash_fixture.h"
 
@@ -274,24 +276,36 @@ TEST_F(CashCountTest, AClosedRegisterTakesNoDeclarationChange) {
   EXPECT_TRUE(Rows().Empty());
 }
 
-TEST_F(CashCountTest, BeforeSixTheFormShowsAndCountsThePreviousDay) {
-  for (const util::DateTime at : {At(13, 5), At(13, 10), At(14, 3), At(14, 6)}) {
-    connection.Execute("INSERT INTO mov_caixa (ven_id, mcx_dta_movimento, mcx_descricao) VALUES (1, ?, 'SUPRIMENTO')",
-                       {at});
+TEST_F(CashCountTest, FromFourTheFormShowsCountsAndPreviewsTheDayTheRegisterIsIn) {
+  for (const util::DateTime at : {At(13, 10), At(14, 3), At(14, 4, 30), At(14, 5)}) {
+    connection.Execute(
+        "INSERT INTO mov_caixa (ven_id, mcx_dta_movimento, mcx_descricao, mcx_vlr_entrada) "
+        "VALUES (1, ?, 'SUPRIMENTO', 10)",
+        {at});
   }
-  SetNow(At(14, 5, 30));  // the sale screen's day is the 14th already
+  SetNow(At(14, 5, 30));  // between 04:00 and 06:00: the sale screen's day is the 14th
   auto form = Form("MODELO 8");
-  EXPECT_EQ(form->edtDta_Reimpressao, At(13, 0));
+  EXPECT_EQ(form->edtDta_Reimpressao, At(14, 0));
   ASSERT_EQ(form->qCaixa_Grid.size(), 2u);
-  EXPECT_EQ(form->qCaixa_Grid[0].dtaMovimento, At(13, 10));
-  EXPECT_EQ(form->qCaixa_Grid[1].dtaMovimento, At(14, 3));
+  EXPECT_EQ(form->qCaixa_Grid[0].dtaMovimento, At(14, 4, 30));
+  EXPECT_EQ(form->qCaixa_Grid[1].dtaMovimento, At(14, 5));
 
-  // A count declared now belongs to that day: shown again, and removable.
+  // A count declared now belongs to that day: shown again, in the day's preview with its
+  // movements, and removable.
   prompter.inputs = {"12"};
   form->clbPagamentosClickCheck(kPix, true);
   form = Form("MODELO 8");
   EXPECT_EQ(Lines(*form), Strings{"PIX|12.00"});
-  prompter.answers = {true};
+  std::vector<app::ClosingReport> previews;
+  form->imprimir_FechamentoCaixa = [&](util::DateTime data) {
+    previews.push_back(app::MontarFechamento(connection, operador, data, app::CashSettings{true, "MODELO 8"}));
+  };
+  prompter.answers = {true, true};
+  form->btnImpressaoClick();
+  ASSERT_EQ(previews.size(), 1u);
+  EXPECT_EQ(previews[0].vDataParam, At(14, 0));
+  EXPECT_EQ(previews[0].rllSuprimento7, "20,00");
+  EXPECT_EQ(previews[0].rllTotal_Auditado, "12,00");
   form->clbPagamentosClickCheck(kPix, false);
   EXPECT_TRUE(Rows().Empty());
 }

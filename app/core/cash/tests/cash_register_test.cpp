@@ -73,6 +73,7 @@ TEST_F(CashRegisterTest, TheOpeningBoxOpensTheRegisterWithItsExactRow) {
   EXPECT_EQ(prompter.warnings, Strings{"Caixa ainda não foi Iniciado"});
   ASSERT_EQ(motivo_.shown.size(), 1u);
   EXPECT_TRUE(motivo_.shown[0].abertura);
+  EXPECT_FALSE(motivo_.shown[0].cancelavel);
   EXPECT_EQ(motivo_.shown[0].aberturas, (Strings{"ABERTURA CAIXA", "INICIO DIA"}));
   EXPECT_EQ(motivo_.shown[0].fechamentos, (Strings{"CAIXA FECHADO", "FINAL EXPEDIENTE"}));
   const db::ResultSet row = connection.Execute("SELECT * FROM mov_caixa");
@@ -397,6 +398,8 @@ TEST_F(CashRegisterTest, EveryClosingModelRecordsTheReasonAndTheBalance) {
     EXPECT_EQ(prompter.questions, c.counted ? Strings{"Deseja Fechar o Caixa?"} : Strings{});
     ASSERT_EQ(motivo_.shown.size(), 1u);
     EXPECT_FALSE(motivo_.shown[0].abertura);  // the closing reason alone
+    // F9's only step without the count form; after it, "Deseja Fechar o Caixa?" was the way back.
+    EXPECT_EQ(motivo_.shown[0].cancelavel, !c.counted);
     EXPECT_EQ(prompter.warnings, Strings{"É Necessário Informar um Motivo!"});
     const app::CashMovement closing = Journal().back();
     EXPECT_EQ(closing.descricao, "CAIXA FECHADO");
