@@ -233,6 +233,9 @@ TEST_F(FrmPrincipalSaleTest, F10DiscountsTheGridsCurrentRow) {
   QApplication::setActiveWindow(&form);
 
   EXPECT_TRUE(released);
+  ASSERT_EQ(prompter.inputBoxes.size(), 2u);
+  for (const RecordingPrompter::InputBox& box : prompter.inputBoxes)  // the boxes name the row, as F4's dialog does
+    EXPECT_TRUE(box.prompt.starts_with("ITEM: 1 - ARROZ BRANCO TIPO 1 BOA VISTA 1KG\n")) << box.prompt;
   EXPECT_EQ(form.ItemModel().index(0, 3).data().toString(), "14,58");
   EXPECT_EQ(form.ItemModel().index(1, 3).data().toString(), "10,94");
   EXPECT_FALSE(form.dbgItem->isColumnHidden(5));

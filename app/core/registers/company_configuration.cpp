@@ -91,9 +91,16 @@ void CompanyConfiguration::Reabrir(bool editando, const char* falha) {
 }
 
 void CompanyConfiguration::localizar_codigo_IBGE() {
+  if (!editando_) return;
   try {
-    const std::optional<std::string> codigo = dm_.CodigoIBGE(util::Trim(empresa.estado), util::Trim(empresa.cidade));
-    if (codigo && editando_) empresa.codigoIbge = *codigo;
+    if (const std::optional<std::string> codigo = dm_.CodigoIBGE(empresa.estado, empresa.cidade)) {
+      empresa.codigoIbge = *codigo;
+      return;
+    }
+    // The code kept would go into every NFC-e: the operator checks it.
+    prompter_.ShowWarning("Cidade NÃO encontrada na tabela do IBGE: " + util::Trim(empresa.cidade) + " / " +
+                          util::Trim(empresa.estado) + ".\nO COD. IBGE ficou como estava (" +
+                          util::Trim(empresa.codigoIbge) + "): confira a Cidade, a UF e o código.");
   } catch (const std::exception& e) {
     errorLog_.registrar_erro("PDV", "Falha ao Localizar Codigo do IBGE", e.what());
   }

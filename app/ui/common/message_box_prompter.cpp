@@ -1,12 +1,29 @@
 #include "app/ui/common/message_box_prompter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace {
+
 const QString kTitle = QStringLiteral("Vorn PDV");
+
+// What a window manager's title bar takes besides the title: the window's icon and its
+// buttons, with their margins.
+constexpr int kTitleBarRoom = 160;
+
+// The width at which a title bar shows `title` whole, in the bold face window managers use.
+int TitleBarWidth(const QString& title) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(title) + kTitleBarRoom;
 }
+
+}  // namespace
 
 void MessageBoxPrompter::ShowError(const std::string& text) {
   QMessageBox::critical(parent_, kTitle, QString::fromStdString(text), QMessageBox::Ok);
@@ -38,6 +55,10 @@ std::optional<std::string> MessageBoxPrompter::Input(const std::string& title, c
   dialog.setTextValue(QString::fromStdString(initial));
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+  // The box is as narrow as its field, and the window manager would cut its title ("Valor …
+  // mento"). Its layout sets its own minimum, so the width is given as its size.
+  const QSize size = dialog.sizeHint();
+  dialog.resize(std::max(size.width(), TitleBarWidth(dialog.windowTitle())), size.height());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue().toStdString();
 }

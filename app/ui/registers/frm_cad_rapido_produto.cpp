@@ -101,8 +101,9 @@ QWidget* TFrm_Cad_Rapido_Produto::BuildPage() {
   edtCodigo = app::NovoCampo("edtCodigo", tab);
   edtCodigo->setReadOnly(true);
   edtCodigo->setFocusPolicy(Qt::NoFocus);
-  edtCodBarras = app::NovoCampo("edtCodBarras", tab, 14);
-  edtCodBarras->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,14}"), edtCodBarras));
+  // Whatever is typed or scanned stays as it came: a code too long or with letters is refused
+  // on saving, saying why, never cut or filtered into another product's code.
+  edtCodBarras = app::NovoCampo("edtCodBarras", tab);
   edtDescricao = app::NovoCampo("edtDescricao", tab, app::kTamanhoDescricao);
   ForcarMaiusculas(edtDescricao);
   cbxNCM = new QComboBox(tab);

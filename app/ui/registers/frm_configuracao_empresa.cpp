@@ -42,9 +42,9 @@ TFrm_Configuracao_Empresa::TFrm_Configuracao_Empresa(std::unique_ptr<app::Compan
   pgcConfiguracao->addTab(BuildCompanyPage(), "DADOS DA EMPRESA");
   pgcConfiguracao->addTab(BuildSettingsPage(), "CONFIGURAÇÃO ADICIONAL");
 
-  btnGravar = NewButton("btnGravar", "F2", "GRAVAR", this);
-  btnEditar = NewButton("btnEditar", "F3", "EDITAR", this);
-  btnCancelar = NewButton("btnCancelar", "F4", "CANCELAR ", this);
+  btnGravar = NewButton("btnGravar", "F2 GRAVAR", "GRAVAR", this);
+  btnEditar = NewButton("btnEditar", "F3 EDITAR", "EDITAR", this);
+  btnCancelar = NewButton("btnCancelar", "F4 CANCELAR", "CANCELAR ", this);
   btnFechar = NewButton("btnFechar", "FECHAR TELA", "FECHAR TELA", this);
   auto* bar = new QVBoxLayout;
   for (QPushButton* button : {btnGravar, btnEditar, btnCancelar, btnFechar}) bar->addWidget(button);

@@ -37,8 +37,9 @@ class AlternateRowDelegate : public QStyledItemDelegate {
   }
 };
 
-QPushButton* KeyButton(const char* key, const char* hint, QWidget* parent) {
-  auto* button = new QPushButton(key, parent);
+// A button named by its key and what it does.
+QPushButton* KeyButton(const char* text, const char* hint, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
   button->setToolTip(hint);
   button->setAutoDefault(false);
   button->setFocusPolicy(Qt::NoFocus);
@@ -68,11 +69,11 @@ TFrm_Lista_Vendas::TFrm_Lista_Vendas(app::SalesList& lista, ErrorLog& errorLog, 
   SelecionarAoEntrar(edtPedido);
   edtIni = DayField("edtIni", this);
   edtFim = DayField("edtFim", this);
-  btnImprimir = KeyButton("F2", "Imprimir", this);
+  btnImprimir = KeyButton("F2 Imprimir", "Imprimir", this);
   btnImprimir->setObjectName("btnImprimir");
-  btnCancelar = KeyButton("F4", "Cancelar", this);
+  btnCancelar = KeyButton("F4 Cancelar", "Cancelar", this);
   btnCancelar->setObjectName("btnCancelar");
-  btnPesquisar = KeyButton("F5", "Pesquisar", this);
+  btnPesquisar = KeyButton("F5 Pesquisar", "Pesquisar", this);
   btnPesquisar->setObjectName("btnPesquisar");
   dbgItem = new QTableView(this);
   dbgItem->setObjectName("dbgItem");

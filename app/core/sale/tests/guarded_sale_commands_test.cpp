@@ -149,11 +149,13 @@ TEST_F(GuardedSaleCommandsTest, TheItemDiscountBoxesAndItsRefusals) {
   commands.DescontonoItem1Click();
   ASSERT_EQ(prompter.inputBoxes.size(), 2u);
   EXPECT_EQ(prompter.inputBoxes[0].title, "DESCONTO NO ITEM");
+  // Each box names the item under discount, as F4's dialog names the item it removes.
   EXPECT_EQ(prompter.inputBoxes[0].prompt,
+            "ITEM: 908 - CAFE ESPECIAL\n"
             "***** OPÇÃO DE DESCONTO ***** \r [1] > % DE DESCONTO NO ITEM\r [2] > VALOR DE DESCONTO");
   EXPECT_EQ(prompter.inputBoxes[0].initial, "1");
   EXPECT_EQ(prompter.inputBoxes[1].title, "VALOR DO DESCONTO NO ITEM");
-  EXPECT_EQ(prompter.inputBoxes[1].prompt, "VALOR DE DESCONTO NO ITEM");
+  EXPECT_EQ(prompter.inputBoxes[1].prompt, "ITEM: 908 - CAFE ESPECIAL\nVALOR DE DESCONTO NO ITEM");
   EXPECT_EQ(prompter.inputBoxes[1].initial, "0");
   EXPECT_EQ(Items()(0, "ICU_VLR_PRODUTO").AsCurrency(), Money("17.5"));
   EXPECT_EQ(release.titles, std::vector<std::string>{"Liberar Desconto"});
@@ -169,7 +171,7 @@ TEST_F(GuardedSaleCommandsTest, TheItemDiscountBoxesAndItsRefusals) {
   commands.DescontonoItem1Click();
   EXPECT_EQ(prompter.inputBoxes.size(), 2u);
   EXPECT_EQ(prompter.inputBoxes[1].title, "% DE DESCONTO NO ITEM");
-  EXPECT_EQ(prompter.inputBoxes[1].prompt, "% DE DESCONTO NO ITEM");
+  EXPECT_EQ(prompter.inputBoxes[1].prompt, "ITEM: 908 - CAFE ESPECIAL\n% DE DESCONTO NO ITEM");
   EXPECT_EQ(Items()(0, "ICU_VLR_PRODUTO").AsCurrency(), Money("17.5"));
   EXPECT_EQ(Logs().RowCount(), 2u);  // one row per release given
 

@@ -1,13 +1,17 @@
-// The operator's question box, offscreen: Portuguese answers, Enter answers Yes.
+// The operator's question box, offscreen: Portuguese answers, Enter answers Yes; the input
+// box wide enough for its title.
 #include "app/ui/common/message_box_prompter.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -69,6 +73,31 @@ TEST(MessageBoxPrompter, TheInputBoxAnswersTheTypedTextAndNothingOnCancel) {
     EXPECT_EQ(prompter.Input("Valor Pagamento", "Informe o valor", "100,00"), c.answer);
     EXPECT_EQ(title, "Valor Pagamento");
     EXPECT_EQ(label, "Informe o valor");
+  }
+}
+
+TEST(MessageBoxPrompter, TheInputBoxIsWideEnoughForItsWholeTitleOnTheTillsScreen) {
+  ASSERT_EQ(QApplication::primaryScreen()->size(), QSize(1366, 768));
+  MessageBoxPrompter prompter;
+  // Titles of the checkout's boxes, the longest of them among them.
+  const char* const titles[] = {"Valor do Suprimento",       "Valor da Sangria",       "Motivo da Abertura",
+                                "Valor Pagamento",           "Quantidade de Parcelas", "DESCONTO NO TOTAL DA VENDA",
+                                "VALOR DO DESCONTO NO TOTAL"};
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  for (const char* title : titles) {
+    SCOPED_TRACE(title);
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      width = dialog->frameGeometry().width();
+      dialog->reject();
+    });
+    prompter.Input(title, "0", "0");
+    // A window manager's title bar: the title in bold beside the window's icon and three buttons.
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 150);
+    EXPECT_LE(width, 1366);
   }
 }
 

@@ -114,6 +114,28 @@ TEST_F(FrmCadRapidoProdutoTest, SearchesAndRegistersAProductFromTheKeyboard) {
   EXPECT_EQ(prompter.errors.size(), 1u);
 }
 
+TEST_F(FrmCadRapidoProdutoTest, ABarCodeOfMoreThan14DigitsOrWithLettersIsRefusedAsTyped) {
+  const QString cases[] = {"78900000000000000017", "7890000000017A"};
+  prompter.answer = true;
+  QTest::keyClick(&form, Qt::Key_F2);
+  Type(form.edtDescricao, "PRODUTO NOVO");
+  form.cbxNCM->setCurrentIndex(0);
+  Type(form.edtEmbalagem, "5");
+  Type(form.edtVenda, "1,00");
+  for (const QString& typed : cases) {
+    SCOPED_TRACE(typed.toStdString());
+    prompter.warnings.clear();
+    Type(form.edtCodBarras, typed);
+    EXPECT_EQ(form.edtCodBarras->text(), typed);  // nothing cut or dropped
+    QTest::keyClick(&form, Qt::Key_F6);
+    EXPECT_EQ(prompter.warnings,
+              std::vector<std::string>{"Código de barras inválido: digite até 14 números, sem letras ou sinais."});
+    EXPECT_TRUE(form.pgcProduto->isTabEnabled(1));
+    EXPECT_EQ(form.edtCodBarras->text(), typed);
+    EXPECT_TRUE(connection.Execute("SELECT pro_id FROM produto WHERE pro_id = 513").Empty());
+  }
+}
+
 TEST_F(FrmCadRapidoProdutoTest, TheNcmAndPackageRegistersOpenOverIt) {
   Type(form.edtCampo, "ARROZ BRANCO TIPO 1 BOA VISTA 1KG");
   QTest::keyClick(&form, Qt::Key_F3);

@@ -1,11 +1,13 @@
 // The sales list driven from the keyboard, offscreen, on the demo database with the sale
-// fixture: F5 with and without filters, F4 answered "Sim", F2 and Esc.
+// fixture: F5 with and without filters, F4 answered "Sim", F2 and Esc; its buttons' texts.
 #include "app/ui/sales_list/frm_lista_vendas.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
+#include <utility>
 
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/core/sales_list/tests/day_of_sales.h"
@@ -48,6 +50,17 @@ class FrmListaVendasTest : public SaleScreenFixture {
   app::SalesList list{connection, prompter, issuer, ticket, dialog, shop.Path()};
   TFrm_Lista_Vendas form{list, errorLog};
 };
+
+TEST_F(FrmListaVendasTest, EachButtonShowsItsKeyAndCommandWhole) {
+  const std::pair<QPushButton*, QString> buttons[] = {
+      {form.btnImprimir, "F2 Imprimir"}, {form.btnCancelar, "F4 Cancelar"}, {form.btnPesquisar, "F5 Pesquisar"}};
+  ASSERT_TRUE(QApplication::primaryScreen()->availableGeometry().contains(form.frameGeometry()));
+  for (const auto& [button, text] : buttons) {
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_EQ(button->text(), text);
+    EXPECT_GE(button->width(), button->sizeHint().width());
+  }
+}
 
 TEST_F(FrmListaVendasTest, F5WithEmptyFieldsListsTheTenNewestSalesAndTheAuthorisedTotal) {
   EXPECT_EQ(form.windowTitle(), "LISTA DE VENDAS");
