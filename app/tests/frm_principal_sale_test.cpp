@@ -107,6 +107,19 @@ TEST_F(FrmPrincipalSaleTest, DescriptionThenQuantityThenThePriceField) {
   EXPECT_TRUE(form.edtCod_Produto->hasFocus());
 }
 
+TEST_F(FrmPrincipalSaleTest, ATypedWeightIsChargedAsTypedAfterAScaleLabel) {
+  Type(form.edtCod_Produto, "2001230015907");  // a scale label: the field then shows two decimals
+  form.edtProduto->setFocus();
+  Type(form.edtProduto, "EXTRAFORTE SOLAR 250G");  // 33,51 a unit
+  ASSERT_TRUE(form.edtQtd_Produto->hasFocus());
+  Type(form.edtQtd_Produto, "0,347");
+  ASSERT_EQ(form.ItemModel().rowCount(), 2);
+  EXPECT_EQ(form.ItemModel().index(1, 2).data().toString(), "0,347");
+  EXPECT_EQ(form.ItemModel().index(1, 4).data().toString(), "11,63");
+  EXPECT_EQ(form.edtTotal->text(), "R$ 27,53");
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
 TEST_F(FrmPrincipalSaleTest, DiversosTakesTheQuantityAndPriceTypedOverTheShownValues) {
   AddDiversos();
   Type(form.edtCod_Produto, "9000");

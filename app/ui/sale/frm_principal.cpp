@@ -414,7 +414,9 @@ bool TFrm_Principal::LerCampos() {
   EntryFields& entrada = venda_.entrada;
   entrada.codigo = edtCod_Produto->text().toStdString();
   entrada.produto = edtProduto->text().toStdString();
-  entrada.quantidade = ReadNumber(edtQtd_Produto);
+  // The field shows the quantity rounded to its decimals: only a text the cashier typed is
+  // read back, any other stays the value the sale holds.
+  if (edtQtd_Produto->isModified()) entrada.quantidade = ReadNumber(edtQtd_Produto);
   if (const QModelIndex atual = dbgItem->currentIndex(); atual.isValid()) {
     venda_.linhaItem = static_cast<std::size_t>(atual.row());
   }

@@ -147,6 +147,59 @@ TEST_F(CashCountTest, ACancelledBoxOrARefusedValueWritesNothing) {
   }
 }
 
+TEST_F(CashCountTest, AmountsReadAsABrazilianWritesThemAndARefusedCountLeavesTheLinesAsTheyWere) {
+  const std::string neitherWay = "' não é um valor: o ponto separa os milhares (1.500) e a vírgula, os centavos (1,50)";
+  struct Case {
+    const char* name;
+    const char* modelo;
+    Strings inputs;
+    std::string error;  // empty: counted
+    Strings lines;      // after the PIX line declared first
+  };
+  const Case cases[] = {
+      {"notes and coins with thousands",
+       "MODELO 7",
+       {"1.000", "0", "0", "0", "0", "0", "1.500,5"},
+       "",
+       {"PIX|10.00", "[2,00]|2000.00", "[5,00]|0.00", "[10,00]|0.00", "[20,00]|0.00", "[50,00]|0.00", "[100,00]|0.00",
+        "[MOEDAS]|1500.50"}},
+      {"a value with thousands", "MODELO 8", {"1.500"}, "", {"PIX|10.00", "DINHEIRO|1500.00"}},
+      {"notes beyond the column",
+       "MODELO 7",
+       {"0", "0", "0", "0", "0", "900.000.000.000"},
+       "Valor inválido",
+       {"PIX|10.00"}},
+      {"notes beyond money itself",
+       "MODELO 7",
+       {"0", "0", "0", "0", "0", "90000000000000"},
+       "Valor inválido",
+       {"PIX|10.00"}},
+      {"a count written neither way", "MODELO 7", {"1.50"}, "'1.50" + neitherWay, {"PIX|10.00"}},
+      {"coins beyond the column",
+       "MODELO 7",
+       {"0", "0", "0", "0", "0", "0", "10.000.000.000.000"},
+       "Valor inválido",
+       {"PIX|10.00"}},
+      {"a value written neither way", "MODELO 8", {"1.5.0"}, "'1.5.0" + neitherWay, {"PIX|10.00"}},
+      {"a value beyond the column", "MODELO 8", {"900.000.000.000.000"}, "Valor inválido", {"PIX|10.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connection.Execute("DELETE FROM pagamentos_caixa");
+    const auto form = Form(c.modelo);
+    prompter.inputs = {"10"};
+    form->clbPagamentosClickCheck(kPix, true);
+    prompter.errors.clear();
+    prompter.inputs.assign(c.inputs.begin(), c.inputs.end());
+    form->clbPagamentosClickCheck(kDinheiro, true);
+    EXPECT_EQ(prompter.errors, c.error.empty() ? Strings{} : Strings{c.error});
+    EXPECT_EQ(form->clbPagamentos[kDinheiro].marcado, c.error.empty());
+    EXPECT_TRUE(form->clbPagamentos[kPix].marcado);
+    EXPECT_EQ(Lines(*form), c.lines);
+    EXPECT_EQ(Rows().RowCount(), c.lines.size());
+  }
+}
+
 TEST_F(CashCountTest, AFailureHalfWayThroughACountLeavesNothing) {
   connection.Execute("CREATE EXCEPTION E_TESTE 'falha na contagem'");
   connection.Execute(

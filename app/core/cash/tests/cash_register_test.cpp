@@ -119,6 +119,34 @@ TEST_F(CashRegisterTest, TheReasonBoxClosesOnlyWithAReasonAndAnAmountNotBelowZer
   EXPECT_EQ(Journal()[0].descricao, "TROCO TRAZIDO PELO GERENTE DA LOJA NO COMECO DO TU");
 }
 
+TEST_F(CashRegisterTest, TheOpeningAndTheMovementsReadAmountsAsABrazilianWritesThem) {
+  const std::string neitherWay = "' não é um valor: o ponto separa os milhares (1.500) e a vírgula, os centavos (1,50)";
+  motivo_.answers = {{"INICIO DIA", "1.50"}, {"INICIO DIA", "900.000.000.000.000"}, {"INICIO DIA", "1.500,5"}};
+  EXPECT_TRUE(caixa.verificar_caixa_aberto());
+  EXPECT_EQ(prompter.warnings, (Strings{"Caixa ainda não foi Iniciado", "'1.50" + neitherWay, "Valor inválido"}));
+  ASSERT_EQ(Journal().size(), 1u);
+  EXPECT_EQ(Journal()[0].vlrInicial, Money("1500.50"));
+
+  // Asked again after each refusal, saying why.
+  prompter.inputs = {"1.5.0", "900.000.000.000.000", "1.500"};
+  caixa.btnF7Click();
+  EXPECT_EQ(prompter.errors, (Strings{"'1.5.0" + neitherWay, "Valor inválido"}));
+  EXPECT_EQ(prompter.inputBoxes.size(), 3u);
+  ASSERT_EQ(Journal().size(), 2u);
+  EXPECT_EQ(Journal()[1].vlrEntrada, Money("1500"));
+  EXPECT_EQ(Journal()[1].saldoAtual, Money("3000.50"));
+
+  // A balance up to the largest amount is taken, none beyond it.
+  prompter.inputs = {"9.999.999.996.999,49"};
+  caixa.btnF7Click();
+  ASSERT_EQ(Journal().size(), 3u);
+  EXPECT_EQ(Journal()[2].saldoAtual, Money("9999999999999.99"));
+  prompter.inputs = {"0,01"};
+  caixa.btnF7Click();
+  EXPECT_EQ(prompter.errors, (Strings{"'1.5.0" + neitherWay, "Valor inválido", "Valor inválido"}));
+  EXPECT_EQ(Journal().size(), 3u);
+}
+
 TEST_F(CashRegisterTest, AClosedRegisterOpensAgainButAFinishedDayStaysShutUntilTheNextBusinessDay) {
   Open(At(14, 8), "50");
   Close("CAIXA FECHADO");
