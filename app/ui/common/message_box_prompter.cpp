@@ -23,6 +23,18 @@ int TitleBarWidth(const QString& title) {
   return QFontMetrics(font).horizontalAdvance(title) + kTitleBarRoom;
 }
 
+// A question box with the given answer buttons in the checkout's language, Yes first and
+// default; answers the button that closed it (Esc: Cancelar when there is one, else Não).
+QMessageBox::StandardButton Question(QWidget* parent, const std::string& question,
+                                     QMessageBox::StandardButtons buttons) {
+  QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(question), buttons, parent);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+  if (QAbstractButton* cancelar = box.button(QMessageBox::Cancel)) cancelar->setText(QStringLiteral("Cancelar"));
+  box.setDefaultButton(QMessageBox::Yes);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 }  // namespace
 
 void MessageBoxPrompter::ShowError(const std::string& text) {
@@ -37,14 +49,15 @@ void MessageBoxPrompter::ShowInfo(const std::string& text) {
   QMessageBox::information(parent_, kTitle, QString::fromStdString(text), QMessageBox::Ok);
 }
 
-// The operator's answer buttons in the checkout's language, Yes first and default.
 bool MessageBoxPrompter::Ask(const std::string& question) {
-  QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No,
-                  parent_);
-  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
-  box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
-  box.setDefaultButton(QMessageBox::Yes);
-  return box.exec() == QMessageBox::Yes;
+  return Question(parent_, question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<bool> MessageBoxPrompter::AskOrCancel(const std::string& question) {
+  const QMessageBox::StandardButton answer =
+      Question(parent_, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (answer == QMessageBox::Cancel) return std::nullopt;
+  return answer == QMessageBox::Yes;
 }
 
 std::optional<std::string> MessageBoxPrompter::Input(const std::string& title, const std::string& prompt,

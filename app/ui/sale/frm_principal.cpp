@@ -389,7 +389,7 @@ bool TFrm_Principal::FormShow(TFrm_Login& login) {
   // then the other paid sales post their stock.
   binding_.Run([this] { nfce_.ResolverPendentes(); });
   app::UnfinishedSales pagas(vendas_, errorLog_, prompter_, nfce_, shopFolder_);
-  binding_.Run([&] { pagas.Oferecer(operador_.ven_id, venda_.memHistorico); });
+  binding_.Run([&] { pagas.Oferecer(operador_, venda_.memHistorico); });
   fechamento_.PostPendingStock(operador_.ven_id);
   gaveta_.configurar_gaveta();
   carregar_logo();

@@ -212,22 +212,69 @@ TEST_F(CashCountTest, AFailureHalfWayThroughACountLeavesNothing) {
   EXPECT_FALSE(form->clbPagamentos[kDinheiro].marcado);
 }
 
-TEST_F(CashCountTest, EachLineKeepsTheKeyItsInsertGaveWhenAnotherCheckoutTakesTheNext) {
-  // Each insert is followed at once by another checkout's, which takes the next key.
-  connection.Execute(
-      "CREATE TRIGGER PAGAMENTOS_CAIXA_OUTRO_PDV FOR PAGAMENTOS_CAIXA AFTER INSERT AS "
-      "DECLARE VARIABLE outro INTEGER; BEGIN outro = GEN_ID(GEN_PAGAMENTOS_CAIXA_ID, 1); END");
-  const auto form = Form("MODELO 7");
-  CountCash(*form, {"3", "0", "1", "0", "0", "2", "1,35"});
-  const db::ResultSet rows = Rows();
-  ASSERT_EQ(rows.RowCount(), 7u);
-  ASSERT_EQ(form->lbxPgtos.size(), 7u);
-  for (std::size_t i = 0; i < rows.RowCount(); ++i) {
-    SCOPED_TRACE(form->lbxPgtos[i].descricao);
-    EXPECT_EQ(rows(i, "PGCX_ID").AsInteger(), form->lbxPgtos[i].pgcxId);
-    EXPECT_EQ(rows(i, "PGCX_DESCRICAO").AsString(), form->lbxPgtos[i].descricao);
-    EXPECT_EQ(rows(i, "PGCX_VALOR").AsCurrency(), form->lbxPgtos[i].valor);
+TEST_F(CashCountTest, EachLineKeepsTheKeyItsInsertGaveWhateverAnotherCheckoutDoesMeanwhile) {
+  struct Case {
+    const char* name;
+    const char* afterInsert;  // what another checkout does right after each insert
+    std::size_t otherRows;
+  };
+  const Case cases[] = {
+      {"takes the next key", "DECLARE VARIABLE outro INTEGER; BEGIN outro = GEN_ID(GEN_PAGAMENTOS_CAIXA_ID, 1); END",
+       0},
+      {"declares the same method for the same operator, committed at once",
+       "BEGIN IF (NEW.PGCX_DESCRICAO IS NULL) THEN IN AUTONOMOUS TRANSACTION DO "
+       "INSERT INTO PAGAMENTOS_CAIXA (PGCX_ID, PAG_ID, VEN_ID, PGCX_DESCRICAO, PGCX_VALOR) "
+       "VALUES (GEN_ID(GEN_PAGAMENTOS_CAIXA_ID, 1), NEW.PAG_ID, NEW.VEN_ID, 'OUTRO PDV', 999); END",
+       7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connection.Execute("DELETE FROM pagamentos_caixa");
+    connection.Execute(std::string("CREATE TRIGGER PAGAMENTOS_CAIXA_OUTRO_PDV FOR PAGAMENTOS_CAIXA AFTER INSERT AS ") +
+                       c.afterInsert);
+    const auto form = Form("MODELO 7");
+    CountCash(*form, {"3", "0", "1", "0", "0", "2", "1,35"});
+    connection.Execute("DROP TRIGGER PAGAMENTOS_CAIXA_OUTRO_PDV");
+    const db::ResultSet rows = connection.Execute(
+        "SELECT pgcx_id, pgcx_descricao, pgcx_valor, pgcx_dta_registro FROM pagamentos_caixa "
+        "WHERE pgcx_descricao IS DISTINCT FROM 'OUTRO PDV' ORDER BY pgcx_id");
+    ASSERT_EQ(rows.RowCount(), 7u);
+    ASSERT_EQ(form->lbxPgtos.size(), 7u);
+    for (std::size_t i = 0; i < rows.RowCount(); ++i) {
+      SCOPED_TRACE(form->lbxPgtos[i].descricao);
+      EXPECT_EQ(rows(i, "PGCX_ID").AsInteger(), form->lbxPgtos[i].pgcxId);
+      EXPECT_EQ(rows(i, "PGCX_DESCRICAO").AsString(), form->lbxPgtos[i].descricao);
+      EXPECT_EQ(rows(i, "PGCX_VALOR").AsCurrency(), form->lbxPgtos[i].valor);
+      EXPECT_EQ(rows(i, "PGCX_DTA_REGISTRO").AsDateTime(), At(14, 18));
+    }
+    const db::ResultSet others = connection.Execute(
+        "SELECT pgcx_valor, pgcx_dta_registro FROM pagamentos_caixa WHERE pgcx_descricao = 'OUTRO PDV'");
+    EXPECT_EQ(others.RowCount(), c.otherRows);
+    for (std::size_t i = 0; i < others.RowCount(); ++i) {
+      EXPECT_EQ(others(i, "PGCX_VALOR").AsCurrency(), Money("999")) << "the other checkout's row untouched";
+      EXPECT_TRUE(others(i, "PGCX_DTA_REGISTRO").AsDateTime().IsEmpty());
+    }
   }
+}
+
+// A shop database the project's scripts made before its procedure took the shop's
+// signature: an optional time argument and the new key as output.
+TEST_F(CashCountTest, ADatabaseWithTheEarlierTimestampedProcedureCountsAlike) {
+  connection.Execute(
+      "ALTER PROCEDURE PROC_INS_PAGAMENTOS_CAIXA (PAG_ID INTEGER, VEN_ID INTEGER, DTA_REGISTRO TIMESTAMP = NULL) "
+      "RETURNS (NEW_ID INTEGER) AS BEGIN NEW_ID = GEN_ID(GEN_PAGAMENTOS_CAIXA_ID, 1); "
+      "INSERT INTO PAGAMENTOS_CAIXA (PGCX_ID, PAG_ID, VEN_ID, PGCX_DTA_REGISTRO) "
+      "VALUES (:NEW_ID, :PAG_ID, :VEN_ID, COALESCE(:DTA_REGISTRO, CURRENT_TIMESTAMP)); END");
+  const auto form = Form("MODELO 8");
+  prompter.inputs = {"150,5"};
+  form->clbPagamentosClickCheck(kPix, true);
+  const db::ResultSet rows = Rows();
+  ASSERT_EQ(rows.RowCount(), 1u);
+  ASSERT_EQ(form->lbxPgtos.size(), 1u);
+  EXPECT_EQ(rows(0, "PGCX_ID").AsInteger(), form->lbxPgtos[0].pgcxId);
+  EXPECT_EQ(rows(0, "PGCX_DESCRICAO").AsString(), "PIX");
+  EXPECT_EQ(rows(0, "PGCX_VALOR").AsCurrency(), Money("150.5"));
+  EXPECT_EQ(rows(0, "PGCX_DTA_REGISTRO").AsDateTime(), At(14, 18));
 }
 
 TEST_F(CashCountTest, ADoubleClickChangesACountOrAnAmount) {

@@ -281,6 +281,31 @@ TEST_F(GuardedSaleCommandsTest, RemovalTakesTheLatestRowOfTheProductInOneAudited
   EXPECT_TRUE(prompter.errors.empty());
 }
 
+// A shop database the project's scripts made before its procedure took the shop's
+// signature: an optional time argument and the new key as output.
+TEST_F(GuardedSaleCommandsTest, ADatabaseWithTheEarlierTimestampedProcedureRemovesAlike) {
+  connection.Execute(
+      "ALTER PROCEDURE PROC_INS_ITEM_CANCELADO (DESCRICAO VARCHAR(200), SISTEMA VARCHAR(20), QTD DOUBLE PRECISION, "
+      "VLR DOUBLE PRECISION, VEN_ID_CANCEL INTEGER, VEN_ID_LIBER INTEGER, CUP_ID INTEGER, ICU_ID INTEGER, "
+      "PRO_ID INTEGER, DTA_REGISTRO TIMESTAMP = NULL) RETURNS (NEW_ID INTEGER) AS BEGIN "
+      "NEW_ID = GEN_ID(GEN_ITEM_CANCELADO_ID, 1); "
+      "INSERT INTO ITEM_CANCELADO (ICAN_ID, ICAN_DESCRICAO, ICAN_SISTEMA, ICAN_QTD, ICAN_VLR, VEN_ID_CANCEL, "
+      "VEN_ID_LIBER, CUP_ID, ICU_ID, PRO_ID, ICAN_DTA_REGISTRO) VALUES (:NEW_ID, :DESCRICAO, :SISTEMA, :QTD, :VLR, "
+      ":VEN_ID_CANCEL, :VEN_ID_LIBER, :CUP_ID, :ICU_ID, :PRO_ID, COALESCE(:DTA_REGISTRO, CURRENT_TIMESTAMP)); END");
+  Sell("908");
+  const std::int64_t item = Items()(0, "ICU_ID").AsInteger();
+  release.logins = {kSupervisor};
+  itemQuery.codigo = "908";
+  commands.btnF4Click();
+  EXPECT_TRUE(Items().Empty());
+  const db::ResultSet removed = connection.Execute("SELECT icu_id, ican_vlr, ican_dta_registro FROM item_cancelado");
+  ASSERT_EQ(removed.RowCount(), 1u);
+  EXPECT_EQ(removed(0, "ICU_ID").AsInteger(), item);
+  EXPECT_EQ(removed(0, "ICAN_VLR").AsCurrency(), Money("20"));
+  EXPECT_EQ(removed(0, "ICAN_DTA_REGISTRO").AsDateTime(), kNow);
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
 TEST_F(GuardedSaleCommandsTest, AnOperatorWithTheirOwnPermissionRemovesWithoutASupervisor) {
   operador = {3, "SUPERVISOR"};
   Sell("908");

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -34,6 +36,35 @@ TEST(MessageBoxPrompter, AsksWithSimAndNaoAndEnterAnswersSim) {
     EXPECT_EQ(prompter.Ask("Fechar Tela do PDV?"), enter);
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{"&Não", "&Sim"}));
+  }
+}
+
+TEST(MessageBoxPrompter, AQuestionThatCanBeCancelledTellsEscFromNao) {
+  MessageBoxPrompter prompter;
+  struct Case {
+    const char* name;
+    std::function<void(QMessageBox*)> answer;
+    std::optional<bool> expected;
+  };
+  const Case cases[] = {
+      {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, true},
+      {"Não", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, false},
+      {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, std::nullopt},
+      {"Cancelar", [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); }, std::nullopt},
+      {"the window closed", [](QMessageBox* box) { box->close(); }, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (const QAbstractButton* button : box->buttons()) buttons << button->text();
+      c.answer(box);
+    });
+    EXPECT_EQ(prompter.AskOrCancel("Emitir a NFC-e dela agora?"), c.expected);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"&Não", "&Sim", "Cancelar"}));
   }
 }
 
