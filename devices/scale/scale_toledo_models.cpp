@@ -39,7 +39,10 @@ char Minuscula(std::string_view text, std::size_t posicao) {
 
 }  // namespace
 
-TZOViBALToledo2090::TZOViBALToledo2090(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Toledo 2090"); }
+TZOViBALToledo2090::TZOViBALToledo2090(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Toledo 2090");
+  SetFraming(ClosedFraming("", Char(kCr) + Char(kLf), 2));
+}
 
 void TZOViBALToledo2090::SolicitarPeso() { EnviarSolicitacao(Char(kEnq), true, false); }
 
@@ -64,6 +67,7 @@ TZOViBALToledo2180::TZOViBALToledo2180(TZOViBAL* owner) : TZOViBALToledo2180(own
 
 TZOViBALToledo2180::TZOViBALToledo2180(TZOViBAL* owner, std::string modeloStr) : TZOViBALClass(owner) {
   SetModeloStr(std::move(modeloStr));
+  SetFraming(LineFraming());
 }
 
 void TZOViBALToledo2180::LeSerial(int timeOutMs) {
@@ -80,6 +84,7 @@ TZOViBALToledoTi420::TZOViBALToledoTi420(TZOViBAL* owner) : TZOViBALToledo2180(o
 
 TZOViBALToledo9091_8530_8540::TZOViBALToledo9091_8530_8540(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("Toledo 9091 8530 8540");
+  SetFraming(ClosedFraming(Char(kStx), Char(kEtx) + Char(kCr)));
 }
 
 double TZOViBALToledo9091_8530_8540::InterpretarRepostaPeso(const std::string& aResposta) {
@@ -90,7 +95,10 @@ double TZOViBALToledo9091_8530_8540::InterpretarRepostaPeso(const std::string& a
   return valor ? NotNegative(static_cast<double>(*valor)) : 0;
 }
 
-TZOViBALToledo2090N::TZOViBALToledo2090N(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Toledo 2090N"); }
+TZOViBALToledo2090N::TZOViBALToledo2090N(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Toledo 2090N");
+  SetFraming(ClosedFraming(Char(kStx), Char(kEtx)));
+}
 
 double TZOViBALToledo2090N::InterpretarRepostaPeso(const std::string& aResposta) {
   if (aResposta.empty()) return 0;
@@ -114,7 +122,10 @@ double TZOViBALToledo2090N::InterpretarRepostaPeso(const std::string& aResposta)
   return *peso;
 }
 
-TZOViBALToledoBCS21::TZOViBALToledoBCS21(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Toledo BCS21"); }
+TZOViBALToledoBCS21::TZOViBALToledoBCS21(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Toledo BCS21");
+  SetFraming(ClosedFraming(Char(kStx), Char(kCr)));
+}
 
 double TZOViBALToledoBCS21::InterpretarRepostaPeso(const std::string& aResposta) {
   if (aResposta.empty()) return 0;
