@@ -1,8 +1,10 @@
 #include "devices/scale/scale_toledo_models.h"
 
+#include <optional>
 #include <vector>
 
 #include "devices/scale/scale_frame.h"
+#include "devices/scale/scale_toledo_status.h"
 #include "devices/scale/scale_weight_text.h"
 #include "util/strings.h"
 
@@ -89,6 +91,9 @@ TZOViBALToledo9091_8530_8540::TZOViBALToledo9091_8530_8540(TZOViBAL* owner) : TZ
 
 double TZOViBALToledo9091_8530_8540::InterpretarRepostaPeso(const std::string& aResposta) {
   if (aResposta.empty() || PosOf(kStx, aResposta) == 0) return kWeightReadError;
+  if (aResposta.size() >= 3) {
+    if (const std::optional<double> estado = StateFromStatusB(aResposta[2])) return *estado;
+  }
   const std::string campo =
       util::Copy(aResposta, 4, 1) != " " ? util::Copy(aResposta, 4, 6) : util::Copy(aResposta, 5, 6);
   const auto valor = ReadInteger(campo);
