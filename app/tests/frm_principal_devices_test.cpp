@@ -64,6 +64,19 @@ class FrmPrincipalDevicesTest : public ::testing::Test {
     QApplication::setActiveWindow(&form);
     QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier);
   }
+  // An open sale of CAIXA1 on the screen shown, and DadosBalanca.ini naming a Toledo scale on
+  // COM7, which is `pty`.
+  void SaleWithScaleOn(const testsupport::PtyPair& pty) {
+    Connection().Open(database.Params());
+    OpenRegister(Connection(), 1);
+    form.Operador() = {1, "CAIXA1"};
+    form.iniciar_venda();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    devices::SetPortMap({{"COM7", pty.SlavePath()}});
+    util::WriteFileAtomic(shop.File("DadosBalanca.ini"),
+                          "[DadosBalanca]\nBalanca=2\nDataBits=8\nBaud=9600\nPorta=COM7\n");
+  }
   QPushButton* PanelButton(const QString& text) {
     for (QPushButton* button : form.pnlAtalhos->findChildren<QPushButton*>()) {
       if (button->text() == text) return button;
@@ -115,17 +128,8 @@ TEST_F(FrmPrincipalDevicesTest, TheStartSetsTheDrawerUpAndCtrlGOpensItOnItsPort)
 }
 
 TEST_F(FrmPrincipalDevicesTest, F11ReadsTheScaleIntoTheQuantityOfTheProductBeingEntered) {
-  Connection().Open(database.Params());
-  OpenRegister(Connection(), 1);
-  form.Operador() = {1, "CAIXA1"};
-  form.iniciar_venda();
-  form.show();
-  QApplication::setActiveWindow(&form);
-
   testsupport::PtyPair pty;
-  devices::SetPortMap({{"COM7", pty.SlavePath()}});
-  util::WriteFileAtomic(shop.File("DadosBalanca.ini"),
-                        "[DadosBalanca]\nBalanca=2\nDataBits=8\nBaud=9600\nPorta=COM7\n");
+  SaleWithScaleOn(pty);
   devices::testing::LineScale scale(pty);
   scale.Watch(checkout.Balanca());
   scale.Answer("\x05", {"\x02"
@@ -151,17 +155,8 @@ TEST_F(FrmPrincipalDevicesTest, F11LooksATypedCodeUpAndTheScreenTakesEventsWhile
     std::shared_ptr<util::wait::Timing> previous = util::wait::Install(std::make_shared<app::QtTiming>());
     ~CheckoutTiming() { util::wait::Install(previous); }
   } timing;
-  Connection().Open(database.Params());
-  OpenRegister(Connection(), 1);
-  form.Operador() = {1, "CAIXA1"};
-  form.iniciar_venda();
-  form.show();
-  QApplication::setActiveWindow(&form);
-
   testsupport::PtyPair pty;
-  devices::SetPortMap({{"COM7", pty.SlavePath()}});
-  util::WriteFileAtomic(shop.File("DadosBalanca.ini"),
-                        "[DadosBalanca]\nBalanca=2\nDataBits=8\nBaud=9600\nPorta=COM7\n");
+  SaleWithScaleOn(pty);
   // A slow scale played from the window's event loop: it answers half a second after the
   // request, long after the driver's pause, so only a reading that keeps the window taking
   // events gets the answer.
@@ -178,24 +173,20 @@ TEST_F(FrmPrincipalDevicesTest, F11LooksATypedCodeUpAndTheScreenTakesEventsWhile
   });
   scale.start(20);
 
+  // Product 54 typed in the code field, then F11, the scale answering `weight` in its frame.
+  const auto weigh = [&](const std::string& weight) {
+    QTest::keyClicks(form.edtCod_Produto, "54");
+    answer = "\x02" + weight + "\x03";
+    QTest::keyClick(&form, Qt::Key_F11);
+  };
   form.edtCod_Produto->setFocus();
-  QTest::keyClicks(form.edtCod_Produto, "54");
-  answer =
-      "\x02"
-      "000750"
-      "\x03";
-  QTest::keyClick(&form, Qt::Key_F11);
+  weigh("000750");
   EXPECT_EQ(itemsWhenAnswered, 0) << "the scale answered while F11 waited";
   ASSERT_EQ(form.ItemModel().rowCount(), 1) << "the typed code was looked up and weighed";
   EXPECT_EQ(form.ItemModel().index(0, 2).data().toString(), "0,750");
   EXPECT_FALSE(form.pnlMsgUsuario->isVisible());
 
-  QTest::keyClicks(form.edtCod_Produto, "54");
-  answer =
-      "\x02"
-      "+III,III"
-      "\x03";
-  QTest::keyClick(&form, Qt::Key_F11);
+  weigh("+III,III");
   EXPECT_EQ(form.ItemModel().rowCount(), 1);
   EXPECT_TRUE(form.pnlMsgUsuario->isVisible());
   EXPECT_EQ(form.lblmsgUsuario->text().toStdString(),
