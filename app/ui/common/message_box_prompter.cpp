@@ -20,13 +20,18 @@ void MessageBoxPrompter::ShowInfo(const std::string& text) {
   QMessageBox::information(parent_, kTitle, QString::fromStdString(text), QMessageBox::Ok);
 }
 
-// The operator's answer buttons in the checkout's language, Yes first and default.
-bool MessageBoxPrompter::Ask(const std::string& question) {
+bool MessageBoxPrompter::Ask(const std::string& question) { return AskWithDefault(question, true); }
+
+bool MessageBoxPrompter::AskDefaultNo(const std::string& question) { return AskWithDefault(question, false); }
+
+// The operator's answer buttons in the checkout's language, Yes first; Enter answers the
+// default one.
+bool MessageBoxPrompter::AskWithDefault(const std::string& question, bool defaultYes) {
   QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No,
                   parent_);
   box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
   box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
-  box.setDefaultButton(QMessageBox::Yes);
+  box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
 
