@@ -1,14 +1,16 @@
 // The closing report painted: the audited ticket as PDF read back with poppler's tools, a
-// long day over several pages, the preview over the window that asked for it, and the whole run
-// on real peers: a private CUPS spooler as the default printer and an SMTP server on
-// loopback (aiosmtpd) receiving the finished day's PDF.
+// long day over several pages, the preview over the window that asked for it and printed by
+// Ctrl+P, and the whole run on real peers: a private CUPS spooler as the default printer and
+// an SMTP server on loopback (aiosmtpd) receiving the finished day's PDF.
 #include "app/ui/cash/closing_report_printer.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <string>
@@ -17,6 +19,7 @@
 #include "app/core/cash/closing_report_command.h"
 #include "app/core/cash/tests/closing_day.h"
 #include "app/ui/tests/pdf_text.h"
+#include "app/ui/tests/when_modal.h"
 #include "testsupport/cups_server.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/smtp_sink.h"
@@ -136,6 +139,25 @@ TEST_F(ClosingReportPrinterTest, ThePreviewOpensOverTheWindowThatAskedForIt) {
   contagem.exec();
   EXPECT_EQ(shown, "Fechamento do Caixa 14/03/2026 over contagem");
   EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(ClosingReportPrinterTest, ThePreviewPrintsByCtrlP) {
+  bool asked = false;
+  guitest::WhenModal<QPrintPreviewDialog>([&asked](QPrintPreviewDialog* preview) {
+    QTimer::singleShot(0, preview, [&asked, preview] {
+      // The print dialog is cancelled in its own loop; the preview, left open, is closed here.
+      QTimer::singleShot(0, preview, [&asked] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+          asked = true;
+          dialog->reject();
+        }
+      });
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+      preview->reject();
+    });
+  });
+  printer.Visualizar(Report("MODELO 7"));
+  EXPECT_TRUE(asked) << "Ctrl+P opens the print dialog";
 }
 
 // The run as F9 makes it, with the spooler's queue as the default printer.
