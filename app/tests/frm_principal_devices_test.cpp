@@ -180,19 +180,20 @@ TEST_F(FrmPrincipalDevicesTest, F1sPanelFitsTheScreenAndHidingItGivesTheLayoutBa
   form.showMaximized();
   QApplication::setActiveWindow(&form);
   QApplication::processEvents();
-  const QWidget* const watched[] = {form.edtCod_Produto, form.edtQtd_Produto, form.edtVlr_Produto, form.edtTotal,
-                                    form.btnAtualizar};
-  std::map<const QWidget*, QRect> layout;
-  for (const QWidget* widget : watched) layout[widget] = OnScreen(widget);
+  const auto layout = [this] {
+    std::map<std::string, QRect> placed;
+    const QWidget* const watched[] = {form.edtCod_Produto, form.edtQtd_Produto, form.edtVlr_Produto, form.edtTotal,
+                                      form.btnAtualizar};
+    for (const QWidget* widget : watched) placed[widget->objectName().toStdString()] = OnScreen(widget);
+    return placed;
+  };
+  const std::map<std::string, QRect> before = layout();
 
   QTest::keyClick(&form, Qt::Key_F1);
   QApplication::processEvents();
   ASSERT_TRUE(form.pnlAtalhos->isVisible());
   EXPECT_EQ(form.geometry(), screen);
-  for (const QWidget* widget : watched) {
-    SCOPED_TRACE(widget->objectName().toStdString());
-    EXPECT_TRUE(screen.contains(OnScreen(widget)));
-  }
+  for (const auto& [name, place] : layout()) EXPECT_TRUE(screen.contains(place)) << name;
   for (const QLabel* label : form.pnlAtalhos->findChildren<QLabel*>()) {
     SCOPED_TRACE(label->text().toStdString());
     EXPECT_TRUE(screen.contains(OnScreen(label)));
@@ -204,10 +205,7 @@ TEST_F(FrmPrincipalDevicesTest, F1sPanelFitsTheScreenAndHidingItGivesTheLayoutBa
   QApplication::processEvents();
   EXPECT_FALSE(form.pnlAtalhos->isVisible());
   EXPECT_EQ(form.geometry(), screen);
-  for (const QWidget* widget : watched) {
-    SCOPED_TRACE(widget->objectName().toStdString());
-    EXPECT_EQ(OnScreen(widget), layout[widget]);
-  }
+  EXPECT_EQ(layout(), before);
 }
 
 TEST_F(FrmPrincipalDevicesTest, TheUpdateButtonStartsTheUpdaterAndClosesTheScreenByItsRules) {

@@ -2,29 +2,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/ui/common/enter_key.h"
-
 namespace {
-
-// Enter on the button clicks it, as Space does.
-class ClickOnEnter : public QObject {
- public:
-  explicit ClickOnEnter(QAbstractButton* button) : QObject(button), button_(button) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched != button_ || !IsEnterKey(event)) return false;
-    button_->click();
-    return true;
-  }
-
- private:
-  QAbstractButton* button_;
-};
 
 // The preview's print action, known by its text in the language the dialog speaks.
 QAction* PrintAction(const QPrintPreviewDialog& preview) {
@@ -45,7 +28,9 @@ void ImprimirPeloTeclado(QPrintPreviewDialog& preview) {
   auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(print));
   if (!button) return;
   button->setFocusPolicy(Qt::StrongFocus);
-  button->installEventFilter(new ClickOnEnter(button));
+  // Enter (either key) on the button clicks it, as Space does.
+  for (const Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
+    new QShortcut(QKeySequence(enter), button, button, &QToolButton::click, Qt::WidgetShortcut);
   // The preview gives the focus to its pages as it shows: the button takes it once it is up.
   QTimer::singleShot(0, button, [button] { button->setFocus(); });
 }
