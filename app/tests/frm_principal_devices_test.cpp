@@ -8,12 +8,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -217,6 +220,47 @@ TEST_F(FrmPrincipalDevicesTest, F1ShowsAndHidesTheShortcutPanelWhoseButtonsRunTh
   EXPECT_FALSE(form.pnlAtalhos->isVisible());
   EXPECT_TRUE(prompter.errors.empty());
   EXPECT_TRUE(prompter.warnings.empty());
+}
+
+// Where `widget` lies on the screen.
+QRect OnScreen(const QWidget* widget) { return {widget->mapToGlobal(QPoint(0, 0)), widget->size()}; }
+
+// On a till's screen (1366 x 768) the panel fits within the screen: the entry fields, the
+// total and the top bar's buttons stay on it, and hiding the panel gives the layout back.
+TEST_F(FrmPrincipalDevicesTest, F1sPanelFitsTheScreenAndHidingItGivesTheLayoutBack) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(screen.size(), QSize(1366, 768));
+  // As the program shows it.
+  form.setGeometry(screen);
+  form.showMaximized();
+  QApplication::setActiveWindow(&form);
+  QApplication::processEvents();
+  const auto layout = [this] {
+    std::map<std::string, QRect> placed;
+    const QWidget* const watched[] = {form.edtCod_Produto, form.edtQtd_Produto, form.edtVlr_Produto, form.edtTotal,
+                                      form.btnAtualizar};
+    for (const QWidget* widget : watched) placed[widget->objectName().toStdString()] = OnScreen(widget);
+    return placed;
+  };
+  const std::map<std::string, QRect> before = layout();
+
+  QTest::keyClick(&form, Qt::Key_F1);
+  QApplication::processEvents();
+  ASSERT_TRUE(form.pnlAtalhos->isVisible());
+  EXPECT_EQ(form.geometry(), screen);
+  for (const auto& [name, place] : layout()) EXPECT_TRUE(screen.contains(place)) << name;
+  for (const QLabel* label : form.pnlAtalhos->findChildren<QLabel*>()) {
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_TRUE(screen.contains(OnScreen(label)));
+    EXPECT_GE(label->width(), label->sizeHint().width()) << "the whole label";
+  }
+  EXPECT_LE(form.pnlAtalhos->minimumSizeHint().width(), 1024) << "on a narrower screen the labels give way";
+
+  QTest::keyClick(&form, Qt::Key_F1);
+  QApplication::processEvents();
+  EXPECT_FALSE(form.pnlAtalhos->isVisible());
+  EXPECT_EQ(form.geometry(), screen);
+  EXPECT_EQ(layout(), before);
 }
 
 TEST_F(FrmPrincipalDevicesTest, TheUpdateButtonStartsTheUpdaterAndClosesTheScreenByItsRules) {

@@ -11,6 +11,8 @@ class Prompter {
   virtual void ShowWarning(const std::string& text) = 0;  // warning icon, OK
   virtual void ShowInfo(const std::string& text) = 0;     // information icon, OK
   virtual bool Ask(const std::string& question) = 0;      // Yes / No; true for Yes (Esc is No)
+  // The same with No as the default answer, where a reflex Enter on Yes would do harm.
+  virtual bool AskDefaultNo(const std::string& question) = 0;
   // Yes / No / Cancel, for a question whose No must be given on purpose: true for Yes,
   // false for No, nothing when the operator cancelled (Cancelar, Esc or the window's close).
   virtual std::optional<bool> AskOrCancel(const std::string& question) = 0;

@@ -172,13 +172,14 @@ bool CompanyConfiguration::Gravar() {
   if (!gravacao.gravarLogotipo)
     prompter_.ShowWarning("O Logotipo Selecionado Deve Ser no Formato [BMP]- Arquivo NÃO Será Salvo.");
   try {
-    // A number the shop already issued would be refused by SEFAZ as a duplicate.
+    // A number the shop already issued would be refused by SEFAZ as a duplicate: a reflex
+    // Enter keeps it out.
     if (gravacao.proximaNota) {
       const int ultimo = UltimoNumeroNFCeEmitido(connection_);
       if (*gravacao.proximaNota <= ultimo &&
-          !prompter_.Ask("O número da NFC-e " + std::to_string(*gravacao.proximaNota) +
-                         " não é maior que o da última NFC-e emitida (" + std::to_string(ultimo) +
-                         "): a SEFAZ recusará as próximas notas como duplicadas. Gravar assim mesmo?"))
+          !prompter_.AskDefaultNo("O número da NFC-e " + std::to_string(*gravacao.proximaNota) +
+                                  " não é maior que o da última NFC-e emitida (" + std::to_string(ultimo) +
+                                  "): a SEFAZ recusará as próximas notas como duplicadas. Gravar assim mesmo?"))
         return false;
     }
     const std::string arquivo = ArquivoNFCe();

@@ -29,6 +29,11 @@ class RecordingPrompter : public Prompter {
     answers.pop_front();
     return next;
   }
+  // Noted among the questions and answered as they are, and noted apart.
+  bool AskDefaultNo(const std::string& question) override {
+    questionsDefaultNo.push_back(question);
+    return Ask(question);
+  }
   std::optional<std::string> Input(const std::string& title, const std::string& prompt,
                                    const std::string& initial) override {
     inputBoxes.push_back({title, prompt, initial});
@@ -42,6 +47,7 @@ class RecordingPrompter : public Prompter {
   std::vector<std::string> warnings;
   std::vector<std::string> infos;
   std::vector<std::string> questions;
+  std::vector<std::string> questionsDefaultNo;  // those asked with No as the default answer
   std::vector<InputBox> inputBoxes;
   std::deque<std::optional<bool>> answers;
   bool answer = true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ui/common/default_printer.h"
+#include "app/ui/common/print_preview_keys.h"
 #include "util/number_format.h"
 
 namespace app {
@@ -282,6 +283,7 @@ void QtClosingReportPrinter::Visualizar(const ClosingReport& report) {
   dialog.setWindowTitle(Titulo(report));
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                    [&report](QPrinter* destino) { Pintar(*destino, report, ClosingTicket::Auditado); });
+  ImprimirPeloTeclado(dialog);
   dialog.exec();
 }
 

@@ -23,15 +23,16 @@ int TitleBarWidth(const QString& title) {
   return QFontMetrics(font).horizontalAdvance(title) + kTitleBarRoom;
 }
 
-// A question box with the given answer buttons in the checkout's language, Yes first and
-// default; answers the button that closed it (Esc: Cancelar when there is one, else Não).
-QMessageBox::StandardButton Question(QWidget* parent, const std::string& question,
-                                     QMessageBox::StandardButtons buttons) {
+// A question box with the given answer buttons in the checkout's language, Yes first; Enter
+// answers `defaultButton`. Answers the button that closed it (Esc: Cancelar when there is
+// one, else Não).
+QMessageBox::StandardButton Question(QWidget* parent, const std::string& question, QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton) {
   QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(question), buttons, parent);
   box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
   box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
   if (QAbstractButton* cancelar = box.button(QMessageBox::Cancel)) cancelar->setText(QStringLiteral("Cancelar"));
-  box.setDefaultButton(QMessageBox::Yes);
+  box.setDefaultButton(defaultButton);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -50,12 +51,16 @@ void MessageBoxPrompter::ShowInfo(const std::string& text) {
 }
 
 bool MessageBoxPrompter::Ask(const std::string& question) {
-  return Question(parent_, question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  return Question(parent_, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool MessageBoxPrompter::AskDefaultNo(const std::string& question) {
+  return Question(parent_, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<bool> MessageBoxPrompter::AskOrCancel(const std::string& question) {
   const QMessageBox::StandardButton answer =
-      Question(parent_, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      Question(parent_, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
   if (answer == QMessageBox::Cancel) return std::nullopt;
   return answer == QMessageBox::Yes;
 }

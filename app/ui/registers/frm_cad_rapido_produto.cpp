@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIntValidator>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -71,7 +72,8 @@ QWidget* TFrm_Cad_Rapido_Produto::BuildList() {
 
   app::SetGridColumns(lista_, kColunasLista);
   dbgLista = app::NovaGrade("dbgLista", &lista_, tab);
-  dbgLista->setColumnWidth(1, 420);
+  // Every column as wide as its content, whatever list a search brings.
+  dbgLista->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   // Every other row shaded (the second, the fourth...) unless selected.
   dbgLista->setAlternatingRowColors(true);
   QPalette palette = dbgLista->palette();

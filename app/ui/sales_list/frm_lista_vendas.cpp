@@ -83,6 +83,8 @@ TFrm_Lista_Vendas::TFrm_Lista_Vendas(app::SalesList& lista, ErrorLog& errorLog, 
   dbgItem->setSelectionMode(QAbstractItemView::SingleSelection);
   dbgItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
   dbgItem->verticalHeader()->hide();
+  // Every column as wide as its content (a date with its time), the last one to the edge.
+  dbgItem->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   dbgItem->horizontalHeader()->setStretchLastSection(true);
   app::SetGridColumns(qLista_, kColumns);
   edtTotal = new QLineEdit(this);
@@ -139,6 +141,11 @@ void TFrm_Lista_Vendas::Bind() {
   binding_.On(fechar, &QAction::triggered, [this] { reject(); });
   setContextMenuPolicy(Qt::ActionsContextMenu);
   binding_.MoveOnEnter({edtPedido, edtIni, edtFim});
+  // The arrows move the grid's selection from the filter fields, where the focus is.
+  for (QLineEdit* filtro : {edtPedido, edtIni, edtFim}) {
+    binding_.OnKey(filtro, Qt::Key_Up, [this] { lista_.MoverLinha(-1); });
+    binding_.OnKey(filtro, Qt::Key_Down, [this] { lista_.MoverLinha(1); });
+  }
 }
 
 bool TFrm_Lista_Vendas::LerCampos() {

@@ -302,11 +302,13 @@ TEST_F(CompanyConfigurationTest, ANumberNotAboveTheLastIssuedIsSavedOnlyWhenConf
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     prompter.questions.clear();
+    prompter.questionsDefaultNo.clear();
     prompter.answers = {c.respostas.begin(), c.respostas.end()};
     CompanyConfiguration& f = Opened();
     f.edtNumeroNFCe = c.numero;
     f.btnGravarClick();
     EXPECT_EQ(prompter.questions.size(), c.respostas.size());
+    EXPECT_EQ(prompter.questionsDefaultNo, prompter.questions) << "a reflex Enter does not store it";
     if (!c.respostas.empty()) {
       EXPECT_EQ(prompter.questions[0], std::string("O número da NFC-e ") + c.numero +
                                            " não é maior que o da última NFC-e emitida (40): a SEFAZ recusará as "

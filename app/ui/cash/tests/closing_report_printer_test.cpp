@@ -1,17 +1,19 @@
 // The closing report painted: the audited ticket as PDF read back with poppler's tools, a
-// long day over several pages, the preview over the window that asked for it and printed
-// from it to a PDF file under the name it proposes, and the whole run on real peers: a
-// private CUPS spooler as the default printer and an SMTP server on loopback (aiosmtpd)
-// receiving the finished day's PDF.
+// long day over several pages, the preview over the window that asked for it, printed by
+// Ctrl+P and printed from it to a PDF file under the name it proposes, and the whole run on
+// real peers: a private CUPS spooler as the default printer and an SMTP server on loopback
+// (aiosmtpd) receiving the finished day's PDF.
 #include "app/ui/cash/closing_report_printer.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <string>
@@ -20,6 +22,7 @@
 #include "app/core/cash/closing_report_command.h"
 #include "app/core/cash/tests/closing_day.h"
 #include "app/ui/tests/pdf_text.h"
+#include "app/ui/tests/when_modal.h"
 #include "testsupport/cups_server.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/smtp_sink.h"
@@ -167,6 +170,25 @@ TEST_F(ClosingReportPrinterTest, ThePreviewPrintsToAPdfFileUnderTheNameItPropose
   const std::string file = shop.File(name.toStdString());
   ASSERT_TRUE(util::FileExists(file));
   EXPECT_TRUE(InOrder(pdftest::Text(file), {"Movimento do Caixa", "TOTAL AUDITADO:", "CF: 120,00"}));
+}
+
+TEST_F(ClosingReportPrinterTest, ThePreviewPrintsByCtrlP) {
+  bool asked = false;
+  guitest::WhenModal<QPrintPreviewDialog>([&asked](QPrintPreviewDialog* preview) {
+    QTimer::singleShot(0, preview, [&asked, preview] {
+      // The print dialog is cancelled in its own loop; the preview, left open, is closed here.
+      QTimer::singleShot(0, preview, [&asked] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+          asked = true;
+          dialog->reject();
+        }
+      });
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+      preview->reject();
+    });
+  });
+  printer.Visualizar(Report("MODELO 7"));
+  EXPECT_TRUE(asked) << "Ctrl+P opens the print dialog";
 }
 
 // The run as F9 makes it, with the spooler's queue as the default printer.

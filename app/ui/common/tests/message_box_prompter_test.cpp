@@ -1,5 +1,5 @@
-// The operator's question box, offscreen: Portuguese answers, Enter answers Yes; the input
-// box wide enough for its title.
+// The operator's question box, offscreen: Portuguese answers, Enter answers the default one
+// (Yes, or No where asked so); the input box wide enough for its title.
 #include "app/ui/common/message_box_prompter.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +19,33 @@
 
 namespace {
 
-TEST(MessageBoxPrompter, AsksWithSimAndNaoAndEnterAnswersSim) {
+TEST(MessageBoxPrompter, AsksWithSimAndNaoAndEnterAnswersTheDefault) {
   MessageBoxPrompter prompter;
-  for (const bool enter : {true, false}) {
+  struct Case {
+    const char* name;
+    bool (MessageBoxPrompter::*ask)(const std::string&);
+    bool enter;  // else Não is clicked
+    bool answer;
+  };
+  const Case cases[] = {
+      {"Enter answers Sim", &MessageBoxPrompter::Ask, true, true},
+      {"Não clicked", &MessageBoxPrompter::Ask, false, false},
+      {"Enter answers Não where it is the default", &MessageBoxPrompter::AskDefaultNo, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     QStringList buttons;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
       for (const QAbstractButton* button : box->buttons()) buttons << button->text();
-      if (enter) {
+      if (c.enter) {
         QTest::keyClick(box, Qt::Key_Return);
       } else {
         box->button(QMessageBox::No)->click();
       }
     });
-    EXPECT_EQ(prompter.Ask("Fechar Tela do PDV?"), enter);
+    EXPECT_EQ((prompter.*c.ask)("Fechar Tela do PDV?"), c.answer);
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{"&Não", "&Sim"}));
   }

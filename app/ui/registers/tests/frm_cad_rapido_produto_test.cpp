@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "app/ui/registers/frm_cad_registro.h"
 #include "app/ui/registers/frm_lista_impressao_produto.h"
 #include "app/ui/tests/pdf_text.h"
+#include "app/ui/tests/whole_columns.h"
 #include "scripted_file_chooser.h"
 #include "testsupport/temp_dir.h"
 #include "util/files.h"
@@ -133,6 +135,17 @@ TEST_F(FrmCadRapidoProdutoTest, ABarCodeOfMoreThan14DigitsOrWithLettersIsRefused
     EXPECT_TRUE(form.pgcProduto->isTabEnabled(1));
     EXPECT_EQ(form.edtCodBarras->text(), typed);
     EXPECT_TRUE(connection.Execute("SELECT pro_id FROM produto WHERE pro_id = 513").Empty());
+  }
+}
+
+// Each list shown, the first and a search's: no description cut.
+TEST_F(FrmCadRapidoProdutoTest, EveryColumnOfTheListShowsItsContentOnATillsScreen) {
+  ASSERT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(form.frameGeometry()));
+  for (const char* search : {"", "ARROZ BRANCO%"}) {
+    SCOPED_TRACE(search);
+    Type(form.edtCampo, search);
+    ASSERT_GT(Rows(), 0);
+    EXPECT_TRUE(guitest::ShowsEveryColumnWhole(*form.dbgLista));
   }
 }
 

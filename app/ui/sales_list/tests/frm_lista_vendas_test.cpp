@@ -12,6 +12,7 @@
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/core/sales_list/tests/day_of_sales.h"
 #include "app/core/tests/sale_screen_fixture.h"
+#include "app/ui/tests/whole_columns.h"
 #include "nfe/danfce_class.h"
 #include "testsupport/fake_timing.h"
 
@@ -126,6 +127,43 @@ TEST_F(FrmListaVendasTest, F4AnsweredSimCancelsTheSelectedSaleAndF2PrintsItAgain
   EXPECT_EQ(ticket.printed, std::vector<std::string>{"10"});
   QTest::keyClick(form.dbgItem, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(FrmListaVendasTest, TheArrowsMoveTheGridFromTheFilterFields) {
+  form.edtPedido->setFocus();
+  QTest::keyClick(form.edtPedido, Qt::Key_F5);
+  ASSERT_EQ(form.qLista().rowCount(), 10);
+  struct Step {
+    QLineEdit* field;
+    Qt::Key key;
+    int times;
+    int row;  // selected after
+  };
+  const Step steps[] = {
+      {form.edtPedido, Qt::Key_Down, 2, 2},
+      {form.edtPedido, Qt::Key_Up, 3, 0},  // not above the first
+      {form.edtIni, Qt::Key_Down, 1, 1},
+      {form.edtFim, Qt::Key_Down, 12, 9},  // not below the last
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.field->objectName().toStdString() + " " + std::to_string(step.times));
+    step.field->setFocus();
+    for (int i = 0; i < step.times; ++i) QTest::keyClick(step.field, step.key);
+    EXPECT_EQ(form.dbgItem->currentIndex().row(), step.row);
+    EXPECT_TRUE(step.field->hasFocus());
+  }
+  // The selected row is the one F2 prints: sale 3, the last listed, without NFC-e.
+  testsupport::ScopedFakeTiming timing;
+  QTest::keyClick(form.edtFim, Qt::Key_F2);
+  EXPECT_EQ(ticket.printed, std::vector<std::string>{"3"});
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmListaVendasTest, EveryColumnShowsItsContentOnATillsScreen) {
+  ASSERT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(form.frameGeometry()));
+  QTest::keyClick(form.edtPedido, Qt::Key_F5);
+  ASSERT_EQ(form.qLista().rowCount(), 10);
+  EXPECT_TRUE(guitest::ShowsEveryColumnWhole(*form.dbgItem));
 }
 
 }  // namespace
