@@ -41,7 +41,7 @@ NfceCancellation CancelarNFCe(ZOViNfceIssuer& nfce, const std::string& chave, in
   eventos.Evento.Clear();
   eventos.idLote = nota;
   nfe::TInfEvento& evento = eventos.Evento.New().InfEvento;
-  evento.dhEvento = util::Now();
+  evento.dhEvento = componente.EventTimeFor(chave);
   evento.tpEvento = pcn::TpcnTpEvento::teCancelamento;
   evento.detEvento.xJust = kJustificativa;
   TNFeEnvEvento& envio = componente.WebServices().EnvEvento();
