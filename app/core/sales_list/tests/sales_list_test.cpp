@@ -113,6 +113,15 @@ class SalesListTest : public DemoIssueFixture {
     }
     return history;
   }
+  // Cancels the sale again, SEFAZ answering as it is: the sale is cancelled, leaving `state`.
+  void CancelAgain(int sale, const std::string& state) {
+    prompter.errors.clear();
+    prompter.infos.clear();
+    Cancel(sale);
+    EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    EXPECT_EQ(prompter.infos, std::vector<std::string>{kSuccess});
+    EXPECT_EQ(State(sale), state);
+  }
   // The stand-in's answer to the sale's cancellation; 0 when it registered none.
   int RegisteredCancellation(int sale) {
     const std::optional<sefaz_standin::IssuedDocument> document = sefaz->Services().Document(Key(sale));
@@ -282,11 +291,7 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
     EXPECT_EQ(RegisteredCancellation(sale), 135) << "SEFAZ did register it";
 
     sefaz->Services().ClearScripts();
-    prompter.errors.clear();
-    Cancel(sale);
-    EXPECT_TRUE(prompter.errors.empty()) << Errors();
-    EXPECT_EQ(prompter.infos, std::vector<std::string>{kSuccess});
-    EXPECT_EQ(State(sale), "Cancelado receber=0 itens=Pendente, estoque=240,100,48, entradas=1");
+    CancelAgain(sale, "Cancelado receber=0 itens=Pendente, estoque=240,100,48, entradas=1");
   }
 }
 
@@ -332,11 +337,7 @@ TEST_F(SalesListTest, AFailureUpdatingTheSaleLeavesNothingAndTheNextTryCompletes
   EXPECT_EQ(State(sale), before);
 
   connection.Execute("DROP TRIGGER T_TESTE");
-  prompter.errors.clear();
-  Cancel(sale);
-  EXPECT_TRUE(prompter.errors.empty()) << Errors();
-  EXPECT_EQ(prompter.infos, std::vector<std::string>{kSuccess});
-  EXPECT_EQ(State(sale), "Cancelado receber=0 itens=Pendente,Pendente, estoque=240,100,48, entradas=2");
+  CancelAgain(sale, "Cancelado receber=0 itens=Pendente,Pendente, estoque=240,100,48, entradas=2");
 }
 
 TEST_F(SalesListTest, ASaleWithoutAnAuthorisedNfceIsOnlyMarkedCancelled) {
