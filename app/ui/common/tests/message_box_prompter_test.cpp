@@ -19,51 +19,37 @@
 
 namespace {
 
-TEST(MessageBoxPrompter, AsksWithSimAndNaoAndEnterAnswersTheDefault) {
+// Each kind of question: its buttons, and the answer of the button or key that closed it.
+TEST(MessageBoxPrompter, EachQuestionAnswersTheButtonThatClosedItAndEnterTheDefault) {
   MessageBoxPrompter prompter;
+  using Ask = std::function<std::optional<bool>()>;
+  const Ask yesNo = [&prompter] { return prompter.Ask("Fechar Tela do PDV?"); };
+  const Ask yesNoDefaultNo = [&prompter] { return prompter.AskDefaultNo("Gravar assim mesmo?"); };
+  const Ask cancellable = [&prompter] { return prompter.AskOrCancel("Emitir a NFC-e dela agora?"); };
+  const QStringList simNao{"&Não", "&Sim"};
+  const QStringList simNaoCancelar{"&Não", "&Sim", "Cancelar"};
   struct Case {
     const char* name;
-    bool (MessageBoxPrompter::*ask)(const std::string&);
-    bool enter;  // else Não is clicked
-    bool answer;
-  };
-  const Case cases[] = {
-      {"Enter answers Sim", &MessageBoxPrompter::Ask, true, true},
-      {"Não clicked", &MessageBoxPrompter::Ask, false, false},
-      {"Enter answers Não where it is the default", &MessageBoxPrompter::AskDefaultNo, true, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    QStringList buttons;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr);
-      for (const QAbstractButton* button : box->buttons()) buttons << button->text();
-      if (c.enter) {
-        QTest::keyClick(box, Qt::Key_Return);
-      } else {
-        box->button(QMessageBox::No)->click();
-      }
-    });
-    EXPECT_EQ((prompter.*c.ask)("Fechar Tela do PDV?"), c.answer);
-    buttons.sort();
-    EXPECT_EQ(buttons, (QStringList{"&Não", "&Sim"}));
-  }
-}
-
-TEST(MessageBoxPrompter, AQuestionThatCanBeCancelledTellsEscFromNao) {
-  MessageBoxPrompter prompter;
-  struct Case {
-    const char* name;
+    Ask ask;
     std::function<void(QMessageBox*)> answer;
     std::optional<bool> expected;
+    QStringList buttons;
   };
+  const auto enter = [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); };
+  const auto nao = [](QMessageBox* box) { box->button(QMessageBox::No)->click(); };
+  const auto esc = [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); };
   const Case cases[] = {
-      {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, true},
-      {"Não", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, false},
-      {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, std::nullopt},
-      {"Cancelar", [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); }, std::nullopt},
-      {"the window closed", [](QMessageBox* box) { box->close(); }, std::nullopt},
+      {"Enter answers Sim", yesNo, enter, true, simNao},
+      {"Não clicked", yesNo, nao, false, simNao},
+      {"Esc answers Não", yesNo, esc, false, simNao},
+      {"Enter answers Não where it is the default", yesNoDefaultNo, enter, false, simNao},
+      {"cancellable: Enter", cancellable, enter, true, simNaoCancelar},
+      {"cancellable: Não", cancellable, nao, false, simNaoCancelar},
+      {"cancellable: Esc", cancellable, esc, std::nullopt, simNaoCancelar},
+      {"cancellable: Cancelar", cancellable, [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); },
+       std::nullopt, simNaoCancelar},
+      {"cancellable: the window closed", cancellable, [](QMessageBox* box) { box->close(); }, std::nullopt,
+       simNaoCancelar},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,9 +60,9 @@ TEST(MessageBoxPrompter, AQuestionThatCanBeCancelledTellsEscFromNao) {
       for (const QAbstractButton* button : box->buttons()) buttons << button->text();
       c.answer(box);
     });
-    EXPECT_EQ(prompter.AskOrCancel("Emitir a NFC-e dela agora?"), c.expected);
+    EXPECT_EQ(c.ask(), c.expected);
     buttons.sort();
-    EXPECT_EQ(buttons, (QStringList{"&Não", "&Sim", "Cancelar"}));
+    EXPECT_EQ(buttons, c.buttons);
   }
 }
 
