@@ -1,31 +1,27 @@
 -- Procedures that create the rows of a sale, its items, removed items, stock history,
--- receivables and cash counts, each keyed by its generator's next value. Those of the sale,
--- its items, the stock history and the receivables return the key of their new row
--- (NEW_ID), so the caller never has to guess it from the generator afterwards. Those of the
--- removed items and the cash counts keep the signature the shop's own databases give them
--- (their arguments only, no output), so the checkout calls them the same way on any shop
--- database; the caller finds their row within its own transaction.
+-- receivables and cash counts, each keyed by its generator's next value. They have the
+-- signature the shops' own databases give them (their arguments only, no output), so the
+-- checkout calls them the same way on any shop database; the caller finds the new row's
+-- key within its own transaction.
 
 SET TERM ^ ;
 
-CREATE PROCEDURE PROC_INS_NFCE (VEN_ID INTEGER, USU_ID INTEGER)
-RETURNS (NEW_ID INTEGER) AS
+CREATE PROCEDURE PROC_INS_NFCE (VEN_ID INTEGER, USU_ID INTEGER) AS
+DECLARE VARIABLE NEW_KEY INTEGER;
 BEGIN
-  NEW_ID = GEN_ID(GEN_NFCE, 1);
+  NEW_KEY = GEN_ID(GEN_NFCE, 1);
   INSERT INTO NFCE (CUP_ID, CUP_PEDIDO, VEN_ID, USU_ID, CUP_DTA_REGISTRO)
-  VALUES (:NEW_ID, :NEW_ID, :VEN_ID, :USU_ID, CURRENT_TIMESTAMP);
+  VALUES (:NEW_KEY, :NEW_KEY, :VEN_ID, :USU_ID, CURRENT_TIMESTAMP);
 END^
 
 CREATE PROCEDURE PROC_INS_ITEM_NFCE (CUP_ID INTEGER, PRO_ID DOUBLE PRECISION,
   QTD DOUBLE PRECISION, VALOR DOUBLE PRECISION, DESCRICAO VARCHAR(150),
-  PER_DESCONTO DOUBLE PRECISION, VLR_DESCONTO DOUBLE PRECISION)
-RETURNS (NEW_ID INTEGER) AS
+  PER_DESCONTO DOUBLE PRECISION, VLR_DESCONTO DOUBLE PRECISION) AS
 BEGIN
-  NEW_ID = GEN_ID(GEN_ITEM_NFCE, 1);
   INSERT INTO ITEM_NFCE (ICU_ID, CUP_ID, PRO_ID, ICU_QTD_PRODUTO, ICU_VLR_PRODUTO, ICU_DESCRICAO,
     ICU_PER_DESCONTO, ICU_VLR_DESCONTO)
-  VALUES (:NEW_ID, :CUP_ID, COALESCE(:PRO_ID, 0), COALESCE(:QTD, 0), COALESCE(:VALOR, 0), :DESCRICAO,
-    COALESCE(:PER_DESCONTO, 0), COALESCE(:VLR_DESCONTO, 0));
+  VALUES (GEN_ID(GEN_ITEM_NFCE, 1), :CUP_ID, COALESCE(:PRO_ID, 0), COALESCE(:QTD, 0), COALESCE(:VALOR, 0),
+    :DESCRICAO, COALESCE(:PER_DESCONTO, 0), COALESCE(:VLR_DESCONTO, 0));
 END^
 
 CREATE PROCEDURE PROC_INS_ITEM_CANCELADO (DESCRICAO VARCHAR(200), SISTEMA VARCHAR(20),
@@ -38,18 +34,14 @@ BEGIN
     :VEN_ID_CANCEL, :VEN_ID_LIBER, :CUP_ID, :ICU_ID, :PRO_ID, CURRENT_TIMESTAMP);
 END^
 
-CREATE PROCEDURE PROC_INS_HIST_PRODUTO
-RETURNS (NEW_ID INTEGER) AS
+CREATE PROCEDURE PROC_INS_HIST_PRODUTO AS
 BEGIN
-  NEW_ID = GEN_ID(GEN_HISTORICO_PRODUTO, 1);
-  INSERT INTO HISTORICO_PRODUTO (HIS_ID) VALUES (:NEW_ID);
+  INSERT INTO HISTORICO_PRODUTO (HIS_ID) VALUES (GEN_ID(GEN_HISTORICO_PRODUTO, 1));
 END^
 
-CREATE PROCEDURE PROC_INS_RECEBER
-RETURNS (NEW_ID INTEGER) AS
+CREATE PROCEDURE PROC_INS_RECEBER AS
 BEGIN
-  NEW_ID = GEN_ID(GEN_RECEBER_ID, 1);
-  INSERT INTO RECEBER (CRE_ID) VALUES (:NEW_ID);
+  INSERT INTO RECEBER (CRE_ID) VALUES (GEN_ID(GEN_RECEBER_ID, 1));
 END^
 
 CREATE PROCEDURE PROC_INS_PAGAMENTOS_CAIXA (PAG_ID INTEGER, VEN_ID INTEGER) AS

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/db/db_inserting_procedure.h"
+
 namespace app {
 
 namespace {
@@ -73,8 +75,8 @@ std::vector<int> Gerar_Financeiro(db::Transaction& transaction, const Receivable
   for (std::size_t i = 0; i < parcelas.size(); ++i) {
     const int parcela = static_cast<int>(i) + 1;
     const util::DateTime vencimento = InstallmentDueDate(context.now, parcela);
-    const int creId =
-        static_cast<int>(transaction.Execute("EXECUTE PROCEDURE proc_ins_receber")(0, "NEW_ID").AsInteger());
+    const int creId = static_cast<int>(
+        db::InsertThroughProcedure(transaction, {"proc_ins_receber", "gen_receber_id", "receber", "cre_id"}));
     transaction.Execute(
         "UPDATE receber SET cre_dta_registro = ?, cli_id = ?, ven_id = ?, cre_titulo = ?, cre_parcela = ?, "
         "cup_pedido = ?, cre_pagamento = ?, cre_vlr_titulo = ?, cre_vlr_receber = ?, cre_tot_diferenca = ?, "

@@ -4,6 +4,7 @@
 
 #include "app/core/common/conflict_retry.h"
 #include "app/core/sale/sale_settings.h"
+#include "app/db/db_inserting_procedure.h"
 #include "util/datetime.h"
 
 namespace app {
@@ -76,8 +77,8 @@ void MoveStock(db::Transaction& transaction, const StockItem& item, int cupId, c
     throw std::runtime_error("Produto " + std::to_string(item.proId) + " não encontrado");
   }
   if (!gravarHistorico) return;
-  const int hisId =
-      static_cast<int>(transaction.Execute("EXECUTE PROCEDURE proc_ins_hist_produto")(0, "NEW_ID").AsInteger());
+  const int hisId = static_cast<int>(db::InsertThroughProcedure(
+      transaction, {"proc_ins_hist_produto", "gen_historico_produto", "historico_produto", "his_id"}));
   const std::string venda = std::to_string(cupId);
   transaction.Execute(
       "UPDATE historico_produto SET pro_id = ?, gru_id = ?, ncm_id = ?, emb_id = ?, mar_id = ?, for_id = ?, "

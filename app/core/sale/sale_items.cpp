@@ -1,5 +1,7 @@
 #include "app/core/sale/sale_items.h"
 
+#include "app/db/db_inserting_procedure.h"
+
 db::ResultSet CarregarItensVenda(db::Connection& connection, int cupId) {
   return connection.Execute(
       "SELECT produto.pro_id, pro_descricao, item_nfce.cup_id, icu_qtd_produto, icu_vlr_produto, pro_cod_interno, "
@@ -33,11 +35,9 @@ bool TemItemDevolucao(db::Connection& connection, int cupId) {
 
 int InserirItem(db::Connection& connection, const NewItem& item) {
   db::Transaction transaction(connection);
-  const int icuId =
-      static_cast<int>(transaction
-                           .Execute("EXECUTE PROCEDURE proc_ins_item_nfce(?, 0, 0.00, 0.00, null, 0, 0.00)",
-                                    {item.cupPedido})(0, "NEW_ID")
-                           .AsInteger());
+  const int icuId = static_cast<int>(
+      db::InsertThroughProcedure(transaction, {"proc_ins_item_nfce", "gen_item_nfce", "item_nfce", "icu_id"},
+                                 {item.cupPedido, 0, 0.0, 0.0, nullptr, 0, 0.0}));
   transaction.Execute(
       "UPDATE item_nfce SET cup_id = ?, icu_status = ?, icu_impresso = ?, icu_vlr_produto = ?, icu_qtd_produto = ?, "
       "pro_id = ?, icu_vlr_custo = ? WHERE icu_id = ?",

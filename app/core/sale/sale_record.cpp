@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/db/db_inserting_procedure.h"
 #include "util/datetime.h"
 
 namespace {
@@ -57,10 +58,11 @@ std::optional<ConsumerClient> ClienteConsumidor(db::Connection& connection) {
 }
 
 SaleRecord AbrirVenda(db::Connection& connection, int operatorVenId, const std::optional<ConsumerClient>& consumidor) {
-  const db::ResultSet created =
-      connection.Execute("EXECUTE PROCEDURE proc_ins_nfce(?, ?)", {operatorVenId, operatorVenId});
+  db::Transaction transaction(connection);
   SaleRecord sale;
-  sale.cupId = static_cast<int>(created(0, "NEW_ID").AsInteger());
+  sale.cupId = static_cast<int>(db::InsertThroughProcedure(transaction, {"proc_ins_nfce", "gen_nfce", "nfce", "cup_id"},
+                                                           {operatorVenId, operatorVenId}));
+  transaction.Commit();
   sale.cupPedido = sale.cupId;
   sale.venId = operatorVenId;
   sale.usuId = operatorVenId;

@@ -1,8 +1,9 @@
 #pragma once
 // The open sale: one NFCE row created by proc_ins_nfce and held in memory until F2
-// finishes it or F12 cancels it; Post writes the buffered columns back. The key comes
-// from the procedure's own output, so a checkout never opens another checkout's row,
-// and when the procedure fails no row is opened at all.
+// finishes it or F12 cancels it; Post writes the buffered columns back. The key is the
+// one of the row the procedure inserted in the checkout's own transaction, so a checkout
+// never opens another checkout's row, and when the procedure fails no row is opened at
+// all.
 #include <optional>
 #include <string>
 

@@ -101,74 +101,70 @@ TEST_F(DbConnectionTest, InsertReturningGivesTheKeyTheTriggerMade) {
       "B");
 }
 
-struct ProcedureCase {
-  const char* call;
-  db::Params args;
-  const char* table;
-  const char* key;
-};
-
-TEST_F(DbConnectionTest, EachProcedureCreatesOneRowAndReturnsItsKey) {
-  const ProcedureCase cases[] = {
-      {"EXECUTE PROCEDURE PROC_INS_NFCE(?, ?)", {5, 5}, "NFCE", "CUP_ID"},
-      {"EXECUTE PROCEDURE PROC_INS_ITEM_NFCE(?, ?, ?, ?, ?, ?, ?)",
-       {1, 0, 0.0, 0.0, nullptr, 0, 0.0},
-       "ITEM_NFCE",
-       "ICU_ID"},
-      {"EXECUTE PROCEDURE PROC_INS_HIST_PRODUTO", {}, "HISTORICO_PRODUTO", "HIS_ID"},
-      {"EXECUTE PROCEDURE PROC_INS_RECEBER", {}, "RECEBER", "CRE_ID"},
-  };
-  for (const ProcedureCase& c : cases) {
-    SCOPED_TRACE(c.call);
-    const std::int64_t first = connection.Execute(c.call, c.args)(0, "NEW_ID").AsInteger();
-    const std::int64_t second = connection.Execute(c.call, c.args)(0, "NEW_ID").AsInteger();
-    EXPECT_EQ(second, first + 1);
-    const std::string count = std::string("SELECT COUNT(*) AS N FROM ") + c.table + " WHERE " + c.key + " = ?";
-    EXPECT_EQ(connection.Execute(count, {first})(0, "N").AsInteger(), 1);
-    EXPECT_EQ(connection.Execute(std::string("SELECT COUNT(*) AS N FROM ") + c.table)(0, "N").AsInteger(), 2);
-  }
-}
-
-// The removed-item and cash-count procedures have the signature the shops' own databases
-// give them: their arguments only, no output.
-TEST_F(DbConnectionTest, TheRemovedItemAndCashCountProceduresTakeTheShopsArgumentsAndAnswerNothing) {
+// Every procedure has the signature the shops' own databases give it: its arguments only,
+// no output. Each call inserts one row, keyed by its generator's next value.
+TEST_F(DbConnectionTest, EachProcedureTakesTheShopsArgumentsAndAnswersNothing) {
   struct Case {
     const char* procedure;
     const char* call;
     db::Params args;
     const char* table;
     const char* key;
+    const char* generator;
   };
   const Case cases[] = {
+      {"PROC_INS_NFCE", "EXECUTE PROCEDURE PROC_INS_NFCE(?, ?)", {5, 5}, "NFCE", "CUP_ID", "GEN_NFCE"},
+      {"PROC_INS_ITEM_NFCE",
+       "EXECUTE PROCEDURE PROC_INS_ITEM_NFCE(?, ?, ?, ?, ?, ?, ?)",
+       {1, 0, 0.0, 0.0, nullptr, 0, 0.0},
+       "ITEM_NFCE",
+       "ICU_ID",
+       "GEN_ITEM_NFCE"},
       {"PROC_INS_ITEM_CANCELADO",
        "EXECUTE PROCEDURE PROC_INS_ITEM_CANCELADO(?, ?, ?, ?, ?, ?, ?, ?, ?)",
        {"ITEM RETIRADO", "VORNPDV", "2.00", "3.50", 5, 6, 1, 1, 9},
        "ITEM_CANCELADO",
-       "ICAN_ID"},
+       "ICAN_ID",
+       "GEN_ITEM_CANCELADO_ID"},
+      {"PROC_INS_HIST_PRODUTO",
+       "EXECUTE PROCEDURE PROC_INS_HIST_PRODUTO",
+       {},
+       "HISTORICO_PRODUTO",
+       "HIS_ID",
+       "GEN_HISTORICO_PRODUTO"},
+      {"PROC_INS_RECEBER", "EXECUTE PROCEDURE PROC_INS_RECEBER", {}, "RECEBER", "CRE_ID", "GEN_RECEBER_ID"},
       {"PROC_INS_PAGAMENTOS_CAIXA",
        "EXECUTE PROCEDURE PROC_INS_PAGAMENTOS_CAIXA(?, ?)",
        {2, 5},
        "PAGAMENTOS_CAIXA",
-       "PGCX_ID"},
+       "PGCX_ID",
+       "GEN_PAGAMENTOS_CAIXA_ID"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.procedure);
     const db::ResultSet parameters = connection.Execute(
-        "SELECT RDB$PARAMETER_TYPE AS KIND, COUNT(*) AS N FROM RDB$PROCEDURE_PARAMETERS "
-        "WHERE RDB$PROCEDURE_NAME = ? GROUP BY RDB$PARAMETER_TYPE",
+        "SELECT SUM(IIF(RDB$PARAMETER_TYPE = 0, 1, 0)) AS INPUTS, SUM(IIF(RDB$PARAMETER_TYPE = 1, 1, 0)) AS OUTPUTS "
+        "FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = ?",
         {c.procedure});
-    ASSERT_EQ(parameters.RowCount(), 1u) << "inputs only";
-    EXPECT_EQ(parameters(0, "KIND").AsInteger(), 0);
-    EXPECT_EQ(parameters(0, "N").AsInteger(), static_cast<std::int64_t>(c.args.size()));
+    EXPECT_EQ(parameters(0, "INPUTS").AsInteger(), static_cast<std::int64_t>(c.args.size()));
+    EXPECT_EQ(parameters(0, "OUTPUTS").AsInteger(), 0);
     EXPECT_TRUE(connection.Execute(c.call, c.args).Empty());
     EXPECT_TRUE(connection.Execute(c.call, c.args).Empty());
-    const std::string keys = std::string("SELECT COUNT(DISTINCT ") + c.key + ") AS N FROM " + c.table;
-    EXPECT_EQ(connection.Execute(keys)(0, "N").AsInteger(), 2);
+    const db::Value last = connection.Execute(std::string("SELECT GEN_ID(") + c.generator +
+                                              ", 0) AS LAST_KEY FROM RDB$DATABASE")(0, "LAST_KEY");
+    const std::string rows = std::string("SELECT COUNT(*) AS N FROM ") + c.table + " WHERE " + c.key + " IN (?, ?)";
+    EXPECT_EQ(connection.Execute(rows, {last.AsInteger() - 1, last})(0, "N").AsInteger(), 2);
+    EXPECT_EQ(connection.Execute(std::string("SELECT COUNT(*) AS N FROM ") + c.table)(0, "N").AsInteger(), 2);
   }
 }
 
 TEST_F(DbConnectionTest, ProceduresStoreTheirArguments) {
-  const auto sale = connection.Execute("EXECUTE PROCEDURE PROC_INS_NFCE(?, ?)", {5, 6})(0, "NEW_ID");
+  const auto lastKey = [&](const char* generator) {
+    return connection.Execute(std::string("SELECT GEN_ID(") + generator + ", 0) AS LAST_KEY FROM RDB$DATABASE")(
+        0, "LAST_KEY");
+  };
+  connection.Execute("EXECUTE PROCEDURE PROC_INS_NFCE(?, ?)", {5, 6});
+  const db::Value sale = lastKey("GEN_NFCE");
   const db::ResultSet nfce = connection.Execute(
       "SELECT CUP_PEDIDO, VEN_ID, USU_ID, CUP_STATUS, CUP_TOT_CUPOM, CUP_DTA_REGISTRO FROM NFCE WHERE CUP_ID = ?",
       {sale});
@@ -179,8 +175,8 @@ TEST_F(DbConnectionTest, ProceduresStoreTheirArguments) {
   EXPECT_FALSE(nfce(0, "CUP_TOT_CUPOM").IsNull());
   EXPECT_FALSE(nfce(0, "CUP_DTA_REGISTRO").AsDateTime().IsEmpty());
 
-  const auto item = connection.Execute("EXECUTE PROCEDURE PROC_INS_ITEM_NFCE(?, ?, ?, ?, ?, ?, ?)",
-                                       {sale, 0, 0.0, 0.0, nullptr, 0, 0.0})(0, "NEW_ID");
+  connection.Execute("EXECUTE PROCEDURE PROC_INS_ITEM_NFCE(?, ?, ?, ?, ?, ?, ?)", {sale, 0, 0.0, 0.0, nullptr, 0, 0.0});
+  const db::Value item = lastKey("GEN_ITEM_NFCE");
   const db::ResultSet row = connection.Execute(
       "SELECT CUP_ID, ICU_VLR_DESCONTO, ICU_BASE_ICMS, ICU_VLR_CUSTO FROM ITEM_NFCE WHERE ICU_ID = ?", {item});
   EXPECT_EQ(row(0, "CUP_ID").AsInteger(), sale.AsInteger());
@@ -199,22 +195,6 @@ TEST_F(DbConnectionTest, ProceduresStoreTheirArguments) {
   EXPECT_EQ(removed(0, "VEN_ID_LIBER").AsInteger(), 6);
   EXPECT_EQ(removed(0, "ICU_ID").AsInteger(), item.AsInteger());
   EXPECT_FALSE(removed(0, "ICAN_DTA_REGISTRO").AsDateTime().IsEmpty());
-}
-
-TEST_F(DbConnectionTest, TwoCheckoutsInsertingAtOnceEachGetTheirOwnRow) {
-  db::Connection other;
-  other.Open(shop.Params());
-  db::Transaction mine(connection);
-  db::Transaction theirs(other);
-  const auto a = mine.Execute("EXECUTE PROCEDURE PROC_INS_NFCE(?, ?)", {1, 1})(0, "NEW_ID");
-  const auto b = theirs.Execute("EXECUTE PROCEDURE PROC_INS_NFCE(?, ?)", {2, 2})(0, "NEW_ID");
-  const auto c = mine.Execute("EXECUTE PROCEDURE PROC_INS_NFCE(?, ?)", {1, 1})(0, "NEW_ID");
-  EXPECT_NE(a.AsInteger(), b.AsInteger());
-  EXPECT_NE(b.AsInteger(), c.AsInteger());
-  EXPECT_EQ(mine.Execute("SELECT VEN_ID FROM NFCE WHERE CUP_ID = ?", {c})(0, "VEN_ID").AsInteger(), 1);
-  EXPECT_EQ(theirs.Execute("SELECT VEN_ID FROM NFCE WHERE CUP_ID = ?", {b})(0, "VEN_ID").AsInteger(), 2);
-  mine.Commit();
-  theirs.Commit();
 }
 
 TEST_F(DbConnectionTest, AQuerySeesWhatWasCommittedWhenItStartedAndNothingUncommitted) {

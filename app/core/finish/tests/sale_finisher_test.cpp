@@ -385,4 +385,62 @@ TEST_F(SaleFinisherTest, ATicketThatCannotPrintIsReportedAndTheSaleStillEnds) {
   EXPECT_GT(screen.venda.cupId, sale);
 }
 
+// Shop databases the project's scripts made before their procedures took the shops'
+// signatures: the same arguments, and the new row's key as output. Each row switches one
+// more procedure back, then opens a sale, sells an item and ends the sale in cash.
+TEST_F(SaleFinisherTest, ASaleOnADatabaseWithTheEarlierProceduresIsRecordedAlike) {
+  struct Case {
+    const char* procedure;
+    const char* earlier;
+  };
+  const Case cases[] = {
+      {"PROC_INS_NFCE",
+       "ALTER PROCEDURE PROC_INS_NFCE (VEN_ID INTEGER, USU_ID INTEGER) RETURNS (NEW_ID INTEGER) AS BEGIN "
+       "NEW_ID = GEN_ID(GEN_NFCE, 1); "
+       "INSERT INTO NFCE (CUP_ID, CUP_PEDIDO, VEN_ID, USU_ID, CUP_DTA_REGISTRO) "
+       "VALUES (:NEW_ID, :NEW_ID, :VEN_ID, :USU_ID, CURRENT_TIMESTAMP); END"},
+      {"PROC_INS_ITEM_NFCE",
+       "ALTER PROCEDURE PROC_INS_ITEM_NFCE (CUP_ID INTEGER, PRO_ID DOUBLE PRECISION, QTD DOUBLE PRECISION, "
+       "VALOR DOUBLE PRECISION, DESCRICAO VARCHAR(150), PER_DESCONTO DOUBLE PRECISION, VLR_DESCONTO DOUBLE PRECISION) "
+       "RETURNS (NEW_ID INTEGER) AS BEGIN NEW_ID = GEN_ID(GEN_ITEM_NFCE, 1); "
+       "INSERT INTO ITEM_NFCE (ICU_ID, CUP_ID, PRO_ID, ICU_QTD_PRODUTO, ICU_VLR_PRODUTO, ICU_DESCRICAO, "
+       "ICU_PER_DESCONTO, ICU_VLR_DESCONTO) VALUES (:NEW_ID, :CUP_ID, COALESCE(:PRO_ID, 0), COALESCE(:QTD, 0), "
+       "COALESCE(:VALOR, 0), :DESCRICAO, COALESCE(:PER_DESCONTO, 0), COALESCE(:VLR_DESCONTO, 0)); END"},
+      {"PROC_INS_HIST_PRODUTO",
+       "ALTER PROCEDURE PROC_INS_HIST_PRODUTO RETURNS (NEW_ID INTEGER) AS BEGIN "
+       "NEW_ID = GEN_ID(GEN_HISTORICO_PRODUTO, 1); INSERT INTO HISTORICO_PRODUTO (HIS_ID) VALUES (:NEW_ID); END"},
+      {"PROC_INS_RECEBER",
+       "ALTER PROCEDURE PROC_INS_RECEBER RETURNS (NEW_ID INTEGER) AS BEGIN "
+       "NEW_ID = GEN_ID(GEN_RECEBER_ID, 1); INSERT INTO RECEBER (CRE_ID) VALUES (:NEW_ID); END"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.procedure);
+    connection.Execute(c.earlier);
+    screen.iniciar_venda();
+    const int sale = screen.venda.cupId;
+    const int item = InserirItem(connection, {sale, screen.venda.cupPedido, 1, Money("16.2"), 2});
+    screen.calcular_total();
+    PayWith("DINHEIRO", "50,00");
+    prompter.answers = {true};  // Imprimir Cupom?
+    finisher.btnF2Click();
+
+    ASSERT_TRUE(prompter.errors.empty()) << prompter.errors[0];
+    const db::ResultSet row =
+        connection.Execute("SELECT cup_pedido, ven_id, cup_status, cup_tot_cupom FROM nfce WHERE cup_id = ?", {sale});
+    ASSERT_EQ(row.RowCount(), 1u);
+    EXPECT_EQ(row(0, "CUP_PEDIDO").AsInteger(), sale);
+    EXPECT_EQ(row(0, "VEN_ID").AsInteger(), 1);
+    EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Emitido");
+    EXPECT_EQ(row(0, "CUP_TOT_CUPOM").AsCurrency(), Money("32.4"));
+    EXPECT_EQ(Count("item_nfce", "icu_id = ? AND cup_id = ? AND pro_id = 1 AND icu_status = 'Baixado'", {item, sale}),
+              1);
+    EXPECT_EQ(Count("historico_produto", "his_registro = ? AND pro_id = 1 AND his_qtd_movimento = 2",
+                    {"ID " + std::to_string(sale)}),
+              1);
+    const db::ResultSet receivables = Receivables(sale);
+    ASSERT_EQ(receivables.RowCount(), 1u);
+    EXPECT_EQ(receivables(0, "CRE_VLR_RECEBER").AsCurrency(), Money("32.4"));
+  }
+}
+
 }  // namespace
