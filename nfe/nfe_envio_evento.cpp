@@ -2,6 +2,7 @@
 
 #include "dfe/layout/access_key_parts.h"
 #include "dfe/layout/layout_state_codes.h"
+#include "nfe/answer_reading.h"
 #include "nfe/configuracoes_nfe.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
@@ -235,7 +236,7 @@ bool TNFeEnvEvento::TratarResposta() {
   evento_.idLote = idLote;
   eventoRetorno_->Leitor.SetArquivo(
       ExtrairRetorno({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"}));
-  eventoRetorno_->LerXml();
+  nfe::RequireAnswerRead(eventoRetorno_->LerXml(), eventoRetorno_->failure);
   cStat_ = eventoRetorno_->cStat;
   xMotivo_ = eventoRetorno_->xMotivo;
   tpAmb_ = eventoRetorno_->tpAmb;
@@ -287,10 +288,11 @@ int TNFeEnvEvento::EntradaDoEvento(const nfe::TInfEvento& evento) const {
 std::string TNFeEnvEvento::MontarProcEvento(std::size_t evento, int posicao) const {
   const std::string versao = ZOViNFe().LerVersaoDeParams(pcn::TLayOut::LayNFeEvento);
   const std::string& assinado = eventosAssinados_.at(evento);
+  // The answer's entry taken as the reader took it: inside the answer's root.
   pcn::TLeitor leitor;
   leitor.SetArquivo(RetWS());
-  leitor.rExtrai(1, "retEvento", "", posicao + 1);
-  const std::string infEventoResposta = leitor.rExtrai(2, "infEvento");
+  if (leitor.rExtrai(1, "retEnvEvento").empty()) leitor.rExtrai(1, "retEvento");
+  const std::string infEventoResposta = leitor.rExtrai(2, "infEvento", "", posicao + 1);
   return "<procEventoNFe versao=\"" + versao + "\" xmlns=\"" + ZOViNFe().GetNameSpaceURI() + "\"><evento versao=\"" +
          versao + "\">" + Elemento(assinado, "infEvento") + "<Signature xmlns=\"" + kNamespaceAssinatura + "\">" +
          Elemento(assinado, "SignedInfo") + Elemento(assinado, "SignatureValue") + Elemento(assinado, "KeyInfo") +
