@@ -99,13 +99,13 @@ Places FindPlaces(const std::string& xml) {
     if (at == kNone) break;
     std::size_t end = kNone;
     if (xml.compare(at, 4, "<!--") == 0) {
-      end = xml.find("-->", at);
+      end = xml.find("-->", at + 4);
       if (end != kNone) end += 3;
     } else if (xml.compare(at, 9, "<![CDATA[") == 0) {
-      end = xml.find("]]>", at);
+      end = xml.find("]]>", at + 9);
       if (end != kNone) end += 3;
     } else if (xml.compare(at, 2, "<?") == 0) {
-      end = xml.find("?>", at);
+      end = xml.find("?>", at + 2);
       if (end != kNone) end += 2;
     } else if (xml.compare(at, 2, "<!") == 0) {
       end = xml.find('>', at);

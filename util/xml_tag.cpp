@@ -98,18 +98,23 @@ inline std::size_t NextTag(std::string_view text, std::size_t from = 0) {
 
 std::size_t EndOfMarkup(std::string_view text, std::size_t at) {
   const std::string_view rest = text.substr(at);
+  // The closing text is looked for after the whole opening one: "<!-->" opens a comment.
+  std::string_view open;
   std::string_view close;
   if (rest.starts_with("<!--")) {
+    open = "<!--";
     close = "-->";
   } else if (rest.starts_with("<![CDATA[")) {
+    open = "<![CDATA[";
     close = "]]>";
   } else if (rest.starts_with("<?")) {
+    open = "<?";
     close = "?>";
   } else {
     const std::size_t end = EndOfTag(text, at + 1, rest.starts_with("<!"));
     return end == kNone ? kNone : end + 1;
   }
-  const std::size_t found = text.find(close, at + 2);
+  const std::size_t found = text.find(close, at + open.size());
   return found == kNone ? kNone : found + close.size();
 }
 

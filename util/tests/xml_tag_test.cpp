@@ -97,6 +97,8 @@ TEST(XmlTag, MarkupThatHoldsNoTagIsPassedOver) {
     Case c;
   } cases[] = {
       {"start tag inside a comment", {"<a><!-- <b>0</b> --><b>1</b></a>", "b", false, false, false, "1"}},
+      {"start tag inside a comment opened by \"<!-->\"",
+       {"<a><!--><b>0</b> --><b>1</b></a>", "b", false, false, false, "1"}},
       {"end tag inside a comment",
        {"<a><b>1<!-- </b> -->2</b></a>", "b", true, false, false, "<b>1<!-- </b> -->2</b>"}},
       {"start tag inside a processing instruction", {"<a><?pi <b>0</b>?><b>1</b></a>", "b", false, false, false, "1"}},

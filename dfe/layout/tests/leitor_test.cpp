@@ -194,6 +194,7 @@ TEST(Leitor, CampoReadsTheFieldsTextAsXmlDoes) {
       {"text followed by CDATA", "<g><f>A &amp; B <![CDATA[C &amp; D]]></f></g>", "f", "A & B C &amp; D"},
       {"two CDATA sections", "<g><f><![CDATA[A]]><![CDATA[B]]></f></g>", "f", "AB"},
       {"a comment inside the text", "<g><f>12<!-- <f>3</f> -->45</f></g>", "f", "1245"},
+      {"a comment opened by \"<!-->\"", "<g><f>12<!--> 3 -->45</f></g>", "f", "1245"},
       {"a processing instruction inside the text", "<g><f>12<?x 3?>45</f></g>", "f", "1245"},
       {"line ends", "<g><f>a\r\nb\rc\nd</f></g>", "f", "a\nb\nc\nd"},
       {"line ends inside CDATA", "<g><f><![CDATA[a\r\nb]]></f></g>", "f", "a\nb"},
