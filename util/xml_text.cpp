@@ -1,8 +1,8 @@
 #include "util/xml_text.h"
 
 #include <array>
-#include <initializer_list>
 #include <optional>
+#include <span>
 
 #include "util/cp1252.h"
 #include "util/errors.h"
@@ -139,10 +139,27 @@ std::string DeclaringUtf8(std::string text) {
   return text;
 }
 
-bool OneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+bool OneOf(std::string_view name, std::span<const std::string_view> names) {
   for (const std::string_view candidate : names)
     if (name == candidate) return true;
   return false;
+}
+
+// The names of each encoding read, as declared (upper case).
+constexpr std::string_view kUtf8Names[] = {"UTF-8", "UTF8"};
+constexpr std::string_view kUtf16Names[] = {"UTF-16", "UTF-16LE", "UTF-16BE", "UTF16"};
+constexpr std::string_view kUtf8CompatibleNames[] = {"UTF-8", "UTF8", "US-ASCII", "ASCII"};
+constexpr std::string_view kLatin1Names[] = {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "ISO-LATIN-1"};
+constexpr std::string_view kWindows1252Names[] = {"WINDOWS-1252", "CP1252"};
+
+// A text converted by its byte-order mark, declaring UTF-8; a declaration that names an
+// encoding the mark does not allow (`names`) contradicts it and raises.
+std::string ByByteOrderMark(std::string text, std::span<const std::string_view> names) {
+  if (const std::optional<EncodingName> declared = DeclaredEncoding(text)) {
+    const std::string name = UpperCase(std::string_view(text).substr(declared->start, declared->end - declared->start));
+    if (!OneOf(name, names)) throw ConvertError("Codificação de XML " + name + " contrária à marca de ordem dos bytes");
+  }
+  return DeclaringUtf8(std::move(text));
 }
 
 }  // namespace
@@ -199,16 +216,15 @@ std::string DecodificarXMLUTF8(std::string_view Texto) {
 }
 
 std::string XmlTextInUtf8(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return DeclaringUtf8(TextFromFileBytes(bytes.substr(3)));
-  if (bytes.starts_with("\xFF\xFE")) return DeclaringUtf8(Utf16ToUtf8(bytes.substr(2), true));
-  if (bytes.starts_with("\xFE\xFF")) return DeclaringUtf8(Utf16ToUtf8(bytes.substr(2), false));
+  if (bytes.starts_with("\xEF\xBB\xBF")) return ByByteOrderMark(TextFromFileBytes(bytes.substr(3)), kUtf8Names);
+  if (bytes.starts_with("\xFF\xFE")) return ByByteOrderMark(Utf16ToUtf8(bytes.substr(2), true), kUtf16Names);
+  if (bytes.starts_with("\xFE\xFF")) return ByByteOrderMark(Utf16ToUtf8(bytes.substr(2), false), kUtf16Names);
   const std::optional<EncodingName> declared = DeclaredEncoding(bytes);
   if (!declared) return TextFromFileBytes(bytes);
   const std::string name = UpperCase(bytes.substr(declared->start, declared->end - declared->start));
-  if (OneOf(name, {"UTF-8", "UTF8", "US-ASCII", "ASCII"})) return TextFromFileBytes(bytes);
-  if (OneOf(name, {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "ISO-LATIN-1"}))
-    return DeclaringUtf8(Latin1ToUtf8(bytes));
-  if (OneOf(name, {"WINDOWS-1252", "CP1252"})) return DeclaringUtf8(Cp1252ToUtf8(bytes));
+  if (OneOf(name, kUtf8CompatibleNames)) return TextFromFileBytes(bytes);
+  if (OneOf(name, kLatin1Names)) return DeclaringUtf8(Latin1ToUtf8(bytes));
+  if (OneOf(name, kWindows1252Names)) return DeclaringUtf8(Cp1252ToUtf8(bytes));
   throw ConvertError("Codificação de XML não suportada: " + name);
 }
 

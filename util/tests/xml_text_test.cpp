@@ -139,10 +139,23 @@ TEST(XmlText, DeclaredEncodingsAreConvertedToUtf8) {
   };
   for (const auto& c : cases) EXPECT_EQ(util::XmlTextInUtf8(c.bytes), c.want) << c.name;
   EXPECT_EQ(util::XmlTextInUtf8(util::XmlTextInUtf8(latin1)), utf8);
-  try {
-    util::XmlTextInUtf8("<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><a/>");
-    ADD_FAILURE() << "an encoding it cannot convert";
-  } catch (const util::ConvertError& e) {
-    EXPECT_STREQ(e.what(), "Codificação de XML não suportada: EBCDIC-US");
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  } refused[] = {
+      {"an encoding it cannot convert", "<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><a/>",
+       "Codificação de XML não suportada: EBCDIC-US"},
+      {"a UTF-8 byte-order mark and another encoding declared",
+       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-5\"?><a>\xC3\xA7</a>",
+       "Codificação de XML ISO-8859-5 contrária à marca de ordem dos bytes"},
+  };
+  for (const auto& c : refused) {
+    try {
+      util::XmlTextInUtf8(c.bytes);
+      ADD_FAILURE() << c.name;
+    } catch (const util::ConvertError& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.name;
+    }
   }
 }
