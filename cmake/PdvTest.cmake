@@ -1,8 +1,10 @@
 # pdv_test(NAME SOURCES src... LIBS lib... [DATABASE] [GUI] [ENV VAR=value...] [TIMEOUT seconds])
 # One GoogleTest program registered as one CTest test. DATABASE marks programs that
 # open a Firebird database: the embedded engine trips LeakSanitizer at exit, so leak
-# detection is off for them only. A program that runs longer than TIMEOUT seconds
-# (default PDV_TEST_TIMEOUT) is stopped and fails, so a hung test cannot hold CI.
+# detection is off for them only. GUI programs run on the offscreen platform, on one screen
+# the size of a shop's till, 1366 x 768 (testsupport/till_screen.json). A program that runs
+# longer than TIMEOUT seconds (default PDV_TEST_TIMEOUT) is stopped and fails, so a hung
+# test cannot hold CI.
 # Other folders may add their test files to the program with pdv_test_sources.
 set(PDV_TEST_TIMEOUT 300 CACHE STRING "Seconds a test program may run before CTest stops it")
 function(pdv_test name)
@@ -21,7 +23,7 @@ function(pdv_test name)
     list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
   endif()
   if(T_GUI)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    list(APPEND env "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/testsupport/till_screen.json")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}"
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} TIMEOUT ${T_TIMEOUT})

@@ -3,19 +3,6 @@
 #include "dfe/base/dfe_exception.h"
 #include "util/strings.h"
 
-namespace {
-
-// A failed answer reaches the operator's message and the error log: only its start, and
-// its size when it is longer.
-constexpr std::size_t kTrechoMaximo = 500;
-
-std::string TrechoDaResposta(const std::string& resposta) {
-  if (util::Utf8Length(resposta) <= kTrechoMaximo) return resposta;
-  return util::Utf8Left(resposta, kTrechoMaximo) + "... (resposta de " + std::to_string(resposta.size()) + " bytes)";
-}
-
-}  // namespace
-
 void THTTPHeader::AddHeader(const std::string& name, const std::string& value) { items_.emplace_back(name, value); }
 
 std::string THTTPHeader::GetHeaderValue(const std::string& name) const {
@@ -80,8 +67,9 @@ std::string TDFeSSLHttpClass::Enviar(const std::string& ConteudoXML, const std::
     }
     return resposta;
   } catch (const std::exception&) {
+    // The operator's message and the error log show only the start of the answer.
     throw EZOViDFeException("Erro Interno: " + std::to_string(InternalErrorCode) +
                             "\r\nErro HTTP: " + std::to_string(HTTPResultCode) + "\r\nURL: " + AURL + "\r\n" +
-                            LastErrorDesc() + "\r\n" + TrechoDaResposta(DataResp));
+                            LastErrorDesc() + "\r\n" + util::AnswerExcerpt(DataResp));
   }
 }

@@ -23,6 +23,7 @@
 
 #include "dfe/layout/gerador.h"
 #include "dfe/zovidfe.h"
+#include "util/strings.h"
 
 class TDFeWebService {
  public:
@@ -136,9 +137,10 @@ class TDFeWebService {
   void SetDadosMsg(const std::string& Value) { dadosMsg_ = Value; }
   // For a MontarEnvelopeSoap that adjusts the envelope the template built.
   void SetEnvelopeSoap(const std::string& Value) { envelopeSoap_ = Value; }
-  // Set by TratarResposta: the answer's fiscal XML and the message for the host.
+  // Set by TratarResposta: the answer's fiscal XML and the message for the host, which
+  // shows a text of the answer cut (util::AnswerExcerpt).
   void SetRetWS(const std::string& Value) { retWS_ = Value; }
-  void SetMsg(const std::string& Value) { msg_ = Value; }
+  void SetMsg(const std::string& Value) { msg_ = util::AnswerExcerpt(Value); }
   // The element inside the SOAP header; empty sends no header.
   void SetHeaderElement(const std::string& Value) { headerElement_ = Value; }
   // The element inside the SOAP body (a compressed batch travels in another one).

@@ -7,10 +7,13 @@
 #include "nfe/sefaz_status.h"
 #include "util/files.h"
 #include "util/plain_text.h"
+#include "util/strings.h"
 #include "util/xml_text.h"
 
 namespace nfe {
 namespace {
+
+constexpr const char* kSchemaNfeProc = "procNFe";
 
 [[noreturn]] void DigestoNaoConfere(const std::string& documento) {
   throw EZOViNFeException("DigestValue do documento " + documento + " não confere.");
@@ -90,16 +93,26 @@ void CheckGivenDigest(const pcn::TProcNFe& protocolo, const NotaFiscal& nota, bo
 }
 
 std::string BuildNfeProc(const std::string& documento, const std::string& protocolo, const std::string& versao,
-                         const TDFeWebService& servico) {
+                         const TDFeWebService& servico, TZOViNFe& componente) {
   pcn::TProcNFe nfeProc;
   nfeProc.XML_NFe = util::RetirarDeclaracaoXML(documento, false);
   nfeProc.XML_prot = protocolo;
   nfeProc.Versao = versao;
   servico.CopiarOpcoesGerador(nfeProc.Gerador.Opcoes);
-  if (nfeProc.GerarXML()) return nfeProc.Gerador.ArquivoFormatoXML;
-  std::string alertas;
-  for (const std::string& alerta : nfeProc.Gerador.ListaDeAlertas) alertas += "\r\n" + alerta;
-  throw EZOViNFeException("Falha ao montar o documento autorizado (nfeProc)" + alertas);
+  if (!nfeProc.GerarXML()) {
+    std::string alertas;
+    for (const std::string& alerta : nfeProc.Gerador.ListaDeAlertas) alertas += "\r\n" + alerta;
+    throw EZOViNFeException("Falha ao montar o documento autorizado (nfeProc)" + alertas);
+  }
+  // The protocol goes in as received, so the whole is read back as libxml2 reads it (no
+  // entity, no network, its depth limit) and checked against the layout's schema.
+  double versaoSchema = componente.TextoParaVersao(versao);
+  const std::string schema = componente.LocalizarArquivoSchema(kSchemaNfeProc, versaoSchema);
+  std::string erro = "schema " + std::string(kSchemaNfeProc) + " " + versao + " não encontrado";
+  if (schema.empty() || !componente.SSL().Validar(nfeProc.Gerador.ArquivoFormatoXML, schema, erro))
+    throw EZOViNFeException("Protocolo da SEFAZ recusado: o documento autorizado (nfeProc) não segue o leiaute: " +
+                            util::AnswerExcerpt(erro));
+  return nfeProc.Gerador.ArquivoFormatoXML;
 }
 
 void SaveUpdatedDocument(NotaFiscal& nota, TZOViNFe& componente) {
@@ -124,10 +137,14 @@ void DocumentListService::AtualizarNota(NotaFiscal& nota, const pcn::TProcNFe& p
   else
     CheckGivenDigest(protocolo, nota, ConfiguracoesNFe().Geral().ValidarDigest);
 
+  if (!Processed(protocolo.cStat)) {
+    CopyProtocolFields(protocolo, nota.NFe.procNFe);
+    return;
+  }
+  // Nothing of a protocol that cannot be stored reaches the document.
+  const std::string nfeProc = BuildNfeProc(nota.XMLAssinado(), xmlProtocolo, VersaoServico(), *this, ZOViNFe());
   CopyProtocolFields(protocolo, nota.NFe.procNFe);
-  if (!Processed(protocolo.cStat)) return;
-
-  nota.SetXMLOriginal(BuildNfeProc(nota.XMLAssinado(), xmlProtocolo, VersaoServico(), *this));
+  nota.SetXMLOriginal(nfeProc);
   SaveUpdatedDocument(nota, ZOViNFe());
 }
 

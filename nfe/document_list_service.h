@@ -38,7 +38,8 @@ class DocumentListService : public TNFeWebService {
   // The first document whose key is `chave`; nullptr when none is.
   NotaFiscal* NotaDaChave(const std::string& chave) const;
   // Brings a protocol (its fields, and its protNFe element as received) into its
-  // document: a processed one must prove it (RequireProtocolOf), any other is checked by
+  // document: a processed one must prove it (RequireProtocolOf) and give an nfeProc of the
+  // schema (BuildNfeProc) before anything changes, any other is checked by
   // CheckGivenDigest; the protocol fields are copied, a confirmed document becomes its
   // nfeProc, and the document is saved when the settings say so.
   void AtualizarNota(NotaFiscal& nota, const pcn::TProcNFe& protocolo, const std::string& xmlProtocolo);
@@ -69,10 +70,12 @@ void RequireProtocolOf(const pcn::TProcNFe& protocolo, const NotaFiscal& nota);
 // raises EZOViNFeException "DigestValue do documento <key> não confere.".
 void CheckGivenDigest(const pcn::TProcNFe& protocolo, const NotaFiscal& nota, bool validarDigest);
 
-// The nfeProc of a signed document (its declaration dropped) and its protocol element;
-// raises EZOViNFeException with the writer's alerts when it cannot be built.
+// The nfeProc of a signed document (its declaration dropped) and its protocol element as
+// received; raises EZOViNFeException with the writer's alerts when it cannot be built, and
+// when the whole is not of the layout's schema (procNFe of `versao`, read by libxml2 without
+// entities or network): a protocol that is not a plain protNFe is never stored.
 std::string BuildNfeProc(const std::string& documento, const std::string& protocolo, const std::string& versao,
-                         const TDFeWebService& servico);
+                         const TDFeWebService& servico, TZOViNFe& componente);
 
 // Saves a document that got its protocol, when Arquivos.Salvar is on (and, with
 // SalvarApenasNFeProcessadas, only a processed one): over its file when it has one that

@@ -23,6 +23,7 @@
 #include "nfe/model/nfe_tree.h"
 #include "nfe/notas_fiscais.h"
 #include "util/currency.h"
+#include "util/datetime.h"
 
 class TWebServices;
 class TZOViDFeDANFeReport;
@@ -73,6 +74,9 @@ class TZOViNFe : public TZOViDFe {
   // Cancels every loaded document: its protocol is queried, then its cancellation event
   // is sent. True when every cancellation was registered and linked (nfe::EventLinked).
   bool Cancelamento(const std::string& AJustificativa, std::int64_t ALote = 0);
+  // Now as the dhEvento of an event about the access key `chave` is written: on the clock
+  // of the key's state under the settings' TimeZoneConf (pcn::HoraDoEstado).
+  util::DateTime EventTimeFor(const std::string& chave);
   // Queries AChave (the document list is emptied first), or else each loaded document's
   // key; true when every query found the document processed or cancelled.
   bool Consultar(const std::string& AChave = {}, bool AExtrairEventos = false);

@@ -1,6 +1,8 @@
 // The SEFAZ operations of the NF-e component: the send of a batch with its printing, the
 // events with the cancellation, and the query of a key.
 #include "dfe/layout/access_key_parts.h"
+#include "dfe/layout/layout_state_codes.h"
+#include "dfe/layout/time_zone.h"
 #include "nfe/document_list_service.h"
 #include "nfe/handled_failure.h"
 #include "nfe/nfe_component.h"
@@ -122,7 +124,7 @@ bool TZOViNFe::Cancelamento(const std::string& AJustificativa, std::int64_t ALot
     nfe::TInfEvento& evento = eventoNFe_.Evento.New().InfEvento;
     evento.CNPJ = notasFiscais_.Items(i).NFe.Emit.CNPJCPF;
     evento.SetcOrgao(pcn::CodigoUFDaChave(consulta.NFeChave()));
-    evento.dhEvento = util::Now();
+    evento.dhEvento = EventTimeFor(consulta.NFeChave());
     evento.tpEvento = pcn::TpcnTpEvento::teCancelamento;
     evento.chNFe = consulta.NFeChave();
     evento.detEvento.nProt = consulta.Protocolo();
@@ -140,6 +142,11 @@ bool TZOViNFe::Cancelamento(const std::string& AJustificativa, std::int64_t ALot
     todosRegistrados = todosRegistrados && nfe::EventLinked(eventoNFe_.Evento[0].RetInfEvento.cStat);
   }
   return todosRegistrados;
+}
+
+util::DateTime TZOViNFe::EventTimeFor(const std::string& chave) {
+  const std::string uf = pcn::SiglaDoCodigoUF(pcn::CodigoUFDaChave(util::SomenteDigitos(chave)));
+  return pcn::HoraDoEstado(Configuracoes().WebServices().TimeZoneConf, uf, util::Now());
 }
 
 bool TZOViNFe::Consultar(const std::string& AChave, bool AExtrairEventos) {

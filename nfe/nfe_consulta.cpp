@@ -165,6 +165,13 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
     nfe::RequireProtocolOf(protNFe_, nota);
   else
     nfe::CheckGivenDigest(protNFe_, nota, conf.Geral().ValidarDigest);
+  // Nothing of a protocol that cannot be stored reaches the document.
+  std::string nfeProc;
+  if (atualizar && !cancelada) {
+    const std::string protocolo = util::ReplaceAll(retorno.XMLprotNFe, "'", "\"");
+    nfeProc = nfe::BuildNfeProc(nota.XMLOriginal(), protocolo,
+                                protNFe_.Versao.empty() ? VersaoServico() : protNFe_.Versao, *this, ZOViNFe());
+  }
 
   pcn::TProcNFe& procNFe = nota.NFe.procNFe;
   procNFe.cStat = cabecalho_.cStat;
@@ -182,9 +189,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
   } else if (atualizar) {
     nfe::CopyProtocolFields(protNFe_, procNFe);
     procNFe.Versao = protNFe_.Versao;
-    const std::string protocolo = util::ReplaceAll(retorno.XMLprotNFe, "'", "\"");
-    nota.SetXMLOriginal(nfe::BuildNfeProc(nota.XMLOriginal(), protocolo,
-                                          protNFe_.Versao.empty() ? VersaoServico() : protNFe_.Versao, *this));
+    nota.SetXMLOriginal(nfeProc);
   }
 
   retNFeDFe_.clear();

@@ -2,7 +2,7 @@
 
 #include "dfe/layout/access_key_parts.h"
 #include "dfe/layout/layout_state_codes.h"
-#include "nfe/answer_reading.h"
+#include "nfe/answer_reason.h"
 #include "nfe/configuracoes_nfe.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
@@ -236,11 +236,18 @@ bool TNFeEnvEvento::TratarResposta() {
   evento_.idLote = idLote;
   eventoRetorno_->Leitor.SetArquivo(
       ExtrairRetorno({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"}));
-  nfe::RequireAnswerRead(eventoRetorno_->LerXml(), eventoRetorno_->failure);
+  const bool lida = eventoRetorno_->LerXml();
   cStat_ = eventoRetorno_->cStat;
   xMotivo_ = eventoRetorno_->xMotivo;
   tpAmb_ = eventoRetorno_->tpAmb;
   SetMsg(xMotivo_);
+  // An answer the reader stopped in (a field out of the schema's form) is used for nothing:
+  // the entries read before the stop would stand for an answer SEFAZ did not give.
+  if (!lida) {
+    SetMsg("Resposta da SEFAZ ao lote de eventos ilegível (um campo fora do formato do leiaute); situação lida: " +
+           nfe::AnswerReason(cStat_, xMotivo_));
+    return false;
+  }
   if (!nfe::EventBatchProcessed(cStat_)) return false;
 
   TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
@@ -279,7 +286,8 @@ int TNFeEnvEvento::EntradaDoEvento(const nfe::TInfEvento& evento) const {
   const std::string chave = util::SomenteDigitos(evento.chNFe);
   for (int j = 0; j < respostas.Count(); ++j) {
     const nfe::TRetInfEvento& resposta = respostas[j].RetInfEvento;
-    if (resposta.chNFe == chave && resposta.tpEvento == evento.tpEvento && resposta.nSeqEvento == evento.nSeqEvento)
+    if (resposta.chNFe == chave && resposta.tpEvento == evento.tpEvento && resposta.nSeqEvento == evento.nSeqEvento &&
+        resposta.tpAmb == evento.tpAmb)
       return j;
   }
   return -1;

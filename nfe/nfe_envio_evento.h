@@ -42,14 +42,17 @@ class TNFeEnvEvento : public TNFeWebService {
   // event's details break their schemas, before anything is sent.
   void DefinirDadosMsg() override;
   // True when the batch was processed (nfe::EventBatchProcessed). Each event takes the
-  // answer entry of its own key, type and sequence; a registered one (nfe::EventRegistered)
-  // gets its procEventoNFe, saved under the folder of its own type when the settings say so.
+  // answer entry of its own key, type, sequence and environment; a registered one
+  // (nfe::EventRegistered) gets its procEventoNFe, saved under the folder of its own type
+  // when the settings say so. An answer the reader could not read whole gives no event
+  // anything: false, with Msg saying so.
   bool TratarResposta() override;
   std::string ObterMsgLog() override;
   std::string ObterPrefixoArquivo() override { return std::to_string(idLote); }
 
  private:
-  // The answer entry (0-based) of the event; -1 when the answer has none for it.
+  // The answer entry (0-based) of the event: its key, type, sequence and environment; -1
+  // when the answer has none for it.
   int EntradaDoEvento(const nfe::TInfEvento& evento) const;
   // The registered event: the request's signed event and the answer's entry at `posicao`.
   std::string MontarProcEvento(std::size_t evento, int posicao) const;

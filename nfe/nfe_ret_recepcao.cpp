@@ -30,6 +30,14 @@ pcn::TProcNFe Recebido(const nfe::TProtDFeCollectionItem& protocolo) {
   return recebido;
 }
 
+// The first key two protocols of the answer name; empty when each names its own.
+std::string ChaveRepetida(const nfe::TProtDFeCollection& protocolos) {
+  for (int i = 0; i < protocolos.Count(); ++i)
+    for (int j = i + 1; j < protocolos.Count(); ++j)
+      if (protocolos[i].chDFe == protocolos[j].chDFe) return protocolos[i].chDFe;
+  return {};
+}
+
 }  // namespace
 
 TNFeRetRecepcao::TNFeRetRecepcao(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
@@ -90,6 +98,13 @@ void TNFeRetRecepcao::EncerrarServico() { RestaurarServico(); }
 
 bool TNFeRetRecepcao::AplicarProtocolos() {
   const nfe::TProtDFeCollection& protocolos = NFeRetorno().ProtDFe;
+  // SEFAZ gives each document of the batch one final protocol: an answer that gives a key
+  // two cannot tell which is final, so none of its protocols is applied or saved.
+  if (const std::string chave = ChaveRepetida(protocolos); !chave.empty()) {
+    SetMsg("A resposta do recibo traz mais de um protocolo para a chave " + chave +
+           "; nenhum protocolo do lote foi aceito");
+    return false;
+  }
   if (protocolos.Count() > 0) {
     SetxMotivo(protocolos[0].xMotivo);
     SetMsg(protocolos[0].xMotivo);

@@ -17,8 +17,9 @@ class TNFeRetRecepcao : public nfe::ReceiptQueryService {
   // and IntervaloTentativas) while the batch is in process (nfe::BatchInProcess), up to
   // Tentativas more times. Once processed (nfe::BatchProcessed) the protocols go into their
   // documents; the result is true when at least one document of the list was authorised
-  // (nfe::Authorised), and Msg then lists the documents that were not. The component's
-  // status is stNFeRetRecepcao throughout.
+  // (nfe::Authorised), and Msg then lists the documents that were not. An answer with two
+  // protocols for one key gives no document anything: false, with Msg naming the key. The
+  // component's status is stNFeRetRecepcao throughout.
   bool Executar() override;
 
   // The first protocol's.

@@ -150,7 +150,7 @@ std::string TNFeWebService::FormatarLog(std::string_view formato, std::initializ
   auto valor = valores.begin();
   for (std::size_t i = 0; i < formato.size(); ++i) {
     if (formato.compare(i, 2, "%s") == 0 && valor != valores.end()) {
-      texto += *valor++;
+      texto += util::AnswerExcerpt(*valor++);
       ++i;
     } else {
       texto += formato[i];

@@ -90,7 +90,8 @@ class TNFeWebService : public TDFeWebService {
   // Reports Msg through LevantarErro and stops the call even when the host handled it.
   [[noreturn]] void Interromper(const std::string& Msg);
 
-  // The log texts: each "%s" of `formato` replaced by the next value, in order.
+  // The log texts: each "%s" of `formato` replaced by the next value, in order, each value
+  // cut as a text of the answer (util::AnswerExcerpt).
   static std::string FormatarLog(std::string_view formato, std::initializer_list<std::string> valores);
   // A date-time of the log texts; empty for the empty date.
   static std::string DataHoraLog(util::DateTime valor);

@@ -12,7 +12,8 @@ void FakeTiming::Sleep(util::wait::Millis duration) {
     now_ = std::max(now_, *next);
     FireDue(now_);
   }
-  now_ = target;
+  // A timer's callback may itself have slept past the target: the clock never goes back.
+  now_ = std::max(now_, target);
   FireDue(now_);
 }
 

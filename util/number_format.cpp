@@ -100,6 +100,32 @@ double ParseNumberBR(std::string_view input) {
   return value;
 }
 
+Currency ParseMoneyBR(std::string_view input) {
+  const std::string text = Trim(input);
+  const ConvertError refused("'" + text +
+                             "' não é um valor: o ponto separa os milhares (1.500) e a vírgula, os centavos (1,50)");
+  const std::size_t comma = text.find(',');
+  const std::string whole = text.substr(0, comma);
+  const std::size_t firstDot = whole.find('.');
+  std::string plain = whole.substr(0, firstDot);
+  if (firstDot != std::string::npos) {
+    // One to three digits before the first ".", then groups of a "." and three digits.
+    const std::size_t leading = firstDot - (plain.starts_with('-') || plain.starts_with('+') ? 1 : 0);
+    if (leading == 0 || leading > 3 || (whole.size() - firstDot) % 4 != 0) throw refused;
+    for (std::size_t dot = firstDot; dot < whole.size(); dot += 4) {
+      const std::string group = whole.substr(dot + 1, 3);
+      if (whole[dot] != '.' || group.find_first_not_of("0123456789") != std::string::npos) throw refused;
+      plain += group;
+    }
+  }
+  if (comma != std::string::npos) plain += text.substr(comma);
+  try {
+    return Currency::Parse(plain);
+  } catch (const ConvertError&) {
+    throw refused;
+  }
+}
+
 std::string DoubleToText(double value, int precision) {
   char buffer[64];
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);

@@ -30,4 +30,10 @@ std::string FormatDateTimeBR(DateTime value);  // 05/03/2024 14:07:09
 // point and the other separators are dropped. Throws ConvertError on anything else.
 double ParseNumberBR(std::string_view text);
 
+// Reads money as a Brazilian writes it: "." only between groups of three integer digits,
+// "," before the decimals ("1.500" is 1500, "1.500,5" 1500.50, "1,5" 1.50, "-3"); blanks
+// around are ignored. Throws ConvertError saying how to write it for any other text
+// ("1.50", "1.5.0", "1,5,0", "abc"), and std::overflow_error beyond what Currency holds.
+Currency ParseMoneyBR(std::string_view text);
+
 }  // namespace util

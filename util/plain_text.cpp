@@ -56,21 +56,25 @@ std::string RemoverAcentos(std::string_view Texto) {
   return bytes;
 }
 
-std::string TrocarQuebraDeLinha(std::string_view Texto, std::string_view NovaQuebra) {
-  const bool noLineBreak = Texto.find('\r') == std::string_view::npos && Texto.find('\n') == std::string_view::npos;
-  if (noLineBreak || Trim(Texto).empty()) return std::string(Texto);
+std::string ReplaceLineBreaks(std::string_view text, std::string_view with) {
   std::string out;
-  out.reserve(Texto.size());
-  for (std::size_t i = 0; i < Texto.size(); ++i) {
-    const char c = Texto[i];
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < Texto.size() && Texto[i + 1] == '\n') ++i;
-      out.append(NovaQuebra);
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out.append(with);
     } else {
       out += c;
     }
   }
   return out;
+}
+
+std::string TrocarQuebraDeLinha(std::string_view Texto, std::string_view NovaQuebra) {
+  const bool noLineBreak = Texto.find('\r') == std::string_view::npos && Texto.find('\n') == std::string_view::npos;
+  if (noLineBreak || Trim(Texto).empty()) return std::string(Texto);
+  return ReplaceLineBreaks(Texto, NovaQuebra);
 }
 
 bool TextoVazio(std::string_view Texto) { return Texto.empty(); }

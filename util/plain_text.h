@@ -18,6 +18,9 @@ std::string SomenteDigitos(std::string_view Texto);
 // backspace, LF, CR and 32-126 (tabs, controls, "º", "ª", "€"...) becomes a blank.
 std::string RemoverAcentos(std::string_view Texto);
 
+// Each line break (CR LF, a lone CR or a lone LF) becomes `with`.
+std::string ReplaceLineBreaks(std::string_view text, std::string_view with);
+
 // CR LF and lone CR become LF, then every LF becomes NovaQuebra (when it is not LF).
 // A text that is blank once trimmed is returned unchanged.
 std::string TrocarQuebraDeLinha(std::string_view Texto, std::string_view NovaQuebra);

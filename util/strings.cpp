@@ -133,4 +133,9 @@ std::string Utf8Left(std::string_view s, std::size_t count) {
   return std::string(s.substr(0, OffsetOfCodePoint(s, count)));
 }
 
+std::string AnswerExcerpt(std::string_view text) {
+  if (Utf8Length(text) <= kAnswerExcerptLength) return std::string(text);
+  return Utf8Left(text, kAnswerExcerptLength) + "... (resposta de " + std::to_string(text.size()) + " bytes)";
+}
+
 }  // namespace util

@@ -35,4 +35,11 @@ std::size_t Utf8Length(std::string_view s);
 std::string Utf8Copy(std::string_view s, long long start, long long count);  // 1-based, in code points
 std::string Utf8Left(std::string_view s, std::size_t count);
 
+// The most characters of a text received from outside (a peer's answer) that a message or
+// a log line shows.
+inline constexpr std::size_t kAnswerExcerptLength = 500;
+// Such a text as a message or a log line shows it: whole up to kAnswerExcerptLength
+// characters; else its first kAnswerExcerptLength followed by "... (resposta de N bytes)".
+std::string AnswerExcerpt(std::string_view text);
+
 }  // namespace util

@@ -1,6 +1,10 @@
 -- Procedures that create the rows of a sale, its items, removed items, stock history,
--- receivables and cash counts. Each returns the key of its new row (NEW_ID), so the
--- caller never has to guess it from the generator afterwards.
+-- receivables and cash counts, each keyed by its generator's next value. Those of the sale,
+-- its items, the stock history and the receivables return the key of their new row
+-- (NEW_ID), so the caller never has to guess it from the generator afterwards. Those of the
+-- removed items and the cash counts keep the signature the shop's own databases give them
+-- (their arguments only, no output), so the checkout calls them the same way on any shop
+-- database; the caller finds their row within its own transaction.
 
 SET TERM ^ ;
 
@@ -24,18 +28,14 @@ BEGIN
     COALESCE(:PER_DESCONTO, 0), COALESCE(:VLR_DESCONTO, 0));
 END^
 
--- DTA_REGISTRO is the checkout's own clock, so the removal falls in the business day the
--- checkout counts; callers that leave it out (the back office) get the server's time.
 CREATE PROCEDURE PROC_INS_ITEM_CANCELADO (DESCRICAO VARCHAR(200), SISTEMA VARCHAR(20),
   QTD DOUBLE PRECISION, VLR DOUBLE PRECISION, VEN_ID_CANCEL INTEGER, VEN_ID_LIBER INTEGER,
-  CUP_ID INTEGER, ICU_ID INTEGER, PRO_ID INTEGER, DTA_REGISTRO TIMESTAMP = NULL)
-RETURNS (NEW_ID INTEGER) AS
+  CUP_ID INTEGER, ICU_ID INTEGER, PRO_ID INTEGER) AS
 BEGIN
-  NEW_ID = GEN_ID(GEN_ITEM_CANCELADO_ID, 1);
   INSERT INTO ITEM_CANCELADO (ICAN_ID, ICAN_DESCRICAO, ICAN_SISTEMA, ICAN_QTD, ICAN_VLR, VEN_ID_CANCEL,
     VEN_ID_LIBER, CUP_ID, ICU_ID, PRO_ID, ICAN_DTA_REGISTRO)
-  VALUES (:NEW_ID, :DESCRICAO, :SISTEMA, COALESCE(:QTD, 0), COALESCE(:VLR, 0), :VEN_ID_CANCEL,
-    :VEN_ID_LIBER, :CUP_ID, :ICU_ID, :PRO_ID, COALESCE(:DTA_REGISTRO, CURRENT_TIMESTAMP));
+  VALUES (GEN_ID(GEN_ITEM_CANCELADO_ID, 1), :DESCRICAO, :SISTEMA, COALESCE(:QTD, 0), COALESCE(:VLR, 0),
+    :VEN_ID_CANCEL, :VEN_ID_LIBER, :CUP_ID, :ICU_ID, :PRO_ID, CURRENT_TIMESTAMP);
 END^
 
 CREATE PROCEDURE PROC_INS_HIST_PRODUTO
@@ -52,14 +52,10 @@ BEGIN
   INSERT INTO RECEBER (CRE_ID) VALUES (:NEW_ID);
 END^
 
--- DTA_REGISTRO is the checkout's own clock, so the declared amount falls in the business day
--- the checkout counts; callers that leave it out get the server's time.
-CREATE PROCEDURE PROC_INS_PAGAMENTOS_CAIXA (PAG_ID INTEGER, VEN_ID INTEGER, DTA_REGISTRO TIMESTAMP = NULL)
-RETURNS (NEW_ID INTEGER) AS
+CREATE PROCEDURE PROC_INS_PAGAMENTOS_CAIXA (PAG_ID INTEGER, VEN_ID INTEGER) AS
 BEGIN
-  NEW_ID = GEN_ID(GEN_PAGAMENTOS_CAIXA_ID, 1);
   INSERT INTO PAGAMENTOS_CAIXA (PGCX_ID, PAG_ID, VEN_ID, PGCX_DTA_REGISTRO)
-  VALUES (:NEW_ID, :PAG_ID, :VEN_ID, COALESCE(:DTA_REGISTRO, CURRENT_TIMESTAMP));
+  VALUES (GEN_ID(GEN_PAGAMENTOS_CAIXA_ID, 1), :PAG_ID, :VEN_ID, CURRENT_TIMESTAMP);
 END^
 
 SET TERM ; ^

@@ -124,4 +124,27 @@ TEST_F(CheckoutTest, TheConfigurationTakesThePlaceOfTheSalePanelsUntilItCloses) 
   EXPECT_TRUE(prompter.errors.empty());
 }
 
+// After F4 every field is disabled and the focus has left them: F3 and Esc still reach the
+// form, as keys typed at the sale screen.
+TEST_F(CheckoutTest, TheConfigurationsKeysWorkAfterF4DisabledItsFields) {
+  const auto press = [](Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : QApplication::activeWindow(), key);
+  };
+  form.btnConfiguracao->click();
+  TFrm_Configuracao_Empresa* configuracao = form.Configuracao();
+  ASSERT_NE(configuracao, nullptr);
+  press(Qt::Key_F4);
+  ASSERT_FALSE(configuracao->pgcConfiguracao->isEnabled());
+  press(Qt::Key_F3);
+  EXPECT_TRUE(configuracao->pgcConfiguracao->isEnabled()) << "F3 edits again";
+  press(Qt::Key_F4);
+  press(Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(form.Configuracao(), nullptr) << "Esc closed it";
+  EXPECT_TRUE(form.pnlItemGrid->isVisible());
+  EXPECT_TRUE(prompter.infos.empty()) << "read-only: closed without saving";
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
 }  // namespace

@@ -1,16 +1,24 @@
 // The sale screen's drawer, scale, logo, shortcut panel and support buttons, offscreen, over
 // a whole checkout on the demo shop: the start sequence sets the drawer up and loads the
 // logo, Ctrl+G opens the drawer on its port (LPT3, here a file), F11 reads a simulated
-// scale on a pseudo-terminal (COM7), F1 shows the panel, the update button ends the program.
+// scale on a pseudo-terminal (COM7) and the screen keeps taking events while it waits, F1
+// shows the panel, the update button ends the program.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +27,7 @@
 #include "app/core/tests/recording_prompter.h"
 #include "app/tests/demo_login.h"
 #include "app/tests/supervisor_release.h"
+#include "app/ui/common/qt_timing.h"
 #include "app/ui/sale/frm_liberar.h"
 #include "app/ui/sale/frm_principal.h"
 #include "app/ui/tests/pdf_text.h"
@@ -57,6 +66,19 @@ class FrmPrincipalDevicesTest : public ::testing::Test {
     guitest::WhenModal<TFrm_Liberar>(AnswerAsSupervisor);
     QApplication::setActiveWindow(&form);
     QTest::keyClick(&form, Qt::Key_G, Qt::ControlModifier);
+  }
+  // An open sale of CAIXA1 on the screen shown, and DadosBalanca.ini naming a Toledo scale on
+  // COM7, which is `pty`.
+  void SaleWithScaleOn(const testsupport::PtyPair& pty) {
+    Connection().Open(database.Params());
+    OpenRegister(Connection(), 1);
+    form.Operador() = {1, "CAIXA1"};
+    form.iniciar_venda();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    devices::SetPortMap({{"COM7", pty.SlavePath()}});
+    util::WriteFileAtomic(shop.File("DadosBalanca.ini"),
+                          "[DadosBalanca]\nBalanca=2\nDataBits=8\nBaud=9600\nPorta=COM7\n");
   }
   QPushButton* PanelButton(const QString& text) {
     for (QPushButton* button : form.pnlAtalhos->findChildren<QPushButton*>()) {
@@ -109,17 +131,8 @@ TEST_F(FrmPrincipalDevicesTest, TheStartSetsTheDrawerUpAndCtrlGOpensItOnItsPort)
 }
 
 TEST_F(FrmPrincipalDevicesTest, F11ReadsTheScaleIntoTheQuantityOfTheProductBeingEntered) {
-  Connection().Open(database.Params());
-  OpenRegister(Connection(), 1);
-  form.Operador() = {1, "CAIXA1"};
-  form.iniciar_venda();
-  form.show();
-  QApplication::setActiveWindow(&form);
-
   testsupport::PtyPair pty;
-  devices::SetPortMap({{"COM7", pty.SlavePath()}});
-  util::WriteFileAtomic(shop.File("DadosBalanca.ini"),
-                        "[DadosBalanca]\nBalanca=2\nDataBits=8\nBaud=9600\nPorta=COM7\n");
+  SaleWithScaleOn(pty);
   devices::testing::LineScale scale(pty);
   scale.Watch(checkout.Balanca());
   scale.Answer("\x05", {"\x02"
@@ -136,6 +149,51 @@ TEST_F(FrmPrincipalDevicesTest, F11ReadsTheScaleIntoTheQuantityOfTheProductBeing
   EXPECT_EQ(form.ItemModel().index(0, 2).data().toString(), "0,750");
   EXPECT_EQ(form.edtQtd_Produto->text(), "0,00") << "two decimals after the weighed item";
   EXPECT_EQ(form.edtTotal->text(), "R$ 25,13");
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmPrincipalDevicesTest, F11LooksATypedCodeUpAndTheScreenTakesEventsWhileTheScaleIsSlow) {
+  // The checkout's own timing: its waits let window events run.
+  struct CheckoutTiming {
+    std::shared_ptr<util::wait::Timing> previous = util::wait::Install(std::make_shared<app::QtTiming>());
+    ~CheckoutTiming() { util::wait::Install(previous); }
+  } timing;
+  testsupport::PtyPair pty;
+  SaleWithScaleOn(pty);
+  // A slow scale played from the window's event loop: it answers half a second after the
+  // request, long after the driver's pause, so only a reading that keeps the window taking
+  // events gets the answer.
+  std::string answer;
+  int itemsWhenAnswered = -1;
+  std::optional<std::chrono::steady_clock::time_point> asked;
+  QTimer scale;
+  QObject::connect(&scale, &QTimer::timeout, [&] {
+    if (!asked && pty.ReadAvailable(0).find('\x05') != std::string::npos) asked = std::chrono::steady_clock::now();
+    if (!asked || std::chrono::steady_clock::now() - *asked < std::chrono::milliseconds(500)) return;
+    asked.reset();
+    itemsWhenAnswered = form.ItemModel().rowCount();
+    pty.Write(answer);
+  });
+  scale.start(20);
+
+  // Product 54 typed in the code field, then F11, the scale answering `weight` in its frame.
+  const auto weigh = [&](const std::string& weight) {
+    QTest::keyClicks(form.edtCod_Produto, "54");
+    answer = "\x02" + weight + "\x03";
+    QTest::keyClick(&form, Qt::Key_F11);
+  };
+  form.edtCod_Produto->setFocus();
+  weigh("000750");
+  EXPECT_EQ(itemsWhenAnswered, 0) << "the scale answered while F11 waited";
+  ASSERT_EQ(form.ItemModel().rowCount(), 1) << "the typed code was looked up and weighed";
+  EXPECT_EQ(form.ItemModel().index(0, 2).data().toString(), "0,750");
+  EXPECT_FALSE(form.pnlMsgUsuario->isVisible());
+
+  weigh("+III,III");
+  EXPECT_EQ(form.ItemModel().rowCount(), 1);
+  EXPECT_TRUE(form.pnlMsgUsuario->isVisible());
+  EXPECT_EQ(form.lblmsgUsuario->text().toStdString(),
+            "Peso instável. Aguarde a balança estabilizar e tecle F11 novamente.");
   EXPECT_TRUE(prompter.errors.empty());
 }
 
@@ -162,6 +220,47 @@ TEST_F(FrmPrincipalDevicesTest, F1ShowsAndHidesTheShortcutPanelWhoseButtonsRunTh
   EXPECT_FALSE(form.pnlAtalhos->isVisible());
   EXPECT_TRUE(prompter.errors.empty());
   EXPECT_TRUE(prompter.warnings.empty());
+}
+
+// Where `widget` lies on the screen.
+QRect OnScreen(const QWidget* widget) { return {widget->mapToGlobal(QPoint(0, 0)), widget->size()}; }
+
+// On a till's screen (1366 x 768) the panel fits within the screen: the entry fields, the
+// total and the top bar's buttons stay on it, and hiding the panel gives the layout back.
+TEST_F(FrmPrincipalDevicesTest, F1sPanelFitsTheScreenAndHidingItGivesTheLayoutBack) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(screen.size(), QSize(1366, 768));
+  // As the program shows it.
+  form.setGeometry(screen);
+  form.showMaximized();
+  QApplication::setActiveWindow(&form);
+  QApplication::processEvents();
+  const auto layout = [this] {
+    std::map<std::string, QRect> placed;
+    const QWidget* const watched[] = {form.edtCod_Produto, form.edtQtd_Produto, form.edtVlr_Produto, form.edtTotal,
+                                      form.btnAtualizar};
+    for (const QWidget* widget : watched) placed[widget->objectName().toStdString()] = OnScreen(widget);
+    return placed;
+  };
+  const std::map<std::string, QRect> before = layout();
+
+  QTest::keyClick(&form, Qt::Key_F1);
+  QApplication::processEvents();
+  ASSERT_TRUE(form.pnlAtalhos->isVisible());
+  EXPECT_EQ(form.geometry(), screen);
+  for (const auto& [name, place] : layout()) EXPECT_TRUE(screen.contains(place)) << name;
+  for (const QLabel* label : form.pnlAtalhos->findChildren<QLabel*>()) {
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_TRUE(screen.contains(OnScreen(label)));
+    EXPECT_GE(label->width(), label->sizeHint().width()) << "the whole label";
+  }
+  EXPECT_LE(form.pnlAtalhos->minimumSizeHint().width(), 1024) << "on a narrower screen the labels give way";
+
+  QTest::keyClick(&form, Qt::Key_F1);
+  QApplication::processEvents();
+  EXPECT_FALSE(form.pnlAtalhos->isVisible());
+  EXPECT_EQ(form.geometry(), screen);
+  EXPECT_EQ(layout(), before);
 }
 
 TEST_F(FrmPrincipalDevicesTest, TheUpdateButtonStartsTheUpdaterAndClosesTheScreenByItsRules) {

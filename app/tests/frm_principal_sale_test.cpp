@@ -107,6 +107,19 @@ TEST_F(FrmPrincipalSaleTest, DescriptionThenQuantityThenThePriceField) {
   EXPECT_TRUE(form.edtCod_Produto->hasFocus());
 }
 
+TEST_F(FrmPrincipalSaleTest, ATypedWeightIsChargedAsTypedAfterAScaleLabel) {
+  Type(form.edtCod_Produto, "2001230015907");  // a scale label: the field then shows two decimals
+  form.edtProduto->setFocus();
+  Type(form.edtProduto, "EXTRAFORTE SOLAR 250G");  // 33,51 a unit
+  ASSERT_TRUE(form.edtQtd_Produto->hasFocus());
+  Type(form.edtQtd_Produto, "0,347");
+  ASSERT_EQ(form.ItemModel().rowCount(), 2);
+  EXPECT_EQ(form.ItemModel().index(1, 2).data().toString(), "0,347");
+  EXPECT_EQ(form.ItemModel().index(1, 4).data().toString(), "11,63");
+  EXPECT_EQ(form.edtTotal->text(), "R$ 27,53");
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
 TEST_F(FrmPrincipalSaleTest, DiversosTakesTheQuantityAndPriceTypedOverTheShownValues) {
   AddDiversos();
   Type(form.edtCod_Produto, "9000");
@@ -233,6 +246,9 @@ TEST_F(FrmPrincipalSaleTest, F10DiscountsTheGridsCurrentRow) {
   QApplication::setActiveWindow(&form);
 
   EXPECT_TRUE(released);
+  ASSERT_EQ(prompter.inputBoxes.size(), 2u);
+  for (const RecordingPrompter::InputBox& box : prompter.inputBoxes)  // the boxes name the row, as F4's dialog does
+    EXPECT_TRUE(box.prompt.starts_with("ITEM: 1 - ARROZ BRANCO TIPO 1 BOA VISTA 1KG\n")) << box.prompt;
   EXPECT_EQ(form.ItemModel().index(0, 3).data().toString(), "14,58");
   EXPECT_EQ(form.ItemModel().index(1, 3).data().toString(), "10,94");
   EXPECT_FALSE(form.dbgItem->isColumnHidden(5));

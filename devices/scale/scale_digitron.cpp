@@ -19,7 +19,10 @@ double PesoDigitron(std::string_view campo) {
 
 }  // namespace
 
-TZOViBALDigitron::TZOViBALDigitron(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Digitron"); }
+TZOViBALDigitron::TZOViBALDigitron(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Digitron");
+  SetFraming(LineFraming());
+}
 
 double TZOViBALDigitron::InterpretarRepostaPeso(const std::string& aResposta) {
   std::string campo = util::Copy(aResposta, 1, 10);
@@ -28,7 +31,10 @@ double TZOViBALDigitron::InterpretarRepostaPeso(const std::string& aResposta) {
   return PesoDigitron(campo);
 }
 
-TZOViBALDigitron_UL::TZOViBALDigitron_UL(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Digitron_UL"); }
+TZOViBALDigitron_UL::TZOViBALDigitron_UL(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Digitron_UL");
+  SetFraming(FixedFraming(8));
+}
 
 double TZOViBALDigitron_UL::InterpretarRepostaPeso(const std::string& aResposta) {
   std::string campo = util::Copy(aResposta, 1, 8);

@@ -26,6 +26,10 @@ using util::wait::Millis;
 
 constexpr int kPausaAposSolicitar = 200;
 constexpr int kLeituraMinimaAguardando = 1000;
+// How often a read looks at the port while a frame is not whole yet.
+constexpr Millis kPassoLeitura{10};
+// Most bytes kept waiting for a frame to close: a scale that sends no frame cannot fill memory.
+constexpr std::size_t kRecebidoMaximo = 64 * 1024;
 
 TZOViDevice& DeviceOf(TZOViBAL* owner) {
   if (owner == nullptr) throw DeviceError("Essa Classe deve ser instanciada por TZOViBAL");
@@ -54,6 +58,8 @@ void TZOViBALClass::Ativar() {
   ativo_ = true;
   ultimaResposta_.clear();
   ultimoPesoLido_ = 0;
+  received_.clear();
+  aligned_ = false;
 }
 
 void TZOViBALClass::Desativar() {
@@ -66,8 +72,54 @@ std::string TZOViBALClass::Carimbo() { return " - " + util::Now().Format("hh:nn:
 
 void TZOViBALClass::EnviarSolicitacao(std::string_view bytes, bool registrar, bool limpar) {
   if (registrar) GravaLog(Carimbo() + " TX -> " + std::string(bytes));
-  if (limpar) Device().Limpar();
+  if (limpar) {
+    Device().Limpar();
+    received_.clear();
+  }
+  // The answer begins a frame unless older bytes wait before it.
+  if (received_.empty() && Device().BytesParaLer() == 0) aligned_ = true;
   Device().EnviaString(std::string(bytes));
+}
+
+ScaleFraming TZOViBALClass::Framing() const {
+  if (framing_) return *framing_;
+  return FixedFraming(static_cast<std::size_t>(std::max(posIni_ + posFim_ - 1, 1)));
+}
+
+std::string TZOViBALClass::ReadNewestFrame(int timeOutMs) { return ReadFrame(timeOutMs, true); }
+
+std::string TZOViBALClass::ReadNextFrame(int timeOutMs) { return ReadFrame(timeOutMs, false); }
+
+std::string TZOViBALClass::ReadFrame(int timeOutMs, bool newest) {
+  const util::wait::Deadline limite{Millis(std::max(timeOutMs, 0))};
+  const ScaleFraming framing = Framing();
+  for (;;) {
+    Receive(limite);
+    std::optional<std::string> quadro;
+    while (const std::optional<FrameSpan> inteiro = FirstWholeFrame(received_, framing, aligned_)) {
+      quadro = received_.substr(inteiro->begin, inteiro->end - inteiro->begin);
+      received_.erase(0, inteiro->end);
+      aligned_ = true;
+      if (!newest) break;
+    }
+    if (quadro) return *quadro;
+    if (limite.Expired()) throw DeviceError("Tempo esgotado aguardando dados da porta " + Device().Porta());
+    util::wait::Sleep(std::min(kPassoLeitura, limite.Remaining()));
+  }
+}
+
+void TZOViBALClass::Receive(const util::wait::Deadline& limite) {
+  if (Device().IsSerialPort() || Device().IsTCPPort()) {
+    if (const int esperando = Device().BytesParaLer(); esperando > 0) {
+      received_ += Device().LeString(static_cast<int>(kPassoLeitura.count()), esperando);
+    }
+  } else {
+    received_ += Device().LeString(static_cast<int>(std::max<long long>(limite.Remaining().count(), 1)));
+  }
+  if (received_.size() > kRecebidoMaximo) {
+    received_.erase(0, received_.size() - kRecebidoMaximo);
+    aligned_ = false;
+  }
 }
 
 void TZOViBALClass::SolicitarPeso() { EnviarSolicitacao(scale_frame::Char(scale_frame::kEnq), true, true); }
@@ -76,7 +128,7 @@ void TZOViBALClass::LeSerial(int timeOutMs) {
   ultimoPesoLido_ = 0;
   ultimaResposta_.clear();
   try {
-    ultimaResposta_ = Device().LeString(timeOutMs);
+    ultimaResposta_ = ReadNewestFrame(timeOutMs);
     GravaLog(Carimbo() + " RX <- " + ultimaResposta_);
     ultimoPesoLido_ = InterpretarRepostaPeso(ultimaResposta_);
   } catch (const std::exception&) {
@@ -134,7 +186,8 @@ void TZOViBALClass::LerVariasVezes(int leituras, int timeOutMs, bool erroComoRes
   std::vector<double> pesos;
   try {
     for (int i = 0; i < leituras; ++i) {
-      ultimaResposta_ = Device().LeString(timeOutMs, 0, "\r");
+      ultimaResposta_ = ReadNextFrame(timeOutMs);
+      ultimaResposta_.pop_back();  // its closing byte
       GravaLog(Carimbo() + " RX <- " + ultimaResposta_);
       pesos.push_back(InterpretarRepostaPeso(ultimaResposta_));
     }

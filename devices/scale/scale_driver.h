@@ -1,13 +1,17 @@
 #pragma once
 // The base of every scale driver, and itself the generic model: it asks for a weight with
-// ENQ, reads one packet, cuts the weight out of the answer at PosIni (a position) for PosFim
-// characters (a count, not an end position), and traces what it sent and received. The
-// drivers of the other models override the request, the reading, the wait and the parse.
+// ENQ, reads the newest whole frame, cuts the weight out of it at PosIni (a position) for
+// PosFim characters (a count, not an end position), and traces what it sent and received. The
+// drivers of the other models override the request, the reading, the wait and the parse, and
+// set how their frames begin and end.
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "devices/scale/scale_framing.h"
 #include "devices/scale/scale_types.h"
 #include "util/currency.h"
+#include "util/wait.h"
 
 namespace devices {
 
@@ -29,8 +33,8 @@ class TZOViBALClass {
   virtual void Ativar();
   virtual void Desativar();
   virtual void SolicitarPeso();
-  // One read: the answer into UltimaResposta, its weight (or -9 on any error) into
-  // UltimoPesoLido. Never raises.
+  // One read: the newest whole frame into UltimaResposta, its weight (or -9 on any error, and
+  // when no frame is whole within the time-out) into UltimoPesoLido. Never raises.
   virtual void LeSerial(int timeOutMs);
   virtual double LePeso(int timeOutMs);
   // Raises for an empty weight field, which the reads record as -9.
@@ -67,6 +71,16 @@ class TZOViBALClass {
   // Sends a request: traced as " - hh:nn:ss:zzz TX -> " + bytes when `registrar`, after
   // discarding pending input when `limpar`.
   void EnviarSolicitacao(std::string_view bytes, bool registrar, bool limpar);
+  // How the model's frames begin and end; without one set, the generic model's: a frame is
+  // whole once it reaches the end of its weight field (PosIni + PosFim - 1 characters).
+  void SetFraming(ScaleFraming framing) { framing_ = std::move(framing); }
+  ScaleFraming Framing() const;
+  // The newest frame whole within `timeOutMs`: the first time frames are whole, the last of
+  // them is taken and the older ones are passed over. Raises when none is whole in time; a
+  // piece of a frame waits for the rest. Waits through util::wait, so a window stays alive.
+  std::string ReadNewestFrame(int timeOutMs);
+  // The oldest whole frame not read yet, within `timeOutMs`; raises when none is whole in time.
+  std::string ReadNextFrame(int timeOutMs);
   // The closing trace line of a read: "              UltimoPesoLido: " + value +
   // `separador` + `resposta`.
   std::string LinhaResultado(std::string_view separador, std::string_view resposta) const;
@@ -74,12 +88,17 @@ class TZOViBALClass {
   virtual std::string FechoLeitura() const;
   // The generic parse at PosIni/PosFim, for the models that keep it.
   double InterpretarPorPosicao(const std::string& aResposta) const;
-  // Reads `leituras` answers ended by CR, each parsed; the result is the last weight when the
-  // last three are equal, else -1; -9 when a read fails. With `erroComoResposta` the error's
-  // message becomes UltimaResposta.
+  // Reads `leituras` frames in turn (each kept without its closing byte), each parsed; the result is the last weight
+  // when the last three are equal, else -1; -9 when a read fails. With `erroComoResposta` the error's message becomes
+  // UltimaResposta.
   void LerVariasVezes(int leituras, int timeOutMs, bool erroComoResposta, std::string_view separador);
 
  private:
+  std::string ReadFrame(int timeOutMs, bool newest);
+  // Adds what the port holds to received_; on a port that cannot tell what it holds, waits
+  // for one packet within what is left of `limite`.
+  void Receive(const util::wait::Deadline& limite);
+
   TZOViDevice* device_;
   bool ativo_ = false;
   TZOViGravarLog onGravarLog_;
@@ -89,6 +108,12 @@ class TZOViBALClass {
   std::string modeloStr_ = "Generica";
   double ultimoPesoLido_ = 0;
   std::string ultimaResposta_;
+  std::optional<ScaleFraming> framing_;
+  // Bytes received and not part of a frame read yet: a piece waiting for its rest.
+  std::string received_;
+  // received_ begins where a frame may begin (after a request or a frame), not in the middle
+  // of one the scale was sending when the port opened.
+  bool aligned_ = false;
 };
 
 }  // namespace devices

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <exception>
 
-#include "devices/ports/device.h"
 #include "devices/scale/scale_weight_text.h"
 #include "util/datetime.h"
 #include "util/errors.h"
@@ -32,6 +31,7 @@ double PesoPorEstado(std::string_view resposta, std::string_view campo) {
 
 TZOViBALLibratek::TZOViBALLibratek(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("Libratek");
+  SetFraming(LineFraming());
   SetPosIni(7);
   SetPosFim(9);
 }
@@ -51,7 +51,7 @@ void TZOViBALLibratek::LeSerial(int timeOutMs) {
   SetUltimaResposta("");
   std::string campo;
   try {
-    SetUltimaResposta(Device().LeString(timeOutMs));
+    SetUltimaResposta(ReadNewestFrame(timeOutMs));
     GravaLog("- " + util::Now().Format("hh:nn:ss:zzz") + " RX <- " + UltimaResposta());
     campo = util::Trim(util::Copy(UltimaResposta(), PosIni(), PosFim()));
     SetUltimoPesoLido(PesoPorEstado(UltimaResposta(), campo));
@@ -63,6 +63,7 @@ void TZOViBALLibratek::LeSerial(int timeOutMs) {
 
 TZOViBALLibratekWT3000IR::TZOViBALLibratekWT3000IR(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("Libratek WT3000IR");
+  SetFraming(FixedFraming(19));
 }
 
 double TZOViBALLibratekWT3000IR::InterpretarRepostaPeso(const std::string& aResposta) {

@@ -18,7 +18,10 @@ std::string QuadroDesdeStx(std::string_view resposta) { return UpTo(resposta, Po
 
 }  // namespace
 
-TZOViBALFilizola::TZOViBALFilizola(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Filizola"); }
+TZOViBALFilizola::TZOViBALFilizola(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Filizola");
+  SetFraming(LineFraming());
+}
 
 double TZOViBALFilizola::LePeso(int timeOutMs) { return AguardarPesoEstavel(timeOutMs, true); }
 
@@ -32,7 +35,10 @@ double TZOViBALFilizola::InterpretarRepostaPeso(const std::string& aResposta) {
   return StatusFromLetter(campo, 0);
 }
 
-TZOViBALMagellan::TZOViBALMagellan(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Magellan"); }
+TZOViBALMagellan::TZOViBALMagellan(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Magellan");
+  SetFraming(LineFraming());
+}
 
 void TZOViBALMagellan::SolicitarPeso() { EnviarSolicitacao("W", true, true); }
 
@@ -54,7 +60,10 @@ double TZOViBALMagellan::InterpretarRepostaPeso(const std::string& aResposta) {
   return StatusFromLetter(campo, 0);
 }
 
-TZOViBALMarelCG62XL::TZOViBALMarelCG62XL(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Marel"); }
+TZOViBALMarelCG62XL::TZOViBALMarelCG62XL(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Marel");
+  SetFraming(FixedFraming(22, Char(kStx)));
+}
 
 double TZOViBALMarelCG62XL::LePeso(int timeOutMs) { return AguardarPesoEstavel(timeOutMs, true); }
 
@@ -68,7 +77,10 @@ double TZOViBALMarelCG62XL::InterpretarRepostaPeso(const std::string& aResposta)
   return StatusFromLetter(campo, kWeightReadError);
 }
 
-TZOViBALPrecision::TZOViBALPrecision(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Precision"); }
+TZOViBALPrecision::TZOViBALPrecision(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Precision");
+  SetFraming(LineFraming());
+}
 
 double TZOViBALPrecision::InterpretarRepostaPeso(const std::string& aResposta) {
   const long long stx = PosOf(kStx, aResposta);
@@ -90,7 +102,10 @@ double TZOViBALPrecision::InterpretarRepostaPeso(const std::string& aResposta) {
   }
 }
 
-TZOViBALLenkeLK2500::TZOViBALLenkeLK2500(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Lenke LK2500"); }
+TZOViBALLenkeLK2500::TZOViBALLenkeLK2500(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Lenke LK2500");
+  SetFraming(ClosedFraming(Char(kStx), Char(kCr)));
+}
 
 double TZOViBALLenkeLK2500::InterpretarRepostaPeso(const std::string& aResposta) {
   const long long stx = PosOf(kStx, aResposta);
@@ -104,7 +119,10 @@ double TZOViBALLenkeLK2500::InterpretarRepostaPeso(const std::string& aResposta)
   return StandardWeight(texto, 1000, false).value_or(0);
 }
 
-TZOViBALLider::TZOViBALLider(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Lider"); }
+TZOViBALLider::TZOViBALLider(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Lider");
+  SetFraming(ClosedFraming(Char(kSoh), Char(kStx)));
+}
 
 double TZOViBALLider::LePeso(int timeOutMs) { return AguardarPesoEstavel(timeOutMs, false); }
 

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <exception>
 
-#include "devices/ports/device.h"
 #include "devices/scale/scale_frame.h"
 #include "devices/scale/scale_weight_text.h"
 #include "util/strings.h"
@@ -36,7 +35,10 @@ std::string SemColchetes(std::string texto) {
 
 }  // namespace
 
-TZOViBALLucasTec::TZOViBALLucasTec(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("LucasTec"); }
+TZOViBALLucasTec::TZOViBALLucasTec(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("LucasTec");
+  SetFraming(LineFraming());
+}
 
 void TZOViBALLucasTec::LeSerial(int timeOutMs) { LerVariasVezes(kLeiturasLucasTec, timeOutMs, true, " , Resposta: "); }
 
@@ -50,7 +52,10 @@ double TZOViBALLucasTec::InterpretarRepostaPeso(const std::string& aResposta) {
   return liquido > 0 ? liquido : bruto;
 }
 
-TZOViBALMagna::TZOViBALMagna(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Magna"); }
+TZOViBALMagna::TZOViBALMagna(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Magna");
+  SetFraming(LineFraming());
+}
 
 void TZOViBALMagna::SolicitarPeso() { EnviarSolicitacao("P", true, true); }
 
@@ -69,6 +74,7 @@ TZOViBALRinnert::TZOViBALRinnert(TZOViBAL* owner) : TZOViBALRinnert(owner, "Rinn
 
 TZOViBALRinnert::TZOViBALRinnert(TZOViBAL* owner, std::string modeloStr) : TZOViBALClass(owner) {
   SetModeloStr(std::move(modeloStr));
+  SetFraming(LineFraming());
 }
 
 double TZOViBALRinnert::LePeso(int timeOutMs) { return AguardarPesoEstavel(timeOutMs, true); }
@@ -97,7 +103,10 @@ std::string TZOViBALMuller::CampoSemEtx(const std::string& campo) const {
   return digitos;
 }
 
-TZOViBALSaturno::TZOViBALSaturno(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Saturno"); }
+TZOViBALSaturno::TZOViBALSaturno(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Saturno");
+  SetFraming(LineFraming());
+}
 
 double TZOViBALSaturno::InterpretarRepostaPeso(const std::string& aResposta) {
   std::string texto = util::Trim(aResposta);
@@ -117,7 +126,10 @@ double TZOViBALSaturno::InterpretarRepostaPeso(const std::string& aResposta) {
   return StatusFromLetter(campo, 0);
 }
 
-TZOViBALAFTS::TZOViBALAFTS(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("AFTS"); }
+TZOViBALAFTS::TZOViBALAFTS(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("AFTS");
+  SetFraming(FixedFraming(10));
+}
 
 double TZOViBALAFTS::InterpretarRepostaPeso(const std::string& aResposta) {
   std::string campo = util::Trim(util::Copy(aResposta, 2, 7));
@@ -126,20 +138,29 @@ double TZOViBALAFTS::InterpretarRepostaPeso(const std::string& aResposta) {
   return StatusFromLetter(campo, 0);
 }
 
-TZOViBALMicheletti::TZOViBALMicheletti(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Micheletti"); }
+TZOViBALMicheletti::TZOViBALMicheletti(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Micheletti");
+  SetFraming(FixedFraming(10));
+}
 
 double TZOViBALMicheletti::InterpretarRepostaPeso(const std::string& aResposta) {
   return DecimalWeight(util::Trim(util::Copy(aResposta, 4, 7))).value_or(0);
 }
 
-TZOViBALAlfa::TZOViBALAlfa(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Alfa"); }
+TZOViBALAlfa::TZOViBALAlfa(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Alfa");
+  SetFraming(FixedFraming(10));
+}
 
 double TZOViBALAlfa::InterpretarRepostaPeso(const std::string& aResposta) {
   if (const auto peso = StandardWeight(util::Copy(aResposta, 5, 6), 100)) return *peso;
   return StatusFromLetter(aResposta, 0);
 }
 
-TZOViBALCapital::TZOViBALCapital(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Capital"); }
+TZOViBALCapital::TZOViBALCapital(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Capital");
+  SetFraming(LineFraming());
+}
 
 double TZOViBALCapital::InterpretarRepostaPeso(const std::string& aResposta) {
   const std::string resto = util::CopyFrom(aResposta, LastPosOf('E', aResposta) + 1);
@@ -154,7 +175,10 @@ void TZOViBALMarte::SolicitarPeso() {
   EnviarSolicitacao("D05", false, true);
 }
 
-TZOViBALWeighTRUTest::TZOViBALWeighTRUTest(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Weigh TRU-Test"); }
+TZOViBALWeighTRUTest::TZOViBALWeighTRUTest(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Weigh TRU-Test");
+  SetFraming(ClosedFraming("[", "]"));
+}
 
 void TZOViBALWeighTRUTest::SolicitarPeso() { EnviarSolicitacao("{RW}", false, true); }
 
@@ -163,9 +187,9 @@ double TZOViBALWeighTRUTest::LePeso(int timeOutMs) { return AguardarPesoEstavel(
 void TZOViBALWeighTRUTest::LeSerial(int) {
   std::string texto;
   try {
-    texto = Device().LeString(kJanelaTruTestMs);
+    texto = ReadNewestFrame(kJanelaTruTestMs);
   } catch (const std::exception&) {
-    // Nothing within the window, or a port error: an empty answer, a read error.
+    // No whole frame within the window, or a port error: an empty answer, a read error.
   }
   GravaLog(Carimbo() + " RX <- " + texto);
   texto = SemColchetes(texto);

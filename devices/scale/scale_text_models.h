@@ -87,8 +87,8 @@ class TZOViBALMarte : public TZOViBALClass {
   void SolicitarPeso() override;
 };
 
-// Asked with "{RW}"; answers in brackets, "U" first when unstable. A read takes what the
-// scale sent within 200 ms, whatever time-out it is given.
+// Asked with "{RW}"; answers in brackets, "U" first when unstable. A read takes the frame
+// the scale sent whole within 200 ms, whatever time-out it is given.
 class TZOViBALWeighTRUTest : public TZOViBALClass {
  public:
   explicit TZOViBALWeighTRUTest(TZOViBAL* owner);

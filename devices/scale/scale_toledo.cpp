@@ -44,7 +44,10 @@ void TZOViBALSelfCheckout::ZerarDispositivo() { Comando('Z', " Zerar Dispositivo
 void TZOViBALSelfCheckout::LigarDisplay() { Comando('L', " LigarDisplay"); }
 void TZOViBALSelfCheckout::DesligarDisplay() { Comando('L', " DesligarDisplay"); }
 
-TZOViBALToledo::TZOViBALToledo(TZOViBAL* owner) : TZOViBALSelfCheckout(owner) { SetModeloStr("Toledo"); }
+TZOViBALToledo::TZOViBALToledo(TZOViBAL* owner) : TZOViBALSelfCheckout(owner) {
+  SetModeloStr("Toledo");
+  SetFraming(ClosedFraming(Char(kStx), Char(kEtx) + Char(kCr)));
+}
 
 TZOViBALToledo::Quadro TZOViBALToledo::CampoDoProtocolo(const std::string& aResposta) {
   const long long p = LastPosOf(kStx, aResposta);

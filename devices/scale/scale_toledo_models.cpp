@@ -1,8 +1,10 @@
 #include "devices/scale/scale_toledo_models.h"
 
+#include <optional>
 #include <vector>
 
 #include "devices/scale/scale_frame.h"
+#include "devices/scale/scale_toledo_status.h"
 #include "devices/scale/scale_weight_text.h"
 #include "util/strings.h"
 
@@ -39,7 +41,10 @@ char Minuscula(std::string_view text, std::size_t posicao) {
 
 }  // namespace
 
-TZOViBALToledo2090::TZOViBALToledo2090(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Toledo 2090"); }
+TZOViBALToledo2090::TZOViBALToledo2090(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Toledo 2090");
+  SetFraming(ClosedFraming("", Char(kCr) + Char(kLf), 2));
+}
 
 void TZOViBALToledo2090::SolicitarPeso() { EnviarSolicitacao(Char(kEnq), true, false); }
 
@@ -64,6 +69,7 @@ TZOViBALToledo2180::TZOViBALToledo2180(TZOViBAL* owner) : TZOViBALToledo2180(own
 
 TZOViBALToledo2180::TZOViBALToledo2180(TZOViBAL* owner, std::string modeloStr) : TZOViBALClass(owner) {
   SetModeloStr(std::move(modeloStr));
+  SetFraming(LineFraming());
 }
 
 void TZOViBALToledo2180::LeSerial(int timeOutMs) {
@@ -80,17 +86,24 @@ TZOViBALToledoTi420::TZOViBALToledoTi420(TZOViBAL* owner) : TZOViBALToledo2180(o
 
 TZOViBALToledo9091_8530_8540::TZOViBALToledo9091_8530_8540(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("Toledo 9091 8530 8540");
+  SetFraming(ClosedFraming(Char(kStx), Char(kEtx) + Char(kCr)));
 }
 
 double TZOViBALToledo9091_8530_8540::InterpretarRepostaPeso(const std::string& aResposta) {
   if (aResposta.empty() || PosOf(kStx, aResposta) == 0) return kWeightReadError;
+  if (aResposta.size() >= 3) {
+    if (const std::optional<double> estado = StateFromStatusB(aResposta[2])) return *estado;
+  }
   const std::string campo =
       util::Copy(aResposta, 4, 1) != " " ? util::Copy(aResposta, 4, 6) : util::Copy(aResposta, 5, 6);
   const auto valor = ReadInteger(campo);
   return valor ? NotNegative(static_cast<double>(*valor)) : 0;
 }
 
-TZOViBALToledo2090N::TZOViBALToledo2090N(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Toledo 2090N"); }
+TZOViBALToledo2090N::TZOViBALToledo2090N(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Toledo 2090N");
+  SetFraming(ClosedFraming(Char(kStx), Char(kEtx)));
+}
 
 double TZOViBALToledo2090N::InterpretarRepostaPeso(const std::string& aResposta) {
   if (aResposta.empty()) return 0;
@@ -114,7 +127,10 @@ double TZOViBALToledo2090N::InterpretarRepostaPeso(const std::string& aResposta)
   return *peso;
 }
 
-TZOViBALToledoBCS21::TZOViBALToledoBCS21(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Toledo BCS21"); }
+TZOViBALToledoBCS21::TZOViBALToledoBCS21(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Toledo BCS21");
+  SetFraming(ClosedFraming(Char(kStx), Char(kCr)));
+}
 
 double TZOViBALToledoBCS21::InterpretarRepostaPeso(const std::string& aResposta) {
   if (aResposta.empty()) return 0;

@@ -32,7 +32,9 @@ class TZOViBALToledoTi420 : public TZOViBALToledo2180 {
   explicit TZOViBALToledoTi420(TZOViBAL* owner);
 };
 
-// The six digits after STX are the reading itself, not divided.
+// The Toledo continuous output (STX, status bytes, six weight digits, ...): the six digits are
+// the reading itself, not divided; status byte B, the third character, says in motion,
+// negative or over capacity ahead of them, as for the Toledo model.
 class TZOViBALToledo9091_8530_8540 : public TZOViBALClass {
  public:
   explicit TZOViBALToledo9091_8530_8540(TZOViBAL* owner);

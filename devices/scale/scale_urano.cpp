@@ -32,6 +32,7 @@ TZOViBALUrano::TZOViBALUrano(TZOViBAL* owner) : TZOViBALUrano(owner, "Urano") {}
 
 TZOViBALUrano::TZOViBALUrano(TZOViBAL* owner, std::string modeloStr) : TZOViBALClass(owner) {
   SetModeloStr(std::move(modeloStr));
+  SetFraming(LineFraming());
 }
 
 double TZOViBALUrano::LePeso(int timeOutMs) { return AguardarPesoEstavel(timeOutMs, true); }
@@ -55,7 +56,10 @@ TZOViBALUranoUDC::TZOViBALUranoUDC(TZOViBAL* owner) : TZOViBALUrano(owner, "Uran
 
 void TZOViBALUranoUDC::SolicitarPeso() { EnviarSolicitacao(scale_frame::Char(scale_frame::kEot), true, true); }
 
-TZOViBALUranoPOP::TZOViBALUranoPOP(TZOViBAL* owner) : TZOViBALClass(owner) { SetModeloStr("Urano"); }
+TZOViBALUranoPOP::TZOViBALUranoPOP(TZOViBAL* owner) : TZOViBALClass(owner) {
+  SetModeloStr("Urano");
+  SetFraming(LineFraming());
+}
 
 double TZOViBALUranoPOP::LePeso(int timeOutMs) {
   SetUltimoPesoLido(kWeightUnstable);

@@ -18,6 +18,8 @@ TZOViBALWeightechWT1000::TZOViBALWeightechWT1000(TZOViBAL* owner)
 TZOViBALWeightechWT1000::TZOViBALWeightechWT1000(TZOViBAL* owner, std::string modeloStr, int tamanho, int inicioPeso)
     : TZOViBALClass(owner), tamanho_(tamanho), inicioPeso_(inicioPeso) {
   SetModeloStr(std::move(modeloStr));
+  // The frame follows a line feed.
+  SetFraming(FixedFraming(static_cast<std::size_t>(tamanho), scale_frame::Char(scale_frame::kLf)));
 }
 
 double TZOViBALWeightechWT1000::LePeso(int timeOutMs) { return AguardarPesoEstavel(timeOutMs, true); }
@@ -35,6 +37,7 @@ TZOViBALWeightechWT3000_ABS::TZOViBALWeightechWT3000_ABS(TZOViBAL* owner)
 
 TZOVibalWeightechWT27R_ETH::TZOVibalWeightechWT27R_ETH(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("WeightechWT27R_ETH");
+  SetFraming(LineFraming());
 }
 
 double TZOVibalWeightechWT27R_ETH::InterpretarRepostaPeso(const std::string& aResposta) {

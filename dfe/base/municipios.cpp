@@ -39,9 +39,6 @@ TMunicipio LerLinha(std::string_view linha) {
   return m;
 }
 
-// A name as searches compare it: trimmed, without accents, in upper case.
-std::string NomeComparavel(std::string_view nome) { return util::UpperCase(util::RemoverAcentos(util::Trim(nome))); }
-
 TConsultaMunicipios& Consulta(std::string_view pasta) {
   static TConsultaMunicipios consulta;
   const std::string raiz = pasta.empty() ? util::ExecutableFolder() : std::string(pasta);
@@ -50,6 +47,8 @@ TConsultaMunicipios& Consulta(std::string_view pasta) {
 }
 
 }  // namespace
+
+std::string NomeComparavel(std::string_view nome) { return util::UpperCase(util::RemoverAcentos(util::Trim(nome))); }
 
 void TConsultaMunicipios::SetArquivo(std::string arquivo) { arquivo_ = std::move(arquivo); }
 

@@ -8,6 +8,10 @@
 
 namespace dfe {
 
+// A municipality's name as searches compare it: trimmed, without accents, in upper case
+// ("São Paulo" and "SAO PAULO" compare equal).
+std::string NomeComparavel(std::string_view nome);
+
 struct TMunicipio {
   int Codigo = 0;
   std::string UF;

@@ -137,4 +137,8 @@ util::DateTime HoraNoFuso(util::DateTime horaLocal, std::string_view fuso) {
   return MudarDeFuso(horaLocal, TextoDoFuso(MinutosDaMaquina(horaLocal)), fuso);
 }
 
+util::DateTime HoraDoEstado(const TTimeZoneConf& configuracao, std::string_view uf, util::DateTime horaLocal) {
+  return HoraNoFuso(horaLocal, ObterFusoHorario(configuracao, uf, horaLocal));
+}
+
 }  // namespace pcn

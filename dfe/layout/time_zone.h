@@ -64,4 +64,9 @@ util::DateTime MudarDeFuso(util::DateTime hora, std::string_view de, std::string
 // The machine's local date-time `horaLocal` as the clock of offset `fuso` shows it.
 util::DateTime HoraNoFuso(util::DateTime horaLocal, std::string_view fuso);
 
+// The machine's local date-time `horaLocal` on the clock of the offset `configuracao` gives
+// state `uf` (ObterFusoHorario): a date-time a request writes followed by that offset then
+// names the moment it was made, whatever the machine's zone.
+util::DateTime HoraDoEstado(const TTimeZoneConf& configuracao, std::string_view uf, util::DateTime horaLocal);
+
 }  // namespace pcn

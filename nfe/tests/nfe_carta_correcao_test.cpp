@@ -31,7 +31,7 @@ class CartaCorrecaoTest : public SefazNFCeTest {
     nfe::TInfEvento& carta = componente->CartaCorrecao().CCe.Evento.New().InfEvento;
     carta.chNFe = chave;
     carta.CNPJ = "11222333000181";
-    carta.dhEvento = util::Now();
+    carta.dhEvento = componente->EventTimeFor(chave);
     carta.nSeqEvento = 1;
     carta.detEvento.xCorrecao = kCorrecao;
     return carta;

@@ -26,10 +26,11 @@ class EventosTest : public SefazNFCeTest {
     return nota;
   }
 
-  // A cancellation filled the way the checkout fills it: the rest comes from the document.
+  // A cancellation filled the way the checkout fills it, dated on the clock of the state of
+  // the test's NFC-e: the rest comes from the document.
   nfe::TInfEventoCollectionItem& Cancelamento(int nSeqEvento = 0) {
     nfe::TInfEventoCollectionItem& item = componente->EventoNFe().Evento.New();
-    item.InfEvento.dhEvento = util::Now();
+    item.InfEvento.dhEvento = componente->EventTimeFor(ChaveNaoEnviada(1));
     item.InfEvento.tpEvento = pcn::TpcnTpEvento::teCancelamento;
     item.InfEvento.nSeqEvento = nSeqEvento;
     item.InfEvento.detEvento.xJust = kJustificativa;

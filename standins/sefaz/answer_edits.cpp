@@ -9,29 +9,58 @@ namespace {
 // libxml2 changes nodes through non-const pointers; the tree walked is the stand-in's own copy.
 xmlNode* Editable(const xmlNode* node) { return const_cast<xmlNode*>(node); }
 
+// The child that one step of a path names: "name" its first child of that name, "name[n]"
+// the n-th; nullptr when there is none.
+xmlNode* Step(xmlNode* parent, std::string_view step) {
+  std::size_t position = 1;
+  if (const std::size_t open = step.find('['); open != std::string_view::npos && step.ends_with(']')) {
+    position = std::stoul(std::string(step.substr(open + 1, step.size() - open - 2)));
+    step = step.substr(0, open);
+  }
+  const std::vector<const xmlNode*> children = xml::Children(parent, step);
+  return position >= 1 && position <= children.size() ? Editable(children[position - 1]) : nullptr;
+}
+
+xmlNode* Find(xmlNode* root, std::string_view path) {
+  xmlNode* node = root;
+  for (const std::string& step : util::Split(path, '/'))
+    if (node && !step.empty()) node = Step(node, step);
+  return node;
+}
+
+void Remove(xmlNode* node) {
+  xmlUnlinkNode(node);
+  xmlFreeNode(node);
+}
+
 void SetText(xmlNode* element, const std::string& text) {
   const std::string before = xml::Text(element);
-  while (element->children) {
-    xmlNode* child = element->children;
-    xmlUnlinkNode(child);
-    xmlFreeNode(child);
-  }
+  while (element->children) Remove(element->children);
   const std::string after = util::ReplaceAll(text, "{}", before);
   xmlNodeAddContent(element, BAD_CAST after.c_str());
 }
 
-void Apply(xmlNode* root, const AnswerEdit& edit) {
+// The placeholder a Markup edit's element holds until the answer is written out.
+std::string MarkupPlaceholder(std::size_t edit) { return "@@stand-in-markup-" + std::to_string(edit) + "@@"; }
+
+void Apply(xmlNode* root, const AnswerEdit& edit, std::size_t index) {
   const std::size_t slash = edit.path.rfind('/');
   const std::string parentPath = slash == std::string::npos ? std::string() : edit.path.substr(0, slash);
   const std::string name = slash == std::string::npos ? edit.path : edit.path.substr(slash + 1);
-  xmlNode* parent = Editable(xml::Find(root, parentPath));
+  xmlNode* parent = Find(root, parentPath);
   if (!parent) return;
-  xmlNode* element = Editable(xml::Child(parent, name));
+  xmlNode* element = Step(parent, name);
+  switch (edit.kind) {
+    case AnswerEdit::Kind::Copy:
+      if (element) xmlAddNextSibling(element, xmlCopyNode(element, 1));
+      return;
+    case AnswerEdit::Kind::Markup:
+      if (element) SetText(element, MarkupPlaceholder(index));
+      return;
+    case AnswerEdit::Kind::Text: break;
+  }
   if (!edit.text) {
-    if (element) {
-      xmlUnlinkNode(element);
-      xmlFreeNode(element);
-    }
+    if (element) Remove(element);
     return;
   }
   if (!element) element = xmlNewChild(parent, parent->ns, BAD_CAST name.c_str(), nullptr);
@@ -44,8 +73,12 @@ std::string EditAnswer(std::string_view answer, const std::vector<AnswerEdit>& e
   const xml::DocPtr document = xml::Parse(answer);
   xmlNode* root = document ? xmlDocGetRootElement(document.get()) : nullptr;
   if (!root) return std::string(answer);
-  for (const AnswerEdit& edit : edits) Apply(root, edit);
-  return xml::Dump(root);
+  for (std::size_t i = 0; i < edits.size(); ++i) Apply(root, edits[i], i);
+  std::string edited = xml::Dump(root);
+  for (std::size_t i = 0; i < edits.size(); ++i)
+    if (edits[i].kind == AnswerEdit::Kind::Markup)
+      edited = util::ReplaceAll(edited, MarkupPlaceholder(i), edits[i].text.value_or(""));
+  return edited;
 }
 
 }  // namespace sefaz_standin

@@ -9,12 +9,23 @@
 namespace sefaz_standin {
 
 // One change to an answer. `path` names an element by its child names from the answer's
-// root, separated by "/" (e.g. "protNFe/infProt/digVal"). With `text`, the element's text
-// becomes `text`, every "{}" in it standing for the text it had (a missing element whose
-// parent exists is added as that parent's last child); without, the element is removed.
+// root, separated by "/" (e.g. "protNFe/infProt/digVal"); a name followed by "[n]" is the
+// n-th child of that name, counted from 1 ("protNFe[2]/infProt/cStat").
 struct AnswerEdit {
+  enum class Kind {
+    // With `text`, the element's text becomes `text`, every "{}" in it standing for the
+    // text it had (a missing element whose parent exists is added as that parent's last
+    // child); without, the element is removed.
+    Text,
+    // The element's content becomes `text` as it stands, markup and all, unchecked: the
+    // answer may hold what no XML reader takes (an undeclared entity, nesting too deep).
+    Markup,
+    // A copy of the element is added right after it.
+    Copy,
+  };
   std::string path;
   std::optional<std::string> text;
+  Kind kind = Kind::Text;
 };
 
 // The answer (one XML element) with the edits applied in order; an edit whose element or

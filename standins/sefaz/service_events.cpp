@@ -5,9 +5,11 @@
 // and certificate, the document's state, the authorisation protocol and the deadline.
 // A registered event is recorded as its procEventoNFe.
 #include <map>
+#include <optional>
 
 #include "standins/sefaz/certificate_identity.h"
 #include "standins/sefaz/document_facts.h"
+#include "standins/sefaz/sefaz_time.h"
 #include "standins/sefaz/service_handler.h"
 #include "util/plain_text.h"
 
@@ -18,6 +20,8 @@ constexpr std::string_view kCancellation = "110111";
 constexpr std::string_view kCorrection = "110110";
 constexpr std::string_view kEpec = "110140";
 constexpr int kNFCe = 65;
+// How far ahead of the service's clock an event may be dated (the sender's clock drift).
+constexpr EpochSeconds kClockTolerance = 5 * 60;
 
 const std::map<std::string_view, std::string_view> kDescriptions = {
     {kCancellation, "Cancelamento"},
@@ -46,6 +50,8 @@ int Judge(ServiceContext& context, const Exchange& exchange, xmlDoc* document, c
   if (signature.cStat) return signature.cStat;
   if (CnpjBase(signature.signerCnpj) != CnpjBase(facts.author)) return 213;
   if (util::PreencherAEsquerda(facts.author, 14, '0') != facts.key.substr(6, 14)) return 574;
+  const std::optional<EpochSeconds> dated = ParseDateTime(facts.dhEvento);
+  if (!dated || *dated > exchange.now + kClockTolerance) return 578;
   for (const RegisteredEvent* earlier : context.state.EventsOf(facts.key))
     if (earlier->facts.tpEvento == facts.tpEvento && earlier->facts.nSeqEvento == facts.nSeqEvento) return 573;
   if (facts.tpEvento == kEpec) return 136;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <stdexcept>
 
 #include "util/errors.h"
+#include "util/strings.h"
 
 TEST(NumberFormat, FixedRoundsHalfAwayOnTheDecimalForm) {
   struct Case {
@@ -36,4 +38,49 @@ TEST(NumberFormat, ParsesEitherSeparator) {
   EXPECT_DOUBLE_EQ(util::ParseNumberBR(" -3 "), -3);
   for (const char* bad : {"", "abc", "1,2x", "nan", "nan(1)", "inf", "0x10"})
     EXPECT_THROW(util::ParseNumberBR(bad), util::ConvertError) << bad;
+}
+
+TEST(NumberFormat, MoneyReadsTheDotAsThousandsAndTheCommaAsCents) {
+  struct Case {
+    const char* text;
+    const char* want;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"1.500", "1500"},
+      {"1.500,5", "1500.5"},
+      {"1,5", "1.5"},
+      {"1500", "1500"},
+      {" -1.234.567,89 ", "-1234567.89"},
+      {"+1.000", "1000"},
+      {",5", "0.5"},
+      {"1,2345", "1.2345"},
+      {"1.50", nullptr},
+      {"1.5.0", nullptr},
+      {"1,5,0", nullptr},
+      {"1,5.0", nullptr},
+      {"1234.567", nullptr},
+      {".500", nullptr},
+      {"-.500", nullptr},
+      {"1.", nullptr},
+      {"1.5001234", nullptr},
+      {"1.5x0", nullptr},
+      {"12abc", nullptr},
+      {"1 500", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (c.want) {
+      EXPECT_EQ(util::ParseMoneyBR(c.text), util::Currency::Parse(c.want));
+      continue;
+    }
+    try {
+      util::ParseMoneyBR(c.text);
+      ADD_FAILURE() << "read";
+    } catch (const util::ConvertError& e) {
+      EXPECT_EQ(e.what(), "'" + util::Trim(c.text) +
+                              "' não é um valor: o ponto separa os milhares (1.500) e a vírgula, os centavos (1,50)");
+    }
+  }
+  EXPECT_THROW(util::ParseMoneyBR("99.999.999.999.999.999"), std::overflow_error);
 }

@@ -45,3 +45,11 @@ TEST(Strings, CodePointCutsNeverSplitACharacter) {
   EXPECT_EQ(Utf8Left("ção", 1), "ç");
   EXPECT_EQ(Utf8Copy("abc", 5, 1), "");
 }
+
+TEST(Strings, AnAnswerExcerptKeepsFiveHundredCharactersAndTellsTheSize) {
+  const std::string limit = std::string(499, 'a') + "ç";
+  EXPECT_EQ(AnswerExcerpt(limit), limit);
+  EXPECT_EQ(AnswerExcerpt(""), "");
+  EXPECT_EQ(AnswerExcerpt(limit + "ção"), limit + "... (resposta de 506 bytes)");
+  EXPECT_EQ(AnswerExcerpt(std::string(1000000, 'x')), std::string(500, 'x') + "... (resposta de 1000000 bytes)");
+}

@@ -1,16 +1,16 @@
 #pragma once
 // The business day: the cash rules group an operator's movements by a day that starts at a
 // boundary hour instead of midnight, so a shop open past midnight keeps one day. The sale
-// screen's checks, its cash commands and the closing report count from 04:00; the count
-// form from 06:00. A window is half open, [inicio, fim): a movement stamped exactly at the
-// boundary belongs to the day that starts there, never to two days. Every filter of the
-// cash journal and of the declared counts goes through these two functions.
+// screen's checks, its cash commands, the count form and the closing report all count from
+// 04:00, so the count form shows, counts and previews the day the register is in. A window
+// is half open, [inicio, fim): a movement stamped exactly at the boundary belongs to the day
+// that starts there, never to two days. Every filter of the cash journal and of the
+// declared counts goes through these two functions.
 #include "util/datetime.h"
 
 namespace app {
 
-inline constexpr int kViradaCaixa = 4;     // the sale screen and the closing report
-inline constexpr int kViradaContagem = 6;  // the count form
+inline constexpr int kViradaCaixa = 4;
 
 struct BusinessDay {
   util::DateTime inicio;  // included

@@ -1,20 +1,40 @@
 #include "app/core/cash/cash_amount.h"
 
-#include <stdexcept>
+#include <cstdint>
 
 #include "util/errors.h"
 #include "util/number_format.h"
-#include "util/strings.h"
 
 namespace app {
 
+namespace {
+
+// The cash amounts' columns are DOUBLE PRECISION: fifteen significant digits come back as
+// written, so an amount keeps its cents up to 9.999.999.999.999,99.
+constexpr std::int64_t kMaiorValorCaixa = 9'999'999'999'999'99 * (util::Currency::kScale / 100);
+
+}  // namespace
+
 std::optional<util::Currency> LerValorCaixa(std::string_view text) {
+  if (text.find_first_of("0123456789") == std::string_view::npos) return std::nullopt;
   try {
-    return util::Currency::FromDouble(util::ParseNumberBR(util::Trim(text)));
-  } catch (const util::ConvertError&) {
-    return std::nullopt;
+    return CheckedCashAmount(util::ParseMoneyBR(text));
+  } catch (const util::ConvertError& e) {
+    throw CashAmountRefused(e.what());
   } catch (const std::overflow_error&) {
-    return std::nullopt;
+    throw CashAmountRefused(kValorInvalido);
+  }
+}
+
+util::Currency CheckedCashAmount(util::Currency valor, int vezes) {
+  try {
+    const util::Currency total = valor * vezes;
+    if (total > util::Currency::FromRaw(kMaiorValorCaixa) || total < util::Currency::FromRaw(-kMaiorValorCaixa)) {
+      throw CashAmountRefused(kValorInvalido);
+    }
+    return total;
+  } catch (const std::overflow_error&) {
+    throw CashAmountRefused(kValorInvalido);
   }
 }
 

@@ -27,7 +27,7 @@ std::optional<int> Cedula(const std::string& descricao) {
 }  // namespace
 
 void CashCount::FormCreate() {
-  const BusinessDay dia = DiaComercial(util::Now(), kViradaContagem);
+  const BusinessDay dia = DiaComercial(util::Now(), kViradaCaixa);
   edtDta_Reimpressao = dia.Data();
   try {
     qCaixa_Grid = LerMovimentos(connection_, operador_.ven_id, dia);
@@ -44,7 +44,7 @@ void CashCount::carregar_pagamentos() {
   try {
     const util::DateTime data = edtDta_Reimpressao.IsEmpty() ? util::Today() : edtDta_Reimpressao;
     const std::vector<Declaration> declaracoes =
-        LerDeclaracoes(connection_, operador_.ven_id, DiaDaData(data, kViradaContagem));
+        LerDeclaracoes(connection_, operador_.ven_id, DiaDaData(data, kViradaCaixa));
     for (const CountMethod& metodo : MetodosContagem(connection_)) {
       CountItem item{metodo.pagId, util::UpperCase(metodo.descricao), false};
       for (const Declaration& declaracao : declaracoes) {
@@ -80,42 +80,44 @@ void CashCount::clbPagamentosClickCheck(std::size_t index, bool marcado) {
 }
 
 std::optional<util::Currency> CashCount::PerguntarValor(const std::string& titulo, const std::string& prompt,
-                                                        const std::string& inicial, bool invalidoEhZero) {
+                                                        const std::string& inicial, bool invalidoEhZero, int unidade) {
   const std::optional<std::string> resposta = prompter_.Input(titulo, prompt, inicial);
   if (!resposta) return std::nullopt;
-  std::optional<util::Currency> valor = LerValorCaixa(*resposta);
-  if (!valor && invalidoEhZero) valor = util::Currency();
-  if (!valor || *valor < util::Currency()) {
+  try {
+    std::optional<util::Currency> valor = LerValorCaixa(*resposta);
+    if (!valor && invalidoEhZero) valor = util::Currency();
+    if (valor && *valor >= util::Currency()) return CheckedCashAmount(*valor, unidade);
     prompter_.ShowError(kValorIncorreto);
-    return std::nullopt;
+  } catch (const CashAmountRefused& e) {
+    prompter_.ShowError(e.what());
   }
-  return valor;
+  return std::nullopt;
 }
 
 std::optional<std::vector<DeclaredLine>> CashCount::ContarCedulas() {
   std::vector<DeclaredLine> linhas;
   for (int cedula : kCedulas) {
     const std::string valorCedula = std::to_string(cedula) + ",00";
-    const std::optional<util::Currency> quantidade =
-        PerguntarValor("[" + valorCedula + "]", "QUANTIDADE DE CEDULAS [R$ " + valorCedula + "]", "0", true);
-    if (!quantidade) return std::nullopt;
-    linhas.push_back({"[" + valorCedula + "]", *quantidade * cedula, 0});
+    const std::optional<util::Currency> valor =
+        PerguntarValor("[" + valorCedula + "]", "QUANTIDADE DE CEDULAS [R$ " + valorCedula + "]", "0", true, cedula);
+    if (!valor) return std::nullopt;
+    linhas.push_back({"[" + valorCedula + "]", *valor, 0});
   }
-  const std::optional<util::Currency> moedas = PerguntarValor(kMoedas, "VALORES DE MOEDAS", "0", true);
+  const std::optional<util::Currency> moedas = PerguntarValor(kMoedas, "VALORES DE MOEDAS", "0", true, 1);
   if (!moedas) return std::nullopt;
   linhas.push_back({kMoedas, *moedas, 0});
   return linhas;
 }
 
 void CashCount::Declarar(CountItem& item) {
+  item.marcado = false;
   std::optional<std::vector<DeclaredLine>> linhas;
   if (settings_.ContaCedulas() && item.descricao == "DINHEIRO") {
     linhas = ContarCedulas();
   } else if (const std::optional<util::Currency> valor =
-                 PerguntarValor("Valor Pagamento", "Valor [" + item.descricao + "]", "0", false)) {
+                 PerguntarValor("Valor Pagamento", "Valor [" + item.descricao + "]", "0", false, 1)) {
     linhas = std::vector<DeclaredLine>{{item.descricao, *valor, 0}};
   }
-  item.marcado = false;
   if (!linhas) return;
   db::Transaction transaction(connection_);
   for (DeclaredLine& linha : *linhas) {
@@ -127,8 +129,8 @@ void CashCount::Declarar(CountItem& item) {
 }
 
 void CashCount::RetirarDeclaracoes(CountItem& item) {
-  // The declarations of the current count day, whatever day the form shows.
-  const BusinessDay hoje = DiaComercial(util::Now(), kViradaContagem);
+  // The declarations of the current business day, whatever day the form shows.
+  const BusinessDay hoje = DiaComercial(util::Now(), kViradaCaixa);
   bool declarado = false;
   for (const Declaration& declaracao : LerDeclaracoes(connection_, operador_.ven_id, hoje)) {
     declarado = declarado || declaracao.pagId == item.pagId;
@@ -151,12 +153,10 @@ void CashCount::lbxPgtosDblClick(std::optional<std::size_t> linha) {
   const std::string& descricao = declaracao->descricao;
   std::optional<util::Currency> valor;
   if (const std::optional<int> cedula = Cedula(descricao)) {
-    const std::optional<util::Currency> quantidade =
-        PerguntarValor(descricao, "QUANTIDADE DE CEDULAS " + descricao,
-                       TextoValorCaixa(declaracao->valor / util::Currency::FromInt(*cedula)), true);
-    if (quantidade) valor = *quantidade * *cedula;
+    valor = PerguntarValor(descricao, "QUANTIDADE DE CEDULAS " + descricao,
+                           TextoValorCaixa(declaracao->valor / util::Currency::FromInt(*cedula)), true, *cedula);
   } else {
-    valor = PerguntarValor(descricao, "VALOR EM " + descricao, TextoValorCaixa(declaracao->valor), true);
+    valor = PerguntarValor(descricao, "VALOR EM " + descricao, TextoValorCaixa(declaracao->valor), true, 1);
   }
   if (!valor) return;
   AlterarValorDeclarado(connection_, pgcxId, *valor);

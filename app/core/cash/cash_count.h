@@ -1,13 +1,14 @@
 #pragma once
 // The count form of the closing (TFrm_Movimento_Caixa) without its widgets: the operator's
-// movements of the count's business day (from 06:00) and what the operator declares the
+// movements of the current business day (from 04:00) and what the operator declares the
 // drawer holds, per payment method. Ticking a method declares it: under "MODELO 7" cash is
 // counted note by note (six denominations and the coins), otherwise one amount is asked.
 // Unticking deletes the method's declarations of the current day, a double click changes
 // one declared line, and "APAGAR REGISTRO" deletes it. The rows of one declaration are
 // written in one transaction with the keys their inserts gave, so a cancelled box, a
-// refused value or a failure half way leaves nothing; a negative count or amount is
-// refused. Messages go through the Prompter.
+// refused value or a failure half way leaves nothing and the method unticked; a negative
+// count or amount, one written neither as "1.500" nor as "1,50", and one beyond what the
+// column holds are refused. Messages go through the Prompter.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -49,7 +50,7 @@ class CashCount {
   CashCount(db::Connection& connection, const CurrentOperator& operador, Prompter& prompter, CashSettings settings)
       : connection_(connection), operador_(operador), prompter_(prompter), settings_(std::move(settings)) {}
 
-  // The date of the current count day, its movements, then the lists. A failure of the
+  // The date of the current business day, its movements, then the lists. A failure of the
   // movements shows "Falha ao Filtrar Data - " with the message.
   void FormCreate();
   // Both lists for the day of edtDta_Reimpressao; a failure shows "Falha ao Carregar
@@ -66,7 +67,7 @@ class CashCount {
   void btnImpressaoClick();
 
   util::DateTime edtDta_Reimpressao;      // the day whose declarations are shown and reported
-  std::vector<CashMovement> qCaixa_Grid;  // the movements of the count day, read once
+  std::vector<CashMovement> qCaixa_Grid;  // the movements of the business day, read once
   std::vector<CountItem> clbPagamentos;
   std::vector<DeclaredLine> lbxPgtos;
 
@@ -79,8 +80,11 @@ class CashCount {
   void RetirarDeclaracoes(CountItem& item);
   // The seven counted values of the cash; nothing when a box was cancelled or refused.
   std::optional<std::vector<DeclaredLine>> ContarCedulas();
+  // The answer of one box times `unidade` (a note's value for a count, 1 for an amount);
+  // nothing when the box was cancelled or its answer refused, the reason shown. An answer
+  // without any digit is refused, or taken as 0 when `invalidoEhZero`.
   std::optional<util::Currency> PerguntarValor(const std::string& titulo, const std::string& prompt,
-                                               const std::string& inicial, bool invalidoEhZero);
+                                               const std::string& inicial, bool invalidoEhZero, int unidade);
 
   db::Connection& connection_;
   const CurrentOperator& operador_;

@@ -31,7 +31,13 @@ bool CashReason::FormClose() {
     return false;
   }
   if (AberturaHabilitada()) {
-    const std::optional<util::Currency> valor = LerValorCaixa(edtValor_Inicial);
+    std::optional<util::Currency> valor;
+    try {
+      valor = LerValorCaixa(edtValor_Inicial);
+    } catch (const CashAmountRefused& e) {
+      prompter_.ShowWarning(e.what());
+      return false;
+    }
     if (!valor || *valor < util::Currency()) {
       prompter_.ShowWarning("Valor Incorreto! Tente Novamente.");
       return false;

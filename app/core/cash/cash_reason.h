@@ -2,10 +2,12 @@
 // The reason box of the cash register (TFrm_Motivo_Op_Caixa) without its widgets: the
 // opening reason with the initial amount, or the closing reason. Its lists offer the
 // shop's reasons (MOTIVO_CAIXA: type "A" opens, any other closes), and any typed text is a
-// reason. It closes only with a reason in the enabled field and, for an opening, an
+// reason. It is confirmed only with a reason in the enabled field and, for an opening, an
 // initial amount that is a number and not negative: every other close request (Esc
 // included) is refused with a warning, so each opening and each closing records its
-// reason.
+// reason. A box opened as cancellable (the closing of a model without the count form, whose
+// F9 has no other way back) also closes unconfirmed on Esc or "Cancelar", and nothing is
+// written.
 #include <string>
 #include <vector>
 
@@ -22,8 +24,8 @@ enum class CashReasonMode {
 
 class CashReason {
  public:
-  CashReason(db::Connection& connection, Prompter& prompter, CashReasonMode modo)
-      : connection_(connection), prompter_(prompter), modo_(modo) {}
+  CashReason(db::Connection& connection, Prompter& prompter, CashReasonMode modo, bool cancelavel = false)
+      : connection_(connection), prompter_(prompter), modo_(modo), cancelavel_(cancelavel) {}
 
   // Fills both lists from MOTIVO_CAIXA, the fields empty and the amount 0. A failure
   // shows "Falha ao Realizar Operação - " with the message; reasons may still be typed.
@@ -41,6 +43,8 @@ class CashReason {
 
   bool AberturaHabilitada() const { return modo_ == CashReasonMode::Abertura; }
   bool FechamentoHabilitado() const { return modo_ == CashReasonMode::Fechamento; }
+  // Whether Esc and "Cancelar" close the box without a reason (it stays unconfirmed).
+  bool Cancelavel() const { return cancelavel_; }
 
   // Whether the box closed through FormClose, with what it requires.
   bool Confirmado() const { return confirmado_; }
@@ -53,6 +57,7 @@ class CashReason {
   db::Connection& connection_;
   Prompter& prompter_;
   CashReasonMode modo_;
+  bool cancelavel_;
   util::Currency valorInicial_;
   bool confirmado_ = false;
 };

@@ -96,14 +96,19 @@ void CashRegister::btnF7Click() { Movimentar(kSuprimento, "Valor do Suprimento")
 
 void CashRegister::Movimentar(const char* descricao, const char* titulo) {
   if (!filtrar_caixa()) return;
-  // Asked again until the text is an amount above zero; Cancel ends the command.
+  // Asked again until the text is an amount above zero, saying why when it is a number
+  // written otherwise or beyond the column; Cancel ends the command.
   for (;;) {
     const std::optional<std::string> resposta = prompter_.Input(titulo, titulo, "0");
     if (!resposta) return;
-    const std::optional<util::Currency> valor = LerValorCaixa(*resposta);
-    if (valor && *valor > util::Currency()) {
-      movimentar_caixa(descricao, *valor);
-      return;
+    try {
+      const std::optional<util::Currency> valor = LerValorCaixa(*resposta);
+      if (valor && *valor > util::Currency()) {
+        movimentar_caixa(descricao, *valor);
+        return;
+      }
+    } catch (const CashAmountRefused& e) {
+      prompter_.ShowError(e.what());
     }
   }
 }
@@ -115,6 +120,8 @@ void CashRegister::movimentar_caixa(const std::string& descricao, util::Currency
       return;
     }
     const auto movimento = [&] { return MovimentoCaixa(operador_.ven_id, util::Now(), descricao, valor, Saldo()); };
+    // A balance beyond the column would not read back as written.
+    CheckedCashAmount(movimento().saldoAtual);
     if (descricao != kSangria) {
       Gravar(connection_, movimento());
       return;
@@ -124,6 +131,8 @@ void CashRegister::movimentar_caixa(const std::string& descricao, util::Currency
     const Liberacao liberacao = permissoes_.liberar_sangria(
         motivo, [&](db::Transaction& transaction) { GravarMovimento(transaction, movimento()); });
     if (liberacao.liberado) imprimir_sangria(motivo, valor, liberacao.autorizador);
+  } catch (const CashAmountRefused& e) {
+    prompter_.ShowError(e.what());
   } catch (const std::exception& e) {
     errorLog_.registrar_erro("PDV", "Falha Movimentar Caixa", e.what());
   }
@@ -161,8 +170,9 @@ void CashRegister::btnF9Click() {
       if (!prompter_.Ask("Deseja Fechar o Caixa?")) return;
     }
     // Every closing model records its reason: the checks tell a closed register from a
-    // finished day by it.
-    CashReason motivo(connection_, prompter_, CashReasonMode::Fechamento);
+    // finished day by it. Without the count form the box is F9's only step, so it may be
+    // cancelled; after the count, "Deseja Fechar o Caixa?" was the way back.
+    CashReason motivo(connection_, prompter_, CashReasonMode::Fechamento, !settings.FechaComContagem());
     forms_.motivo.Executar(motivo);
     if (!motivo.Confirmado()) return;
     const util::DateTime agora = util::Now();

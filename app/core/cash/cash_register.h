@@ -63,7 +63,8 @@ class CashRegister {
   void btnF9Click();  // close it
 
   // Writes a withdrawal ("SANGRIA", after the supervisor's release, its slip printed once
-  // it stands) or a reinforcement ("SUPRIMENTO") of `valor` on the open register.
+  // it stands) or a reinforcement ("SUPRIMENTO") of `valor` on the open register; refused
+  // with "Valor inválido" when the balance would go beyond what the column holds.
   void movimentar_caixa(const std::string& descricao, util::Currency valor);
   // The withdrawal slip, printed twice (two print jobs).
   void imprimir_sangria(const std::string& motivo, util::Currency valor, const CurrentOperator& autorizador);

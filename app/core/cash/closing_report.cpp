@@ -13,6 +13,14 @@ constexpr const char* kOrcamento = "Orçamento";
 constexpr const char* kCancelado = "Cancelado";
 // The payment method of the cash sales and, under "MODELO 8", of the cash declared.
 constexpr const char* kDinheiro = "DINHEIRO";
+// A sale counts in the business day it was finished (CUP_DTA_EMISSAO, stamped at F2), as the
+// cash checks of that moment counted it, whenever its row was opened: a checkout left open
+// overnight opens its first sale's row before 04:00. A sale cancelled while still open (F12)
+// was never finished and counts on the day it was opened. The day's two ends are the
+// condition's parameters.
+constexpr const char* kNoDia =
+    "COALESCE(nfce.cup_dta_emissao, nfce.cup_dta_registro) >= ? AND "
+    "COALESCE(nfce.cup_dta_emissao, nfce.cup_dta_registro) < ?";
 
 // "#,##0.00" and "0.00" with the decimal comma.
 std::string Valor(util::Currency value) { return util::FormatMoneyBR(value); }
@@ -24,9 +32,11 @@ int Inteiro(const db::ResultSet& rows, std::size_t row, const char* column) {
 
 std::vector<MethodTotal> LerVendasPorForma(db::Connection& connection, int venId, const BusinessDay& dia) {
   const db::ResultSet rows = connection.Execute(
-      "SELECT cre_pagamento, SUM(cre_vlr_receber) AS total FROM receber JOIN nfce ON nfce.cup_pedido = "
-      "receber.cup_pedido WHERE nfce.cup_dta_registro >= ? AND nfce.cup_dta_registro < ? AND nfce.usu_id = ? AND "
-      "nfce.cup_status <> ? AND nfce.cup_status <> ? GROUP BY cre_pagamento ORDER BY cre_pagamento",
+      std::string("SELECT cre_pagamento, SUM(cre_vlr_receber) AS total FROM receber JOIN nfce ON nfce.cup_pedido = "
+                  "receber.cup_pedido WHERE ") +
+          kNoDia +
+          " AND nfce.usu_id = ? AND nfce.cup_status <> ? AND nfce.cup_status <> ? GROUP BY cre_pagamento "
+          "ORDER BY cre_pagamento",
       {dia.inicio, dia.fim, venId, kCancelado, kOrcamento});
   std::vector<MethodTotal> totals;
   for (std::size_t row = 0; row < rows.RowCount(); ++row) {
@@ -38,10 +48,8 @@ std::vector<MethodTotal> LerVendasPorForma(db::Connection& connection, int venId
 // The finished sales of the operator emitted in the day (with their items when `tabelas`
 // joins them) that meet `condicao`: the text, then its parameters.
 std::string VendasFinalizadas(const char* colunas, const char* tabelas, const char* condicao) {
-  return std::string("SELECT ") + colunas + " FROM " + tabelas +
-         " WHERE nfce.cup_status IN (?, ?, ?) AND nfce.cup_dta_emissao >= ? AND nfce.cup_dta_emissao < ? AND "
-         "nfce.usu_id = ? AND " +
-         condicao;
+  return std::string("SELECT ") + colunas + " FROM " + tabelas + " WHERE nfce.cup_status IN (?, ?, ?) AND " + kNoDia +
+         " AND nfce.usu_id = ? AND " + condicao;
 }
 db::Params ParametrosFinalizadas(int venId, const BusinessDay& dia) {
   return {"Finalizado", "Emitido", "Autorizado", dia.inicio, dia.fim, venId};
@@ -102,10 +110,9 @@ std::vector<RemovedItem> LerItensRetirados(db::Connection& connection, int venId
 // The total of the operator's sales of the day with `status` (qCancelado, the fiscal total).
 util::Currency TotalDasVendas(db::Connection& connection, int venId, const BusinessDay& dia, const char* status) {
   return connection
-      .Execute(
-          "SELECT SUM(cup_tot_cupom) AS total FROM nfce WHERE cup_status = ? AND cup_dta_registro >= ? AND "
-          "cup_dta_registro < ? AND usu_id = ?",
-          {status, dia.inicio, dia.fim, venId})(0, "TOTAL")
+      .Execute(std::string("SELECT SUM(cup_tot_cupom) AS total FROM nfce WHERE cup_status = ? AND ") + kNoDia +
+                   " AND usu_id = ?",
+               {status, dia.inicio, dia.fim, venId})(0, "TOTAL")
       .AsCurrency();
 }
 

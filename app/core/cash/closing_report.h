@@ -5,10 +5,10 @@
 // the cash movements, the sales per payment method (their receivables), the comparison of
 // what the system recorded with what the operator declared at the count, the sales and
 // items with a discount, the items removed from sales, the cancelled sales and the fiscal
-// total; then the footer figures of both tickets as they print ("#,##0.00", or "0.00"
-// where the ticket has it). Two tickets: the plain one (rlrMovimento_Caixa_Impressao_Ticket)
-// and the audited one (rlrCaixa_Impressao_Ticket7) of the closing models that count the
-// drawer.
+// total (a sale counted in the day it was finished, whenever its row was opened); then the
+// footer figures of both tickets as they print ("#,##0.00", or "0.00" where the ticket has
+// it). Two tickets: the plain one (rlrMovimento_Caixa_Impressao_Ticket) and the audited one
+// (rlrCaixa_Impressao_Ticket7) of the closing models that count the drawer.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "app/core/cash/closing_report_command.h"
 
+#include <cctype>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "app/core/cash/cash_settings.h"
 #include "app/core/cash/email_config.h"
 #include "util/files.h"
+#include "util/plain_text.h"
 #include "util/wait.h"
 
 namespace app {
@@ -29,6 +31,27 @@ void SalvarInteiro(ClosingReportPrinter& printer, const ClosingReport& report, c
     std::filesystem::remove(parcial, ignorado);
     throw;
   }
+}
+
+// The operator's login as a part of a file name: accents folded, and every character but
+// ASCII letters, digits, "-" and "_" written as "_".
+std::string NomeDeArquivo(const std::string& login) {
+  std::string nome = util::RemoverAcentos(login);
+  for (char& c : nome) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
+  }
+  return nome;
+}
+
+// The report's PDF in `pasta`, named by the day it reports, so the next day's never
+// replaces it: "FECHA<ddmmyy>.pdf", the name a shop knows, for the first report of the day;
+// once that file exists, "FECHA<ddmmyy>-<login>.pdf", so an operator's report never
+// replaces another operator's (an operator's later report replaces only that file).
+std::string ArquivoFechamento(const std::string& pasta, const ClosingReport& report) {
+  const std::string dia = "FECHA" + report.vDataParam.Format("ddmmyy");
+  const std::string primeiro = util::JoinPath(pasta, dia + ".pdf");
+  if (!util::FileExists(primeiro)) return primeiro;
+  return util::JoinPath(pasta, dia + "-" + NomeDeArquivo(report.operador) + ".pdf");
 }
 
 }  // namespace
@@ -53,8 +76,7 @@ void ClosingReportCommand::enviar_fechamentoEmail(const ClosingReport& report) {
     if (!ultimo || ultimo->descricao != kFinalExpediente) return;
     const std::string pasta = util::JoinPath(shopFolder_, "ArquivosEmail");
     util::ForceDirectories(pasta);
-    // Named by the day it reports, so the closing of the next day never overwrites it.
-    const std::string arquivo = util::JoinPath(pasta, "FECHA" + report.vDataParam.Format("ddmmyy") + ".pdf");
+    const std::string arquivo = ArquivoFechamento(pasta, report);
     SalvarInteiro(printer_, report, arquivo);
     enviar_arquivoEmail(arquivo, report.vDataParam);
     printer_.Imprimir(report, ClosingTicket::Auditado);

@@ -49,7 +49,9 @@ class ClosingReportCommand {
   // and nothing is output.
   void imprimir_FechamentoCaixa(bool aImprimirDireto, util::DateTime data);
   // For a day whose last movement is "FINAL EXPEDIENTE": the audited ticket as
-  // ArquivosEmail/FECHA<ddmmyy of the report date>.pdf, sent by e-mail, then printed.
+  // ArquivosEmail/FECHA<ddmmyy of the report date>.pdf, or, when a report of that day is
+  // already there, as FECHA<ddmmyy>-<operator's login>.pdf (never replacing another
+  // operator's), sent by e-mail, then printed.
   void enviar_fechamentoEmail(const ClosingReport& report);
   // Sends `aArquivo` to the recipient the operator confirms, with the settings of
   // emailConfig.ini; without that file nothing happens and nothing is said.

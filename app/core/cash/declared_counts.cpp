@@ -1,5 +1,7 @@
 #include "app/core/cash/declared_counts.h"
 
+#include <stdexcept>
+
 #include "util/datetime.h"
 
 namespace app {
@@ -43,13 +45,26 @@ std::optional<Declaration> LerDeclaracao(db::Connection& connection, int pgcxId)
 
 int gravar_pagamento_caixa(db::Transaction& transaction, int venId, int pagId, util::Currency valor,
                            const std::string& descricao) {
+  // The row comes from the shop database's own procedure, which takes the method and the
+  // operator and answers nothing. Its key is the highest among the rows this transaction
+  // wrote (RDB$RECORD_VERSION is the transaction that wrote a row's version): a row another
+  // checkout inserts meanwhile, committed or not, is never taken for this one, as it would
+  // be by reading the generator afterwards.
+  transaction.Execute("EXECUTE PROCEDURE proc_ins_pagamentos_caixa(?, ?)", {pagId, venId});
+  const db::ResultSet criada = transaction.Execute(
+      "SELECT MAX(pgcx_id) AS pgcx_id FROM pagamentos_caixa "
+      "WHERE pag_id = ? AND ven_id = ? AND rdb$record_version = CURRENT_TRANSACTION",
+      {pagId, venId});
+  if (criada(0, "PGCX_ID").IsNull())
+    throw std::runtime_error("PROC_INS_PAGAMENTOS_CAIXA não criou a declaração do pagamento");
+  const int pgcxId = static_cast<int>(criada(0, "PGCX_ID").AsInteger());
+  // Stamped with the checkout's clock, so the amount falls in the business day the
+  // checkout counts, whatever the server's clock says.
   const util::DateTime agora = util::Now();
-  const int pgcxId = static_cast<int>(
-      transaction.Execute("EXECUTE PROCEDURE proc_ins_pagamentos_caixa(?, ?, ?)", {pagId, venId, agora})(0, "NEW_ID")
-          .AsInteger());
   transaction.Execute(
-      "UPDATE pagamentos_caixa SET pgcx_descricao = ?, pgcx_dta_fechamento = ?, pgcx_valor = ? WHERE pgcx_id = ?",
-      {descricao, agora.DatePart(), valor, pgcxId});
+      "UPDATE pagamentos_caixa SET pgcx_descricao = ?, pgcx_dta_registro = ?, pgcx_dta_fechamento = ?, "
+      "pgcx_valor = ? WHERE pgcx_id = ?",
+      {descricao, agora, agora.DatePart(), valor, pgcxId});
   return pgcxId;
 }
 

@@ -3,7 +3,8 @@
 // PAGAMENTOS_CAIXA. Cash counted note by note is one row per denomination ("[2,00]" ...
 // "[100,00]") plus one for the coins ("[MOEDAS]"); any other method is one row with its
 // name. Rows are stamped with the checkout's clock, and a day's rows are those of a business
-// day (the count form's, from 06:00). Keys come from the insert itself.
+// day (from 04:00). A new row's key is the one this checkout's
+// transaction wrote, whatever other checkouts insert at the same time.
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,7 +38,8 @@ std::vector<Declaration> LerDeclaracoes(db::Connection& connection, int venId, c
 std::optional<Declaration> LerDeclaracao(db::Connection& connection, int pgcxId);
 
 // Writes one declaration inside the caller's transaction (PROC_INS_PAGAMENTOS_CAIXA, then
-// its description, amount and the day it was declared) and answers its key.
+// its description, amount, the checkout's time and the day it was declared) and answers
+// its key.
 int gravar_pagamento_caixa(db::Transaction& transaction, int venId, int pagId, util::Currency valor,
                            const std::string& descricao);
 

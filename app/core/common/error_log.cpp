@@ -1,28 +1,37 @@
 #include "app/core/common/error_log.h"
 
+#include <exception>
+
 #include "util/files.h"
+#include "util/plain_text.h"
+
+namespace {
+
+// A text with each line break turned into a space, so one error stays one line.
+std::string OneLine(std::string_view text) { return util::ReplaceLineBreaks(text, " "); }
+
+}  // namespace
 
 std::string LinhaLogErro(util::DateTime quando, std::string_view tela, std::string_view erroUsuario,
                          std::string_view erroSistema) {
-  std::string line = "[";
-  line += quando.Format("dd/mm/yyyy hh:nn:ss");
-  line += "] - TELA [";
-  line.append(tela);
-  line += "] - Erro Usuario [";
-  line.append(erroUsuario);
-  line += "] - Erro Sistema [";
-  line.append(erroSistema);
-  line += "]";
-  return line;
+  return "[" + quando.Format("dd/mm/yyyy hh:nn:ss") + "] - TELA [" + OneLine(tela) + "] - Erro Usuario [" +
+         OneLine(erroUsuario) + "] - Erro Sistema [" + OneLine(erroSistema) + "]";
 }
 
 ErrorLog::ErrorLog(std::string shopFolder, Prompter& prompter)
     : fileName_(util::JoinPath(shopFolder, "VornLogError.log")), prompter_(prompter) {}
 
 void ErrorLog::registrar_erro(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema) {
+  // The line goes first: a checkout stopped while the dialog is up keeps it.
+  std::exception_ptr falhaNoArquivo;
+  try {
+    util::AppendToFile(fileName_, LinhaLogErro(util::Now(), tela, erroUsuario, erroSistema) + "\r\n");
+  } catch (const std::exception&) {
+    falhaNoArquivo = std::current_exception();
+  }
   std::string dialog(erroUsuario);
   dialog += "\r\n";
   dialog.append(erroSistema);
   prompter_.ShowError(dialog);
-  util::AppendToFile(fileName_, LinhaLogErro(util::Now(), tela, erroUsuario, erroSistema) + "\r\n");
+  if (falhaNoArquivo) std::rethrow_exception(falhaNoArquivo);
 }

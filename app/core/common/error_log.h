@@ -1,8 +1,8 @@
 #pragma once
-// The one error report of the checkout: a dialog with the user text and the system
-// message, then one line appended to VornLogError.log in the shop folder:
-// "[DD/MM/YYYY HH:MM:SS] - TELA [s] - Erro Usuario [u] - Erro Sistema [m]" + CR LF.
-// The file is UTF-8 like every file the program writes, and is never truncated.
+// The one error report of the checkout: one line appended to VornLogError.log in the shop
+// folder, "[DD/MM/YYYY HH:MM:SS] - TELA [s] - Erro Usuario [u] - Erro Sistema [m]" + CR LF,
+// then a dialog with the user text and the system message. The file is UTF-8 like every
+// file the program writes, and is never truncated.
 #include <string>
 #include <string_view>
 
@@ -10,7 +10,7 @@
 #include "util/datetime.h"
 
 // The line for one error, without its CR LF. Date and time use "/" and ":" whatever
-// the machine's locale.
+// the machine's locale; each line break in the texts becomes a space.
 std::string LinhaLogErro(util::DateTime quando, std::string_view tela, std::string_view erroUsuario,
                          std::string_view erroSistema);
 
@@ -18,8 +18,9 @@ class ErrorLog {
  public:
   ErrorLog(std::string shopFolder, Prompter& prompter);
 
-  // Shows the dialog, then appends the line stamped with util::Now(). A failure to
-  // write the file is thrown to the caller after the dialog was closed.
+  // Appends the line stamped with util::Now(), then shows the dialog, so the line is in
+  // the file while the dialog is up. A failure to write the file is thrown to the caller
+  // after the dialog was closed.
   void registrar_erro(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema);
 
   const std::string& FileName() const { return fileName_; }

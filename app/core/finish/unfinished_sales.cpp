@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/core/common/audit_log.h"
 #include "app/core/finish/sale_finisher.h"
 #include "app/core/nfce/nfce_settings.h"
 #include "dfe/base/mascaras.h"
@@ -86,7 +87,7 @@ UnfinishedSales::UnfinishedSales(db::Connection& connection, ErrorLog& errorLog,
       shopFolder_(std::move(shopFolder)),
       journal_(shopFolder_) {}
 
-void UnfinishedSales::Oferecer(int venId, std::vector<std::string>& historico) {
+void UnfinishedSales::Oferecer(const CurrentOperator& operador, std::vector<std::string>& historico) {
   const std::vector<PaidSaleNote> notas = journal_.Notas();
   if (notas.empty() || !util::FileExists(NfceIniPath({shopFolder_, {}, {}}))) return;
   for (const PaidSaleNote& nota : notas) {
@@ -97,7 +98,7 @@ void UnfinishedSales::Oferecer(int venId, std::vector<std::string>& historico) {
           {nota.cupId});
       // Another operator's sale waits for their login; a document whose answer is still
       // unknown, for its query.
-      if (!venda.Empty() && venda(0, "VEN_ID").AsInteger() != venId) continue;
+      if (!venda.Empty() && venda(0, "VEN_ID").AsInteger() != operador.ven_id) continue;
       if (!venda.Empty() && !util::Trim(venda(0, "CUP_NFCE_CHAVE").AsString()).empty() &&
           venda(0, "CUP_STATUS").AsString() == "Emitido")
         continue;
@@ -106,18 +107,22 @@ void UnfinishedSales::Oferecer(int venId, std::vector<std::string>& historico) {
         journal_.Remover(nota.cupId);
         continue;
       }
-      Oferecer(nota, venda, historico);
+      Oferecer(nota, venda, operador, historico);
     } catch (const std::exception& e) {
       errorLog_.registrar_erro("PDV", kFalhaVendaPaga, e.what());
     }
   }
 }
 
-void UnfinishedSales::Oferecer(const PaidSaleNote& nota, const db::ResultSet& venda,
+void UnfinishedSales::Oferecer(const PaidSaleNote& nota, const db::ResultSet& venda, const CurrentOperator& operador,
                                std::vector<std::string>& historico) {
-  if (!prompter_.Ask("A venda " + std::to_string(nota.cupId) + " (" + DescricaoDaVenda(nota, venda) +
-                     ") foi paga e ficou sem NFC-e e sem cupom impresso. Emitir a NFC-e dela agora?")) {
-    journal_.Remover(nota.cupId);
+  const std::string numero = std::to_string(nota.cupId);
+  const std::optional<bool> emitir =
+      prompter_.AskOrCancel("A venda " + numero + " (" + DescricaoDaVenda(nota, venda) +
+                            ") foi paga e ficou sem NFC-e e sem cupom impresso. Emitir a NFC-e dela agora?");
+  if (!emitir) return;  // Esc: the sale is named again at the next start
+  if (!*emitir) {
+    Dispensar(nota.cupId, operador, historico);
     return;
   }
   const bool imprimir = prompter_.Ask("Imprimir Cupom?");
@@ -131,6 +136,17 @@ void UnfinishedSales::Oferecer(const PaidSaleNote& nota, const db::ResultSet& ve
   sale.venda.totCupom = venda(0, "CUP_TOT_CUPOM").AsCurrency();
   sale.venda.totTroco = venda(0, "CUP_TOT_TROCO").AsCurrency();
   if (AnunciarNFCe(nfce_.emitir_NFCe(imprimir, sale), prompter_, historico)) journal_.Remover(nota.cupId);
+}
+
+// Without its note the sale cannot be offered again: only a confirmed Não, kept in the
+// audit log, lets it go.
+void UnfinishedSales::Dispensar(int cupId, const CurrentOperator& operador, std::vector<std::string>& historico) {
+  const std::string numero = std::to_string(cupId);
+  if (!prompter_.Ask("A venda " + numero + " ficará paga sem NFC-e e não será mais oferecida para emissão. Confirma?"))
+    return;
+  if (!gravar_log(connection_, operador, prompter_, "Venda PDV Paga sem NFCe - " + numero, numero, "PDV")) return;
+  journal_.Remover(cupId);
+  historico.push_back("Venda " + numero + " sem NFCe");
 }
 
 }  // namespace app

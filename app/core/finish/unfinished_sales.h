@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/common/current_operator.h"
 #include "app/core/common/error_log.h"
 #include "app/core/common/file_journal.h"
 #include "app/core/common/prompter.h"
@@ -46,15 +47,19 @@ class UnfinishedSales {
                   std::string shopFolder);
 
   // At start, after the NFC-e sent without a recorded answer were settled and before the
-  // stock of the paid sales is posted. Each noted sale of operator `venId` still paid
-  // ("Emitido") without an NFC-e is named, asking whether to issue its NFC-e now; Sim asks
-  // "Imprimir Cupom?" and issues it as F2 does, "NFCe Gerada - N" going to `historico`. An
-  // NFC-e that fails keeps the note for the next start; Não, an issued one and a sale that
-  // has ended otherwise drop it. A shop without NFC-e settings is asked nothing.
-  void Oferecer(int venId, std::vector<std::string>& historico);
+  // stock of the paid sales is posted. Each noted sale of `operador` still paid ("Emitido")
+  // without an NFC-e is named, asking whether to issue its NFC-e now; Sim asks "Imprimir
+  // Cupom?" and issues it as F2 does, "NFCe Gerada - N" going to `historico`. Esc, and an
+  // NFC-e that fails, keep the note for the next start. Não, once confirmed, drops it: the
+  // LOGS table and `historico` keep that the sale stays without an NFC-e. An issued NFC-e
+  // and a sale that has ended otherwise drop it too. A shop without NFC-e settings is asked
+  // nothing.
+  void Oferecer(const CurrentOperator& operador, std::vector<std::string>& historico);
 
  private:
-  void Oferecer(const PaidSaleNote& nota, const db::ResultSet& venda, std::vector<std::string>& historico);
+  void Oferecer(const PaidSaleNote& nota, const db::ResultSet& venda, const CurrentOperator& operador,
+                std::vector<std::string>& historico);
+  void Dispensar(int cupId, const CurrentOperator& operador, std::vector<std::string>& historico);
 
   db::Connection& connection_;
   ErrorLog& errorLog_;

@@ -109,9 +109,7 @@ void gerar_NFCe(db::Transaction& leitura, const NfceSale& venda, const NfceIdent
     ide.cUF = pcn::UFParaCodigoUF(coluna("ESTADO"));
     if (ide.cUF < 0) throw std::invalid_argument("UF '" + coluna("ESTADO") + "' inválida");
     // The writer puts the offset of the issuer's state after dhEmi: the clock time is that offset's.
-    const std::string fuso =
-        pcn::ObterFusoHorario(identificacao.fuso, pcn::SiglaDoCodigoUF(ide.cUF), identificacao.emissao);
-    ide.dEmi = pcn::HoraNoFuso(identificacao.emissao, fuso);
+    ide.dEmi = pcn::HoraDoEstado(identificacao.fuso, pcn::SiglaDoCodigoUF(ide.cUF), identificacao.emissao);
     ide.dSaiEnt = ide.dEmi;
     ide.hSaiEnt = ide.dEmi;
     ide.cMunFG = Inteiro(coluna("CODIGO_IBGE"));

@@ -9,6 +9,7 @@
 #include "app/core/nfce/nfce_document.h"
 #include "app/core/nfce/nfce_numbering.h"
 #include "dfe/dfe_ssl.h"
+#include "nfe/answer_reason.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_recepcao.h"
@@ -167,12 +168,15 @@ NfceResult ZOViNfceIssuer::Decidir(NotaFiscal& nota, int cupId, util::Currency t
       // SEFAZ's answer stands; the journal keeps the document until it is recorded.
       Reportar(kFalhaEmitir, e.what());
     }
-    if (nfe::Denied(cStat)) Reportar(kFalhaEmitir, "NFC-e denegada: " + std::to_string(cStat) + " - " + nota.Msg());
+    if (nfe::Denied(cStat))
+      Reportar(kFalhaEmitir, "NFC-e denegada: " + std::to_string(cStat) + " - " + nfe::AnswerReason(cStat, nota.Msg()));
     return resultado;
   }
   const int resposta = componente_->WebServices().Enviar().cStat();
   if (Recusada(resposta)) {
-    Reportar(kFalhaEmitir, falhaEnvio.empty() ? componente_->WebServices().Enviar().xMotivo() : falhaEnvio);
+    Reportar(kFalhaEmitir, falhaEnvio.empty()
+                               ? nfe::AnswerReason(resposta, componente_->WebServices().Enviar().xMotivo())
+                               : falhaEnvio);
     // A number SEFAZ holds under another key is used up; the others go back.
     Devolver(nota, cupId, !nfe::Duplicate(resposta));
     return {NfceOutcome::NotAuthorised, nota.NFe.Ide.nNF, nota.NumID()};
@@ -205,8 +209,9 @@ NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency
   } else if (nfe::NotFound(componente_->WebServices().Consulta().cStat())) {
     Devolver(nota, cupId, true);
   } else {
+    const TNFeConsulta& consulta = componente_->WebServices().Consulta();
     Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo: " +
-                               componente_->WebServices().Consulta().XMotivo());
+                               nfe::AnswerReason(consulta.cStat(), consulta.XMotivo()));
   }
   return resultado;
 }

@@ -4,8 +4,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "devices/scale/scale_weight_text.h"
 #include "util/files.h"
 #include "util/ini_file.h"
+#include "util/number_format.h"
 #include "util/strings.h"
 
 namespace app {
@@ -23,6 +25,18 @@ int Ordinal(const util::IniFile& ini, const char* key, int last) {
   return value;
 }
 
+// What the message panel says for a reading that is no weight (0 or a status value).
+std::string AvisoSemPeso(double peso) {
+  if (peso == 0) return "Nenhum peso na balança. Coloque o produto e tecle F11 novamente.";
+  if (peso == devices::kWeightUnstable) return "Peso instável. Aguarde a balança estabilizar e tecle F11 novamente.";
+  if (peso == devices::kWeightNegative) return "Peso negativo na balança. Verifique a tara e tecle F11 novamente.";
+  if (peso == devices::kWeightOverload) return "Peso acima da capacidade da balança.";
+  if (peso == devices::kWeightReadError) {
+    return "A balança não respondeu. Verifique a conexão e a configuração e tecle F11 novamente.";
+  }
+  return "A balança não informou um peso válido (código " + util::DoubleToText(peso) + ").";
+}
+
 }  // namespace
 
 SaleScale::SaleScale(SaleScreen& venda, ErrorLog& errorLog, devices::TZOViBAL& balanca, std::string shopFolder)
@@ -34,6 +48,8 @@ SaleScale::SaleScale(SaleScreen& venda, ErrorLog& errorLog, devices::TZOViBAL& b
 
 void SaleScale::btnF11Click() {
   if (util::Trim(venda_.entrada.codigo).empty()) return;
+  venda_.ClearScaleNotice();
+  if (!venda_.LookUpForWeighing()) return;
   if (!configurar_balanca()) return;
   balanca_.LePeso(kTempoLeitura);
 }
@@ -63,7 +79,11 @@ bool SaleScale::configurar_balanca() {
 
 void SaleScale::ZOViBAL1LePeso(double peso, const std::string&) {
   try {
-    if (peso <= 0 || venda_.entrada.valor <= util::Currency()) return;
+    if (peso <= 0) {
+      venda_.ShowScaleNotice(AvisoSemPeso(peso));
+      return;
+    }
+    if (venda_.entrada.valor <= util::Currency()) return;
     venda_.InsertWeighed(peso);
   } catch (const std::exception& e) {
     errorLog_.registrar_erro("PDV", "Falha na Leitura do Peso", e.what());

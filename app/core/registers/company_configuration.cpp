@@ -91,9 +91,16 @@ void CompanyConfiguration::Reabrir(bool editando, const char* falha) {
 }
 
 void CompanyConfiguration::localizar_codigo_IBGE() {
+  if (!editando_) return;
   try {
-    const std::optional<std::string> codigo = dm_.CodigoIBGE(util::Trim(empresa.estado), util::Trim(empresa.cidade));
-    if (codigo && editando_) empresa.codigoIbge = *codigo;
+    if (const std::optional<std::string> codigo = dm_.CodigoIBGE(empresa.estado, empresa.cidade)) {
+      empresa.codigoIbge = *codigo;
+      return;
+    }
+    // The code kept would go into every NFC-e: the operator checks it.
+    prompter_.ShowWarning("Cidade NÃO encontrada na tabela do IBGE: " + util::Trim(empresa.cidade) + " / " +
+                          util::Trim(empresa.estado) + ".\nO COD. IBGE ficou como estava (" +
+                          util::Trim(empresa.codigoIbge) + "): confira a Cidade, a UF e o código.");
   } catch (const std::exception& e) {
     errorLog_.registrar_erro("PDV", "Falha ao Localizar Codigo do IBGE", e.what());
   }
@@ -165,13 +172,14 @@ bool CompanyConfiguration::Gravar() {
   if (!gravacao.gravarLogotipo)
     prompter_.ShowWarning("O Logotipo Selecionado Deve Ser no Formato [BMP]- Arquivo NÃO Será Salvo.");
   try {
-    // A number the shop already issued would be refused by SEFAZ as a duplicate.
+    // A number the shop already issued would be refused by SEFAZ as a duplicate: a reflex
+    // Enter keeps it out.
     if (gravacao.proximaNota) {
       const int ultimo = UltimoNumeroNFCeEmitido(connection_);
       if (*gravacao.proximaNota <= ultimo &&
-          !prompter_.Ask("O número da NFC-e " + std::to_string(*gravacao.proximaNota) +
-                         " não é maior que o da última NFC-e emitida (" + std::to_string(ultimo) +
-                         "): a SEFAZ recusará as próximas notas como duplicadas. Gravar assim mesmo?"))
+          !prompter_.AskDefaultNo("O número da NFC-e " + std::to_string(*gravacao.proximaNota) +
+                                  " não é maior que o da última NFC-e emitida (" + std::to_string(ultimo) +
+                                  "): a SEFAZ recusará as próximas notas como duplicadas. Gravar assim mesmo?"))
         return false;
     }
     const std::string arquivo = ArquivoNFCe();

@@ -33,7 +33,8 @@ class CompanyConfiguration {
   void btnFecharClick();         // "FECHAR TELA", "Sair", Esc
   void edtCod_IBGEExit();
   void btnOpenPathXMLClick();  // "ABRIR PASTA DO XML"
-  // The IBGE code of the typed state and city into "COD. IBGE", while editing.
+  // The IBGE code of the typed state and city into "COD. IBGE", while editing; accents and
+  // case are ignored. A city the table lacks keeps the typed code, with a warning.
   void localizar_codigo_IBGE();
   // A CPF of 11 digits or a CNPJ of 14 with valid check digits, not all one digit repeated.
   static bool documento_valido(const std::string& documento);

@@ -2,6 +2,8 @@
 
 #include "app/core/common/conflict_retry.h"
 #include "app/core/nfce/nfce_numbering.h"
+#include "dfe/base/municipios.h"
+#include "util/strings.h"
 
 namespace app {
 
@@ -24,10 +26,17 @@ CompanyRow TdmEmpresa::tblEmpresa() {
 std::optional<int> TdmEmpresa::tblConfig2() { return ProximoNumeroNFCe(connection_); }
 
 std::optional<std::string> TdmEmpresa::CodigoIBGE(const std::string& uf, const std::string& cidade) {
-  const db::ResultSet row =
-      connection_.Execute("SELECT ibge_id_municipio FROM ibge WHERE ibge_uf = ? AND ibge_municipio = ?", {uf, cidade});
-  if (row.Empty()) return std::nullopt;
-  return row(0, "IBGE_ID_MUNICIPIO").AsString();
+  // A state has at most a few hundred municipalities: its names are compared here, folded
+  // as the typed city is, whatever accents and case the table and the operator wrote.
+  const db::ResultSet rows = connection_.Execute(
+      "SELECT ibge_id_municipio, ibge_municipio FROM ibge WHERE UPPER(TRIM(ibge_uf)) = ? ORDER BY ibge_id_municipio",
+      {util::UpperCase(util::Trim(uf))});
+  const std::string procurada = dfe::NomeComparavel(cidade);
+  if (procurada.empty()) return std::nullopt;
+  for (std::size_t i = 0; i < rows.RowCount(); ++i)
+    if (dfe::NomeComparavel(rows(i, "IBGE_MUNICIPIO").AsString()) == procurada)
+      return rows(i, "IBGE_ID_MUNICIPIO").AsString();
+  return std::nullopt;
 }
 
 std::optional<OperatorLogin> TdmEmpresa::Usuario(int venId) {

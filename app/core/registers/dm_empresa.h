@@ -91,7 +91,8 @@ class TdmEmpresa {
   CompanyRow tblEmpresa();
   // NFCE_NOTA: the next NFC-e number; nothing without the configuration row.
   std::optional<int> tblConfig2();
-  // The IBGE code of `cidade` in the state `uf`, both as typed.
+  // The IBGE code of `cidade` in the state `uf`, accents, case and surrounding blanks
+  // ignored; nothing when the state has no municipality of that name.
   std::optional<std::string> CodigoIBGE(const std::string& uf, const std::string& cidade);
   // The operator `venId` when he may log in (VEN_USUARIO 'T').
   std::optional<OperatorLogin> Usuario(int venId);

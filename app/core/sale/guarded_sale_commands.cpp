@@ -64,15 +64,17 @@ GuardedSaleCommands::GuardedSaleCommands(SaleScreen& screen, db::Connection& con
   screen_.liberar_cancelar_venda = [this] { return permissoes_.liberar_cancelar_venda().liberado; };
 }
 
-std::optional<GuardedSaleCommands::Pedido> GuardedSaleCommands::PerguntarDesconto(const CaixasDesconto& caixas) {
-  const std::optional<std::string> opcao = prompter_.Input(caixas.tituloOpcao, caixas.textoOpcao, "1");
+std::optional<GuardedSaleCommands::Pedido> GuardedSaleCommands::PerguntarDesconto(const CaixasDesconto& caixas,
+                                                                                  const std::string& item) {
+  const std::string antes = item.empty() ? std::string() : item + "\n";
+  const std::optional<std::string> opcao = prompter_.Input(caixas.tituloOpcao, antes + caixas.textoOpcao, "1");
   std::optional<std::string> quantia;
   TipoDesconto tipo = TipoDesconto::Percentual;
   if (opcao == "1") {
-    quantia = prompter_.Input(caixas.percentual, caixas.percentual, "0");
+    quantia = prompter_.Input(caixas.percentual, antes + caixas.percentual, "0");
   } else if (opcao == "2") {
     tipo = TipoDesconto::Valor;
-    quantia = prompter_.Input(caixas.tituloValor, caixas.textoValor, "0");
+    quantia = prompter_.Input(caixas.tituloValor, antes + caixas.textoValor, "0");
   }
   if (!quantia) return std::nullopt;
   const std::optional<util::Currency> valor = LerValorDigitado(*quantia);
@@ -85,7 +87,10 @@ void GuardedSaleCommands::DescontonoItem1Click() {
     if (!permissoes_.liberar_desconto().liberado) return;
     const std::optional<std::size_t> linha = screen_.ItemSelecionado();
     if (!linha || screen_.itens(*linha, "PRO_ID").AsInteger() < 1) return;
-    const std::optional<Pedido> pedido = PerguntarDesconto(kCaixasItem);
+    // The boxes name the item, as F4's dialog does: the grid's current row may not be the last one rung up.
+    const std::optional<Pedido> pedido =
+        PerguntarDesconto(kCaixasItem, "ITEM: " + screen_.itens(*linha, "PRO_COD_INTERNO").AsString() + " - " +
+                                           screen_.itens(*linha, "PRO_DESCRICAO").AsString());
     if (!pedido) return;
     const int icuId = static_cast<int>(screen_.itens(*linha, "ICU_ID").AsInteger());
     const util::Currency preco = screen_.itens(*linha, "ICU_VLR_PRODUTO").AsCurrency();
@@ -111,7 +116,7 @@ void GuardedSaleCommands::DescontonoTotal1Click() {
   try {
     if (!permissoes_.liberar_desconto().liberado) return;
     if (screen_.total < util::Currency::Parse("0.01")) return;
-    const std::optional<Pedido> pedido = PerguntarDesconto(kCaixasTotal);
+    const std::optional<Pedido> pedido = PerguntarDesconto(kCaixasTotal, "");
     if (!pedido) return;
     screen_.pnlDescontoVisivel = true;
     if (pedido->quantia.IsZero() && screen_.totalDesconto > util::Currency()) {

@@ -8,6 +8,7 @@
 // Failures are reported through the error routine with each command's own user text;
 // questions and input boxes go through the Prompter.
 #include <optional>
+#include <string>
 
 #include "app/core/common/current_operator.h"
 #include "app/core/common/error_log.h"
@@ -40,9 +41,10 @@ class GuardedSaleCommands {
     TipoDesconto tipo;
     util::Currency quantia;
   };
-  // The option box, then the percentage or amount box; nothing when the operator
-  // cancelled, answered another option or typed a number beyond money.
-  std::optional<Pedido> PerguntarDesconto(const CaixasDesconto& caixas);
+  // The option box, then the percentage or amount box, their prompts under the line naming
+  // `item` (none when empty); nothing when the operator cancelled, answered another option
+  // or typed a number beyond money.
+  std::optional<Pedido> PerguntarDesconto(const CaixasDesconto& caixas, const std::string& item);
 
   SaleScreen& screen_;
   db::Connection& connection_;

@@ -21,10 +21,17 @@ void RetirarItem(db::Connection& connection, int icuId, int cupPedido, const Cur
   InserirLog(transaction, operador,
              "Item PDV Retirado - " + item(0, "PRO_COD_INTERNO").AsString() + " | " + std::to_string(cupPedido),
              util::FormatFixed(item(0, "TOTAL_PRODUTO").AsDouble(), 2), "PDV");
-  transaction.Execute("EXECUTE PROCEDURE proc_ins_item_cancelado(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      {"ITEM RETIRADO", "VORNPDV", item(0, "ICU_QTD_PRODUTO").AsDouble(),
-                       item(0, "ICU_VLR_PRODUTO").AsDouble(), operador.ven_id, autorizador.ven_id,
-                       item(0, "CUP_ID").AsInteger(), icuId, item(0, "PRO_ID").AsInteger(), util::Now()});
+  transaction.Execute(
+      "EXECUTE PROCEDURE proc_ins_item_cancelado(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {"ITEM RETIRADO", "VORNPDV", item(0, "ICU_QTD_PRODUTO").AsDouble(), item(0, "ICU_VLR_PRODUTO").AsDouble(),
+       operador.ven_id, autorizador.ven_id, item(0, "CUP_ID").AsInteger(), icuId, item(0, "PRO_ID").AsInteger()});
+  // The shop database's procedure stamps the row with the server's time and answers
+  // nothing; the row this transaction wrote for the item (RDB$RECORD_VERSION is the
+  // transaction that wrote a row's version, so no other checkout's row is touched) takes
+  // the checkout's clock, so the removal falls in the business day the checkout counts.
+  transaction.Execute(
+      "UPDATE item_cancelado SET ican_dta_registro = ? WHERE icu_id = ? AND rdb$record_version = CURRENT_TRANSACTION",
+      {util::Now(), icuId});
   transaction.Execute("DELETE FROM item_nfce WHERE icu_id = ?", {icuId});
   transaction.Commit();
 }

@@ -16,6 +16,12 @@
 #include "util/number_format.h"
 #include "util/strings.h"
 
+namespace {
+
+constexpr const char* kModoDevolucao = "MODO DEVOLUÇÃO ATIVO";
+
+}  // namespace
+
 SaleScreen::SaleScreen(db::Connection& vendas, ErrorLog& errorLog, Prompter& prompter, ProductChooser& chooser,
                        const CurrentOperator& operador)
     : vendas_(vendas), errorLog_(errorLog), prompter_(prompter), chooser_(chooser), operador_(operador) {}
@@ -126,8 +132,28 @@ void SaleScreen::limpar_campos_produto() {
 }
 
 void SaleScreen::Devoluo1Click() {
+  // A scale notice in the panel is no return mode to switch off.
+  ClearScaleNotice();
   pnlMsgUsuarioVisivel = !pnlMsgUsuarioVisivel;
-  lblmsgUsuario = "MODO DEVOLUÇÃO ATIVO";
+  lblmsgUsuario = kModoDevolucao;
+}
+
+void SaleScreen::ShowScaleNotice(const std::string& aviso) {
+  ClearScaleNotice();
+  avisoBalanca_ = ModoDevolucao() ? std::string(kModoDevolucao) + " - " + aviso : aviso;
+  lblmsgUsuario = avisoBalanca_;
+  pnlMsgUsuarioVisivel = true;
+}
+
+void SaleScreen::ClearScaleNotice() {
+  if (pnlMsgUsuarioVisivel && !avisoBalanca_.empty() && lblmsgUsuario == avisoBalanca_) {
+    if (ModoDevolucao()) {
+      lblmsgUsuario = kModoDevolucao;
+    } else {
+      pnlMsgUsuarioVisivel = false;
+    }
+  }
+  avisoBalanca_.clear();
 }
 
 bool SaleScreen::verificar_ItemDevolucao() {
@@ -193,11 +219,7 @@ void SaleScreen::incluir_item() {
   try {
     if (!venda.IsOpen()) throw std::runtime_error("Nenhuma venda aberta");
     if (!verificar_estoque() || !verificar_caixa_aberto()) return;
-    // The code field still names the chosen product (the database ignores trailing blanks
-    // of a stored code as well).
-    if (!escolhido_ || util::Trim(escolhido_->codInterno) != util::Trim(entrada.codigo)) {
-      throw std::runtime_error(kProdutoNaoLocalizado);
-    }
+    if (!ProdutoNosCampos()) throw std::runtime_error(kProdutoNaoLocalizado);
     double quantidade = entrada.quantidade == 0 ? 1 : entrada.quantidade;
     if (ModoDevolucao()) quantidade = -quantidade;
     entrada.quantidade = quantidade;
@@ -209,6 +231,7 @@ void SaleScreen::incluir_item() {
     perguntar_CPFCNPJ();
     calcular_total();
     foco_ = EntryField::Codigo;
+    ClearScaleNotice();
     desativar_balanca();
   } catch (const std::exception& e) {
     Report("Falha Incluir Item", e);
@@ -234,34 +257,55 @@ void SaleScreen::InsertWeighed(double peso) {
   entrada.qtdDecimais = 2;
 }
 
+bool SaleScreen::ProdutoNosCampos() const {
+  // The database ignores trailing blanks of a stored code as well.
+  return escolhido_ && util::Trim(escolhido_->codInterno) == util::Trim(entrada.codigo);
+}
+
 bool SaleScreen::ProntoParaIncluir() const {
   return !util::Trim(entrada.codigo).empty() && entrada.quantidade > 0 && entrada.valor > util::Currency();
+}
+
+std::optional<CodeLookup> SaleScreen::PreencherPorCodigo() {
+  const ProductLookup lookup(vendas_, LerConfiguracaoEtiqueta(vendas_, {entrada.codigo}));
+  CodeLookup found = lookup.PorCodigo(entrada.codigo);
+  entrada.codigo = found.codigo;
+  if (found.rows.RowCount() != 1) {
+    NaoLocalizado(EntryField::Codigo);
+    return std::nullopt;
+  }
+  preencher_produto(ProductRow::FromSearch(found.rows, 0));
+  return found;
 }
 
 void SaleScreen::edtCod_ProdutoExit() {
   if (util::Trim(entrada.codigo).empty()) return;
   try {
-    const ProductLookup lookup(vendas_, LerConfiguracaoEtiqueta(vendas_, {entrada.codigo}));
-    const CodeLookup found = lookup.PorCodigo(entrada.codigo);
-    entrada.codigo = found.codigo;
-    if (found.rows.RowCount() != 1) {
-      NaoLocalizado(EntryField::Codigo);
-      return;
-    }
-    const ProductRow product = ProductRow::FromSearch(found.rows, 0);
-    preencher_produto(product);
+    const std::optional<CodeLookup> found = PreencherPorCodigo();
+    if (!found) return;
+    const ProductRow product = ProductRow::FromSearch(found->rows, 0);
     const bool vendaImediata = !util::Trim(entrada.codigo).empty() && !product.IsDiversos() &&
-                               entrada.valor > util::Currency() && found.labelCents == 0;
-    if (!found.byInternalCode) entrada.quantidade = 1;
+                               entrada.valor > util::Currency() && found->labelCents == 0;
+    if (!found->byInternalCode) entrada.quantidade = 1;
     if (vendaImediata) {
       entrada.quantidade = 1;
       incluir_item();
     }
-    if (found.labelCents > 0 && !product.IsDiversos() && entrada.valor > util::Currency()) {
-      InserirPesado(product, found.labelCents);
+    if (found->labelCents > 0 && !product.IsDiversos() && entrada.valor > util::Currency()) {
+      InserirPesado(product, found->labelCents);
     }
   } catch (const std::exception& e) {
     Report("Falha Consulta ID Produto", e);
+  }
+}
+
+bool SaleScreen::LookUpForWeighing() {
+  if (ProdutoNosCampos()) return true;
+  try {
+    return PreencherPorCodigo().has_value();
+  } catch (const std::exception& e) {
+    Report("Falha Consulta ID Produto", e);
+    return false;
   }
 }
 

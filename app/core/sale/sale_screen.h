@@ -17,6 +17,7 @@
 #include "app/core/finish/payment_entry.h"
 #include "app/core/sale/entry_fields.h"
 #include "app/core/sale/product_chooser.h"
+#include "app/core/sale/product_lookup.h"
 #include "app/core/sale/product_row.h"
 #include "app/core/sale/sale_record.h"
 #include "app/core/sale/sale_settings.h"
@@ -56,6 +57,14 @@ class SaleScreen {
   // Inserts the product being entered with a weighed quantity: `peso` to three decimals,
   // shown with three while it is inserted and with two afterwards.
   void InsertWeighed(double peso);
+  // The product F11 weighs: when the code field does not name the product in the fields (a
+  // code typed and not looked up yet), the code is looked up as leaving the field does, but
+  // nothing is inserted. True when a product is in the fields to be weighed.
+  bool LookUpForWeighing();
+  // Why the scale gave no weight, in the message panel (after the return mode's text while
+  // that mode is on), until the next weighing, the next item inserted or the next sale.
+  void ShowScaleNotice(const std::string& aviso);
+  void ClearScaleNotice();
   util::Currency Consultar_EstoqueServer(const std::string& aProID);
 
   // The price typed in edtVlr_Produto (unlocked for "DIVERSOS"), in pt-BR form; a text
@@ -128,8 +137,13 @@ class SaleScreen {
   void Report(const char* userText, const std::exception& e);
   void EscolherEPreencher(const db::ResultSet& rows, const std::string& index, const std::string& text);
   void InserirPesado(const ProductRow& product, long long labelCents);
+  // The code field's product looked up and put in the fields; nothing (the operator warned)
+  // when no single product has that code.
+  std::optional<CodeLookup> PreencherPorCodigo();
   bool Diversos() const { return entrada.produto == "DIVERSOS"; }
   bool ProntoParaIncluir() const;
+  // The code field still names the product chosen for the fields.
+  bool ProdutoNosCampos() const;
   void NaoLocalizado(EntryField focus);
 
   db::Connection& vendas_;
@@ -140,4 +154,5 @@ class SaleScreen {
   std::optional<ProductRow> escolhido_;
   EntryField foco_ = EntryField::None;
   bool fechar_ = false;
+  std::string avisoBalanca_;  // the scale notice as the message panel shows it; empty when none
 };

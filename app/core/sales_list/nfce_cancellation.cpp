@@ -5,6 +5,7 @@
 
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/core/sales_list/authorised_xml.h"
+#include "nfe/answer_reason.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_envio_evento.h"
@@ -17,14 +18,56 @@ namespace {
 
 constexpr const char* kJustificativa = "Cancelamento de NFCE";
 
-// Whether SEFAZ holds the NFC-e of `chave` cancelled; false also when it cannot be asked.
-bool CanceladaNaSefaz(TZOViNFe& componente, const std::string& chave) {
+// Whether SEFAZ holds the NFC-e of `chave` cancelled in its environment `ambiente`; false
+// also when it cannot be asked or its answer is not about that key.
+bool CanceladaNaSefaz(TZOViNFe& componente, const std::string& chave, pcn::TpcnTipoAmbiente ambiente) {
   try {
-    componente.Consultar(chave);
+    if (!componente.Consultar(chave)) return false;
   } catch (const std::exception&) {
     return false;
   }
-  return nfe::Cancelled(componente.WebServices().Consulta().cStat());
+  const TNFeConsulta& consulta = componente.WebServices().Consulta();
+  return nfe::Cancelled(consulta.cStat()) && consulta.TpAmb() == ambiente;
+}
+
+// What SEFAZ's answer to the cancellation `enviado` of the NFC-e of `chave` (in environment
+// `ambiente`) says of it. It is registered only by a batch SEFAZ processed (128) holding
+// the entry of exactly this event (this key, type 110111, the sequence sent and the
+// document's environment; the event service matches it, and gives nothing from an answer
+// it could not read whole) with the status of a cancellation registered and linked
+// (nfe::EventLinked). `falha` is what the send raised, empty when it raised nothing.
+NfceCancellation LerResposta(const TNFeEnvEvento& envio, const nfe::TInfEventoCollectionItem& enviado,
+                             const std::string& chave, pcn::TpcnTipoAmbiente ambiente, const std::string& falha) {
+  NfceCancellation resultado;
+  if (envio.cStat() != 0 && !nfe::EventBatchProcessed(envio.cStat())) {
+    resultado.motivo = "a SEFAZ não processou o lote de eventos: " + std::to_string(envio.cStat()) + " - " +
+                       nfe::AnswerReason(envio.cStat(), envio.xMotivo());
+    return resultado;
+  }
+  if (!falha.empty()) {
+    resultado.motivo = falha;
+    return resultado;
+  }
+  const nfe::TRetInfEvento& resposta = enviado.RetInfEvento;
+  if (resposta.cStat == 0) {
+    resultado.motivo = "a resposta da SEFAZ não traz o cancelamento da NFC-e " + chave + " (evento 110111, sequência " +
+                       std::to_string(enviado.InfEvento.nSeqEvento) + ", ambiente " +
+                       pcn::TipoAmbienteParaTexto(ambiente) + ")";
+    return resultado;
+  }
+  if (resposta.tpAmb != ambiente) {
+    resultado.motivo = "a resposta da SEFAZ ao cancelamento é do ambiente " +
+                       pcn::TipoAmbienteParaTexto(resposta.tpAmb) + ", não do ambiente " +
+                       pcn::TipoAmbienteParaTexto(ambiente) + " da NFC-e";
+    return resultado;
+  }
+  if (!nfe::EventLinked(resposta.cStat)) {
+    resultado.answer = CancellationAnswer::Refused;
+    resultado.motivo = nfe::AnswerReason(resposta.cStat, resposta.xMotivo);
+    return resultado;
+  }
+  resultado.answer = CancellationAnswer::Registered;
+  return resultado;
 }
 
 }  // namespace
@@ -36,35 +79,31 @@ NfceCancellation CancelarNFCe(ZOViNfceIssuer& nfce, const std::string& chave, in
   notas.Clear();
   const std::string arquivo = ArquivoNFCeAutorizada(componente, chave, emissao);
   if (!notas.LoadFromFile(arquivo, false)) throw std::runtime_error("Nenhuma NFC-e no arquivo " + arquivo);
+  const pcn::TpcnTipoAmbiente ambiente = notas.Items(0).NFe.Ide.tpAmb;
 
   nfe::TEventoNFe& eventos = componente.EventoNFe();
   eventos.Evento.Clear();
   eventos.idLote = nota;
-  nfe::TInfEvento& evento = eventos.Evento.New().InfEvento;
-  evento.dhEvento = util::Now();
+  nfe::TInfEventoCollectionItem& enviado = eventos.Evento.New();
+  nfe::TInfEvento& evento = enviado.InfEvento;
+  // The event names the sale's own key: the component refuses it when the file loaded holds
+  // another document.
+  evento.chNFe = chave;
+  evento.dhEvento = componente.EventTimeFor(chave);
   evento.tpEvento = pcn::TpcnTpEvento::teCancelamento;
   evento.detEvento.xJust = kJustificativa;
   TNFeEnvEvento& envio = componente.WebServices().EnvEvento();
   envio.Clear();
 
-  NfceCancellation resultado;
+  std::string falha;
   try {
     componente.EnviarEvento(nota);
   } catch (const std::exception& e) {
-    resultado.motivo = e.what();
+    falha = e.what();
   }
-  const nfe::TRetInfEventoCollection& respostas = envio.EventoRetorno().retEvento;
-  if (respostas.Count() > 0 && nfe::EventRegistered(respostas[0].RetInfEvento.cStat)) {
-    resultado.answer = CancellationAnswer::Registered;
-    return resultado;
-  }
-  const bool respondido = respostas.Count() > 0 && resultado.motivo.empty();
-  if (respondido) resultado.motivo = respostas[0].RetInfEvento.xMotivo;
-  if (CanceladaNaSefaz(componente, chave)) {
-    resultado.answer = CancellationAnswer::AlreadyCancelled;
-  } else {
-    resultado.answer = respondido ? CancellationAnswer::Refused : CancellationAnswer::Failed;
-  }
+  NfceCancellation resultado = LerResposta(envio, enviado, chave, ambiente, falha);
+  if (resultado.answer == CancellationAnswer::Registered) return resultado;
+  if (CanceladaNaSefaz(componente, chave, ambiente)) resultado.answer = CancellationAnswer::AlreadyCancelled;
   return resultado;
 }
 

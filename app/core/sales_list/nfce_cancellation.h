@@ -1,9 +1,11 @@
 #pragma once
 // The cancellation of an authorised NFC-e at SEFAZ through the NF-e component of the
 // checkout's issuer (the fiscal half of cancelar_NFCe): the authorised XML loaded, one
-// cancellation event sent, and SEFAZ's answer read through the status classes. A
-// cancellation SEFAZ registered before (its answer lost, or the sale's update failed
-// afterwards) is found by a query of the key, so the sale can still be completed.
+// cancellation event of its key sent, dated on the clock of the key's state, and SEFAZ's
+// answer read through the status classes. Only a registered cancellation of exactly this
+// document counts; a cancellation SEFAZ registered before (its answer lost, or the sale's
+// update failed afterwards) is found by a query of the key, so the sale can still be
+// completed.
 #include <string>
 
 #include "util/datetime.h"
@@ -13,10 +15,10 @@ namespace app {
 class ZOViNfceIssuer;
 
 enum class CancellationAnswer {
-  Registered,        // SEFAZ registered this cancellation (nfe::EventRegistered)
+  Registered,        // SEFAZ registered and linked this cancellation (nfe::EventLinked)
   AlreadyCancelled,  // not this event, but SEFAZ holds the NFC-e cancelled (nfe::Cancelled)
-  Refused,           // SEFAZ answered the event without registering it: `motivo` is its xMotivo
-  Failed,            // no answer about the event: `motivo` is the failure
+  Refused,           // SEFAZ answered the event without registering it: `motivo` is its reason
+  Failed,            // no answer about the event that counts: `motivo` says why
 };
 
 struct NfceCancellation {

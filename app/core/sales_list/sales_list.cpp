@@ -1,5 +1,6 @@
 #include "app/core/sales_list/sales_list.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -55,6 +56,12 @@ void SalesList::Listar(const SalesFilter& filtro, std::optional<int> manter) {
   linha = qLista_.Empty() ? std::nullopt : std::optional<std::size_t>(0);
   for (std::size_t row = 0; manter && row < qLista_.RowCount(); ++row)
     if (qLista_(row, "CUP_ID").AsInteger() == *manter) linha = row;
+}
+
+void SalesList::MoverLinha(int passo) {
+  if (qLista_.Empty()) return;
+  const std::size_t atual = linha.value_or(0);
+  linha = passo < 0 ? (atual > 0 ? atual - 1 : 0) : std::min(atual + 1, qLista_.RowCount() - 1);
 }
 
 void SalesList::btnPesquisarClick() {

@@ -44,6 +44,10 @@ class SalesList {
   const db::ResultSet& qLista() const { return qLista_; }
   util::Currency edtTotal() const { return total_; }
 
+  // The arrows typed in a filter field: the selected row one up (`passo` -1) or down (1),
+  // staying within the list.
+  void MoverLinha(int passo);
+
   void btnPesquisarClick();  // F5: a number or a date that cannot be read is shown; the list stays
   void btnImprimirClick();   // F2
   void btnCancelarClick();   // F4, after "Deseja Cancelar a Venda Selecionada?"

@@ -27,12 +27,14 @@ TefResult NaoRegistrado(TefOutcome outcome) {
 }  // namespace
 
 // One operation of the form at a time: a second one, which only a window event could start
-// while the first waits, is refused.
+// while the first waits, is refused. Each starts with an empty log, so what the form shows
+// (an error of this operation above all) is never read against an earlier one's lines.
 class TefScreen::Operacao {
  public:
   explicit Operacao(TefScreen& tela) : tela_(tela) {
     if (tela_.emOperacao_) throw std::runtime_error("Operação TEF em andamento");
     tela_.emOperacao_ = true;
+    tela_.MemMsg.clear();
   }
   ~Operacao() { tela_.emOperacao_ = false; }
   Operacao(const Operacao&) = delete;
@@ -84,7 +86,6 @@ void TefScreen::Iniciar_Config_TEF() {
   const std::string arquivo = TefConfigFile(shopFolder_);
   if (!util::FileExists(arquivo)) return;
   const TefMerchant empresa = ReadTefMerchant(conexao_);
-  MemMsg.clear();
   ApplyTefSettings(ZOViTEFAPI, util::IniFile(arquivo), shopFolder_, empresa);
   devices::ConfigurePosPrinter(ZOViPosPrinter, shopFolder_);
   GravarLog("Inicializar Executado");

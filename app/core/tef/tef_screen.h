@@ -69,7 +69,7 @@ class TefScreen : public TefTerminal {
   void FormClose();       // closing deactivates the printer and the TEF
 
   // What the form shows.
-  std::vector<std::string> MemMsg;  // the log
+  std::vector<std::string> MemMsg;  // the log of the operation running or last run
   std::string lblMensagemCliente;
   std::string lblMensagemOperador;
   std::string pnlOperacao;  // the payment method

@@ -78,7 +78,7 @@ void ApplyTefSettings(TZOViTEFAPI& tef, const util::IniFile& ini, const std::str
     if (trabalho.empty())
       payGo->SetDiretorioTrabalho(folder + "PGWeb");
     else
-      payGo->SetDiretorioTrabalho(trabalho.starts_with('/') ? trabalho : folder + trabalho);
+      payGo->SetDiretorioTrabalho(trabalho.starts_with('/') ? trabalho : util::JoinPath(shopFolder, trabalho));
   }
 }
 

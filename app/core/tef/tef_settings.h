@@ -31,7 +31,7 @@ TefMerchant ReadTefMerchant(db::Connection& connection);
 
 // Selects the PayGo Web driver and applies the keys of `ini` in the file's order, then the
 // application's and the merchant's data, then the driver's working folder (DiretorioTrabalho:
-// empty is the folder "PGWeb" of the TEF folder, a relative path is taken in the TEF folder).
+// empty is "TEF/PGWeb" of the shop folder, a relative path is taken in the shop folder).
 // The response files and the log go to the TEF folder. A policy out of its range raises,
 // naming the key, before anything is applied.
 void ApplyTefSettings(TZOViTEFAPI& tef, const util::IniFile& ini, const std::string& shopFolder,

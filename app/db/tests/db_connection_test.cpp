@@ -115,13 +115,8 @@ TEST_F(DbConnectionTest, EachProcedureCreatesOneRowAndReturnsItsKey) {
        {1, 0, 0.0, 0.0, nullptr, 0, 0.0},
        "ITEM_NFCE",
        "ICU_ID"},
-      {"EXECUTE PROCEDURE PROC_INS_ITEM_CANCELADO(?, ?, ?, ?, ?, ?, ?, ?, ?)",
-       {"ITEM RETIRADO", "VORNPDV", "2.00", "3.50", 5, 6, 1, 1, 9},
-       "ITEM_CANCELADO",
-       "ICAN_ID"},
       {"EXECUTE PROCEDURE PROC_INS_HIST_PRODUTO", {}, "HISTORICO_PRODUTO", "HIS_ID"},
       {"EXECUTE PROCEDURE PROC_INS_RECEBER", {}, "RECEBER", "CRE_ID"},
-      {"EXECUTE PROCEDURE PROC_INS_PAGAMENTOS_CAIXA(?, ?)", {2, 5}, "PAGAMENTOS_CAIXA", "PGCX_ID"},
   };
   for (const ProcedureCase& c : cases) {
     SCOPED_TRACE(c.call);
@@ -131,6 +126,44 @@ TEST_F(DbConnectionTest, EachProcedureCreatesOneRowAndReturnsItsKey) {
     const std::string count = std::string("SELECT COUNT(*) AS N FROM ") + c.table + " WHERE " + c.key + " = ?";
     EXPECT_EQ(connection.Execute(count, {first})(0, "N").AsInteger(), 1);
     EXPECT_EQ(connection.Execute(std::string("SELECT COUNT(*) AS N FROM ") + c.table)(0, "N").AsInteger(), 2);
+  }
+}
+
+// The removed-item and cash-count procedures have the signature the shops' own databases
+// give them: their arguments only, no output.
+TEST_F(DbConnectionTest, TheRemovedItemAndCashCountProceduresTakeTheShopsArgumentsAndAnswerNothing) {
+  struct Case {
+    const char* procedure;
+    const char* call;
+    db::Params args;
+    const char* table;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"PROC_INS_ITEM_CANCELADO",
+       "EXECUTE PROCEDURE PROC_INS_ITEM_CANCELADO(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+       {"ITEM RETIRADO", "VORNPDV", "2.00", "3.50", 5, 6, 1, 1, 9},
+       "ITEM_CANCELADO",
+       "ICAN_ID"},
+      {"PROC_INS_PAGAMENTOS_CAIXA",
+       "EXECUTE PROCEDURE PROC_INS_PAGAMENTOS_CAIXA(?, ?)",
+       {2, 5},
+       "PAGAMENTOS_CAIXA",
+       "PGCX_ID"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.procedure);
+    const db::ResultSet parameters = connection.Execute(
+        "SELECT RDB$PARAMETER_TYPE AS KIND, COUNT(*) AS N FROM RDB$PROCEDURE_PARAMETERS "
+        "WHERE RDB$PROCEDURE_NAME = ? GROUP BY RDB$PARAMETER_TYPE",
+        {c.procedure});
+    ASSERT_EQ(parameters.RowCount(), 1u) << "inputs only";
+    EXPECT_EQ(parameters(0, "KIND").AsInteger(), 0);
+    EXPECT_EQ(parameters(0, "N").AsInteger(), static_cast<std::int64_t>(c.args.size()));
+    EXPECT_TRUE(connection.Execute(c.call, c.args).Empty());
+    EXPECT_TRUE(connection.Execute(c.call, c.args).Empty());
+    const std::string keys = std::string("SELECT COUNT(DISTINCT ") + c.key + ") AS N FROM " + c.table;
+    EXPECT_EQ(connection.Execute(keys)(0, "N").AsInteger(), 2);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ui/common/default_printer.h"
+#include "app/ui/common/print_preview_keys.h"
 #include "util/number_format.h"
 
 namespace app {
@@ -225,6 +226,12 @@ QString Titulo(const ClosingReport& report) {
   return "Fechamento do Caixa " + Q(util::FormatDateBR(report.vDataParam));
 }
 
+// The preview's document name, from which its print dialog proposes the PDF file's name:
+// the date without the slashes that a file name cannot hold.
+QString NomeDocumento(const ClosingReport& report) {
+  return "Fechamento do Caixa " + Q(report.vDataParam.Format("dd-mm-yyyy"));
+}
+
 // Paints on `device`; false when the device cannot be painted on.
 bool Pintar(QPagedPaintDevice& device, const ClosingReport& report, ClosingTicket ticket) {
   QPainter painter;
@@ -268,7 +275,7 @@ void QtClosingReportPrinter::Imprimir(const ClosingReport& report, ClosingTicket
 
 void QtClosingReportPrinter::Visualizar(const ClosingReport& report) {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(Titulo(report));
+  printer.setDocName(NomeDocumento(report));
   Preparar(printer);
   // Over the count form when it asks for the preview, otherwise over the sale screen.
   QWidget* sobre = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent_.Window();
@@ -276,6 +283,7 @@ void QtClosingReportPrinter::Visualizar(const ClosingReport& report) {
   dialog.setWindowTitle(Titulo(report));
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                    [&report](QPrinter* destino) { Pintar(*destino, report, ClosingTicket::Auditado); });
+  ImprimirPeloTeclado(dialog);
   dialog.exec();
 }
 

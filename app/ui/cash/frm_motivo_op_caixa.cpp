@@ -1,6 +1,7 @@
 #include "app/ui/cash/frm_motivo_op_caixa.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpressionValidator>
 #include <utility>
@@ -48,6 +49,9 @@ TFrm_Motivo_Op_Caixa::TFrm_Motivo_Op_Caixa(app::CashReason& tela, ErrorLog& erro
   cbxFechamento->setEnabled(tela_.FechamentoHabilitado());
   btnConfirmar = new QPushButton("Confirmar", this);
   btnConfirmar->setObjectName("btnConfirmar");
+  btnCancelar = new QPushButton("Cancelar", this);
+  btnCancelar->setObjectName("btnCancelar");
+  btnCancelar->setVisible(tela_.Cancelavel());
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel("Motivo Abertura", this), 0, 0);
@@ -56,11 +60,15 @@ TFrm_Motivo_Op_Caixa::TFrm_Motivo_Op_Caixa(app::CashReason& tela, ErrorLog& erro
   layout->addWidget(edtValor_Inicial, 1, 1);
   layout->addWidget(new QLabel("Motivo Fechamento", this), 2, 0);
   layout->addWidget(cbxFechamento, 3, 0);
-  layout->addWidget(btnConfirmar, 3, 1);
+  auto* botoes = new QHBoxLayout;
+  botoes->addWidget(btnConfirmar);
+  botoes->addWidget(btnCancelar);
+  layout->addLayout(botoes, 3, 1);
   layout->setColumnStretch(0, 1);
   setTabOrder(cbxAbertura, edtValor_Inicial);
   setTabOrder(edtValor_Inicial, cbxFechamento);
   setTabOrder(cbxFechamento, btnConfirmar);
+  setTabOrder(btnConfirmar, btnCancelar);
 
   binding_.Sync(
       [this] {
@@ -74,6 +82,7 @@ TFrm_Motivo_Op_Caixa::TFrm_Motivo_Op_Caixa(app::CashReason& tela, ErrorLog& erro
       });
   binding_.MoveOnEnter({cbxAbertura, edtValor_Inicial, cbxFechamento});
   binding_.On(btnConfirmar, &QPushButton::clicked, [this] { fechar_ = tela_.FormClose(); });
+  QObject::connect(btnCancelar, &QPushButton::clicked, this, &TFrm_Motivo_Op_Caixa::reject);
   (tela_.AberturaHabilitada() ? cbxAbertura : cbxFechamento)->setFocus();
 }
 
@@ -81,10 +90,16 @@ void TFrm_Motivo_Op_Caixa::Fechar() {
   binding_.Run([this] { fechar_ = tela_.FormClose(); });
 }
 
-void TFrm_Motivo_Op_Caixa::reject() { Fechar(); }
+void TFrm_Motivo_Op_Caixa::reject() {
+  if (tela_.Cancelavel()) {
+    QDialog::reject();
+  } else {
+    Fechar();
+  }
+}
 
 void TFrm_Motivo_Op_Caixa::closeEvent(QCloseEvent* event) {
-  // Closed through Fechar's done(), or refused.
+  // Closed through done(), or refused.
   event->ignore();
-  Fechar();
+  reject();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The reason box of the cash register ("Motivo da Operação"): the opening reason with the
-// initial amount, or the closing reason; a thin shell over app::CashReason. Esc, the
-// window's close button and "Confirmar" close it only with what the presenter requires.
+// initial amount, or the closing reason; a thin shell over app::CashReason. "Confirmar"
+// closes it only with what the presenter requires, and so do Esc and the window's close
+// button unless the box is cancellable: then they close it unconfirmed, as "Cancelar"
+// (shown only then) does.
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -21,8 +23,9 @@ class TFrm_Motivo_Op_Caixa : public QDialog {
   QLineEdit* edtValor_Inicial;
   QComboBox* cbxFechamento;
   QPushButton* btnConfirmar;
+  QPushButton* btnCancelar;
 
-  // Esc comes here: a close request like any other.
+  // Esc and "Cancelar" come here: a close request like any other.
   void reject() override;
 
  protected:

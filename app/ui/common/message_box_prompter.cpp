@@ -1,12 +1,42 @@
 #include "app/ui/common/message_box_prompter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace {
+
 const QString kTitle = QStringLiteral("Vorn PDV");
+
+// What a window manager's title bar takes besides the title: the window's icon and its
+// buttons, with their margins.
+constexpr int kTitleBarRoom = 160;
+
+// The width at which a title bar shows `title` whole, in the bold face window managers use.
+int TitleBarWidth(const QString& title) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(title) + kTitleBarRoom;
 }
+
+// A question box with the given answer buttons in the checkout's language, Yes first; Enter
+// answers `defaultButton`. Answers the button that closed it (Esc: Cancelar when there is
+// one, else Não).
+QMessageBox::StandardButton Question(QWidget* parent, const std::string& question, QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton) {
+  QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(question), buttons, parent);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+  if (QAbstractButton* cancelar = box.button(QMessageBox::Cancel)) cancelar->setText(QStringLiteral("Cancelar"));
+  box.setDefaultButton(defaultButton);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
 
 void MessageBoxPrompter::ShowError(const std::string& text) {
   QMessageBox::critical(parent_, kTitle, QString::fromStdString(text), QMessageBox::Ok);
@@ -20,14 +50,19 @@ void MessageBoxPrompter::ShowInfo(const std::string& text) {
   QMessageBox::information(parent_, kTitle, QString::fromStdString(text), QMessageBox::Ok);
 }
 
-// The operator's answer buttons in the checkout's language, Yes first and default.
 bool MessageBoxPrompter::Ask(const std::string& question) {
-  QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No,
-                  parent_);
-  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
-  box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
-  box.setDefaultButton(QMessageBox::Yes);
-  return box.exec() == QMessageBox::Yes;
+  return Question(parent_, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool MessageBoxPrompter::AskDefaultNo(const std::string& question) {
+  return Question(parent_, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<bool> MessageBoxPrompter::AskOrCancel(const std::string& question) {
+  const QMessageBox::StandardButton answer =
+      Question(parent_, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+  if (answer == QMessageBox::Cancel) return std::nullopt;
+  return answer == QMessageBox::Yes;
 }
 
 std::optional<std::string> MessageBoxPrompter::Input(const std::string& title, const std::string& prompt,
@@ -38,6 +73,10 @@ std::optional<std::string> MessageBoxPrompter::Input(const std::string& title, c
   dialog.setTextValue(QString::fromStdString(initial));
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+  // The box is as narrow as its field, and the window manager would cut its title ("Valor …
+  // mento"). Its layout sets its own minimum, so the width is given as its size.
+  const QSize size = dialog.sizeHint();
+  dialog.resize(std::max(size.width(), TitleBarWidth(dialog.windowTitle())), size.height());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue().toStdString();
 }

@@ -13,6 +13,8 @@ class MessageBoxPrompter : public Prompter {
   void ShowWarning(const std::string& text) override;
   void ShowInfo(const std::string& text) override;
   bool Ask(const std::string& question) override;
+  bool AskDefaultNo(const std::string& question) override;
+  std::optional<bool> AskOrCancel(const std::string& question) override;
   std::optional<std::string> Input(const std::string& title, const std::string& prompt,
                                    const std::string& initial) override;
 

@@ -3,6 +3,8 @@
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
 
+#include "app/ui/common/print_preview_keys.h"
+
 void ShowDanfcePreview(QPrinter& printer, const std::function<void(QPrinter&)>& pintar,
                        const app::DialogParent& parent) {
   QPrintPreviewDialog dialog(&printer, parent.Window());
@@ -15,5 +17,6 @@ void ShowDanfcePreview(QPrinter& printer, const std::function<void(QPrinter&)>& 
     destino->setPageLayout(rolo);
     pintar(*destino);
   });
+  ImprimirPeloTeclado(dialog);
   dialog.exec();
 }

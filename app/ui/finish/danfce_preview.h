@@ -1,6 +1,7 @@
 #pragma once
 // The DANFCe's preview on the screen (MostraPreview in the NFC-e settings): Qt's print
-// preview dialog over the window of `parent`, from which the operator prints or closes it.
+// preview dialog over the window of `parent`, from which the operator prints (also by
+// Ctrl+P, or Enter on its print button) or closes it.
 // `pintar` paints the document on the printer the dialog hands it, always on the page of
 // `printer` (the roll's width and the receipt's length), whatever printer or file the print
 // dialog chose; the wiring unit makes this the DANFCe report's preview.

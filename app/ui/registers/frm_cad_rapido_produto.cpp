@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIntValidator>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -71,7 +72,8 @@ QWidget* TFrm_Cad_Rapido_Produto::BuildList() {
 
   app::SetGridColumns(lista_, kColunasLista);
   dbgLista = app::NovaGrade("dbgLista", &lista_, tab);
-  dbgLista->setColumnWidth(1, 420);
+  // Every column as wide as its content, whatever list a search brings.
+  dbgLista->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   // Every other row shaded (the second, the fourth...) unless selected.
   dbgLista->setAlternatingRowColors(true);
   QPalette palette = dbgLista->palette();
@@ -101,8 +103,9 @@ QWidget* TFrm_Cad_Rapido_Produto::BuildPage() {
   edtCodigo = app::NovoCampo("edtCodigo", tab);
   edtCodigo->setReadOnly(true);
   edtCodigo->setFocusPolicy(Qt::NoFocus);
-  edtCodBarras = app::NovoCampo("edtCodBarras", tab, 14);
-  edtCodBarras->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,14}"), edtCodBarras));
+  // Whatever is typed or scanned stays as it came: a code too long or with letters is refused
+  // on saving, saying why, never cut or filtered into another product's code.
+  edtCodBarras = app::NovoCampo("edtCodBarras", tab);
   edtDescricao = app::NovoCampo("edtDescricao", tab, app::kTamanhoDescricao);
   ForcarMaiusculas(edtDescricao);
   cbxNCM = new QComboBox(tab);

@@ -42,9 +42,9 @@ TFrm_Configuracao_Empresa::TFrm_Configuracao_Empresa(std::unique_ptr<app::Compan
   pgcConfiguracao->addTab(BuildCompanyPage(), "DADOS DA EMPRESA");
   pgcConfiguracao->addTab(BuildSettingsPage(), "CONFIGURAÇÃO ADICIONAL");
 
-  btnGravar = NewButton("btnGravar", "F2", "GRAVAR", this);
-  btnEditar = NewButton("btnEditar", "F3", "EDITAR", this);
-  btnCancelar = NewButton("btnCancelar", "F4", "CANCELAR ", this);
+  btnGravar = NewButton("btnGravar", "F2 GRAVAR", "GRAVAR", this);
+  btnEditar = NewButton("btnEditar", "F3 EDITAR", "EDITAR", this);
+  btnCancelar = NewButton("btnCancelar", "F4 CANCELAR", "CANCELAR ", this);
   btnFechar = NewButton("btnFechar", "FECHAR TELA", "FECHAR TELA", this);
   auto* bar = new QVBoxLayout;
   for (QPushButton* button : {btnGravar, btnEditar, btnCancelar, btnFechar}) bar->addWidget(button);
@@ -135,14 +135,14 @@ void TFrm_Configuracao_Empresa::Bind() {
   const auto comando = [&c](void (app::CompanyConfiguration::*handler)()) -> std::function<void()> {
     return std::bind_front(handler, &c);
   };
-  // The form's keys act only while the focus is in it: it lives inside the sale screen.
+  // The form's keys act wherever the focus is in its window, also after F4 disabled every
+  // field: the sale screen turns its own keys off while the form is shown in it.
   app::LigarComandos(
       binding_, this,
       {{"Gravar", QKeySequence(Qt::Key_F2), btnGravar, comando(&app::CompanyConfiguration::btnGravarClick)},
        {"Editar", QKeySequence(Qt::Key_F3), btnEditar, comando(&app::CompanyConfiguration::btnEditarClick)},
        {"Cancelar", QKeySequence(Qt::Key_F4), btnCancelar, comando(&app::CompanyConfiguration::btnCancelarClick)},
-       {"Sair", QKeySequence(Qt::Key_Escape), btnFechar, comando(&app::CompanyConfiguration::btnFecharClick)}},
-      Qt::WidgetWithChildrenShortcut);
+       {"Sair", QKeySequence(Qt::Key_Escape), btnFechar, comando(&app::CompanyConfiguration::btnFecharClick)}});
   setContextMenuPolicy(Qt::ActionsContextMenu);
   binding_.OnExit(edtCod_IBGE, [&c] { c.edtCod_IBGEExit(); });
   binding_.On(btnOpenPathXML, &QPushButton::clicked, [&c] { c.btnOpenPathXMLClick(); });

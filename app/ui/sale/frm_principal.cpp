@@ -389,7 +389,7 @@ bool TFrm_Principal::FormShow(TFrm_Login& login) {
   // then the other paid sales post their stock.
   binding_.Run([this] { nfce_.ResolverPendentes(); });
   app::UnfinishedSales pagas(vendas_, errorLog_, prompter_, nfce_, shopFolder_);
-  binding_.Run([&] { pagas.Oferecer(operador_.ven_id, venda_.memHistorico); });
+  binding_.Run([&] { pagas.Oferecer(operador_, venda_.memHistorico); });
   fechamento_.PostPendingStock(operador_.ven_id);
   gaveta_.configurar_gaveta();
   carregar_logo();
@@ -414,7 +414,9 @@ bool TFrm_Principal::LerCampos() {
   EntryFields& entrada = venda_.entrada;
   entrada.codigo = edtCod_Produto->text().toStdString();
   entrada.produto = edtProduto->text().toStdString();
-  entrada.quantidade = ReadNumber(edtQtd_Produto);
+  // The field shows the quantity rounded to its decimals: only a text the cashier typed is
+  // read back, any other stays the value the sale holds.
+  if (edtQtd_Produto->isModified()) entrada.quantidade = ReadNumber(edtQtd_Produto);
   if (const QModelIndex atual = dbgItem->currentIndex(); atual.isValid()) {
     venda_.linhaItem = static_cast<std::size_t>(atual.row());
   }

@@ -45,7 +45,11 @@ QWidget* Linha(QWidget* parent, const char* nome, const Atalho (&atalhos)[N],
     botao->setEnabled(action != nullptr && action->isEnabled());
     if (action != nullptr) QObject::connect(botao, &QPushButton::clicked, action, &QAction::trigger);
     layout->addWidget(botao);
-    layout->addWidget(new QLabel(atalho.rotulo, linha));
+    auto* rotulo = new QLabel(atalho.rotulo, linha);
+    // On a screen too narrow for the whole row the labels give way: the panel never
+    // widens the window past its screen.
+    rotulo->setMinimumWidth(1);
+    layout->addWidget(rotulo);
   }
   layout->addStretch();
   return linha;
@@ -55,6 +59,9 @@ QWidget* Linha(QWidget* parent, const char* nome, const Atalho (&atalhos)[N],
 
 QWidget* MontarAtalhos(QWidget* pnlAtalhos, const std::function<QAction*(const std::string&)>& acao) {
   pnlAtalhos->setFixedHeight(kAltura);
+  // The key buttons as wide as their key names: the style's minimum push button (80 pixels)
+  // would make the key row wider than a 1366-pixel screen.
+  pnlAtalhos->setStyleSheet("QPushButton { padding: 3px 10px; }");
   auto* layout = new QVBoxLayout(pnlAtalhos);
   layout->setContentsMargins(0, 2, 0, 2);
   layout->setSpacing(2);

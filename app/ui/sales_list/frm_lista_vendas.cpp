@@ -37,8 +37,9 @@ class AlternateRowDelegate : public QStyledItemDelegate {
   }
 };
 
-QPushButton* KeyButton(const char* key, const char* hint, QWidget* parent) {
-  auto* button = new QPushButton(key, parent);
+// A button named by its key and what it does.
+QPushButton* KeyButton(const char* text, const char* hint, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
   button->setToolTip(hint);
   button->setAutoDefault(false);
   button->setFocusPolicy(Qt::NoFocus);
@@ -68,11 +69,11 @@ TFrm_Lista_Vendas::TFrm_Lista_Vendas(app::SalesList& lista, ErrorLog& errorLog, 
   SelecionarAoEntrar(edtPedido);
   edtIni = DayField("edtIni", this);
   edtFim = DayField("edtFim", this);
-  btnImprimir = KeyButton("F2", "Imprimir", this);
+  btnImprimir = KeyButton("F2 Imprimir", "Imprimir", this);
   btnImprimir->setObjectName("btnImprimir");
-  btnCancelar = KeyButton("F4", "Cancelar", this);
+  btnCancelar = KeyButton("F4 Cancelar", "Cancelar", this);
   btnCancelar->setObjectName("btnCancelar");
-  btnPesquisar = KeyButton("F5", "Pesquisar", this);
+  btnPesquisar = KeyButton("F5 Pesquisar", "Pesquisar", this);
   btnPesquisar->setObjectName("btnPesquisar");
   dbgItem = new QTableView(this);
   dbgItem->setObjectName("dbgItem");
@@ -82,6 +83,8 @@ TFrm_Lista_Vendas::TFrm_Lista_Vendas(app::SalesList& lista, ErrorLog& errorLog, 
   dbgItem->setSelectionMode(QAbstractItemView::SingleSelection);
   dbgItem->setEditTriggers(QAbstractItemView::NoEditTriggers);
   dbgItem->verticalHeader()->hide();
+  // Every column as wide as its content (a date with its time), the last one to the edge.
+  dbgItem->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   dbgItem->horizontalHeader()->setStretchLastSection(true);
   app::SetGridColumns(qLista_, kColumns);
   edtTotal = new QLineEdit(this);
@@ -138,6 +141,11 @@ void TFrm_Lista_Vendas::Bind() {
   binding_.On(fechar, &QAction::triggered, [this] { reject(); });
   setContextMenuPolicy(Qt::ActionsContextMenu);
   binding_.MoveOnEnter({edtPedido, edtIni, edtFim});
+  // The arrows move the grid's selection from the filter fields, where the focus is.
+  for (QLineEdit* filtro : {edtPedido, edtIni, edtFim}) {
+    binding_.OnKey(filtro, Qt::Key_Up, [this] { lista_.MoverLinha(-1); });
+    binding_.OnKey(filtro, Qt::Key_Down, [this] { lista_.MoverLinha(1); });
+  }
 }
 
 bool TFrm_Lista_Vendas::LerCampos() {

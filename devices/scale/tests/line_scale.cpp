@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "devices/ports/device.h"
@@ -14,23 +15,29 @@ namespace devices::testing {
 
 namespace {
 
+using util::wait::Millis;
+using util::wait::SteadyTime;
+
 // How long the test waits, for real, for bytes that are on their way through the pty: long
 // enough for any load, and no cost when they come at once.
 constexpr auto kPatience = std::chrono::seconds(20);
+// The drivers' pause after a request (and longer ones); a wait for a frame sleeps less.
+constexpr Millis kRequestPause{200};
 
 bool Within(std::chrono::steady_clock::time_point limit) { return std::chrono::steady_clock::now() < limit; }
 
 }  // namespace
 
-// The fake clock, answering the scale's requests before each sleep of the code under test.
+// The fake clock: a pause after a request is when the scale answers it, and every sleep of
+// the code under test moves the scale's own clock.
 class LineScale::Clock : public testsupport::FakeTiming {
  public:
   explicit Clock(LineScale& scale) : scale_(scale) {}
-  void Sleep(util::wait::Millis duration) override {
-    scale_.AnswerRequests();
-    FakeTiming::Sleep(duration);
+  void Sleep(Millis duration) override {
+    if (duration >= kRequestPause) scale_.AnswerRequests();
+    scale_.Advance(duration);
   }
-  void Pass(util::wait::Millis duration) { FakeTiming::Sleep(duration); }
+  void Move(Millis duration) { FakeTiming::Sleep(duration); }
 
  private:
   LineScale& scale_;
@@ -45,10 +52,10 @@ LineScale::LineScale(const testsupport::PtyPair& pty)
 
 LineScale::~LineScale() { util::wait::Install(previous_); }
 
-void LineScale::Answer(const std::string& request, std::vector<std::string> frames) {
-  const auto same = [&](const auto& answer) { return answer.first == request; };
+void LineScale::Answer(const std::string& request, std::vector<std::string> frames, Millis gap) {
+  const auto same = [&](const Answering& answer) { return answer.request == request; };
   answers_.erase(std::remove_if(answers_.begin(), answers_.end(), same), answers_.end());
-  answers_.emplace_back(request, std::move(frames));
+  answers_.push_back({request, std::move(frames), gap});
 }
 
 void LineScale::Send(const std::vector<std::string>& frames) {
@@ -73,21 +80,48 @@ void LineScale::Send(const std::vector<std::string>& frames) {
   }
 }
 
-void LineScale::SendOnEachRead(std::vector<std::string> frames, util::wait::Millis interval) {
-  ownFrames_ = std::move(frames);
-  nextOwnFrame_ = 0;
-  const auto sendNext = [this] {
-    if (!ownFrames_.empty()) Send({ownFrames_[nextOwnFrame_++ % ownFrames_.size()]});
-  };
-  bal_->SetOnGravarLog([this, interval, sendNext](const std::string& line, bool&) {
-    if (line.find("UltimoPesoLido: ") == std::string::npos) return;
-    Pass(interval);
-    sendNext();
-  });
-  sendNext();
+void LineScale::Stream(std::vector<std::string> frames, Millis interval) {
+  stream_ = std::move(frames);
+  nextStreamed_ = 0;
+  streamInterval_ = interval;
+  nextStreamDue_ = clock_->Now();
+  WriteNextDue(clock_->Now());
 }
 
-void LineScale::Pass(util::wait::Millis duration) { clock_->Pass(duration); }
+void LineScale::Pass(Millis duration) { Advance(duration); }
+
+void LineScale::Advance(Millis duration) {
+  const SteadyTime target = clock_->Now() + duration;
+  while (WriteNextDue(target)) {
+  }
+  if (clock_->Now() < target) clock_->Move(std::chrono::duration_cast<Millis>(target - clock_->Now()));
+}
+
+bool LineScale::WriteNextDue(SteadyTime until) {
+  const auto earliest =
+      std::min_element(later_.begin(), later_.end(), [](const Later& a, const Later& b) { return a.due < b.due; });
+  std::optional<SteadyTime> due;
+  if (earliest != later_.end()) due = earliest->due;
+  const bool streaming = !stream_.empty() && (!due || nextStreamDue_ <= *due);
+  if (streaming) due = nextStreamDue_;
+  if (!due || *due > until) return false;
+  if (clock_->Now() < *due) {
+    // The timers due on the way may read meanwhile: look again once there.
+    clock_->Move(std::chrono::duration_cast<Millis>(*due - clock_->Now()));
+    return true;
+  }
+  std::string bytes;
+  if (streaming) {
+    bytes = stream_[nextStreamed_++ % stream_.size()];
+    nextStreamDue_ += streamInterval_;
+  } else {
+    bytes = earliest->bytes;
+    later_.erase(earliest);
+  }
+  // A scale's bytes reach only an open port.
+  if (bal_ != nullptr && bal_->Device().Ativo()) Send({bytes});
+  return true;
+}
 
 bool LineScale::WaitFor(const std::string& bytes, std::size_t from) {
   const auto limit = std::chrono::steady_clock::now() + kPatience;
@@ -114,18 +148,25 @@ bool LineScale::AnswerPending() {
   bool answered = false;
   for (;;) {
     std::size_t first = std::string::npos;
-    const std::pair<std::string, std::vector<std::string>>* answer = nullptr;
-    for (const auto& candidate : answers_) {
-      const std::size_t at = pending_.find(candidate.first);
+    const Answering* answer = nullptr;
+    for (const Answering& candidate : answers_) {
+      const std::size_t at = pending_.find(candidate.request);
       if (at < first) {
         first = at;
         answer = &candidate;
       }
     }
     if (answer == nullptr) return answered;
-    pending_.erase(0, first + answer->first.size());
+    pending_.erase(0, first + answer->request.size());
     ++requests_;
-    Send(answer->second);
+    if (answer->gap == Millis(0)) {
+      Send(answer->frames);
+    } else if (!answer->frames.empty()) {
+      Send({answer->frames.front()});
+      for (std::size_t i = 1; i < answer->frames.size(); ++i) {
+        later_.push_back({clock_->Now() + answer->gap * static_cast<int>(i), answer->frames[i]});
+      }
+    }
     answered = true;
   }
 }

@@ -1,7 +1,8 @@
 // The scale component and its drivers on a pseudo-terminal: a simulated scale on the master
-// side answers each request with its frames (one write per frame) or sends by itself, and
-// the readings come back through LePeso, the monitoring timer and OnLePeso. The scale plays
-// on the fake clock (LineScale), so every answer is at the port before the driver reads.
+// side answers each request with its frames (one write per frame, or pieces with a pause
+// between them) or sends by itself, and the readings come back through LePeso, the monitoring
+// timer and OnLePeso. The scale plays on the fake clock (LineScale): what it sends later comes
+// while the driver waits for a whole frame, and nothing waits for real.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -186,13 +187,15 @@ TEST_F(Scale, ReadingStylesAgainstASimulatedScale) {
       {"one request: unstable", balToledo, ENQ, {S + "+III,III" + E}, -1},
       {"one request: negative", balToledo, ENQ, {S + "-III,III" + E}, -2},
       {"one request: overload", balToledo, ENQ, {S + "+SSS,SSS" + E}, -10},
-      {"one request: garbage", balToledo, ENQ, {"?!"}, 0},
+      {"one request: garbage", balToledo, ENQ, {S + "?!" + E}, 0},
+      {"one request: no frame", balToledo, ENQ, {"?!"}, -9},
       {"one request: no answer", balToledo, ENQ, {}, -9},
       {"waiting: stable", balFilizola, ENQ, {S + "01,500" + E}, 1.5},
       {"waiting: unstable until the deadline", balFilizola, ENQ, {S + "IIIII" + E}, -1},
       {"waiting: negative", balFilizola, ENQ, {S + "NNNNN" + E}, -2},
       {"waiting: overload", balFilizola, ENQ, {S + "SSSSS" + E}, -10},
-      {"waiting: garbage", balFilizola, ENQ, {"xyz"}, 0},
+      {"waiting: garbage", balFilizola, ENQ, {"xyz\r"}, 0},
+      {"waiting: no frame", balFilizola, ENQ, {"xyz"}, -9},
       {"waiting: no answer", balFilizola, ENQ, {}, -9},
       {"five reads: stable", balToledo2180, ENQ, five("`01,500\r"), 1.5},
       {"five reads: a change among the last three",
@@ -212,9 +215,10 @@ TEST_F(Scale, ReadingStylesAgainstASimulatedScale) {
       {"listening: stable", balLider, "", {SOH + " 1,500E" + S}, 1.5},
       {"listening: unstable until the deadline", balLider, "", {SOH + " 1,500I" + S}, -1},
       {"listening: negative", balLider, "", {SOH + "-1,500E" + S}, -2},
-      {"listening: garbage", balLider, "", {"xyz"}, 0},
+      {"listening: garbage", balLider, "", {SOH + "xyz" + S}, 0},
+      {"listening: no frame", balLider, "", {"xyz"}, -9},
       {"listening: no answer", balLider, "", {}, -9},
-      {"listening until a weight", balLibratek, "", {"US,GS,+01.000kg", "ST,GS,+01.500kg"}, 1.5},
+      {"listening until a weight", balLibratek, "", {"US,GS,+01.000kg\r\n", "ST,GS,+01.500kg\r\n"}, 1.5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,7 +235,7 @@ TEST_F(Scale, ReadingStylesAgainstASimulatedScale) {
     if (listening) {
       // What a scale sends by itself before the port opens is dropped with the opening.
       bal->Ativar();
-      scale.SendOnEachRead(c.frames, milliseconds(40));
+      scale.Stream(c.frames, milliseconds(40));
     } else {
       scale.Answer(c.request, c.frames);
     }
@@ -241,6 +245,149 @@ TEST_F(Scale, ReadingStylesAgainstASimulatedScale) {
     if (c.modelo == balFilizola && c.peso == -1) {
       EXPECT_EQ(scale.Requests(), 2) << "the wait asks again until the deadline";
     }
+  }
+}
+
+// What each model asks a weight with; empty for the scales that send by themselves.
+std::string RequestOf(TZOViBALModelo modelo) {
+  switch (modelo) {
+    case balMagna: return "P";
+    case balMagellan: return "W";
+    case balUranoUDC: return "\x04";
+    case balWeighTRUTest: return "{RW}";
+    case balMarte: return "D05";  // after an ENQ the discard before it may drop
+    case balLider:
+    case balLibratek:
+    case balPrecision:
+    case balLenkeLK2500: return "";
+    default: return ENQ;
+  }
+}
+
+// The two pieces of `frame`, cut before its character `at` (0-based).
+std::vector<std::string> Split(const std::string& frame, std::size_t at) {
+  return {frame.substr(0, at), frame.substr(at)};
+}
+
+// The Toledo continuous output: STX, status bytes A, B and C, six weight digits, six tare
+// digits, CR. Status byte B: bit 1 negative, bit 2 out of range, bit 3 in motion.
+std::string Continuous(char statusA, char statusB, const std::string& weight) {
+  return S + statusA + statusB + " " + weight + "000000" + "\r";
+}
+
+// Every model reads only whole frames, and the newest of them: a frame that comes in two
+// pieces with a pause between them is one reading, a piece alone is none (a read error, never
+// a weight), and of the frames that came in one read the last is the scale's state. A scale
+// that sends by itself may be in the middle of a frame when the port opens: what comes before
+// the first whole frame is no reading either.
+TEST_F(Scale, OnlyWholeFramesAreReadAndTheNewestWins) {
+  struct Case {
+    const char* name;
+    TZOViBALModelo modelo;
+    // Written this far apart: the answer to the model's request, or (round and round) what a
+    // scale that sends by itself sends.
+    std::vector<std::string> pieces;
+    double peso;
+    int posIni = 0;
+    int posFim = 0;
+    milliseconds gap{400};
+  };
+  const std::string line16 = S + "0 0" + "0001500" + "00000";
+  const std::string wt1000 = "\n0" + std::string(17, 'x') + " 01.250";
+  const std::string wt3000 = "\n0" + std::string(6, 'x') + " 01.250" + "kg";
+  // The frames of a reading that compares several.
+  const auto times = [](int count, const std::string& frame) {
+    std::string frames;
+    for (int i = 0; i < count; ++i) frames += frame;
+    return frames;
+  };
+  const Case cases[] = {
+      {"generic in two pieces", balGenerica, Split("AB001250", 4), 1.25, 3, 6},
+      {"generic: a piece", balGenerica, {"AB00"}, -9, 3, 6},
+      {"generic: stable then unstable", balGenerica, {"AB001250\r\nABIIIIII\r\n"}, -1, 3, 6},
+      {"balNenhum in two pieces", balNenhum, Split("AB001250", 4), 1.25, 3, 6},
+      {"Marte in two pieces", balMarte, Split("AB001250", 4), 1.25, 3, 6},
+      {"Filizola in two pieces", balFilizola, {S + "015", "00" + E}, 1.5},
+      {"Filizola: a piece", balFilizola, {S + "015"}, -9},
+      {"Filizola: stable then unstable", balFilizola, {S + "01500" + E + S + "IIIII" + E}, -1},
+      {"Toledo B in two pieces", balToledo, {S + "015", "00" + E}, 1.5},
+      {"Toledo C in two pieces", balToledo, Split(S + " 1.500kg\r", 4), 1.5},
+      {"Toledo continuous in two pieces", balToledo, Split(Continuous(0x2D, 0x30, "001500"), 7), 1.5},
+      {"Toledo: a piece", balToledo, {S + "015"}, -9},
+      {"Toledo: stable then in motion", balToledo, {S + "001500" + E + S + "+III,III" + E}, -1},
+      {"Toledo continuous: stable then in motion",
+       balToledo,
+       {Continuous(0x2D, 0x30, "001500") + Continuous(0x2D, 0x38, "001500")},
+       -1},
+      {"Toledo continuous: in motion then stable",
+       balToledo,
+       {Continuous(0x2D, 0x38, "001000") + Continuous(0x2D, 0x30, "001500")},
+       1.5},
+      {"Toledo 2090 in two pieces", balToledo2090, Split("L1\r\n" + line16 + "\r\n", 9), 1.5},
+      {"Toledo 2180 in two pieces", balToledo2180, Split(times(5, "`01,500\r"), 4), 1.5},
+      {"Toledo Ti420 in two pieces", balToledoTi420, Split(times(5, "X`02.250\r"), 4), 2.25},
+      {"Toledo 9091 in two pieces", balToledo9091_8530_8540, Split(Continuous('1', ' ', "001500"), 7), 1500},
+      {"Toledo 9091: a piece", balToledo9091_8530_8540, {S + "1  0015"}, -9},
+      {"Toledo 9091: in motion", balToledo9091_8530_8540, {Continuous('1', '(', "001500")}, -1},
+      {"Toledo 9091: negative", balToledo9091_8530_8540, {Continuous('1', '"', "000500")}, -2},
+      {"Toledo 9091: over capacity", balToledo9091_8530_8540, {Continuous('1', '$', "999999")}, -10},
+      {"Toledo 9091: under zero", balToledo9091_8530_8540, {Continuous('1', '&', "000000")}, -2},
+      {"Toledo 9091: stable then in motion",
+       balToledo9091_8530_8540,
+       {Continuous('1', ' ', "001500") + Continuous('1', '(', "001500")},
+       -1},
+      {"Toledo 2090N in two pieces", balToledo2090N, Split(S + "000" + "001500" + "000100" + E, 8), 1.5},
+      {"Toledo BCS21 in two pieces", balToledoBCS21, Split(S + "S+ 01.250\r", 5), 1.25},
+      {"Toledo BCS21: stable then in motion", balToledoBCS21, {S + "S+ 01.250\r" + S + "D+ 01.250\r"}, -1},
+      {"Urano in two pieces", balUrano, Split("N0:  1,250kgPESO\r\n", 7), 1.25},
+      {"Urano UDC in two pieces", balUranoUDC, Split("N0:  2,000kgPESO\r\n", 7), 2},
+      {"Urano POP in two pieces", balUranoPOP, Split("PESO L:  1,250kg\r", 10), 1.25, 0, 0, milliseconds(800)},
+      {"LucasTec in two pieces", balLucasTec, Split(times(4, S + "0,000kg L 0,000kg T 1,250kg B \r"), 6), 1.25},
+      {"Magna in two pieces", balMagna, Split("xx\t 1,250kg\r", 6), 1.25},
+      {"Digitron in two pieces", balDigitron, Split(S + "000125" + E, 4), 1.25},
+      {"Digitron UL in two pieces", balDigitron_UL, Split("F@000125", 4), 1.25},
+      {"Magellan in two pieces", balMagellan, Split(S + "01.250" + E, 4), 1.25},
+      {"Magellan: stable then unstable", balMagellan, {S + "01.250" + E + S + "IIIIII" + E}, -1},
+      {"Lider in two pieces", balLider, Split(SOH + " 1,250E" + S, 4), 1.25},
+      {"Lider: a piece", balLider, {SOH + " 1,2"}, -9},
+      {"Rinnert in two pieces", balRinnert, Split("+01.250" + E, 4), 1.25},
+      {"Muller in two pieces", balMuller, Split("+01,250" + E, 4), 1.25},
+      {"Saturno in two pieces", balSaturno, Split(" 1,250E\r\n", 4), 1.25},
+      {"AFTS in two pieces", balAFTS, Split("X052,1  XX", 4), 1.25},
+      {"AFTS: a piece", balAFTS, {"X052"}, -9},
+      {"AFTS: stable then unstable", balAFTS, {"X052,1  XX\r\nXIIIIIIIXX\r\n"}, -1},
+      {"Micheletti in two pieces", balMicheletti, Split("XXX 1,250 ", 5), 1.25},
+      {"Alfa in two pieces", balAlfa, Split("XXXX000125", 6), 1.25},
+      {"Capital in two pieces", balCapital, Split("PESO E 1,250kg\r", 9), 1.25},
+      {"Weightech WT1000 in two pieces", balWeightechWT1000, Split(wt1000, 12), 1.25},
+      {"Weightech WT1000: stable then unstable", balWeightechWT1000, {wt1000 + "\n1" + wt1000.substr(2)}, -1},
+      {"Weightech WT3000_ABS in two pieces", balWeightechWT3000_ABS, Split(wt3000, 9), 1.25},
+      {"Weightech WT27R in two pieces", balWeightechWT27R_ETH, Split("ST,kg,GS+01.250\r\n", 10), 1.25},
+      {"Marel in two pieces", balMarelCG62XL, Split(S + std::string(13, 'x') + "    1,250", 18), 1.25},
+      {"Libratek in two pieces", balLibratek, Split("ST,GS,+01.250kg\r\n", 9), 1.25, 7, 7},
+      {"Libratek WT3000IR in two pieces", balLibratekWT3000IR, Split("ST,GS,+0001.250kg\r\n", 10), 1.25},
+      {"Precision in two pieces", balPrecision, Split(" 001250\r", 4), 1.25},
+      {"Precision: a piece", balPrecision, {" 0012"}, -9},
+      {"Precision: the tail of a frame under way when the port opened", balPrecision, {"50\r 0012", "50\r"}, 1.25},
+      {"Precision: stable then unstable", balPrecision, {" 001250\rA001250\r"}, -1},
+      {"Lenke in two pieces", balLenkeLK2500, Split(S + "  1,250ST\r", 5), 1.25},
+      {"Weigh TRU-Test in two pieces", balWeighTRUTest, Split("[1.250]", 3), 1.25, 0, 0, milliseconds(300)},
+      {"Weigh TRU-Test: stable then unstable", balWeighTRUTest, {"[1.250][U 1.250]"}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LineScale scale(pty);
+    auto bal = MakeScale(c.modelo);
+    bal->SetPosIni(c.posIni);
+    bal->SetPosFim(c.posFim);
+    scale.Watch(*bal);
+    if (const std::string request = RequestOf(c.modelo); request.empty()) {
+      bal->Ativar();
+      scale.Stream(c.pieces, c.gap);
+    } else {
+      scale.Answer(request, c.pieces, c.gap);
+    }
+    EXPECT_DOUBLE_EQ(bal->LePeso(5000), c.peso);
   }
 }
 
@@ -402,9 +549,9 @@ TEST_F(Scale, ListeningLibratekWithoutPositionsReadsAReadError) {
   auto bal = MakeScale(balLibratek);
   scale.Watch(*bal);
   bal->Ativar();
-  scale.SendOnEachRead({"ST,GS,+01.500kg"}, milliseconds(40));
+  scale.Stream({"ST,GS,+01.500kg\r\n"}, milliseconds(40));
   EXPECT_DOUBLE_EQ(bal->LePeso(200), -9);
-  EXPECT_EQ(bal->UltimaResposta(), "ST,GS,+01.500kg") << "a stable answer came, and its empty field is the error";
+  EXPECT_EQ(bal->UltimaResposta(), "ST,GS,+01.500kg\r") << "a stable answer came, and its empty field is the error";
   EXPECT_NE(TraceText().find("UltimoPesoLido: -9 , Resposta: "), std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 // fails it.
 #include <gtest/gtest.h>
 
+#include "standins/sefaz/sefaz_time.h"
 #include "standins/sefaz/tests/sefaz_fixture.h"
 
 namespace sefaz_test {
@@ -80,6 +81,20 @@ TEST_F(EventsTest, EachCheckOfAnEventRefusesWhatFailsIt) {
        297},
       {"author other than the certificate's", With(base, [](EventFields& s) { s.author = "99888777000161"; }), {}, 213},
       {"author other than the issuer", With(base, [](EventFields& s) { s.author = "11222333000262"; }), {}, 574},
+      {"dated six minutes ahead of the service's clock",
+       With(base,
+            [](EventFields& s) {
+              s.dhEvento = sefaz_standin::FormatDateTime(sefaz_standin::NowSeconds() + 6 * 60, -180);
+            }),
+       {},
+       578},
+      {"dated six minutes ahead on the clock of another zone",
+       With(base,
+            [](EventFields& s) {
+              s.dhEvento = sefaz_standin::FormatDateTime(sefaz_standin::NowSeconds() + 6 * 60, 540);
+            }),
+       {},
+       578},
       {"key never authorised", Cancellation(AccessKey(unknown), nProt), {}, 217},
       {"document denied", Cancellation(AccessKey(denied), nProt), {}, 580},
       {"protocol other than the document's", Cancellation(key, "135240000000999"), {}, 222},
@@ -94,7 +109,10 @@ TEST_F(EventsTest, EachCheckOfAnEventRefusesWhatFailsIt) {
     EXPECT_EQ(Schemas().Check(answer.Root(), "retEnvEvento_v1.00.xsd"), std::nullopt);
   }
   EXPECT_TRUE(sefaz->Document(key)->events.empty());
-  EXPECT_EQ(Registered(Cancellation(key, nProt)), 135);
+  const EventFields aheadWithinTolerance = With(base, [](EventFields& s) {
+    s.dhEvento = sefaz_standin::FormatDateTime(sefaz_standin::NowSeconds() + 4 * 60, 0);
+  });
+  EXPECT_EQ(Registered(aheadWithinTolerance), 135) << "a clock four minutes ahead";
   EXPECT_EQ(Registered(Cancellation(key, nProt)), 573) << "the same event again";
 }
 

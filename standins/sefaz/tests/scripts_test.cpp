@@ -99,6 +99,27 @@ TEST_F(ScriptsTest, AForgedAnswerChangesTheAnswerOfAHandledRequest) {
   EXPECT_EQ(client.Call(service::kConsult, ConsSitNFe(key)).Status(), 100) << "once used, the script is gone";
 }
 
+// An element repeated (the copy then named by its position) and content that no XML reader
+// takes, written into the answer as it stands.
+TEST_F(ScriptsTest, AForgedAnswerRepeatsElementsAndCarriesRawMarkup) {
+  using Kind = sefaz_standin::AnswerEdit::Kind;
+  Script forge = Scripting(Scripted::Forge, service::kAuthorisation);
+  forge.edits = {{"protNFe", std::nullopt, Kind::Copy},
+                 {"protNFe[2]/infProt/cStat", "539"},
+                 {"protNFe[3]/infProt/cStat", "999"},
+                 {"protNFe[2]/infProt/xMotivo", "<b>&naoDeclarada;</b>", Kind::Markup}};
+  sefaz->AddScript(forge);
+  const ServiceAnswer forged = client.Call(service::kAuthorisation, EnviNFe({SignedDocument(DocumentFields{})}));
+  EXPECT_EQ(forged.Root(), nullptr) << "an undeclared entity is no XML";
+  const std::size_t first = forged.body.find("<protNFe");
+  const std::size_t second = forged.body.find("<protNFe", first + 1);
+  ASSERT_NE(second, std::string::npos) << forged.body;
+  EXPECT_EQ(forged.body.find("<protNFe", second + 1), std::string::npos) << "no third to edit";
+  EXPECT_LT(forged.body.find("<cStat>100</cStat>", first), second);
+  EXPECT_NE(forged.body.find("<cStat>539</cStat><xMotivo><b>&naoDeclarada;</b></xMotivo>", second), std::string::npos)
+      << forged.body;
+}
+
 TEST_F(ScriptsTest, AnEnvelopeNotMeantForTheServiceIsRefusedWithASoapFault) {
   struct Case {
     const char* name;

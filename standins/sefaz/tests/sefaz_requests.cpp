@@ -179,7 +179,7 @@ std::string SignedEvent(const EventFields& fields, TDFeSSL& signer) {
   const std::string evento = "<evento xmlns=\"" + std::string(kNfe) + "\" versao=\"1.00\"><infEvento Id=\"" + id +
                              "\"><cOrgao>" + std::to_string(fields.cOrgao) + "</cOrgao><tpAmb>" +
                              std::to_string(fields.tpAmb) + "</tpAmb><CNPJ>" + fields.author + "</CNPJ><chNFe>" +
-                             fields.key + "</chNFe><dhEvento>2024-05-10T10:30:00-03:00</dhEvento><tpEvento>" +
+                             fields.key + "</chNFe><dhEvento>" + fields.dhEvento + "</dhEvento><tpEvento>" +
                              fields.tpEvento + "</tpEvento><nSeqEvento>" + std::to_string(fields.nSeqEvento) +
                              "</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>" +
                              (description == kDescriptions.end() ? "Outro" : description->second) + "</descEvento>" +

@@ -67,6 +67,7 @@ struct EventFields {
   std::string author = kIssuer;
   int tpAmb = 2;
   int cOrgao = 35;
+  std::string dhEvento = "2024-05-10T10:30:00-03:00";
   std::string detail;  // the detEvento content after descEvento
   std::string id;      // infEvento Id; empty: "ID" + type + key + sequence
 };

@@ -1,6 +1,6 @@
-// The business-day windows of the cash rules, without a database: the boundary hours of
-// the sale screen (04:00) and of the count form (06:00), the day before the boundary, and
-// the half-open ends that put an instant at the boundary in exactly one day.
+// The business-day windows of the cash rules, without a database: the window by its
+// boundary hour (the cash rules' 04:00, and others), the day before the boundary, and the
+// half-open ends that put an instant at the boundary in exactly one day.
 #include "app/core/cash/business_day.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +49,7 @@ TEST(BusinessDay, AMovementOfYesterdayMorningBelongsToTodayOnlyUntilTheBoundary)
   const util::DateTime movimento = At(13, 5);
   EXPECT_TRUE(app::DiaComercial(At(14, 3, 59), app::kViradaCaixa).Contem(movimento));
   EXPECT_FALSE(app::DiaComercial(At(14, 4, 0), app::kViradaCaixa).Contem(movimento));
-  // From 04:00 to 06:00 the sale screen counts the new day, the count form still the day before.
   EXPECT_EQ(app::DiaComercial(At(14, 5, 30), app::kViradaCaixa).Data(), At(14, 0));
-  EXPECT_EQ(app::DiaComercial(At(14, 5, 30), app::kViradaContagem).Data(), At(13, 0));
 }
 
 TEST(BusinessDay, TheBoundaryInstantBelongsToTheDayItStarts) {
@@ -67,9 +65,9 @@ TEST(BusinessDay, TheBoundaryInstantBelongsToTheDayItStarts) {
 TEST(BusinessDay, TheDayOfADateIgnoresItsTime) {
   for (const util::DateTime data : {At(14, 0), At(14, 3, 59), At(14, 23, 59, 59)}) {
     SCOPED_TRACE(Text(data));
-    const app::BusinessDay dia = app::DiaDaData(data, app::kViradaContagem);
-    EXPECT_EQ(Text(dia.inicio), "14/03/2026 06:00:00");
-    EXPECT_EQ(Text(dia.fim), "15/03/2026 06:00:00");
+    const app::BusinessDay dia = app::DiaDaData(data, app::kViradaCaixa);
+    EXPECT_EQ(Text(dia.inicio), "14/03/2026 04:00:00");
+    EXPECT_EQ(Text(dia.fim), "15/03/2026 04:00:00");
     EXPECT_EQ(dia.Data(), At(14, 0));
   }
   // Midnight boundaries: the calendar day.

@@ -1,7 +1,8 @@
 // The count form's presenter on the demo shop (methods DINHEIRO, CREDITO, DEBITO, PIX,
 // CREDIARIO and MOEDAS), with a pinned clock and scripted input boxes: counting cash note
 // by note, single amounts, cancelled and refused values, a failure half way, editing,
-// unticking and deleting declarations, and the count day that starts at 06:00.
+// unticking and deleting declarations, and the business day (from 04:00) that the form
+// shows, counts and previews.
 #include "app/core/cash/cash_count.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/cash/closing_report.h"
 #include "app/db/db_error.h"
 #include "cash_fixture.h"
 
@@ -145,6 +147,59 @@ TEST_F(CashCountTest, ACancelledBoxOrARefusedValueWritesNothing) {
   }
 }
 
+TEST_F(CashCountTest, AmountsReadAsABrazilianWritesThemAndARefusedCountLeavesTheLinesAsTheyWere) {
+  const std::string neitherWay = "' não é um valor: o ponto separa os milhares (1.500) e a vírgula, os centavos (1,50)";
+  struct Case {
+    const char* name;
+    const char* modelo;
+    Strings inputs;
+    std::string error;  // empty: counted
+    Strings lines;      // after the PIX line declared first
+  };
+  const Case cases[] = {
+      {"notes and coins with thousands",
+       "MODELO 7",
+       {"1.000", "0", "0", "0", "0", "0", "1.500,5"},
+       "",
+       {"PIX|10.00", "[2,00]|2000.00", "[5,00]|0.00", "[10,00]|0.00", "[20,00]|0.00", "[50,00]|0.00", "[100,00]|0.00",
+        "[MOEDAS]|1500.50"}},
+      {"a value with thousands", "MODELO 8", {"1.500"}, "", {"PIX|10.00", "DINHEIRO|1500.00"}},
+      {"notes beyond the column",
+       "MODELO 7",
+       {"0", "0", "0", "0", "0", "900.000.000.000"},
+       "Valor inválido",
+       {"PIX|10.00"}},
+      {"notes beyond money itself",
+       "MODELO 7",
+       {"0", "0", "0", "0", "0", "90000000000000"},
+       "Valor inválido",
+       {"PIX|10.00"}},
+      {"a count written neither way", "MODELO 7", {"1.50"}, "'1.50" + neitherWay, {"PIX|10.00"}},
+      {"coins beyond the column",
+       "MODELO 7",
+       {"0", "0", "0", "0", "0", "0", "10.000.000.000.000"},
+       "Valor inválido",
+       {"PIX|10.00"}},
+      {"a value written neither way", "MODELO 8", {"1.5.0"}, "'1.5.0" + neitherWay, {"PIX|10.00"}},
+      {"a value beyond the column", "MODELO 8", {"900.000.000.000.000"}, "Valor inválido", {"PIX|10.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connection.Execute("DELETE FROM pagamentos_caixa");
+    const auto form = Form(c.modelo);
+    prompter.inputs = {"10"};
+    form->clbPagamentosClickCheck(kPix, true);
+    prompter.errors.clear();
+    prompter.inputs.assign(c.inputs.begin(), c.inputs.end());
+    form->clbPagamentosClickCheck(kDinheiro, true);
+    EXPECT_EQ(prompter.errors, c.error.empty() ? Strings{} : Strings{c.error});
+    EXPECT_EQ(form->clbPagamentos[kDinheiro].marcado, c.error.empty());
+    EXPECT_TRUE(form->clbPagamentos[kPix].marcado);
+    EXPECT_EQ(Lines(*form), c.lines);
+    EXPECT_EQ(Rows().RowCount(), c.lines.size());
+  }
+}
+
 TEST_F(CashCountTest, AFailureHalfWayThroughACountLeavesNothing) {
   connection.Execute("CREATE EXCEPTION E_TESTE 'falha na contagem'");
   connection.Execute(
@@ -157,22 +212,69 @@ TEST_F(CashCountTest, AFailureHalfWayThroughACountLeavesNothing) {
   EXPECT_FALSE(form->clbPagamentos[kDinheiro].marcado);
 }
 
-TEST_F(CashCountTest, EachLineKeepsTheKeyItsInsertGaveWhenAnotherCheckoutTakesTheNext) {
-  // Each insert is followed at once by another checkout's, which takes the next key.
-  connection.Execute(
-      "CREATE TRIGGER PAGAMENTOS_CAIXA_OUTRO_PDV FOR PAGAMENTOS_CAIXA AFTER INSERT AS "
-      "DECLARE VARIABLE outro INTEGER; BEGIN outro = GEN_ID(GEN_PAGAMENTOS_CAIXA_ID, 1); END");
-  const auto form = Form("MODELO 7");
-  CountCash(*form, {"3", "0", "1", "0", "0", "2", "1,35"});
-  const db::ResultSet rows = Rows();
-  ASSERT_EQ(rows.RowCount(), 7u);
-  ASSERT_EQ(form->lbxPgtos.size(), 7u);
-  for (std::size_t i = 0; i < rows.RowCount(); ++i) {
-    SCOPED_TRACE(form->lbxPgtos[i].descricao);
-    EXPECT_EQ(rows(i, "PGCX_ID").AsInteger(), form->lbxPgtos[i].pgcxId);
-    EXPECT_EQ(rows(i, "PGCX_DESCRICAO").AsString(), form->lbxPgtos[i].descricao);
-    EXPECT_EQ(rows(i, "PGCX_VALOR").AsCurrency(), form->lbxPgtos[i].valor);
+TEST_F(CashCountTest, EachLineKeepsTheKeyItsInsertGaveWhateverAnotherCheckoutDoesMeanwhile) {
+  struct Case {
+    const char* name;
+    const char* afterInsert;  // what another checkout does right after each insert
+    std::size_t otherRows;
+  };
+  const Case cases[] = {
+      {"takes the next key", "DECLARE VARIABLE outro INTEGER; BEGIN outro = GEN_ID(GEN_PAGAMENTOS_CAIXA_ID, 1); END",
+       0},
+      {"declares the same method for the same operator, committed at once",
+       "BEGIN IF (NEW.PGCX_DESCRICAO IS NULL) THEN IN AUTONOMOUS TRANSACTION DO "
+       "INSERT INTO PAGAMENTOS_CAIXA (PGCX_ID, PAG_ID, VEN_ID, PGCX_DESCRICAO, PGCX_VALOR) "
+       "VALUES (GEN_ID(GEN_PAGAMENTOS_CAIXA_ID, 1), NEW.PAG_ID, NEW.VEN_ID, 'OUTRO PDV', 999); END",
+       7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    connection.Execute("DELETE FROM pagamentos_caixa");
+    connection.Execute(std::string("CREATE TRIGGER PAGAMENTOS_CAIXA_OUTRO_PDV FOR PAGAMENTOS_CAIXA AFTER INSERT AS ") +
+                       c.afterInsert);
+    const auto form = Form("MODELO 7");
+    CountCash(*form, {"3", "0", "1", "0", "0", "2", "1,35"});
+    connection.Execute("DROP TRIGGER PAGAMENTOS_CAIXA_OUTRO_PDV");
+    const db::ResultSet rows = connection.Execute(
+        "SELECT pgcx_id, pgcx_descricao, pgcx_valor, pgcx_dta_registro FROM pagamentos_caixa "
+        "WHERE pgcx_descricao IS DISTINCT FROM 'OUTRO PDV' ORDER BY pgcx_id");
+    ASSERT_EQ(rows.RowCount(), 7u);
+    ASSERT_EQ(form->lbxPgtos.size(), 7u);
+    for (std::size_t i = 0; i < rows.RowCount(); ++i) {
+      SCOPED_TRACE(form->lbxPgtos[i].descricao);
+      EXPECT_EQ(rows(i, "PGCX_ID").AsInteger(), form->lbxPgtos[i].pgcxId);
+      EXPECT_EQ(rows(i, "PGCX_DESCRICAO").AsString(), form->lbxPgtos[i].descricao);
+      EXPECT_EQ(rows(i, "PGCX_VALOR").AsCurrency(), form->lbxPgtos[i].valor);
+      EXPECT_EQ(rows(i, "PGCX_DTA_REGISTRO").AsDateTime(), At(14, 18));
+    }
+    const db::ResultSet others = connection.Execute(
+        "SELECT pgcx_valor, pgcx_dta_registro FROM pagamentos_caixa WHERE pgcx_descricao = 'OUTRO PDV'");
+    EXPECT_EQ(others.RowCount(), c.otherRows);
+    for (std::size_t i = 0; i < others.RowCount(); ++i) {
+      EXPECT_EQ(others(i, "PGCX_VALOR").AsCurrency(), Money("999")) << "the other checkout's row untouched";
+      EXPECT_TRUE(others(i, "PGCX_DTA_REGISTRO").AsDateTime().IsEmpty());
+    }
   }
+}
+
+// A shop database the project's scripts made before its procedure took the shop's
+// signature: an optional time argument and the new key as output.
+TEST_F(CashCountTest, ADatabaseWithTheEarlierTimestampedProcedureCountsAlike) {
+  connection.Execute(
+      "ALTER PROCEDURE PROC_INS_PAGAMENTOS_CAIXA (PAG_ID INTEGER, VEN_ID INTEGER, DTA_REGISTRO TIMESTAMP = NULL) "
+      "RETURNS (NEW_ID INTEGER) AS BEGIN NEW_ID = GEN_ID(GEN_PAGAMENTOS_CAIXA_ID, 1); "
+      "INSERT INTO PAGAMENTOS_CAIXA (PGCX_ID, PAG_ID, VEN_ID, PGCX_DTA_REGISTRO) "
+      "VALUES (:NEW_ID, :PAG_ID, :VEN_ID, COALESCE(:DTA_REGISTRO, CURRENT_TIMESTAMP)); END");
+  const auto form = Form("MODELO 8");
+  prompter.inputs = {"150,5"};
+  form->clbPagamentosClickCheck(kPix, true);
+  const db::ResultSet rows = Rows();
+  ASSERT_EQ(rows.RowCount(), 1u);
+  ASSERT_EQ(form->lbxPgtos.size(), 1u);
+  EXPECT_EQ(rows(0, "PGCX_ID").AsInteger(), form->lbxPgtos[0].pgcxId);
+  EXPECT_EQ(rows(0, "PGCX_DESCRICAO").AsString(), "PIX");
+  EXPECT_EQ(rows(0, "PGCX_VALOR").AsCurrency(), Money("150.5"));
+  EXPECT_EQ(rows(0, "PGCX_DTA_REGISTRO").AsDateTime(), At(14, 18));
 }
 
 TEST_F(CashCountTest, ADoubleClickChangesACountOrAnAmount) {
@@ -274,24 +376,36 @@ TEST_F(CashCountTest, AClosedRegisterTakesNoDeclarationChange) {
   EXPECT_TRUE(Rows().Empty());
 }
 
-TEST_F(CashCountTest, BeforeSixTheFormShowsAndCountsThePreviousDay) {
-  for (const util::DateTime at : {At(13, 5), At(13, 10), At(14, 3), At(14, 6)}) {
-    connection.Execute("INSERT INTO mov_caixa (ven_id, mcx_dta_movimento, mcx_descricao) VALUES (1, ?, 'SUPRIMENTO')",
-                       {at});
+TEST_F(CashCountTest, FromFourTheFormShowsCountsAndPreviewsTheDayTheRegisterIsIn) {
+  for (const util::DateTime at : {At(13, 10), At(14, 3), At(14, 4, 30), At(14, 5)}) {
+    connection.Execute(
+        "INSERT INTO mov_caixa (ven_id, mcx_dta_movimento, mcx_descricao, mcx_vlr_entrada) "
+        "VALUES (1, ?, 'SUPRIMENTO', 10)",
+        {at});
   }
-  SetNow(At(14, 5, 30));  // the sale screen's day is the 14th already
+  SetNow(At(14, 5, 30));  // between 04:00 and 06:00: the sale screen's day is the 14th
   auto form = Form("MODELO 8");
-  EXPECT_EQ(form->edtDta_Reimpressao, At(13, 0));
+  EXPECT_EQ(form->edtDta_Reimpressao, At(14, 0));
   ASSERT_EQ(form->qCaixa_Grid.size(), 2u);
-  EXPECT_EQ(form->qCaixa_Grid[0].dtaMovimento, At(13, 10));
-  EXPECT_EQ(form->qCaixa_Grid[1].dtaMovimento, At(14, 3));
+  EXPECT_EQ(form->qCaixa_Grid[0].dtaMovimento, At(14, 4, 30));
+  EXPECT_EQ(form->qCaixa_Grid[1].dtaMovimento, At(14, 5));
 
-  // A count declared now belongs to that day: shown again, and removable.
+  // A count declared now belongs to that day: shown again, in the day's preview with its
+  // movements, and removable.
   prompter.inputs = {"12"};
   form->clbPagamentosClickCheck(kPix, true);
   form = Form("MODELO 8");
   EXPECT_EQ(Lines(*form), Strings{"PIX|12.00"});
-  prompter.answers = {true};
+  std::vector<app::ClosingReport> previews;
+  form->imprimir_FechamentoCaixa = [&](util::DateTime data) {
+    previews.push_back(app::MontarFechamento(connection, operador, data, app::CashSettings{true, "MODELO 8"}));
+  };
+  prompter.answers = {true, true};
+  form->btnImpressaoClick();
+  ASSERT_EQ(previews.size(), 1u);
+  EXPECT_EQ(previews[0].vDataParam, At(14, 0));
+  EXPECT_EQ(previews[0].rllSuprimento7, "20,00");
+  EXPECT_EQ(previews[0].rllTotal_Auditado, "12,00");
   form->clbPagamentosClickCheck(kPix, false);
   EXPECT_TRUE(Rows().Empty());
 }

@@ -73,6 +73,7 @@ TEST_F(CashRegisterTest, TheOpeningBoxOpensTheRegisterWithItsExactRow) {
   EXPECT_EQ(prompter.warnings, Strings{"Caixa ainda não foi Iniciado"});
   ASSERT_EQ(motivo_.shown.size(), 1u);
   EXPECT_TRUE(motivo_.shown[0].abertura);
+  EXPECT_FALSE(motivo_.shown[0].cancelavel);
   EXPECT_EQ(motivo_.shown[0].aberturas, (Strings{"ABERTURA CAIXA", "INICIO DIA"}));
   EXPECT_EQ(motivo_.shown[0].fechamentos, (Strings{"CAIXA FECHADO", "FINAL EXPEDIENTE"}));
   const db::ResultSet row = connection.Execute("SELECT * FROM mov_caixa");
@@ -116,6 +117,34 @@ TEST_F(CashRegisterTest, TheReasonBoxClosesOnlyWithAReasonAndAnAmountNotBelowZer
   motivo_.answers = {{"TROCO TRAZIDO PELO GERENTE DA LOJA NO COMECO DO TURNO DA MANHA", "5"}};
   EXPECT_TRUE(caixa.verificar_caixa_aberto());
   EXPECT_EQ(Journal()[0].descricao, "TROCO TRAZIDO PELO GERENTE DA LOJA NO COMECO DO TU");
+}
+
+TEST_F(CashRegisterTest, TheOpeningAndTheMovementsReadAmountsAsABrazilianWritesThem) {
+  const std::string neitherWay = "' não é um valor: o ponto separa os milhares (1.500) e a vírgula, os centavos (1,50)";
+  motivo_.answers = {{"INICIO DIA", "1.50"}, {"INICIO DIA", "900.000.000.000.000"}, {"INICIO DIA", "1.500,5"}};
+  EXPECT_TRUE(caixa.verificar_caixa_aberto());
+  EXPECT_EQ(prompter.warnings, (Strings{"Caixa ainda não foi Iniciado", "'1.50" + neitherWay, "Valor inválido"}));
+  ASSERT_EQ(Journal().size(), 1u);
+  EXPECT_EQ(Journal()[0].vlrInicial, Money("1500.50"));
+
+  // Asked again after each refusal, saying why.
+  prompter.inputs = {"1.5.0", "900.000.000.000.000", "1.500"};
+  caixa.btnF7Click();
+  EXPECT_EQ(prompter.errors, (Strings{"'1.5.0" + neitherWay, "Valor inválido"}));
+  EXPECT_EQ(prompter.inputBoxes.size(), 3u);
+  ASSERT_EQ(Journal().size(), 2u);
+  EXPECT_EQ(Journal()[1].vlrEntrada, Money("1500"));
+  EXPECT_EQ(Journal()[1].saldoAtual, Money("3000.50"));
+
+  // A balance up to the largest amount is taken, none beyond it.
+  prompter.inputs = {"9.999.999.996.999,49"};
+  caixa.btnF7Click();
+  ASSERT_EQ(Journal().size(), 3u);
+  EXPECT_EQ(Journal()[2].saldoAtual, Money("9999999999999.99"));
+  prompter.inputs = {"0,01"};
+  caixa.btnF7Click();
+  EXPECT_EQ(prompter.errors, (Strings{"'1.5.0" + neitherWay, "Valor inválido", "Valor inválido"}));
+  EXPECT_EQ(Journal().size(), 3u);
 }
 
 TEST_F(CashRegisterTest, AClosedRegisterOpensAgainButAFinishedDayStaysShutUntilTheNextBusinessDay) {
@@ -397,6 +426,8 @@ TEST_F(CashRegisterTest, EveryClosingModelRecordsTheReasonAndTheBalance) {
     EXPECT_EQ(prompter.questions, c.counted ? Strings{"Deseja Fechar o Caixa?"} : Strings{});
     ASSERT_EQ(motivo_.shown.size(), 1u);
     EXPECT_FALSE(motivo_.shown[0].abertura);  // the closing reason alone
+    // F9's only step without the count form; after it, "Deseja Fechar o Caixa?" was the way back.
+    EXPECT_EQ(motivo_.shown[0].cancelavel, !c.counted);
     EXPECT_EQ(prompter.warnings, Strings{"É Necessário Informar um Motivo!"});
     const app::CashMovement closing = Journal().back();
     EXPECT_EQ(closing.descricao, "CAIXA FECHADO");

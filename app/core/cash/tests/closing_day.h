@@ -63,8 +63,10 @@ class ClosingDayFixture : public CashFixture {
 
   // An item removed from a sale by `venId` at `at`.
   void Removed(util::DateTime at, int proId, double quantidade, const char* valor, int venId = 1) {
-    connection.Execute("EXECUTE PROCEDURE proc_ins_item_cancelado(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       {"ITEM RETIRADO", "VORNPDV", quantidade, Money(valor), venId, 3, kCashSale, 0, proId, at});
+    connection.Execute(
+        "INSERT INTO item_cancelado (ican_descricao, ican_sistema, ican_qtd, ican_vlr, ven_id_cancel, ven_id_liber, "
+        "cup_id, icu_id, pro_id, ican_dta_registro) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {"ITEM RETIRADO", "VORNPDV", quantidade, Money(valor), venId, 3, kCashSale, 0, proId, at});
   }
 
   // A declaration of the count at `at`: a counted note ("[...]") is cash (DINHEIRO's).

@@ -63,6 +63,10 @@ class ClosingReportCommandTest : public ClosingDayFixture {
                           true);
   }
   std::string Pdf() const { return shop.File("ArquivosEmail/FECHA140326.pdf"); }
+  // The file of an operator's report once the day's first one is there.
+  std::string OperatorPdf(const char* login) const {
+    return shop.File(std::string("ArquivosEmail/FECHA140326-") + login + ".pdf");
+  }
 
   testsupport::ScopedFakeTiming timing;
   KeptReports printer;
@@ -108,8 +112,8 @@ TEST_F(ClosingReportCommandTest, AFinishedDayIsSavedMailedWithItsPdfAndPrinted) 
   command.imprimir_FechamentoCaixa(true, At(14, 0));
   command.imprimir_FechamentoCaixa(true, At(14, 0));
 
-  EXPECT_EQ(printer.calls,
-            (Strings{"pdf FECHA140326.pdf.parcial", "print audited", "pdf FECHA140326.pdf.parcial", "print audited"}));
+  EXPECT_EQ(printer.calls, (Strings{"pdf FECHA140326.pdf.parcial", "print audited",
+                                    "pdf FECHA140326-CAIXA1.pdf.parcial", "print audited"}));
   EXPECT_EQ(util::ReadFileBytes(Pdf()), "%PDF-1.4 260,00");
   ASSERT_EQ(prompter.inputBoxes.size(), 2u);
   EXPECT_EQ(prompter.inputBoxes[0].title, "EMAIL DE ENVIO");
@@ -160,8 +164,8 @@ TEST_F(ClosingReportCommandTest, AFailedSendIsShownKeepsThePdfAndStillPrints) {
       << prompter.errors[0];
   EXPECT_EQ(prompter.errors[1], "Falha no Metodo \"SEND\"! Endereço de e-mail inválido: [nao e um endereco]");
   EXPECT_EQ(util::ReadFileBytes(Pdf()), "%PDF-1.4 260,00");
-  EXPECT_EQ(printer.calls,
-            (Strings{"pdf FECHA140326.pdf.parcial", "print audited", "pdf FECHA140326.pdf.parcial", "print audited"}));
+  EXPECT_EQ(printer.calls, (Strings{"pdf FECHA140326.pdf.parcial", "print audited",
+                                    "pdf FECHA140326-CAIXA1.pdf.parcial", "print audited"}));
   EXPECT_TRUE(prompter.infos.empty());
   for (const std::string& error : prompter.errors) EXPECT_EQ(error.find(kSenha), std::string::npos);
   EXPECT_EQ(ErrorLogText().find(kSenha), std::string::npos);
@@ -171,6 +175,7 @@ TEST_F(ClosingReportCommandTest, APdfThatCannotBeWrittenLeavesTheEarlierOneAndSe
   RecordDay();
   Configure("MODELO 7");
   command.imprimir_FechamentoCaixa(true, At(14, 0));
+  command.imprimir_FechamentoCaixa(true, At(14, 0));  // the operator's own file, the day's first being there
   printer.calls.clear();
   printer.failSave = true;
   testsupport::SmtpSink sink;
@@ -178,13 +183,41 @@ TEST_F(ClosingReportCommandTest, APdfThatCannotBeWrittenLeavesTheEarlierOneAndSe
 
   command.imprimir_FechamentoCaixa(true, At(14, 0));
 
-  EXPECT_EQ(printer.calls, Strings{"pdf FECHA140326.pdf.parcial"});
+  EXPECT_EQ(printer.calls, Strings{"pdf FECHA140326-CAIXA1.pdf.parcial"});
+  EXPECT_EQ(util::ReadFileBytes(OperatorPdf("CAIXA1")), "%PDF-1.4 260,00");
+  EXPECT_FALSE(util::FileExists(OperatorPdf("CAIXA1") + ".parcial"));
   EXPECT_EQ(util::ReadFileBytes(Pdf()), "%PDF-1.4 260,00");
-  EXPECT_FALSE(util::FileExists(Pdf() + ".parcial"));
   EXPECT_TRUE(sink.Received().empty());
   EXPECT_NE(ErrorLogText().find("Erro Usuario [Falha Enviar por Email] - Erro Sistema [Falha ao gravar o PDF]"),
             std::string::npos)
       << ErrorLogText();
+}
+
+TEST_F(ClosingReportCommandTest, TwoOperatorsReportsOfOneDayNeverReplaceEachOther) {
+  RecordDay();
+  Movement(At(14, 22), "FINAL EXPEDIENTE", "0", 2);
+  Configure("MODELO 7");
+  // CAIXA2 (sales of 70) under a login that no file name could hold as it is.
+  const CurrentOperator caixa2{2, "JOSÉ/TARDE"};
+  app::ClosingReportCommand segundo{connection, caixa2, prompter, errorLog, shop.Path(), printer, mail};
+
+  command.imprimir_FechamentoCaixa(true, At(14, 0));
+  segundo.imprimir_FechamentoCaixa(true, At(14, 0));
+  EXPECT_EQ(util::ReadFileBytes(Pdf()), "%PDF-1.4 260,00");  // the day's first keeps the name
+  EXPECT_EQ(util::ReadFileBytes(OperatorPdf("JOSE_TARDE")), "%PDF-1.4 70,00");
+
+  // Later reports of the day replace only their own operator's file.
+  connection.Execute("UPDATE receber SET cre_vlr_receber = 75 WHERE ven_id = 2");
+  segundo.imprimir_FechamentoCaixa(true, At(14, 0));
+  command.imprimir_FechamentoCaixa(true, At(14, 0));
+  EXPECT_EQ(util::ReadFileBytes(Pdf()), "%PDF-1.4 260,00");
+  EXPECT_EQ(util::ReadFileBytes(OperatorPdf("JOSE_TARDE")), "%PDF-1.4 75,00");
+  EXPECT_EQ(util::ReadFileBytes(OperatorPdf("CAIXA1")), "%PDF-1.4 260,00");
+  EXPECT_EQ(printer.calls,
+            (Strings{"pdf FECHA140326.pdf.parcial", "print audited", "pdf FECHA140326-JOSE_TARDE.pdf.parcial",
+                     "print audited", "pdf FECHA140326-JOSE_TARDE.pdf.parcial", "print audited",
+                     "pdf FECHA140326-CAIXA1.pdf.parcial", "print audited"}));
+  EXPECT_TRUE(prompter.errors.empty());
 }
 
 TEST_F(ClosingReportCommandTest, AReportThatCannotBeBuiltOutputsNothing) {

@@ -81,6 +81,37 @@ TEST_F(ClosingReportTest, EveryFigureUsesTheReportDayWhateverTheHour) {
   EXPECT_TRUE(next.qItemCancelado.empty());
 }
 
+TEST_F(ClosingReportTest, ASaleCountsOnTheDayItWasFinishedNotTheDayItsRowWasOpened) {
+  // A checkout left open overnight: each sale's row opened at 03:50, the sale paid (F2) at
+  // 04:00:32, so it is the 15th's.
+  const auto openedAt = [this](int cupId, util::DateTime registro) {
+    connection.Execute("UPDATE nfce SET cup_dta_registro = ? WHERE cup_id = ?", {registro, cupId});
+  };
+  const util::DateTime paid = At(15, 4, 0, 32);
+  openedAt(Sale(paid, "Emitido", {{"DINHEIRO", "30"}}, 1, "2"), At(15, 3, 50));
+  openedAt(Sale(paid, "Autorizado", {{"CREDITO", "20"}}), At(15, 3, 50));
+  openedAt(Sale(paid, "Cancelado", {{"DEBITO", "10"}}), At(15, 3, 50));
+  // Cancelled while open (F12): never finished, it counts on the day it was opened.
+  const int f12 = Sale(At(15, 10), "Cancelado", {});
+  connection.Execute("UPDATE nfce SET cup_dta_emissao = NULL, cup_tot_cupom = 7 WHERE cup_id = ?", {f12});
+  SetNow(At(15, 18));
+
+  const app::ClosingReport today = Report(At(15, 0));
+  EXPECT_EQ(PlainFooter(today),
+            (Strings{"50,00", "0,00", "0,00", "0,00", "30,00", "17,00", "30,00", "CF: 20,00    SF: 30,00"}));
+  EXPECT_EQ(today.rllTotal_Operado, "50,00");
+  EXPECT_EQ(today.rllTotVendaDesc, "2,00");
+  Strings sales;
+  for (const app::MethodTotal& t : today.qVenda) sales.push_back(t.formaPagamento + " " + t.total.ToString(2));
+  EXPECT_EQ(sales, (Strings{"CREDITO 20.00", "DINHEIRO 30.00"}));
+
+  const app::ClosingReport dayBefore = Report(At(14, 0));
+  EXPECT_EQ(PlainFooter(dayBefore),
+            (Strings{"0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "CF: 0,00    SF: 0,00"}));
+  EXPECT_TRUE(dayBefore.qVenda.empty());
+  EXPECT_TRUE(dayBefore.qDescTotal.empty());
+}
+
 TEST_F(ClosingReportTest, TheAuditedSumsFollowTheClosingModel) {
   Movement(At(14, 8), "INICIO DIA", "100");
   Sale(At(14, 9), "Emitido", {{"DINHEIRO", "260"}, {"CREDITO", "120"}});

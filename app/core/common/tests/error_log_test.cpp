@@ -38,6 +38,56 @@ TEST_F(ErrorLogTest, ShowsTheDialogAndAppendsLinesInCallOrder) {
   EXPECT_EQ(prompter.errors[0], "Falha Executar SQL\r\nTable unknown");
 }
 
+// A dialog that reads the log file while it is up.
+class LogReadingPrompter : public RecordingPrompter {
+ public:
+  explicit LogReadingPrompter(std::string file) : file_(std::move(file)) {}
+  void ShowError(const std::string& text) override {
+    logWhileShown.push_back(util::FileExists(file_) ? util::ReadFileBytes(file_) : std::string());
+    RecordingPrompter::ShowError(text);
+  }
+  std::vector<std::string> logWhileShown;
+
+ private:
+  std::string file_;
+};
+
+TEST_F(ErrorLogTest, TheLineIsInTheFileWhileTheDialogIsUp) {
+  LogReadingPrompter dialogs(shop.File("VornLogError.log"));
+  ErrorLog reading(shop.Path(), dialogs);
+  reading.registrar_erro("PDV", "Falha F9 Fechar Caixa", "lock conflict");
+  ASSERT_EQ(dialogs.logWhileShown.size(), 1u);
+  EXPECT_EQ(
+      dialogs.logWhileShown[0],
+      "[05/03/2026 14:07:09] - TELA [PDV] - Erro Usuario [Falha F9 Fechar Caixa] - Erro Sistema [lock conflict]\r\n");
+}
+
+TEST_F(ErrorLogTest, ALineBreakInATextIsOneSpaceSoTheErrorStaysOneLine) {
+  struct Case {
+    const char* name;
+    const char* user;
+    const char* system;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"CR LF", "Falha ao Emitir NFCe", "Rejeicao:\r\nCNPJ invalido",
+       "Erro Usuario [Falha ao Emitir NFCe] - Erro Sistema [Rejeicao: CNPJ invalido]"},
+      {"lone LF and CR", "Transação Pendente\nConfirmar ?", "a\rb",
+       "Erro Usuario [Transação Pendente Confirmar ?] - Erro Sistema [a b]"},
+      {"breaks only", "\r\n\r\n", "\n", "Erro Usuario [  ] - Erro Sistema [ ]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    util::WriteFileAtomic(log.FileName(), "");
+    prompter.errors.clear();
+    log.registrar_erro("PDV", c.user, c.system);
+    EXPECT_EQ(util::ReadFileBytes(log.FileName()),
+              std::string("[05/03/2026 14:07:09] - TELA [PDV] - ") + c.line + "\r\n");
+    EXPECT_EQ(prompter.errors, std::vector<std::string>{std::string(c.user) + "\r\n" + c.system})
+        << "the dialog keeps the breaks";
+  }
+}
+
 TEST_F(ErrorLogTest, AFileThatCannotBeWrittenFailsAfterTheDialog) {
   ErrorLog broken(shop.File("VornLogError.log/sub"), prompter);
   util::AppendToFile(shop.File("VornLogError.log"), "");

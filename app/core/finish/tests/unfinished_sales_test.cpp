@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "app/core/tests/sale_end_fixture.h"
 
@@ -38,11 +39,12 @@ class UnfinishedSalesTest : public SaleEndFixture {
     prompter.questions.clear();
     return sale;
   }
-  std::vector<std::string> Offer(std::vector<bool> answers) {
+  // The offer at a start, answering its questions with `answers` (std::nullopt: Esc).
+  std::vector<std::string> Offer(std::vector<std::optional<bool>> answers) {
     prompter.answers.assign(answers.begin(), answers.end());
     prompter.questions.clear();
     historico.clear();
-    app::UnfinishedSales(connection, errorLog, prompter, nfce, shop.Path()).Oferecer(1, historico);
+    app::UnfinishedSales(connection, errorLog, prompter, nfce, shop.Path()).Oferecer(operador, historico);
     return prompter.questions;
   }
   std::vector<int> Noted() const {
@@ -86,14 +88,17 @@ TEST_F(UnfinishedSalesTest, ASaleStoppedBeforeItsNfceIsNamedAtTheNextStartAndIss
 TEST_F(UnfinishedSalesTest, WhatTheOfferLeavesForTheNextStart) {
   struct Case {
     const char* name;
-    std::vector<bool> answers;
+    std::vector<std::optional<bool>> answers;
     app::NfceOutcome outcome;
     std::size_t issued;
     std::vector<std::string> errors;
     bool namedAgain;
   };
   const Case cases[] = {
-      {"Não: the sale stays as it is", {false}, app::NfceOutcome::Authorised, 0, {}, false},
+      {"Não, confirmed: the sale stays as it is", {false, true}, app::NfceOutcome::Authorised, 0, {}, false},
+      {"Esc", {std::nullopt}, app::NfceOutcome::Authorised, 0, {}, true},
+      {"Não, not confirmed", {false, false}, app::NfceOutcome::Authorised, 0, {}, true},
+      {"Não, then Esc on the confirmation", {false, std::nullopt}, app::NfceOutcome::Authorised, 0, {}, true},
       {"the NFC-e not sent", {true, true}, app::NfceOutcome::NotSent, 1, {"Falha ao Emitir NFCe!"}, true},
       {"the NFC-e refused", {true, true}, app::NfceOutcome::NotAuthorised, 1, {"Falha ao Emitir NFCe!"}, true},
       {"the NFC-e denied",
@@ -115,6 +120,37 @@ TEST_F(UnfinishedSalesTest, WhatTheOfferLeavesForTheNextStart) {
     EXPECT_EQ(Noted(), c.namedAgain ? std::vector<int>{sale} : std::vector<int>{});
     app::PaidSaleJournal(shop.Path()).Remover(sale);
   }
+}
+
+TEST_F(UnfinishedSalesTest, AConfirmedNaoIsKeptInTheAuditLogAndTheHistory) {
+  const int sale = PaidAndStopped();
+  const std::vector<std::string> asked = Offer({false, true});
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1], "A venda " + std::to_string(sale) +
+                          " ficará paga sem NFC-e e não será mais oferecida para emissão. Confirma?");
+  EXPECT_TRUE(Noted().empty());
+  EXPECT_TRUE(nfce.sales.empty());
+  EXPECT_EQ(historico, std::vector<std::string>{"Venda " + std::to_string(sale) + " sem NFCe"});
+  const db::ResultSet logs = connection.Execute(
+      "SELECT log_descricao, log_chave_registro, log_tela_registro, ven_id, log_dta_registro FROM logs");
+  ASSERT_EQ(logs.RowCount(), 1u);
+  EXPECT_EQ(logs(0, "LOG_DESCRICAO").AsString(), "Venda PDV Paga sem NFCe - " + std::to_string(sale));
+  EXPECT_EQ(logs(0, "LOG_CHAVE_REGISTRO").AsString(), std::to_string(sale));
+  EXPECT_EQ(logs(0, "LOG_TELA_REGISTRO").AsString(), "PDV");
+  EXPECT_EQ(logs(0, "VEN_ID").AsInteger(), 1);
+  EXPECT_EQ(logs(0, "LOG_DTA_REGISTRO").AsDateTime(), util::DateTime::Encode(2026, 1, 31, 10, 30));
+  EXPECT_EQ(SaleRow(sale)(0, "CUP_STATUS").AsString(), "Emitido");
+}
+
+TEST_F(UnfinishedSalesTest, AConfirmedNaoWhoseAuditRowFailsKeepsTheNote) {
+  const int sale = PaidAndStopped();
+  connection.Execute("CREATE EXCEPTION E_TESTE 'falha no log'");
+  connection.Execute("CREATE TRIGGER LOGS_TESTE FOR LOGS BEFORE INSERT AS BEGIN EXCEPTION E_TESTE; END");
+  Offer({false, true});
+  ASSERT_EQ(prompter.errors.size(), 1u);
+  EXPECT_TRUE(prompter.errors[0].starts_with("Falha ao Gerar o Log - ")) << prompter.errors[0];
+  EXPECT_EQ(Noted(), std::vector<int>{sale});
+  EXPECT_TRUE(historico.empty());
 }
 
 TEST_F(UnfinishedSalesTest, OnlyTheOperatorsSalesStillPaidWithoutAnNfceAreNamed) {

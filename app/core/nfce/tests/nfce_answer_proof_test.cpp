@@ -1,13 +1,17 @@
 // A sale is authorised only by a protocol that proves it: the answers a hostile or broken
 // SEFAZ (or whoever answers at its address) could give, forged by the stand-in, each at F2
 // and at start-up. None authorises the sale, prints its DANFCe, saves an nfeProc or posts
-// its stock; a cancelled document never becomes the sale's authorisation; the true answers
-// given afterwards settle the sale once.
+// its stock; a cancelled document never becomes the sale's authorisation; a receipt answer
+// with two protocols for the key authorises nothing; every text of an answer shown or logged
+// is cut and every refusal says why; the true answers given afterwards settle the sale once.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/nfce/tests/nfce_issue_fixture.h"
+#include "testsupport/fake_timing.h"
+#include "util/files.h"
+#include "util/strings.h"
 
 namespace nfce_test {
 namespace {
@@ -22,6 +26,14 @@ struct Forged {
   std::vector<AnswerEdit> consult;
   bool cancelled = false;  // the answers say the document is cancelled
 };
+
+// `depth` elements, each inside the one before.
+std::string Nested(int depth) {
+  std::string nested;
+  for (int i = 0; i < depth; ++i) nested += "<a>";
+  for (int i = 0; i < depth; ++i) nested += "</a>";
+  return nested;
+}
 
 std::vector<Forged> Rows() {
   const auto both = [](const char* name, std::vector<AnswerEdit> edits) { return Forged{name, edits, edits, false}; };
@@ -42,6 +54,9 @@ std::vector<Forged> Rows() {
       both("protocol without digest", {{"protNFe/infProt/digVal", std::nullopt}}),
       both("protocol of another digest", {{"protNFe/infProt/digVal", "AAAA{}"}}),
       both("production protocol", {{"protNFe/infProt/tpAmb", "1"}}),
+      both("protocol with an undeclared entity",
+           {{"protNFe/infProt/xMotivo", "Autorizado o uso da NF-e &naoDeclarada;", AnswerEdit::Kind::Markup}}),
+      both("protocol nested 200,000 deep", {{"protNFe/infProt/xMotivo", Nested(200000), AnswerEdit::Kind::Markup}}),
   };
 }
 
@@ -147,6 +162,103 @@ TEST_F(NfceAnswerProofTest, AtStartUpNoForgedAnswerSettlesAPendingSale) {
 
     prompter.errors.clear();
     restarted.ResolverPendentes();
+    EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    ExpectAuthorised(sale, stock);
+  }
+}
+
+// The batch answered with a receipt whose answer holds two protocols for the sale's key
+// (each order of an authorisation and a rejection): it cannot tell which is final, so it
+// authorises nothing and saves nothing, whatever SEFAZ recorded; the true answers settle
+// the sale afterwards.
+TEST_F(NfceAnswerProofTest, AReceiptAnswerWithTwoProtocolsForTheKeyAuthorisesNothing) {
+  testsupport::ScopedFakeTiming timing;
+  using Kind = AnswerEdit::Kind;
+  const std::string duplicate = "Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso";
+  const struct {
+    const char* name;
+    std::vector<AnswerEdit> edits;
+  } rows[] = {
+      {"authorised, then rejected",
+       {{"protNFe", std::nullopt, Kind::Copy},
+        {"protNFe[2]/infProt/cStat", "539"},
+        {"protNFe[2]/infProt/xMotivo", duplicate}}},
+      {"rejected, then authorised",
+       {{"protNFe", std::nullopt, Kind::Copy},
+        {"protNFe/infProt/cStat", "539"},
+        {"protNFe/infProt/xMotivo", duplicate}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Item(1, "16.2", 1);
+    const int sale = screen.venda.cupId;
+    const double stock = Stock(1);
+    sefaz->Services().AddScript(OnAuthorisation(Scripted::ByReceipt));
+    sefaz->Services().AddScript(Forge(sefaz_standin::service::kReceipt, row.edits));
+    sefaz->Services().AddScript(OnService(sefaz_standin::service::kConsult, Scripted::Fault));
+    FinishWithCpf("DINHEIRO", "16,20");
+    EXPECT_EQ(screen.venda.cupId, sale) << "the sale stays open";
+    ExpectUnsettled(sale, stock);
+    EXPECT_NE(Errors().find("mais de um protocolo para a chave"), std::string::npos) << Errors();
+
+    sefaz->Services().ClearScripts();
+    prompter.errors.clear();
+    FinishWithCpf("DINHEIRO", "16,20");
+    EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    ExpectAuthorised(sale, stock);
+  }
+}
+
+// A text of an answer reaches the operator and VornLogError.log cut to a few hundred
+// characters with its size, and a refusal always says why, even when the answer's reason
+// or status cannot be read. Each answer leaves the document without a final answer; the
+// true answers given afterwards settle it.
+TEST_F(NfceAnswerProofTest, EveryAnswerTextShownOrLoggedIsCutAndEveryRefusalSaysWhy) {
+  const std::string huge(100000, 'x');
+  const std::string cut = std::string(500, 'x') + "... (resposta de 100000 bytes)";
+  const Script consultDown = OnService(sefaz_standin::service::kConsult, Scripted::Fault);
+  const struct {
+    const char* name;
+    std::vector<Script> scripts;
+    std::string why;
+  } rows[] = {
+      {"a batch answer with a reason of 100,000 characters",
+       {Forge(sefaz_standin::service::kAuthorisation, {{"cStat", "105"}, {"xMotivo", huge}, {"protNFe", std::nullopt}}),
+        consultDown},
+       cut},
+      {"a query answer with a reason of 100,000 characters",
+       {OnAuthorisation(Scripted::Drop),
+        Forge(sefaz_standin::service::kConsult, {{"cStat", "999"}, {"xMotivo", huge}})},
+       "será consultada de novo: " + cut},
+      {"answers whose status has a point",
+       {Forge(sefaz_standin::service::kAuthorisation, {{"cStat", "1.04"}}),
+        Forge(sefaz_standin::service::kConsult, {{"cStat", "1.00"}})},
+       "Resposta da SEFAZ ilegível: cStat inválido na resposta da SEFAZ: \"1.00\""},
+      {"a query answer without a reason",
+       {OnAuthorisation(Scripted::Drop),
+        Forge(sefaz_standin::service::kConsult,
+              {{"cStat", "999"}, {"xMotivo", std::nullopt}, {"protNFe/infProt/xMotivo", std::nullopt}})},
+       "será consultada de novo: SEFAZ respondeu 999 sem motivo"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Item(1, "16.2", 1);
+    const int sale = screen.venda.cupId;
+    const double stock = Stock(1);
+    for (const Script& script : row.scripts) sefaz->Services().AddScript(script);
+    util::WriteFileAtomic(errorLog.FileName(), "");
+    prompter.errors.clear();
+    FinishWithCpf("DINHEIRO", "16,20");
+    ExpectUnsettled(sale, stock);
+    EXPECT_NE(Errors().find(row.why), std::string::npos) << Errors().substr(0, 3000);
+    for (const std::string& error : prompter.errors) EXPECT_LT(error.size(), 1000u) << error.substr(0, 3000);
+    const std::string log = util::ReadTextFile(errorLog.FileName());
+    EXPECT_NE(log.find(row.why), std::string::npos) << log.substr(0, 3000);
+    for (const std::string& line : util::Split(log, '\n')) EXPECT_LT(line.size(), 1200u) << line.substr(0, 3000);
+
+    sefaz->Services().ClearScripts();
+    prompter.errors.clear();
+    FinishWithCpf("DINHEIRO", "16,20");
     EXPECT_TRUE(prompter.errors.empty()) << Errors();
     ExpectAuthorised(sale, stock);
   }

@@ -452,7 +452,7 @@ TEST_F(SefazDownTest, APaidSaleLeftWithoutItsNfceIsIssuedAtTheNextStartWithItsNu
   nfce.ResolverPendentes();
   EXPECT_EQ(FreeNumbers(), 1) << "never reached SEFAZ: its number is free again";
   std::vector<std::string> historico;
-  app::UnfinishedSales(connection, log, restart, nfce, shop.Path()).Oferecer(1, historico);
+  app::UnfinishedSales(connection, log, restart, nfce, shop.Path()).Oferecer(operador, historico);
   SaleScreen next{connection, log, restart, chooser, operador};
   app::SaleFinisher(next, connection, log, restart, shop.Path(), {payments, tickets, nfce, tef}).PostPendingStock(1);
 

@@ -79,32 +79,97 @@ TEST_F(SaleScaleTest, AWeightAboveZeroBecomesTheQuantityAndInsertsTheItem) {
   EXPECT_DOUBLE_EQ(Items()(1, "ICU_QTD_PRODUTO").AsDouble(), 1.25);
 }
 
-TEST_F(SaleScaleTest, NoValidWeightOrNoPriceInsertsNothingAndSaysNothing) {
+TEST_F(SaleScaleTest, NoWeightInsertsNothingAndTheMessagePanelSaysWhy) {
   struct Case {
     const char* name;
-    std::string frame;
+    std::vector<std::string> frames;
     bool priced;
+    const char* aviso;  // nullptr: the panel stays hidden
   };
   const Case cases[] = {
-      {"zero", Frame("000000"), true},
-      {"unstable", Frame("+III,III"), true},
-      {"negative", Frame("-III,III"), true},
-      {"overload", Frame("+SSS,SSS"), true},
-      {"no product priced yet", Frame("000750"), false},
+      {"nothing on the scale",
+       {Frame("000000")},
+       true,
+       "Nenhum peso na balança. Coloque o produto e tecle F11 novamente."},
+      {"unstable", {Frame("+III,III")}, true, "Peso instável. Aguarde a balança estabilizar e tecle F11 novamente."},
+      {"negative", {Frame("-III,III")}, true, "Peso negativo na balança. Verifique a tara e tecle F11 novamente."},
+      {"overload", {Frame("+SSS,SSS")}, true, "Peso acima da capacidade da balança."},
+      {"no answer", {}, true, "A balança não respondeu. Verifique a conexão e a configuração e tecle F11 novamente."},
+      {"half a frame",
+       {"\x02"
+        "0007"},
+       true,
+       "A balança não respondeu. Verifique a conexão e a configuração e tecle F11 novamente."},
+      {"no product priced yet", {Frame("000750")}, false, nullptr},
   };
   Settings(kToledo);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EnterProduct();
     if (!c.priced) screen.entrada.valor = util::Currency();
-    scale.Answer(ENQ, {c.frame});
+    scale.Answer(ENQ, c.frames);
     comandos.btnF11Click();
     EXPECT_EQ(Items().RowCount(), 0u);
     EXPECT_EQ(screen.entrada.codigo, "54") << "the product stays in the fields";
+    EXPECT_EQ(screen.pnlMsgUsuarioVisivel, c.aviso != nullptr);
+    if (c.aviso) {
+      EXPECT_EQ(screen.lblmsgUsuario, c.aviso);
+    }
   }
-  EXPECT_EQ(scale.Requests(), 5);
+  EXPECT_EQ(scale.Requests(), 7);
   EXPECT_TRUE(prompter.errors.empty());
   EXPECT_TRUE(prompter.warnings.empty());
+
+  // The notice goes with the next weighing that gives a weight.
+  EnterProduct();
+  scale.Answer(ENQ, {Frame("+III,III")});
+  comandos.btnF11Click();
+  ASSERT_TRUE(screen.pnlMsgUsuarioVisivel);
+  scale.Answer(ENQ, {Frame("000750")});
+  comandos.btnF11Click();
+  EXPECT_EQ(Items().RowCount(), 1u);
+  EXPECT_FALSE(screen.pnlMsgUsuarioVisivel);
+}
+
+TEST_F(SaleScaleTest, ACodeTypedAndNotLookedUpIsLookedUpBeforeTheWeighing) {
+  Settings(kToledo);
+  screen.entrada.codigo = "54";  // typed; F11 comes before the field is left
+  scale.Answer(ENQ, {Frame("000750")});
+  comandos.btnF11Click();
+  const db::ResultSet items = Items();
+  ASSERT_EQ(items.RowCount(), 1u);
+  EXPECT_EQ(items(0, "PRO_ID").AsInteger(), 54);
+  EXPECT_DOUBLE_EQ(items(0, "ICU_QTD_PRODUTO").AsDouble(), 0.75) << "the weight, not one unit";
+  EXPECT_EQ(scale.Received(), ENQ);
+
+  // A code no product has: the operator is warned and the scale is not asked.
+  screen.entrada.codigo = "999999";
+  comandos.btnF11Click();
+  EXPECT_EQ(prompter.warnings, std::vector<std::string>{"Produto não Localizado!"});
+  EXPECT_EQ(scale.Received(), ENQ);
+  EXPECT_EQ(Items().RowCount(), 1u);
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(SaleScaleTest, AScaleNoticeKeepsTheReturnMode) {
+  Settings(kToledo);
+  screen.Devoluo1Click();
+  ASSERT_TRUE(screen.ModoDevolucao());
+  EnterProduct();
+  scale.Answer(ENQ, {Frame("+III,III")});
+  comandos.btnF11Click();
+  EXPECT_EQ(screen.lblmsgUsuario,
+            "MODO DEVOLUÇÃO ATIVO - Peso instável. Aguarde a balança estabilizar e tecle F11 novamente.");
+  EXPECT_TRUE(screen.ModoDevolucao());
+  screen.Devoluo1Click();
+  EXPECT_FALSE(screen.ModoDevolucao()) << "Ctrl+D switches the return mode off, notice and all";
+  EXPECT_FALSE(screen.pnlMsgUsuarioVisivel);
+
+  comandos.btnF11Click();
+  ASSERT_EQ(screen.lblmsgUsuario, "Peso instável. Aguarde a balança estabilizar e tecle F11 novamente.");
+  screen.Devoluo1Click();
+  EXPECT_TRUE(screen.ModoDevolucao()) << "and on, however the panel showed a notice";
+  EXPECT_EQ(screen.lblmsgUsuario, "MODO DEVOLUÇÃO ATIVO");
 }
 
 TEST_F(SaleScaleTest, AnEmptyCodeFieldDoesNothingNotEvenReadTheSettings) {

@@ -195,25 +195,41 @@ TEST_F(CompanyConfigurationTest, TheIbgeCodeComesFromTheStateAndCity) {
   connection.Execute(
       "INSERT INTO ibge (ibge_id_municipio, ibge_municipio, ibge_uf) VALUES ('2705903', "
       "'OLHO D''AGUA DAS FLORES', 'AL')");
+  connection.Execute(
+      "INSERT INTO ibge (ibge_id_municipio, ibge_municipio, ibge_uf) VALUES ('2304400', 'Fortaleza', 'ce')");
   struct Case {
+    const char* name;
     const char* uf;
     const char* cidade;
     const char* codigo;
+    bool avisado;  // the operator is told the city was not found
   };
   const Case cases[] = {
-      {"MG", "BELO HORIZONTE", "3106200"},
-      {"AL", "OLHO D'AGUA DAS FLORES", "2705903"},
-      {"SP", "CIDADE QUE NÃO HÁ", "9999999"},  // the typed code stays
-      {"RJ", "BELO HORIZONTE", "9999999"},     // a city of another state
+      {"as stored", "MG", "BELO HORIZONTE", "3106200", false},
+      {"with a quote", "AL", "OLHO D'AGUA DAS FLORES", "2705903", false},
+      {"without accents, in lower case", "sp", "sao paulo", "3550308", false},
+      {"accented, blanks around", " SP ", " São Paulo ", "3550308", false},
+      {"a table written in lower case", "CE", "FORTALEZA", "2304400", false},
+      {"a city the table lacks", "SP", "CIDADE QUE NÃO HÁ", "9999999", true},
+      {"a city of another state", "RJ", "BELO HORIZONTE", "9999999", true},
   };
   CompanyConfiguration& f = Opened();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.cidade);
+    SCOPED_TRACE(c.name);
+    prompter.warnings.clear();
     f.empresa.estado = c.uf;
     f.empresa.cidade = c.cidade;
     f.empresa.codigoIbge = "9999999";
     f.edtCod_IBGEExit();
     EXPECT_EQ(f.empresa.codigoIbge, c.codigo);
+    if (c.avisado) {
+      ASSERT_EQ(prompter.warnings.size(), 1u);
+      EXPECT_NE(prompter.warnings[0].find("Cidade NÃO encontrada na tabela do IBGE"), std::string::npos)
+          << prompter.warnings[0];
+      EXPECT_NE(prompter.warnings[0].find("(9999999)"), std::string::npos) << "names the code kept";
+    } else {
+      EXPECT_TRUE(prompter.warnings.empty());
+    }
   }
   f.btnCancelarClick();
   f.empresa.estado = "MG";
@@ -221,6 +237,15 @@ TEST_F(CompanyConfigurationTest, TheIbgeCodeComesFromTheStateAndCity) {
   f.edtCod_IBGEExit();
   EXPECT_EQ(f.empresa.codigoIbge, "3550308");  // read-only: nothing changes
   EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(CompanyConfigurationTest, ASaveWithACityTheTableLacksTellsTheOperatorOfTheCodeKept) {
+  CompanyConfiguration& f = Opened();
+  f.empresa.cidade = "SAO PAOLO";  // mistyped: the code of the row (São Paulo's) stays
+  f.btnGravarClick();
+  ASSERT_EQ(prompter.warnings.size(), 1u);
+  EXPECT_NE(prompter.warnings[0].find("SAO PAOLO / SP"), std::string::npos) << prompter.warnings[0];
+  EXPECT_EQ(Rows(Company())[0][4], "3550308");
 }
 
 TEST_F(CompanyConfigurationTest, TheKeysGoToTheFileTheCompanyRowNames) {
@@ -277,11 +302,13 @@ TEST_F(CompanyConfigurationTest, ANumberNotAboveTheLastIssuedIsSavedOnlyWhenConf
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     prompter.questions.clear();
+    prompter.questionsDefaultNo.clear();
     prompter.answers = {c.respostas.begin(), c.respostas.end()};
     CompanyConfiguration& f = Opened();
     f.edtNumeroNFCe = c.numero;
     f.btnGravarClick();
     EXPECT_EQ(prompter.questions.size(), c.respostas.size());
+    EXPECT_EQ(prompter.questionsDefaultNo, prompter.questions) << "a reflex Enter does not store it";
     if (!c.respostas.empty()) {
       EXPECT_EQ(prompter.questions[0], std::string("O número da NFC-e ") + c.numero +
                                            " não é maior que o da última NFC-e emitida (40): a SEFAZ recusará as "

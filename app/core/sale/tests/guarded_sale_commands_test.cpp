@@ -149,11 +149,13 @@ TEST_F(GuardedSaleCommandsTest, TheItemDiscountBoxesAndItsRefusals) {
   commands.DescontonoItem1Click();
   ASSERT_EQ(prompter.inputBoxes.size(), 2u);
   EXPECT_EQ(prompter.inputBoxes[0].title, "DESCONTO NO ITEM");
+  // Each box names the item under discount, as F4's dialog names the item it removes.
   EXPECT_EQ(prompter.inputBoxes[0].prompt,
+            "ITEM: 908 - CAFE ESPECIAL\n"
             "***** OPÇÃO DE DESCONTO ***** \r [1] > % DE DESCONTO NO ITEM\r [2] > VALOR DE DESCONTO");
   EXPECT_EQ(prompter.inputBoxes[0].initial, "1");
   EXPECT_EQ(prompter.inputBoxes[1].title, "VALOR DO DESCONTO NO ITEM");
-  EXPECT_EQ(prompter.inputBoxes[1].prompt, "VALOR DE DESCONTO NO ITEM");
+  EXPECT_EQ(prompter.inputBoxes[1].prompt, "ITEM: 908 - CAFE ESPECIAL\nVALOR DE DESCONTO NO ITEM");
   EXPECT_EQ(prompter.inputBoxes[1].initial, "0");
   EXPECT_EQ(Items()(0, "ICU_VLR_PRODUTO").AsCurrency(), Money("17.5"));
   EXPECT_EQ(release.titles, std::vector<std::string>{"Liberar Desconto"});
@@ -169,7 +171,7 @@ TEST_F(GuardedSaleCommandsTest, TheItemDiscountBoxesAndItsRefusals) {
   commands.DescontonoItem1Click();
   EXPECT_EQ(prompter.inputBoxes.size(), 2u);
   EXPECT_EQ(prompter.inputBoxes[1].title, "% DE DESCONTO NO ITEM");
-  EXPECT_EQ(prompter.inputBoxes[1].prompt, "% DE DESCONTO NO ITEM");
+  EXPECT_EQ(prompter.inputBoxes[1].prompt, "ITEM: 908 - CAFE ESPECIAL\n% DE DESCONTO NO ITEM");
   EXPECT_EQ(Items()(0, "ICU_VLR_PRODUTO").AsCurrency(), Money("17.5"));
   EXPECT_EQ(Logs().RowCount(), 2u);  // one row per release given
 
@@ -276,6 +278,31 @@ TEST_F(GuardedSaleCommandsTest, RemovalTakesTheLatestRowOfTheProductInOneAudited
   EXPECT_EQ(removed(0, "ICAN_DTA_REGISTRO").AsDateTime(), kNow);
   EXPECT_EQ(screen.TakeFocusRequest(), EntryField::Codigo);
   EXPECT_TRUE(prompter.warnings.empty());
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+// A shop database the project's scripts made before its procedure took the shop's
+// signature: an optional time argument and the new key as output.
+TEST_F(GuardedSaleCommandsTest, ADatabaseWithTheEarlierTimestampedProcedureRemovesAlike) {
+  connection.Execute(
+      "ALTER PROCEDURE PROC_INS_ITEM_CANCELADO (DESCRICAO VARCHAR(200), SISTEMA VARCHAR(20), QTD DOUBLE PRECISION, "
+      "VLR DOUBLE PRECISION, VEN_ID_CANCEL INTEGER, VEN_ID_LIBER INTEGER, CUP_ID INTEGER, ICU_ID INTEGER, "
+      "PRO_ID INTEGER, DTA_REGISTRO TIMESTAMP = NULL) RETURNS (NEW_ID INTEGER) AS BEGIN "
+      "NEW_ID = GEN_ID(GEN_ITEM_CANCELADO_ID, 1); "
+      "INSERT INTO ITEM_CANCELADO (ICAN_ID, ICAN_DESCRICAO, ICAN_SISTEMA, ICAN_QTD, ICAN_VLR, VEN_ID_CANCEL, "
+      "VEN_ID_LIBER, CUP_ID, ICU_ID, PRO_ID, ICAN_DTA_REGISTRO) VALUES (:NEW_ID, :DESCRICAO, :SISTEMA, :QTD, :VLR, "
+      ":VEN_ID_CANCEL, :VEN_ID_LIBER, :CUP_ID, :ICU_ID, :PRO_ID, COALESCE(:DTA_REGISTRO, CURRENT_TIMESTAMP)); END");
+  Sell("908");
+  const std::int64_t item = Items()(0, "ICU_ID").AsInteger();
+  release.logins = {kSupervisor};
+  itemQuery.codigo = "908";
+  commands.btnF4Click();
+  EXPECT_TRUE(Items().Empty());
+  const db::ResultSet removed = connection.Execute("SELECT icu_id, ican_vlr, ican_dta_registro FROM item_cancelado");
+  ASSERT_EQ(removed.RowCount(), 1u);
+  EXPECT_EQ(removed(0, "ICU_ID").AsInteger(), item);
+  EXPECT_EQ(removed(0, "ICAN_VLR").AsCurrency(), Money("20"));
+  EXPECT_EQ(removed(0, "ICAN_DTA_REGISTRO").AsDateTime(), kNow);
   EXPECT_TRUE(prompter.errors.empty());
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -15,11 +16,14 @@
 
 #include "app/core/tests/demo_issue_fixture.h"
 #include "dfe/tests/ssl_test_support.h"
+#include "standins/sefaz/sefaz_time.h"
 #include "standins/sefaz/service_table.h"
 #include "testsupport/fake_timing.h"
+#include "testsupport/pinned_time_zone.h"
 #include "util/files.h"
 #include "util/ini_file.h"
 #include "util/number_format.h"
+#include "util/xml_tag.h"
 
 namespace {
 
@@ -108,6 +112,15 @@ class SalesListTest : public DemoIssueFixture {
                         ", " + rows(row, "HIS_REGISTRO").AsString() + ")");
     }
     return history;
+  }
+  // Cancels the sale again, SEFAZ answering as it is: the sale is cancelled, leaving `state`.
+  void CancelAgain(int sale, const std::string& state) {
+    prompter.errors.clear();
+    prompter.infos.clear();
+    Cancel(sale);
+    EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    EXPECT_EQ(prompter.infos, std::vector<std::string>{kSuccess});
+    EXPECT_EQ(State(sale), state);
   }
   // The stand-in's answer to the sale's cancellation; 0 when it registered none.
   int RegisteredCancellation(int sale) {
@@ -219,6 +232,91 @@ TEST_F(SalesListTest, ACancellationSefazDoesNotRegisterChangesNothing) {
   }
 }
 
+// A sale is cancelled only by SEFAZ's registered cancellation of exactly its NFC-e. The
+// answers a hostile or broken SEFAZ (or whoever answers at its address) could give to the
+// event, forged by the stand-in after it registered the cancellation, with the query of the
+// key down: none changes the sale, and each tells the operator why in a few hundred
+// characters; the true answers given afterwards cancel the sale, once.
+TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
+  struct Forged {
+    const char* name;
+    std::vector<sefaz_standin::AnswerEdit> edits;
+    std::string why;  // in the message shown
+  };
+  const std::string otherKey(44, '1');
+  const std::string entry = "retEvento/infEvento/";
+  const std::string unreadable = "Resposta da SEFAZ ao lote de eventos ilegível";
+  const std::string notThisEvent = "a resposta da SEFAZ não traz o cancelamento da NFC-e ";
+  const Forged rows[] = {
+      {"batch not processed", {{"cStat", "135"}}, "a SEFAZ não processou o lote de eventos: 135 - "},
+      {"batch status with a point", {{"cStat", "1.28"}}, unreadable},
+      {"answer about another key", {{entry + "chNFe", otherKey}}, notThisEvent},
+      {"answer about a correction letter", {{entry + "tpEvento", "110110"}}, notThisEvent},
+      {"answer about another sequence", {{entry + "nSeqEvento", "2"}}, notThisEvent},
+      {"answer of production", {{entry + "tpAmb", "1"}}, notThisEvent},
+      {"answer without a key", {{entry + "chNFe", std::nullopt}}, notThisEvent},
+      {"key of 45 digits", {{entry + "chNFe", "{}1"}}, unreadable},
+      {"key behind a path", {{entry + "chNFe", "../{}"}}, unreadable},
+      {"entry read in part", {{entry + "dhRegEvento", "ontem"}}, unreadable},
+      {"event status with a point", {{entry + "cStat", "1.35"}}, unreadable},
+      {"registered, not linked to the NF-e",
+       {{entry + "cStat", "136"}, {entry + "xMotivo", "Evento registrado, mas nao vinculado a NF-e"}},
+       "Evento registrado, mas nao vinculado a NF-e"},
+      {"refused without a reason",
+       {{entry + "cStat", "573"}, {entry + "xMotivo", std::nullopt}},
+       "SEFAZ respondeu 573 sem motivo"},
+      {"refused with a reason of 100,000 characters",
+       {{entry + "cStat", "573"}, {entry + "xMotivo", std::string(100000, 'x')}},
+       std::string(500, 'x') + "... (resposta de 100000 bytes)"},
+  };
+  for (const Forged& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int sale = Sell({{1, "16.2", 1}});
+    const std::string before = State(sale);
+    sefaz_standin::Script forge = demo_test::OnService(sefaz_standin::service::kEvents, Scripted::Forge);
+    forge.times = 0;
+    forge.edits = row.edits;
+    sefaz->Services().AddScript(forge);
+    sefaz_standin::Script consultDown = demo_test::OnService(sefaz_standin::service::kConsult, Scripted::Fault);
+    consultDown.times = 0;
+    sefaz->Services().AddScript(consultDown);
+    prompter.errors.clear();
+    prompter.infos.clear();
+    Cancel(sale);
+    EXPECT_EQ(prompter.errors.size(), 1u) << Errors();
+    EXPECT_NE(Errors().find(row.why), std::string::npos) << Errors();
+    for (const std::string& error : prompter.errors) EXPECT_LT(error.size(), 1000u);
+    EXPECT_TRUE(prompter.infos.empty());
+    EXPECT_EQ(State(sale), before);
+    EXPECT_EQ(RegisteredCancellation(sale), 135) << "SEFAZ did register it";
+
+    sefaz->Services().ClearScripts();
+    CancelAgain(sale, "Cancelado receber=0 itens=Pendente, estoque=240,100,48, entradas=1");
+  }
+}
+
+// The event is dated on the clock of the shop's state whatever the machine's zone: SEFAZ
+// refuses an event dated ahead of its own clock, and one dated behind names a moment before
+// the cancellation was asked.
+TEST_F(SalesListTest, TheCancellationIsDatedOnTheShopsClockWhateverTheMachinesZone) {
+  for (const char* zone : {"UTC", "Asia/Tokyo", "Pacific/Honolulu"}) {
+    SCOPED_TRACE(zone);
+    testsupport::PinnedTimeZone machine(zone);
+    const int sale = Sell({{1, "16.2", 1}});
+    prompter.errors.clear();
+    prompter.infos.clear();
+    Cancel(sale);
+    EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    EXPECT_EQ(prompter.infos, std::vector<std::string>{kSuccess});
+    const std::string file = shop.File("NFCe/Eventos/110111" + Key(sale) + "01-procEventoNFe.xml");
+    const std::string event = util::FileExists(file) ? util::ReadTextFile(file) : std::string();
+    const std::string dhEvento = util::ExtrairConteudoTag(event, "dhEvento", false, false, false);
+    EXPECT_TRUE(dhEvento.ends_with("-03:00")) << dhEvento;
+    const std::optional<sefaz_standin::EpochSeconds> dated = sefaz_standin::ParseDateTime(dhEvento);
+    EXPECT_LT(std::abs(dated.value_or(0) - sefaz_standin::NowSeconds()), 120) << dhEvento;
+  }
+}
+
 // The sale's update after SEFAZ registered the cancellation is one transaction: a failure
 // half way leaves the sale as it was, and cancelling it again completes it on SEFAZ's word
 // that the NFC-e is cancelled (the event itself is refused as a duplicate then).
@@ -239,11 +337,7 @@ TEST_F(SalesListTest, AFailureUpdatingTheSaleLeavesNothingAndTheNextTryCompletes
   EXPECT_EQ(State(sale), before);
 
   connection.Execute("DROP TRIGGER T_TESTE");
-  prompter.errors.clear();
-  Cancel(sale);
-  EXPECT_TRUE(prompter.errors.empty()) << Errors();
-  EXPECT_EQ(prompter.infos, std::vector<std::string>{kSuccess});
-  EXPECT_EQ(State(sale), "Cancelado receber=0 itens=Pendente,Pendente, estoque=240,100,48, entradas=2");
+  CancelAgain(sale, "Cancelado receber=0 itens=Pendente,Pendente, estoque=240,100,48, entradas=2");
 }
 
 TEST_F(SalesListTest, ASaleWithoutAnAuthorisedNfceIsOnlyMarkedCancelled) {

@@ -253,11 +253,11 @@ TEST(TefSettingsTest, TheFileSetsTheComponentAndMissingKeysTakeTheirDefaults) {
     I inicializacao;
     bool confirmar, autoAtendimento, desconto, saque, reduzida;
     TZOViTEFAPIExibicaoQRCode qr;
-    std::string trabalho;  // in the TEF folder unless it begins with "/"
+    std::string trabalho;  // in the shop folder unless it begins with "/"
   };
   const Case cases[] = {
       {"no keys", "", P::tefpenConfirmar, I::tefopiProcessarPendentes, true, true, false, false, false,
-       TZOViTEFAPIExibicaoQRCode::qrapiNaoSuportado, "PGWeb"},
+       TZOViTEFAPIExibicaoQRCode::qrapiNaoSuportado, "TEF/PGWeb"},
       {"every key",
        "TransacaoPendente=2\nTransacaoPendenteInicializacao=2\nConfirmarAutomaticamente=0\nAutoAtendimento=0\n"
        "SuportaDesconto=1\nSuportaSaque=1\nImprimirViaReduzida=1\nLocalQRCode=4\nDiretorioTrabalho=/var/pgweb\n",
@@ -266,6 +266,8 @@ TEST(TefSettingsTest, TheFileSetsTheComponentAndMissingKeysTakeTheirDefaults) {
       {"a relative working folder", "TransacaoPendente=1\nTransacaoPendenteInicializacao=0\nDiretorioTrabalho=paygo\n",
        P::tefpenEstornar, I::tefopiNenhum, true, true, false, false, false,
        TZOViTEFAPIExibicaoQRCode::qrapiNaoSuportado, "paygo"},
+      {"the default written out", "DiretorioTrabalho=TEF/PGWeb\n", P::tefpenConfirmar, I::tefopiProcessarPendentes,
+       true, true, false, false, false, TZOViTEFAPIExibicaoQRCode::qrapiNaoSuportado, "TEF/PGWeb"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -288,7 +290,7 @@ TEST(TefSettingsTest, TheFileSetsTheComponentAndMissingKeysTakeTheirDefaults) {
     EXPECT_EQ(tef.DadosEstabelecimento().RazaoSocial(), "LOJA DA ESQUINA LTDA");
     EXPECT_EQ(tef.DadosEstabelecimento().CNPJ, "11222333000181");
     EXPECT_EQ(tef.DiretorioTrabalho(), shop.Path() + "/TEF/");
-    const std::string trabalho = c.trabalho.starts_with('/') ? c.trabalho : shop.Path() + "/TEF/" + c.trabalho;
+    const std::string trabalho = c.trabalho.starts_with('/') ? c.trabalho : shop.Path() + "/" + c.trabalho;
     EXPECT_EQ(static_cast<TZOViTEFAPIClassPayGoWeb&>(tef.TEF()).DiretorioTrabalho(), trabalho);
   }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -323,6 +324,43 @@ TEST_F(TefScreenTest, TheAdministrativeMenuShowsTheLogUntilTheOperatorClosesIt) 
 
   tela.FormKeyEscape();
   ExpectClosed();
+}
+
+TEST_F(TefScreenTest, EachOperationStartsWithAnEmptyLog) {
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"a card payment", [this] { tela.AdicionarPagamento(Card()); }},
+      {"the administrative menu",
+       [this] {
+         tela.btnTEF_ADMClick();
+         tela.FormKeyEscape();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shop.WriteTefConfig("");
+    shop.WriteScenario(kApproved);
+    ASSERT_TRUE(tela.AdicionarPagamento(Card()).Approved());
+    ASSERT_TRUE(Logged("Sucesso: SIM"));
+    prompter.errors.clear();
+
+    // The next operation fails on its settings: its error is shown over its own log only.
+    shop.WriteTefConfig("TransacaoPendente=9\n");
+    bool earlierLines = false;
+    forms.onRefresh = [&](TefScreen& t) {
+      if (std::find(t.MemMsg.begin(), t.MemMsg.end(), "Sucesso: SIM") != t.MemMsg.end()) earlierLines = true;
+    };
+    c.run();
+    forms.onRefresh = nullptr;
+    EXPECT_FALSE(earlierLines) << "the form showed the earlier operation's log";
+    EXPECT_FALSE(Logged("Sucesso: SIM"));
+    EXPECT_TRUE(Logged("- AtivarTEF"));
+    EXPECT_EQ(prompter.errors, Lines{"Falha - Valor inválido em TEF_CONFIG.ini, chave TransacaoPendente: 9"});
+    ExpectClosed();
+  }
 }
 
 TEST_F(TefScreenTest, ATefThatDoesNotStartRegistersNothing) {

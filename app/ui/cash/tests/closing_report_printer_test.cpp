@@ -1,14 +1,19 @@
 // The closing report painted: the audited ticket as PDF read back with poppler's tools, a
-// long day over several pages, the preview over the window that asked for it, and the whole run
-// on real peers: a private CUPS spooler as the default printer and an SMTP server on
-// loopback (aiosmtpd) receiving the finished day's PDF.
+// long day over several pages, the preview over the window that asked for it, printed by
+// Ctrl+P and printed from it to a PDF file under the name it proposes, and the whole run on
+// real peers: a private CUPS spooler as the default printer and an SMTP server on loopback
+// (aiosmtpd) receiving the finished day's PDF.
 #include "app/ui/cash/closing_report_printer.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <string>
@@ -17,6 +22,7 @@
 #include "app/core/cash/closing_report_command.h"
 #include "app/core/cash/tests/closing_day.h"
 #include "app/ui/tests/pdf_text.h"
+#include "app/ui/tests/when_modal.h"
 #include "testsupport/cups_server.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/smtp_sink.h"
@@ -49,6 +55,24 @@ void ClosePreviewWhenShown(QString& title, int attemptsLeft = 500) {
     } else if (attemptsLeft > 0) {
       ClosePreviewWhenShown(title, attemptsLeft - 1);
     }
+  });
+}
+
+// Once the print preview is up, prints it to a PDF file in `folder` under the name its
+// print dialog proposes (the document name with ".pdf"), keeps that name, and closes it.
+void PrintPreviewToProposedFile(const std::string& folder, QString& name, int attemptsLeft = 500) {
+  QTimer::singleShot(10, [&folder, &name, attemptsLeft] {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!preview) {
+      if (attemptsLeft > 0) PrintPreviewToProposedFile(folder, name, attemptsLeft - 1);
+      return;
+    }
+    QPrinter* destino = preview->printer();
+    name = destino->docName() + ".pdf";
+    destino->setOutputFormat(QPrinter::PdfFormat);
+    destino->setOutputFileName(QString::fromStdString(util::JoinPath(folder, name.toStdString())));
+    preview->findChild<QPrintPreviewWidget*>()->print();
+    preview->reject();
   });
 }
 
@@ -136,6 +160,35 @@ TEST_F(ClosingReportPrinterTest, ThePreviewOpensOverTheWindowThatAskedForIt) {
   contagem.exec();
   EXPECT_EQ(shown, "Fechamento do Caixa 14/03/2026 over contagem");
   EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(ClosingReportPrinterTest, ThePreviewPrintsToAPdfFileUnderTheNameItProposes) {
+  QString name;
+  PrintPreviewToProposedFile(shop.Path(), name);
+  printer.Visualizar(Report("MODELO 7"));
+  EXPECT_EQ(name, "Fechamento do Caixa 14-03-2026.pdf");
+  const std::string file = shop.File(name.toStdString());
+  ASSERT_TRUE(util::FileExists(file));
+  EXPECT_TRUE(InOrder(pdftest::Text(file), {"Movimento do Caixa", "TOTAL AUDITADO:", "CF: 120,00"}));
+}
+
+TEST_F(ClosingReportPrinterTest, ThePreviewPrintsByCtrlP) {
+  bool asked = false;
+  guitest::WhenModal<QPrintPreviewDialog>([&asked](QPrintPreviewDialog* preview) {
+    QTimer::singleShot(0, preview, [&asked, preview] {
+      // The print dialog is cancelled in its own loop; the preview, left open, is closed here.
+      QTimer::singleShot(0, preview, [&asked] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+          asked = true;
+          dialog->reject();
+        }
+      });
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+      preview->reject();
+    });
+  });
+  printer.Visualizar(Report("MODELO 7"));
+  EXPECT_TRUE(asked) << "Ctrl+P opens the print dialog";
 }
 
 // The run as F9 makes it, with the spooler's queue as the default printer.

@@ -74,4 +74,21 @@ TEST_F(FrmMovimentoCaixaTest, CashIsTickedCountedChangedAndErased) {
   EXPECT_FALSE(form.isVisible());
 }
 
+TEST_F(FrmMovimentoCaixaTest, ARefusedCountLeavesCashUntickedAndItsLinesAsTheyWere) {
+  TFrm_Movimento_Caixa form(tela, errorLog);
+  form.show();
+  form.pgcMovimento->setCurrentIndex(1);
+  prompter.inputs = {"0", "0", "0", "0", "0", "90000000000000"};
+  form.clbPagamentos->item(0)->setCheckState(Qt::Checked);
+  EXPECT_EQ(prompter.errors, std::vector<std::string>{"Valor inválido"});
+  EXPECT_EQ(form.clbPagamentos->item(0)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(form.lbxPgtos->count(), 0);
+
+  prompter.inputs = {"1.000", "0", "0", "0", "0", "0", "0"};  // counted again, a thousand notes of 2
+  form.clbPagamentos->item(0)->setCheckState(Qt::Checked);
+  EXPECT_EQ(form.clbPagamentos->item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(form.lbxPgtos->item(0)->text(), "[2,00]  2000,00");
+  EXPECT_EQ(prompter.errors.size(), 1u);
+}
+
 }  // namespace

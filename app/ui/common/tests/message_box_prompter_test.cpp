@@ -1,35 +1,68 @@
-// The operator's question box, offscreen: Portuguese answers, Enter answers Yes.
+// The operator's question box, offscreen: Portuguese answers, Enter answers the default one
+// (Yes, or No where asked so); the input box wide enough for its title.
 #include "app/ui/common/message_box_prompter.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <optional>
 
 namespace {
 
-TEST(MessageBoxPrompter, AsksWithSimAndNaoAndEnterAnswersSim) {
+// Each kind of question: its buttons, and the answer of the button or key that closed it.
+TEST(MessageBoxPrompter, EachQuestionAnswersTheButtonThatClosedItAndEnterTheDefault) {
   MessageBoxPrompter prompter;
-  for (const bool enter : {true, false}) {
+  using Ask = std::function<std::optional<bool>()>;
+  const Ask yesNo = [&prompter] { return prompter.Ask("Fechar Tela do PDV?"); };
+  const Ask yesNoDefaultNo = [&prompter] { return prompter.AskDefaultNo("Gravar assim mesmo?"); };
+  const Ask cancellable = [&prompter] { return prompter.AskOrCancel("Emitir a NFC-e dela agora?"); };
+  const QStringList simNao{"&Não", "&Sim"};
+  const QStringList simNaoCancelar{"&Não", "&Sim", "Cancelar"};
+  struct Case {
+    const char* name;
+    Ask ask;
+    std::function<void(QMessageBox*)> answer;
+    std::optional<bool> expected;
+    QStringList buttons;
+  };
+  const auto enter = [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); };
+  const auto nao = [](QMessageBox* box) { box->button(QMessageBox::No)->click(); };
+  const auto esc = [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); };
+  const Case cases[] = {
+      {"Enter answers Sim", yesNo, enter, true, simNao},
+      {"Não clicked", yesNo, nao, false, simNao},
+      {"Esc answers Não", yesNo, esc, false, simNao},
+      {"Enter answers Não where it is the default", yesNoDefaultNo, enter, false, simNao},
+      {"cancellable: Enter", cancellable, enter, true, simNaoCancelar},
+      {"cancellable: Não", cancellable, nao, false, simNaoCancelar},
+      {"cancellable: Esc", cancellable, esc, std::nullopt, simNaoCancelar},
+      {"cancellable: Cancelar", cancellable, [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); },
+       std::nullopt, simNaoCancelar},
+      {"cancellable: the window closed", cancellable, [](QMessageBox* box) { box->close(); }, std::nullopt,
+       simNaoCancelar},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     QStringList buttons;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
       for (const QAbstractButton* button : box->buttons()) buttons << button->text();
-      if (enter) {
-        QTest::keyClick(box, Qt::Key_Return);
-      } else {
-        box->button(QMessageBox::No)->click();
-      }
+      c.answer(box);
     });
-    EXPECT_EQ(prompter.Ask("Fechar Tela do PDV?"), enter);
+    EXPECT_EQ(c.ask(), c.expected);
     buttons.sort();
-    EXPECT_EQ(buttons, (QStringList{"&Não", "&Sim"}));
+    EXPECT_EQ(buttons, c.buttons);
   }
 }
 
@@ -69,6 +102,31 @@ TEST(MessageBoxPrompter, TheInputBoxAnswersTheTypedTextAndNothingOnCancel) {
     EXPECT_EQ(prompter.Input("Valor Pagamento", "Informe o valor", "100,00"), c.answer);
     EXPECT_EQ(title, "Valor Pagamento");
     EXPECT_EQ(label, "Informe o valor");
+  }
+}
+
+TEST(MessageBoxPrompter, TheInputBoxIsWideEnoughForItsWholeTitleOnTheTillsScreen) {
+  ASSERT_EQ(QApplication::primaryScreen()->size(), QSize(1366, 768));
+  MessageBoxPrompter prompter;
+  // Titles of the checkout's boxes, the longest of them among them.
+  const char* const titles[] = {"Valor do Suprimento",       "Valor da Sangria",       "Motivo da Abertura",
+                                "Valor Pagamento",           "Quantidade de Parcelas", "DESCONTO NO TOTAL DA VENDA",
+                                "VALOR DO DESCONTO NO TOTAL"};
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  for (const char* title : titles) {
+    SCOPED_TRACE(title);
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      width = dialog->frameGeometry().width();
+      dialog->reject();
+    });
+    prompter.Input(title, "0", "0");
+    // A window manager's title bar: the title in bold beside the window's icon and three buttons.
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 150);
+    EXPECT_LE(width, 1366);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "app/ui/registers/frm_cad_registro.h"
 #include "app/ui/registers/frm_lista_impressao_produto.h"
 #include "app/ui/tests/pdf_text.h"
+#include "app/ui/tests/whole_columns.h"
 #include "scripted_file_chooser.h"
 #include "testsupport/temp_dir.h"
 #include "util/files.h"
@@ -112,6 +114,39 @@ TEST_F(FrmCadRapidoProdutoTest, SearchesAndRegistersAProductFromTheKeyboard) {
   EXPECT_EQ(row(0, "PRO_VLR_VENDA").AsCurrency(), util::Currency::Parse("12.90"));
   EXPECT_EQ(row(0, "PRO_COD_BARRAS").AsDouble(), 7890000000017.0);
   EXPECT_EQ(prompter.errors.size(), 1u);
+}
+
+TEST_F(FrmCadRapidoProdutoTest, ABarCodeOfMoreThan14DigitsOrWithLettersIsRefusedAsTyped) {
+  const QString cases[] = {"78900000000000000017", "7890000000017A"};
+  prompter.answer = true;
+  QTest::keyClick(&form, Qt::Key_F2);
+  Type(form.edtDescricao, "PRODUTO NOVO");
+  form.cbxNCM->setCurrentIndex(0);
+  Type(form.edtEmbalagem, "5");
+  Type(form.edtVenda, "1,00");
+  for (const QString& typed : cases) {
+    SCOPED_TRACE(typed.toStdString());
+    prompter.warnings.clear();
+    Type(form.edtCodBarras, typed);
+    EXPECT_EQ(form.edtCodBarras->text(), typed);  // nothing cut or dropped
+    QTest::keyClick(&form, Qt::Key_F6);
+    EXPECT_EQ(prompter.warnings,
+              std::vector<std::string>{"Código de barras inválido: digite até 14 números, sem letras ou sinais."});
+    EXPECT_TRUE(form.pgcProduto->isTabEnabled(1));
+    EXPECT_EQ(form.edtCodBarras->text(), typed);
+    EXPECT_TRUE(connection.Execute("SELECT pro_id FROM produto WHERE pro_id = 513").Empty());
+  }
+}
+
+// Each list shown, the first and a search's: no description cut.
+TEST_F(FrmCadRapidoProdutoTest, EveryColumnOfTheListShowsItsContentOnATillsScreen) {
+  ASSERT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(form.frameGeometry()));
+  for (const char* search : {"", "ARROZ BRANCO%"}) {
+    SCOPED_TRACE(search);
+    Type(form.edtCampo, search);
+    ASSERT_GT(Rows(), 0);
+    EXPECT_TRUE(guitest::ShowsEveryColumnWhole(*form.dbgLista));
+  }
 }
 
 TEST_F(FrmCadRapidoProdutoTest, TheNcmAndPackageRegistersOpenOverIt) {

@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 #include "app/core/registers/tests/demo_shop_test.h"
 #include "app/core/registers/tests/scripted_register_dialogs.h"
@@ -95,6 +97,20 @@ TEST_F(FrmConfiguracaoEmpresaTest, OpensEditingAndSavesWhatIsTyped) {
   EXPECT_EQ(connection.Execute("SELECT nfce_nota FROM configuracao_2").At(0, 0).AsInteger(), 33);
   EXPECT_EQ(util::IniFile(shop.File("NFCe/NFCe.ini")).ReadString("Geral", "Token"), "CSC-NOVO");
   EXPECT_EQ(operador.login, "ANA");
+}
+
+TEST_F(FrmConfiguracaoEmpresaTest, EachButtonShowsItsKeyAndCommandWholeOnTheTillsScreen) {
+  ASSERT_EQ(QApplication::primaryScreen()->size(), QSize(1366, 768));
+  form->showMaximized();
+  const std::pair<QPushButton*, QString> buttons[] = {{form->btnGravar, "F2 GRAVAR"},
+                                                      {form->btnEditar, "F3 EDITAR"},
+                                                      {form->btnCancelar, "F4 CANCELAR"},
+                                                      {form->btnFechar, "FECHAR TELA"}};
+  for (const auto& [button, text] : buttons) {
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_EQ(button->text(), text);
+    EXPECT_GE(button->width(), button->sizeHint().width());
+  }
 }
 
 TEST_F(FrmConfiguracaoEmpresaTest, EscWithAnInvalidDocumentWarnsAndStaysOpen) {

@@ -1,15 +1,18 @@
 // The sales list driven from the keyboard, offscreen, on the demo database with the sale
-// fixture: F5 with and without filters, F4 answered "Sim", F2 and Esc.
+// fixture: F5 with and without filters, F4 answered "Sim", F2 and Esc; its buttons' texts.
 #include "app/ui/sales_list/frm_lista_vendas.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
+#include <utility>
 
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/core/sales_list/tests/day_of_sales.h"
 #include "app/core/tests/sale_screen_fixture.h"
+#include "app/ui/tests/whole_columns.h"
 #include "nfe/danfce_class.h"
 #include "testsupport/fake_timing.h"
 
@@ -48,6 +51,17 @@ class FrmListaVendasTest : public SaleScreenFixture {
   app::SalesList list{connection, prompter, issuer, ticket, dialog, shop.Path()};
   TFrm_Lista_Vendas form{list, errorLog};
 };
+
+TEST_F(FrmListaVendasTest, EachButtonShowsItsKeyAndCommandWhole) {
+  const std::pair<QPushButton*, QString> buttons[] = {
+      {form.btnImprimir, "F2 Imprimir"}, {form.btnCancelar, "F4 Cancelar"}, {form.btnPesquisar, "F5 Pesquisar"}};
+  ASSERT_TRUE(QApplication::primaryScreen()->availableGeometry().contains(form.frameGeometry()));
+  for (const auto& [button, text] : buttons) {
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_EQ(button->text(), text);
+    EXPECT_GE(button->width(), button->sizeHint().width());
+  }
+}
 
 TEST_F(FrmListaVendasTest, F5WithEmptyFieldsListsTheTenNewestSalesAndTheAuthorisedTotal) {
   EXPECT_EQ(form.windowTitle(), "LISTA DE VENDAS");
@@ -113,6 +127,43 @@ TEST_F(FrmListaVendasTest, F4AnsweredSimCancelsTheSelectedSaleAndF2PrintsItAgain
   EXPECT_EQ(ticket.printed, std::vector<std::string>{"10"});
   QTest::keyClick(form.dbgItem, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(FrmListaVendasTest, TheArrowsMoveTheGridFromTheFilterFields) {
+  form.edtPedido->setFocus();
+  QTest::keyClick(form.edtPedido, Qt::Key_F5);
+  ASSERT_EQ(form.qLista().rowCount(), 10);
+  struct Step {
+    QLineEdit* field;
+    Qt::Key key;
+    int times;
+    int row;  // selected after
+  };
+  const Step steps[] = {
+      {form.edtPedido, Qt::Key_Down, 2, 2},
+      {form.edtPedido, Qt::Key_Up, 3, 0},  // not above the first
+      {form.edtIni, Qt::Key_Down, 1, 1},
+      {form.edtFim, Qt::Key_Down, 12, 9},  // not below the last
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.field->objectName().toStdString() + " " + std::to_string(step.times));
+    step.field->setFocus();
+    for (int i = 0; i < step.times; ++i) QTest::keyClick(step.field, step.key);
+    EXPECT_EQ(form.dbgItem->currentIndex().row(), step.row);
+    EXPECT_TRUE(step.field->hasFocus());
+  }
+  // The selected row is the one F2 prints: sale 3, the last listed, without NFC-e.
+  testsupport::ScopedFakeTiming timing;
+  QTest::keyClick(form.edtFim, Qt::Key_F2);
+  EXPECT_EQ(ticket.printed, std::vector<std::string>{"3"});
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+TEST_F(FrmListaVendasTest, EveryColumnShowsItsContentOnATillsScreen) {
+  ASSERT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(form.frameGeometry()));
+  QTest::keyClick(form.edtPedido, Qt::Key_F5);
+  ASSERT_EQ(form.qLista().rowCount(), 10);
+  EXPECT_TRUE(guitest::ShowsEveryColumnWhole(*form.dbgItem));
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// Why the tax service answered as it did, as the operator's messages and the logs show it.
+#include <string>
+#include <string_view>
+
+namespace nfe {
+
+// The answer's reason (xMotivo) cut as every text of an answer is (util::AnswerExcerpt);
+// an answer without one is named by its status, and one whose status could not be read
+// either says so: a refusal always tells why.
+std::string AnswerReason(int cStat, std::string_view xMotivo);
+
+}  // namespace nfe
