@@ -1,6 +1,7 @@
 #include "nfe/administrar_csc_nfce.h"
 
 #include "nfe/adm_csc_nfce.h"
+#include "nfe/answer_reading.h"
 #include "nfe/nfe_component.h"
 #include "nfe/request_writing.h"
 #include "nfe/sefaz_status.h"
@@ -35,7 +36,7 @@ void TAdministrarCSCNFCe::DefinirDadosMsg() {
 
 bool TAdministrarCSCNFCe::TratarResposta() {
   retAdmCSCNFCe_->Leitor.SetArquivo(ExtrairRetorno({"cscNFCeResult", "nfeResultMsg"}));
-  retAdmCSCNFCe_->LerXml();
+  nfe::RequireAnswerRead(retAdmCSCNFCe_->LerXml(), retAdmCSCNFCe_->failure);
   SetMsg(retAdmCSCNFCe_->xMotivo);
   return nfe::CscAnswered(retAdmCSCNFCe_->cStat);
 }

@@ -1,8 +1,12 @@
 #include "nfe/answer_reading.h"
 
+#include <optional>
+
 #include "dfe/layout/layout_text.h"
 #include "nfe/model/nfe_reader_fields.h"
+#include "nfe/nfe_exception.h"
 #include "util/errors.h"
+#include "util/xml_tag.h"
 
 namespace nfe {
 namespace {
@@ -18,7 +22,31 @@ std::string Digitos(pcn::TLeitor& leitor, std::string_view tag, std::size_t digi
   return texto;
 }
 
+// The namespace the first declaration of `prefix` in the start tags of `text` binds it to.
+std::optional<std::string> NamespaceOf(std::string_view text, std::string_view prefix) {
+  const auto declaration = util::FindAttribute(text, "xmlns:" + std::string(prefix));
+  if (!declaration) return std::nullopt;
+  return pcn::DecodeAttributeValue(text.substr(declaration->valueStart, declaration->valueLength));
+}
+
 }  // namespace
+
+void RequireAnswerRead(bool read, const std::string& failure) {
+  if (!read) throw EZOViNFeException("Resposta da SEFAZ ilegível: " + failure);
+}
+
+std::string UnprefixedAnswer(std::string answer, std::string_view envelope, std::string_view answerNamespace) {
+  for (std::string element = util::FirstPrefixedElement(answer); !element.empty();
+       element = util::FirstPrefixedElement(answer)) {
+    const std::string prefix = element.substr(0, element.find(':'));
+    std::optional<std::string> bound = NamespaceOf(answer, prefix);
+    if (!bound) bound = NamespaceOf(envelope, prefix);
+    if (bound != answerNamespace)
+      throw EZOViNFeException("Resposta da SEFAZ com prefixo de namespace não permitido: " + element);
+    answer = util::WithoutPrefix(answer, prefix);
+  }
+  return answer;
+}
 
 void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature) {
   using namespace pcn::leitura;

@@ -14,14 +14,29 @@ namespace nfe {
 
 // Runs `read`; an exception raised while reading (a date that does not parse, a value out
 // of range) ends the read with false, and the fields read before it keep their values.
+// `failure` tells why a read gave false: the exception's message, or that the text lacks
+// the answer's element `root`; it is empty after a read that succeeded.
 template <class Read>
-bool ReadWithoutRaising(Read&& read) {
+bool ReadWithoutRaising(std::string& failure, std::string_view root, Read&& read) {
+  failure.clear();
   try {
-    return read();
-  } catch (const std::exception&) {
-    return false;
+    if (read()) return true;
+    failure = "elemento " + std::string(root) + " não encontrado";
+  } catch (const std::exception& e) {
+    failure = e.what();
   }
+  return false;
 }
+
+// A service never takes an answer its reader could not read: raises EZOViNFeException
+// "Resposta da SEFAZ ilegível: " + failure when `read` is false.
+void RequireAnswerRead(bool read, const std::string& failure);
+
+// The answer with each namespace prefix of its elements taken off (util::WithoutPrefix) when
+// the prefix is bound to `answerNamespace`: by its declaration in the answer, or else in the
+// `envelope` the answer was cut from. An element whose prefix is bound elsewhere, or not
+// declared, raises EZOViNFeException naming it: the answer is refused, never read as empty.
+std::string UnprefixedAnswer(std::string answer, std::string_view envelope, std::string_view answerNamespace);
 
 // The values of the Signature element that is the reader's current group.
 void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature);
@@ -47,6 +62,7 @@ class SefazAnswer {
   int cStat = 0;
   std::string xMotivo;
   int cUF = 0;
+  std::string failure;  // why the last read gave false (ReadWithoutRaising)
 
  protected:
   // Extracts the root at level 1 and reads its fields; false, with every field untouched,

@@ -2,6 +2,7 @@
 
 #include "dfe/layout/codes_events.h"
 #include "dfe/layout/layout_text.h"
+#include "nfe/answer_reading.h"
 #include "nfe/dist_dfe_int.h"
 #include "nfe/nfe_component.h"
 #include "nfe/saved_file_name.h"
@@ -81,7 +82,7 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 
 bool TDistribuicaoDFe::TratarResposta() {
   retDistDFeInt_->Leitor.SetArquivo(ExtrairRetorno({"nfeDistDFeInteresseResult", "nfeResultMsg"}));
-  retDistDFeInt_->LerXml();
+  nfe::RequireAnswerRead(retDistDFeInt_->LerXml(), retDistDFeInt_->failure);
   for (int i = 0; i < retDistDFeInt_->docZip.Count(); ++i) GuardarDocumento(i);
   SetMsg(retDistDFeInt_->xMotivo);
   return nfe::DistributionAnswered(retDistDFeInt_->cStat);

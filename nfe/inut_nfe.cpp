@@ -78,7 +78,8 @@ bool TinutNFe::LerXML(const std::string& CaminhoArquivo) {
 
 bool TinutNFe::LerXMLFromString(const std::string& AXML) {
   const std::string texto = util::TextFromFileBytes(AXML);
-  return ReadWithoutRaising([&] {
+  std::string failure;
+  return ReadWithoutRaising(failure, "retInutNFe", [&] {
     LerPedido(texto);
     TRetInutNFe resposta;
     resposta.Leitor.SetArquivo(texto);

@@ -2,9 +2,11 @@
 
 #include "dfe/layout/access_key_parts.h"
 #include "dfe/layout/layout_state_codes.h"
+#include "nfe/answer_reading.h"
 #include "nfe/cons_sit_nfe.h"
 #include "nfe/document_list_service.h"
 #include "nfe/model/nfe_event_codes.h"
+#include "nfe/model/nfe_reader_fields.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
 #include "nfe/notas_fiscais.h"
@@ -21,28 +23,23 @@ constexpr std::string_view kEvento = "procEventoNFe";
 // The digits of an event Id after its "ID": type, key and sequence.
 constexpr std::size_t kDigitosIdEvento = 52;
 
-// The text between the first "<tag>" and the "</tag>" after it; empty when absent.
-std::string Campo(const std::string& xml, const std::string& tag) {
-  return util::ExtrairConteudoTag(xml, tag, false, false, false);
-}
-
-// The name a registered event is saved under: the 52 digits of its Id, or, when the
-// text has no such Id, the moment and its position in the answer.
-std::string NomeDoEvento(const std::string& evento, int posicao) {
-  const std::size_t id = evento.find("Id=\"ID");
-  const std::string digitos = id == std::string::npos ? std::string() : evento.substr(id + 6, kDigitosIdEvento);
+// The name a registered event is saved under: the 52 digits of its Id (the reader's group
+// is the event), or, when it has no such Id, the moment and its position in the answer.
+std::string NomeDoEvento(pcn::TLeitor& evento, int posicao) {
+  const std::string id = evento.rAtributo("Id", "infEvento");
+  const std::string digitos = id.starts_with("ID") ? id.substr(2, kDigitosIdEvento) : std::string();
   return nfe::SavedFileName(digitos, kDigitosIdEvento, posicao, "-procEventoNFe.xml");
 }
 
 // The event element standing alone: its own namespace and version, the answer's version
 // when it carries none.
 std::string EventoIsolado(const std::string& evento, const std::string& versao, const std::string& nameSpace) {
-  const std::size_t fimInicio = evento.find('>');
-  std::string inicio = evento.substr(0, fimInicio);
+  const std::size_t fimInicio = util::EndOfMarkup(evento, 0) - 1;  // the start tag's ">"
+  const std::string_view inicio = std::string_view(evento).substr(0, fimInicio + 1);
   std::string atributos;
-  if (inicio.find("versao=") == std::string::npos) atributos += " versao=\"" + versao + "\"";
-  if (inicio.find("xmlns=") == std::string::npos) atributos += " xmlns=\"" + nameSpace + "\"";
-  return inicio + atributos + evento.substr(fimInicio);
+  if (!util::FindAttribute(inicio, "versao")) atributos += " versao=\"" + versao + "\"";
+  if (!util::DeclaresDefaultNamespace(inicio)) atributos += " xmlns=\"" + nameSpace + "\"";
+  return evento.substr(0, fimInicio) + atributos + evento.substr(fimInicio);
 }
 
 }  // namespace
@@ -104,7 +101,7 @@ void TNFeConsulta::DefinirDadosMsg() {
 bool TNFeConsulta::TratarResposta() {
   nfe::TRetConsSitNFe retorno;
   retorno.Leitor.SetArquivo(ExtrairRetorno({"NfeConsultaNF2Result", "NfeConsultaNFResult", "nfeResultMsg"}));
-  retorno.LerXml();
+  nfe::RequireAnswerRead(retorno.LerXml(), retorno.failure);
   LerRetorno(retorno);
   const int cStat = cabecalho_.cStat;
   if (!nfe::Processed(cStat) && !nfe::CancellationConfirmed(cStat)) return false;
@@ -171,8 +168,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
   // Nothing of a protocol that cannot be stored reaches the document.
   std::string nfeProc;
   if (atualizar && !cancelada) {
-    const std::string protocolo =
-        util::ReplaceAll(util::ExtrairConteudoTag(RetWS(), "protNFe", true, false, false), "'", "\"");
+    const std::string protocolo = util::ReplaceAll(retorno.XMLprotNFe, "'", "\"");
     nfeProc = nfe::BuildNfeProc(nota.XMLOriginal(), protocolo,
                                 protNFe_.Versao.empty() ? VersaoServico() : protNFe_.Versao, *this, ZOViNFe());
   }
@@ -214,10 +210,11 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
 
 std::string TNFeConsulta::TextoDosEventos() const {
   const std::string& texto = RetWS();
-  const std::size_t inicio = util::FindStartTag(texto, kEvento);
-  if (inicio == std::string::npos) return {};
-  const std::size_t fim = texto.rfind("</retConsSitNFe");
-  return texto.substr(inicio, fim == std::string::npos || fim < inicio ? std::string::npos : fim - inicio);
+  const auto resposta = util::FindElement(texto, "retConsSitNFe");
+  if (!resposta) return {};
+  const std::size_t inicio = util::FindStartTag(texto, kEvento, resposta->contentStart);
+  if (inicio == std::string::npos || inicio >= resposta->contentEnd) return {};
+  return texto.substr(inicio, resposta->contentEnd - inicio);
 }
 
 void TNFeConsulta::GravarEventos(const std::string& eventos) {
@@ -226,10 +223,12 @@ void TNFeConsulta::GravarEventos(const std::string& eventos) {
   for (auto achado = util::FindElement(eventos, kEvento); achado;
        achado = util::FindElement(eventos, kEvento, kEvento, achado->end), ++posicao) {
     const std::string evento = eventos.substr(achado->start, achado->end - achado->start);
+    pcn::TLeitor leitor;
+    leitor.SetGrupo(evento);
     bool ok = false;
-    const pcn::TpcnTpEvento tipo = pcn::TextoParaTpEventoNFe(ok, util::Trim(Campo(evento, "tpEvento")));
-    const std::string pasta = arquivos.GetPathEvento(tipo, Campo(evento, "CNPJ"));
-    Owner().Gravar(NomeDoEvento(evento, posicao), EventoIsolado(evento, cabecalho_.versao, ZOViNFe().GetNameSpaceURI()),
+    const pcn::TpcnTpEvento tipo = pcn::TextoParaTpEventoNFe(ok, pcn::leitura::Texto(leitor, "tpEvento"));
+    const std::string pasta = arquivos.GetPathEvento(tipo, pcn::leitura::Texto(leitor, "CNPJ"));
+    Owner().Gravar(NomeDoEvento(leitor, posicao), EventoIsolado(evento, cabecalho_.versao, ZOViNFe().GetNameSpaceURI()),
                    pasta, true);
   }
 }

@@ -1,6 +1,7 @@
 #include "nfe/nfe_consulta_cadastro.h"
 
 #include "dfe/layout/ibge_state_codes.h"
+#include "nfe/answer_reading.h"
 #include "nfe/cons_cad.h"
 #include "nfe/nfe_component.h"
 #include "nfe/sefaz_status.h"
@@ -87,7 +88,7 @@ void TNFeConsultaCadastro::DefinirDadosMsg() {
 bool TNFeConsultaCadastro::TratarResposta() {
   retConsCad_->Leitor.SetArquivo(
       ExtrairRetorno({"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"}));
-  retConsCad_->LerXML();
+  nfe::RequireAnswerRead(retConsCad_->LerXML(), retConsCad_->failure);
   SetMsg(retConsCad_->xMotivo);
   return nfe::RegisterFound(cStat());
 }

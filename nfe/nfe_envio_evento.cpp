@@ -296,10 +296,11 @@ int TNFeEnvEvento::EntradaDoEvento(const nfe::TInfEvento& evento) const {
 std::string TNFeEnvEvento::MontarProcEvento(std::size_t evento, int posicao) const {
   const std::string versao = ZOViNFe().LerVersaoDeParams(pcn::TLayOut::LayNFeEvento);
   const std::string& assinado = eventosAssinados_.at(evento);
+  // The answer's entry taken as the reader took it: inside the answer's root.
   pcn::TLeitor leitor;
   leitor.SetArquivo(RetWS());
-  leitor.rExtrai(1, "retEvento", "", posicao + 1);
-  const std::string infEventoResposta = leitor.rExtrai(2, "infEvento");
+  if (leitor.rExtrai(1, "retEnvEvento").empty()) leitor.rExtrai(1, "retEvento");
+  const std::string infEventoResposta = leitor.rExtrai(2, "infEvento", "", posicao + 1);
   return "<procEventoNFe versao=\"" + versao + "\" xmlns=\"" + ZOViNFe().GetNameSpaceURI() + "\"><evento versao=\"" +
          versao + "\">" + Elemento(assinado, "infEvento") + "<Signature xmlns=\"" + kNamespaceAssinatura + "\">" +
          Elemento(assinado, "SignedInfo") + Elemento(assinado, "SignatureValue") + Elemento(assinado, "KeyInfo") +

@@ -1,6 +1,7 @@
 #include "nfe/nfe_inutilizacao.h"
 
 #include "dfe/layout/layout_state_codes.h"
+#include "nfe/answer_reading.h"
 #include "nfe/inut_nfe.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
@@ -96,7 +97,7 @@ void TNFeInutilizacao::DefinirDadosMsg() {
 bool TNFeInutilizacao::TratarResposta() {
   nfe::TRetInutNFe retorno;
   retorno.Leitor.SetArquivo(ExtrairRetorno({"nfeInutilizacaoNF2Result", "nfeInutilizacaoNFResult", "nfeResultMsg"}));
-  retorno.LerXml();
+  nfe::RequireAnswerRead(retorno.LerXml(), retorno.failure);
   cabecalho_.Take(retorno);
   dhRecbto_ = retorno.dhRecbto;
   protocolo_ = retorno.nProt;

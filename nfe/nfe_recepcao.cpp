@@ -2,6 +2,7 @@
 
 #include "dfe/base/byte_encoding.h"
 #include "dfe/layout/layout_state_codes.h"
+#include "nfe/answer_reading.h"
 #include "nfe/batch_gzip.h"
 #include "nfe/nfe_component.h"
 #include "nfe/notas_fiscais.h"
@@ -124,7 +125,7 @@ void TNFeRecepcao::LerCabecalho(const nfe::SefazAnswer& retorno) {
 bool TNFeRecepcao::TratarRespostaAssincrona(const std::string& texto) {
   nfe::TretEnvNFe retorno;
   retorno.Leitor.SetArquivo(texto);
-  retorno.LerXml();
+  nfe::RequireAnswerRead(retorno.LerXml(), retorno.failure);
   LerCabecalho(retorno);
   cStat_ = retorno.cStat;
   xMotivo_ = retorno.xMotivo;
@@ -139,7 +140,7 @@ bool TNFeRecepcao::TratarRespostaSincrona(const std::string& texto) {
   const std::string raiz = Contem(texto, "retEnviNFe") ? "retEnviNFe" : "retConsReciNFe";
   nfe::TRetConsSitNFe retorno;
   retorno.Leitor.SetArquivo(TrocarIgnorandoCaixa(texto, raiz, "retConsSitNFe"));
-  retorno.LerXml();
+  nfe::RequireAnswerRead(retorno.LerXml(), retorno.failure);
   const pcn::TProcNFe& protocolo = retorno.protNFe;
   LerCabecalho(retorno);
   dhRecbto_ = retorno.dhRecbto;
@@ -165,7 +166,7 @@ bool TNFeRecepcao::TratarRespostaSincrona(const std::string& texto) {
   recebido.Assign(protocolo);
   recebido.tpAmb = retorno.tpAmb;
   recebido.verAplic = retorno.verAplic;
-  AtualizarNota(*nota, recebido, util::ExtrairConteudoTag(RetWS(), "protNFe", true, false, false));
+  AtualizarNota(*nota, recebido, retorno.XMLprotNFe);
   return nfe::Authorised(protocolo.cStat);
 }
 

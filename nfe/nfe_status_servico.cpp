@@ -5,6 +5,7 @@
 
 #include "dfe/layout/daylight_saving.h"
 #include "dfe/layout/layout_state_codes.h"
+#include "nfe/answer_reading.h"
 #include "nfe/cons_stat_serv.h"
 #include "nfe/nfe_component.h"
 #include "nfe/ret_cons_stat_serv.h"
@@ -53,7 +54,7 @@ void TNFeStatusServico::DefinirDadosMsg() {
 bool TNFeStatusServico::TratarResposta() {
   nfe::TRetConsStatServ retorno("");
   retorno.Leitor.SetArquivo(ExtrairRetorno({"nfeStatusServicoNF2Result", "NfeStatusServicoNFResult", "nfeResultMsg"}));
-  retorno.LerXml();
+  nfe::RequireAnswerRead(retorno.LerXml(), retorno.failure);
   cabecalho_.Take(retorno);
   dhRecbto_ = AjustarRecebimento(retorno.dhRecbto, retorno.cUF);
   tMed_ = retorno.tMed;

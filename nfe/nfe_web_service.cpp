@@ -1,6 +1,7 @@
 #include "nfe/nfe_web_service.h"
 
 #include "dfe/layout/access_key_parts.h"
+#include "nfe/answer_reading.h"
 #include "nfe/handled_failure.h"
 #include "nfe/nfe_component.h"
 #include "util/number_format.h"
@@ -124,12 +125,18 @@ pcn::TpcnModeloDF TNFeWebService::ModeloDaChave(const std::string& chave) const 
 }
 
 std::string TNFeWebService::ExtrairRetorno(const std::vector<std::string>& elementos) {
-  SetRetWS(util::ExtrairConteudoPrimeiraTag(elementos, RetornoWS(), false, true, true));
+  // The envelope becomes UTF-8 from whatever encoding it declares before anything is cut
+  // out of it.
+  const std::string envelope = util::XmlTextInUtf8(RetornoWS());
+  SetRetWS(util::ExtrairConteudoPrimeiraTag(elementos, envelope, false, true, true));
   ChecarRetornoVazio();
   // An answer carried as escaped text, not as elements, is unescaped once into its XML; an
   // answer carried as elements is left as it is, since the readers decode each text they
   // read: decoding it here too would decode its texts twice.
   if (RetWS().starts_with("&lt;")) SetRetWS(util::ConverterEntidadesXML(RetWS(), true, true));
+  // The readers match names as written: a prefix of the answer's namespace is taken off,
+  // any other refuses the answer.
+  SetRetWS(nfe::UnprefixedAnswer(RetWS(), envelope, ZOViNFe().GetNameSpaceURI()));
   return RetWS();
 }
 

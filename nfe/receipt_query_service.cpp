@@ -1,6 +1,6 @@
 #include "nfe/receipt_query_service.h"
 
-#include "dfe/layout/leitor.h"
+#include "nfe/answer_reading.h"
 #include "nfe/cons_reci_dfe.h"
 #include "nfe/nfe_component.h"
 #include "util/strings.h"
@@ -54,7 +54,7 @@ void ReceiptQueryService::LerResposta() {
   const std::string texto = ExtrairRetorno(
       {"nfeRetAutorizacaoResult", "nfeRetAutorizacaoLoteResult", "nfeResultMsg", "nfeRetRecepcao2Result"});
   nfeRetorno_->Leitor.SetArquivo(texto);
-  nfeRetorno_->LerXML();
+  RequireAnswerRead(nfeRetorno_->LerXML(), nfeRetorno_->failure);
   versao_ = nfeRetorno_->versao;
   SetTpAmb(nfeRetorno_->tpAmb);
   verAplic_ = nfeRetorno_->verAplic;
@@ -66,10 +66,6 @@ void ReceiptQueryService::LerResposta() {
   SetMsg(xMotivo_);
 }
 
-std::string ReceiptQueryService::ProtocoloRecebido(int i) const {
-  pcn::TLeitor leitor;
-  leitor.SetArquivo(RetWS());
-  return leitor.rExtrai(1, "protNFe", "", i);
-}
+std::string ReceiptQueryService::ProtocoloRecebido(int i) const { return nfeRetorno_->ProtDFe[i - 1].XMLprotDFe; }
 
 }  // namespace nfe

@@ -38,7 +38,8 @@ class ReceiptQueryService : public DocumentListService {
   // Reads the answer into the fields; the result is each client's own.
   void LerResposta();
 
-  // The i-th protocol element (1-based) of the answer as received.
+  // The i-th protocol element (1-based) of the answer as received: the text of the i-th
+  // entry of NFeRetorno().ProtDFe, read inside the answer.
   std::string ProtocoloRecebido(int i) const;
 
   void SetxMotivo(const std::string& value) { xMotivo_ = value; }

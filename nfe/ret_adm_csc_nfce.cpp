@@ -5,7 +5,7 @@
 namespace nfe {
 
 bool TRetAdmCSCNFCe::LerXml() {
-  return ReadWithoutRaising([this] {
+  return ReadWithoutRaising(failure, "retAdmCscNFCe", [this] {
     using namespace pcn::leitura;
     if (!ReadRoot("retAdmCscNFCe")) return false;
     indOP = Codigo(Leitor, pcn::TextoParaIndOperacao, "indOp");

@@ -18,7 +18,7 @@ std::string Documento(pcn::TLeitor& leitor, std::string_view tag, int digitos) {
 }  // namespace
 
 bool TRetConsCad::LerXML() {
-  return ReadWithoutRaising([this] {
+  return ReadWithoutRaising(failure, "infCons", [this] {
     using namespace pcn::leitura;
     Leitor.SetGrupo(Leitor.Arquivo());
     versao = Leitor.rAtributo("versao");

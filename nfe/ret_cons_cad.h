@@ -57,6 +57,7 @@ class TRetConsCad {
   util::DateTime dhCons;
   int cUF = 0;
   TInfCadCollection InfCad;
+  std::string failure;  // why the last read gave false (ReadWithoutRaising)
 
  private:
   void LerDocumentos();

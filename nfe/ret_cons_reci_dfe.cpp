@@ -6,17 +6,18 @@
 
 namespace nfe {
 bool TRetConsReciDFe::LerXML() {
-  return ReadWithoutRaising([this] {
+  return ReadWithoutRaising(failure, "retConsReci" + tagGrupoMsg_, [this] {
     using namespace pcn::leitura;
     if (!ReadRoot("retConsReci" + tagGrupoMsg_)) return false;
     nRec = Texto(Leitor, "nRec");
     cMsg = Inteiro(Leitor, "cMsg");
     xMsg = Texto(Leitor, "xMsg");
     if (!BatchProcessed(cStat)) return true;
+    // Levels: 1 the answer, 2 each protocol, 3 its infProt.
     for (int i = 1;; ++i) {
-      const std::string protocolo = Leitor.rExtrai(1, "prot" + tagGrupoMsg_, "", i);
+      const std::string protocolo = Leitor.rExtrai(2, "prot" + tagGrupoMsg_, "", i);
       if (protocolo.empty()) break;
-      const bool comInfProt = !Leitor.rExtrai(2, "infProt").empty();
+      const bool comInfProt = !Leitor.rExtrai(3, "infProt").empty();
       if (comInfProt) CheckProtocolFields(Leitor, "ch" + tagGrupoMsg_);
       TProtDFeCollectionItem& item = ProtDFe.New();
       item.XMLprotDFe = protocolo;

@@ -31,8 +31,8 @@ class TRetConsReciDFe : public SefazAnswer {
  public:
   explicit TRetConsReciDFe(std::string AtagGrupoMsg) : tagGrupoMsg_(std::move(AtagGrupoMsg)) {}
 
-  // Reads the answer from Leitor; the protocols only when cStat is 104 (batch processed),
-  // appended to ProtDFe. Never raises: false when the root is absent (every field
+  // Reads the answer from Leitor; the protocols inside it only, and only when cStat is 104
+  // (batch processed), appended to ProtDFe. Never raises: false when the root is absent (every field
   // untouched) or a field could not be read (the fields read before it keep their values).
   bool LerXML();
 

@@ -3,19 +3,21 @@
 #include "nfe/model/nfe_reader.h"
 #include "nfe/model/nfe_reader_fields.h"
 #include "nfe/sefaz_status.h"
+#include "util/errors.h"
 
 namespace nfe {
 
 bool TRetConsSitNFe::LerXml() {
-  return ReadWithoutRaising([this] {
+  return ReadWithoutRaising(failure, "retConsSitNFe", [this] {
     using namespace pcn::leitura;
     if (!ReadRoot("retConsSitNFe")) return false;
     nRec = Texto(Leitor, "nRec");
     dhRecbto = DataHora(Leitor, "dhRecbto");
     chNfe = ReadKey(Leitor, "chNFe");
-    if (CarriesProtocol(cStat) && !Leitor.rExtrai(1, "protNFe").empty()) {
+    // Levels: 1 the answer, 2 its protocol, cancellation or events, 3 the protocol's infProt.
+    if (CarriesProtocol(cStat) && !Leitor.rExtrai(2, "protNFe").empty()) {
       const std::string elemento = Leitor.Grupo();
-      if (!Leitor.rExtrai(2, "infProt").empty()) {
+      if (!Leitor.rExtrai(3, "infProt").empty()) {
         CheckProtocolFields(Leitor, "chNFe");
         pcn::LerProtocoloNFe(Leitor, protNFe);
       }
@@ -30,7 +32,7 @@ bool TRetConsSitNFe::LerXml() {
 
 void TRetConsSitNFe::LerCancelamento() {
   using namespace pcn::leitura;
-  if (Leitor.rExtrai(1, "infCanc").empty()) return;
+  if (Leitor.rExtrai(2, "infCanc").empty()) return;
   retCancNFe.tpAmb = Codigo(Leitor, pcn::TextoParaTipoAmbiente, "tpAmb");
   retCancNFe.verAplic = Texto(Leitor, "verAplic");
   retCancNFe.cStat = ReadStatus(Leitor, "cStat");
@@ -44,12 +46,12 @@ void TRetConsSitNFe::LerCancelamento() {
 void TRetConsSitNFe::LerEventos() {
   procEventoNFe.emplace();
   for (int i = 1;; ++i) {
-    const std::string evento = Leitor.rExtrai(1, "procEventoNFe", "", i);
+    const std::string evento = Leitor.rExtrai(2, "procEventoNFe", "", i);
     if (evento.empty()) break;
     TRetEventoNFe& leitor = procEventoNFe->New().RetEventoNFe;
     leitor.Leitor.SetArquivo(evento);
     leitor.XML = evento;
-    leitor.LerXml();
+    if (!leitor.LerXml()) throw util::ConvertError("procEventoNFe " + std::to_string(i) + ": " + leitor.failure);
   }
 }
 

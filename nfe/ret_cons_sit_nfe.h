@@ -34,10 +34,11 @@ using TRetEventoNFeCollection = pcn::TOwningList<TRetEventoNFeCollectionItem>;
 
 class TRetConsSitNFe : public SefazAnswer {
  public:
-  // Reads retConsSitNFe from Leitor. The protocol only for the statuses of a document with
-  // a protocol, the cancellation record only for the cancelled ones; the event list is
-  // rebuilt on every read. Never raises: false when the root is absent (every field
-  // untouched) or a field could not be read (the fields read before it keep their values).
+  // Reads retConsSitNFe from Leitor; its protocol, cancellation record and events are read
+  // inside it only. The protocol only for the statuses of a document with a protocol, the
+  // cancellation record only for the cancelled ones; the event list is rebuilt on every
+  // read. Never raises: false when the root is absent (every field untouched), a field or
+  // one of the events could not be read (the fields read before it keep their values).
   bool LerXml();
 
   util::DateTime dhRecbto;

@@ -5,7 +5,7 @@
 namespace nfe {
 
 bool TRetConsStatServ::LerXml() {
-  return ReadWithoutRaising([this] {
+  return ReadWithoutRaising(failure, "retConsStatServ" + tagGrupoMsg_, [this] {
     using namespace pcn::leitura;
     if (!ReadRoot("retConsStatServ" + tagGrupoMsg_)) return false;
     dhRecbto = DataHora(Leitor, "dhRecbto");

@@ -7,7 +7,6 @@
 #include "nfe/model/nfe_reader_fields.h"
 #include "util/files.h"
 #include "util/strings.h"
-#include "util/xml_tag.h"
 #include "util/xml_text.h"
 
 namespace nfe {
@@ -18,11 +17,6 @@ using namespace pcn::leitura;
 // The current group behind a UTF-8 declaration.
 std::string GrupoComDeclaracao(const pcn::TLeitor& leitor) {
   return util::AcrescentarDeclaracaoXML(leitor.Grupo(), util::kDeclaracaoUTF8);
-}
-
-// The content of the docZip element that is the group.
-std::string ConteudoDoDocZip(const std::string& grupo) {
-  return util::ExtrairConteudoTag(grupo, "docZip", false, false, false);
 }
 
 // The situation of a document by the status of its protocol; nothing for other statuses.
@@ -40,7 +34,11 @@ void SituacaoDoProtocolo(int cStat, pcn::TSituacaoDFe& situacao) {
 
 bool TRetDistDFeInt::LerXml() {
   XML = Leitor.Arquivo();
-  if (!ReadRoot("retDistDFeInt")) return false;
+  failure.clear();
+  if (!ReadRoot("retDistDFeInt")) {
+    failure = "elemento retDistDFeInt não encontrado";
+    return false;
+  }
   dhResp = DataHora(Leitor, "dhResp");
   ultNSU = Texto(Leitor, "ultNSU");
   maxNSU = Texto(Leitor, "maxNSU");
@@ -57,9 +55,9 @@ bool TRetDistDFeInt::LerXMLFromFile(const std::string& CaminhoArquivo) {
 void TRetDistDFeInt::LerDocumento(TdocZipCollectionItem& item) {
   item.NSU = Leitor.rAtributo("NSU");
   item.schema = pcn::TextoParaSchemaDFe(Leitor.rAtributo("schema"));
-  item.InfZip = ConteudoDoDocZip(Leitor.Grupo());
+  item.InfZip = Texto(Leitor, "docZip");
   pcn::TLeitor documento;
-  documento.SetArquivo(DecodeDocZip(item.InfZip));
+  documento.SetArquivo(util::XmlTextInUtf8(DecodeDocZip(item.InfZip)));
   LerResumoDFe(documento, item);
   LerResumoEvento(documento, item);
   LerDocumentoAutorizado(documento, item);

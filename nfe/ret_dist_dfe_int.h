@@ -18,7 +18,7 @@ class TRetDistDFeInt : public SefazAnswer {
   explicit TRetDistDFeInt(std::string AtpDFe) : tpDFe_(std::move(AtpDFe)) {}
 
   // Reads the answer from Leitor; each docZip is appended to docZip. False when the root is
-  // absent. Unlike the other readers this one raises: a content that is not Base64 or not
+  // absent (failure says so). Unlike the other readers this one raises: a content that is not Base64 or not
   // a readable compressed document (DocZipException), an unknown schema name or a field
   // that does not read; the entries read before stay in docZip.
   bool LerXml();

@@ -5,7 +5,7 @@
 namespace nfe {
 
 bool TretEnvNFe::LerXml() {
-  return ReadWithoutRaising([this] {
+  return ReadWithoutRaising(failure, "retEnviNFe", [this] {
     using namespace pcn::leitura;
     if (!ReadRoot("retEnviNFe")) return false;
     infRec.nRec = Texto(Leitor, "nRec");

@@ -24,7 +24,7 @@ pcn::TpcnTpEvento TipoEvento(pcn::TLeitor& leitor) { return Codigo(leitor, pcn::
 }  // namespace
 
 bool TRetEventoNFe::LerXml() {
-  return ReadWithoutRaising([this] {
+  return ReadWithoutRaising(failure, "retEnvEvento", [this] {
     const bool leuEvento = LerEvento();
     if (Leitor.rExtrai(1, "retEnvEvento").empty() && Leitor.rExtrai(1, "retEvento").empty()) return leuEvento;
     return LerResposta();

@@ -32,7 +32,8 @@ class TRetEventoNFe {
   TInfEvento InfEvento;
   pcn::TSignature signature;
   TRetInfEventoCollection retEvento;
-  std::string XML;  // the text the caller read, kept by the caller
+  std::string XML;      // the text the caller read, kept by the caller
+  std::string failure;  // why the last read gave false (ReadWithoutRaising)
 
  private:
   bool LerEvento();

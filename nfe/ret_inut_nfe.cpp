@@ -9,7 +9,7 @@ std::string ReadIssuerDocument(pcn::TLeitor& leitor, int cUF) {
 }
 
 bool TRetInutNFe::LerXml() {
-  return ReadWithoutRaising([this] {
+  return ReadWithoutRaising(failure, "retInutNFe", [this] {
     using namespace pcn::leitura;
     Leitor.SetGrupo(Leitor.Arquivo());
     if (!Leitor.rExtrai(1, "inutNFe").empty()) Id = Leitor.rAtributo("Id");

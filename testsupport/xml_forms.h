@@ -1,6 +1,9 @@
 #pragma once
 // Legal variants of an XML text for reader tests: the same document with white space after
-// its element names, or with its elements written with a namespace prefix.
+// its element names, with its elements written with a namespace prefix, or changed at random
+// places in one of the ways XML allows. Every variant reads, as XML reads it, as the document
+// itself: the same elements, attribute values and texts.
+#include <random>
 #include <string>
 
 namespace testsupport {
@@ -24,5 +27,35 @@ std::string WithSpaceAfterNames(const std::string& xml, const std::string& after
 // The text with every element name written with `prefix` ("nfe:NFe") and its default
 // namespace declared for that prefix instead.
 std::string WithPrefix(const std::string& xml, const std::string& prefix);
+
+// The changes below are made at a few places drawn by `random`, so a seeded generator makes
+// the same variant on every run. Places between tags are inside the root element or after
+// the XML declaration; places inside a text split no reference and no UTF-8 character.
+
+// Comments holding markup (start and end tags of fields and items) between tags and inside texts.
+std::string WithComments(const std::string& xml, std::mt19937& random);
+// Processing instructions holding markup, at the same places.
+std::string WithInstructions(const std::string& xml, std::mt19937& random);
+// Pieces of texts written as CDATA sections (a piece without references).
+std::string WithCData(const std::string& xml, std::mt19937& random);
+// Line ends (LF, CR LF, a lone CR) between tags.
+std::string WithLineEnds(const std::string& xml, std::mt19937& random);
+// Attribute values written between apostrophes.
+std::string WithApostrophes(const std::string& xml, std::mt19937& random);
+// Letters and non-ASCII characters of texts and attribute values written as decimal or
+// hexadecimal character references. Unlike the others, this one changes what a reader that
+// takes a text as written (not decoded) gets.
+std::string WithReferences(const std::string& xml, std::mt19937& random);
+
+// Each random change with its name.
+struct RandomForm {
+  const char* name;
+  std::string (*make)(const std::string& xml, std::mt19937& random);
+};
+inline constexpr RandomForm kRandomForms[] = {
+    {"comments", WithComments},       {"processing instructions", WithInstructions},
+    {"CDATA sections", WithCData},    {"line ends", WithLineEnds},
+    {"apostrophes", WithApostrophes}, {"character references", WithReferences},
+};
 
 }  // namespace testsupport

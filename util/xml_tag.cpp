@@ -6,91 +6,174 @@ namespace util {
 
 namespace {
 
-// First `needle` at or after `from` whose next character passes `follows`.
-template <class Follows>
-std::size_t FindFollowedBy(std::string_view text, std::string_view needle, std::size_t from, Follows follows) {
-  if (from > text.size()) return std::string_view::npos;
-  for (std::size_t at = text.find(needle, from); at != std::string_view::npos; at = text.find(needle, at + 1)) {
-    const std::size_t next = at + needle.size();
-    if (next < text.size() && follows(text[next])) return at;
-  }
-  return std::string_view::npos;
-}
+constexpr std::size_t kNone = std::string_view::npos;
 
 // The ">" that ends the tag whose text goes on at `from`, passing over quoted attribute
-// values (they may hold a ">"); npos when the tag never ends or a "<" comes first.
-std::size_t EndOfTag(std::string_view text, std::size_t from) {
+// values (they may hold a ">"); npos when the tag never ends or a "<" comes first. In a
+// declaration (DOCTYPE) a "<" is no end and its internal subset, in brackets, is passed over.
+std::size_t EndOfTag(std::string_view text, std::size_t from, bool declaration = false) {
   char quote = 0;
+  int brackets = 0;
   for (std::size_t i = from; i < text.size(); ++i) {
     const char c = text[i];
     if (quote != 0) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
       quote = c;
-    } else if (c == '>') {
+    } else if (declaration && (c == '[' || c == ']')) {
+      brackets += c == '[' ? 1 : -1;
+    } else if (c == '>' && brackets <= 0) {
       return i;
-    } else if (c == '<') {
-      return std::string_view::npos;
+    } else if (c == '<' && !declaration) {
+      return kNone;
     }
   }
-  return std::string_view::npos;
+  return kNone;
 }
 
-// Where the markup that starts at text[at] (a "<" followed by "!" or "?") ends: after
-// "-->", "]]>", "?>" or, for a declaration such as DOCTYPE, its ">"; npos when it never ends.
-std::size_t EndOfSpecialMarkup(std::string_view text, std::size_t at) {
-  const std::string_view rest = text.substr(at);
-  std::string_view close = ">";
-  if (rest.starts_with("<!--"))
-    close = "-->";
-  else if (rest.starts_with("<![CDATA["))
-    close = "]]>";
-  else if (rest.starts_with("<?"))
-    close = "?>";
-  const std::size_t found = text.find(close, at + 2);
-  return found == std::string_view::npos ? found : found + close.size();
+// Whether the tag name that begins at text[nameAt] is `name`: `name` followed by a
+// character that `follows` accepts.
+template <class Follows>
+bool Names(std::string_view text, std::size_t nameAt, std::string_view name, Follows follows) {
+  const std::size_t next = nameAt + name.size();
+  if (next >= text.size()) return false;
+  // Names are short: compared in place, which is faster than a call for each tag.
+  for (std::size_t k = 0; k < name.size(); ++k)
+    if (text[nameAt + k] != name[k]) return false;
+  return follows(text[next]);
+}
+
+bool EndsStartName(char c) { return IsXmlSpace(c) || c == '/' || c == '>'; }
+bool EndsEndName(char c) { return IsXmlSpace(c) || c == '>'; }
+
+bool IsEndTag(std::string_view text, std::size_t at) { return at + 1 < text.size() && text[at + 1] == '/'; }
+
+// The name of the tag at text[at].
+std::string_view TagName(std::string_view text, std::size_t at) {
+  const std::size_t start = IsEndTag(text, at) ? at + 2 : at + 1;
+  std::size_t end = start;
+  while (end < text.size() && !IsXmlSpace(text[end]) && text[end] != '/' && text[end] != '>' && text[end] != '<') ++end;
+  return text.substr(start, end - start);
+}
+
+// The attribute `name` in the attribute list [from, end) of one start tag.
+std::optional<XmlAttributeSpan> AttributeOfTag(std::string_view text, std::size_t from, std::size_t end,
+                                               std::string_view name) {
+  std::size_t i = from;
+  const auto skipSpaces = [&] {
+    while (i < end && IsXmlSpace(text[i])) ++i;
+  };
+  while (true) {
+    skipSpaces();
+    const std::size_t nameStart = i;
+    while (i < end && !IsXmlSpace(text[i]) && text[i] != '=' && text[i] != '/' && text[i] != '>') ++i;
+    if (i == nameStart) return std::nullopt;
+    const std::string_view found = text.substr(nameStart, i - nameStart);
+    skipSpaces();
+    if (i >= end || text[i] != '=') return std::nullopt;
+    ++i;
+    skipSpaces();
+    if (i >= end || (text[i] != '"' && text[i] != '\'')) return std::nullopt;
+    const std::size_t close = text.find(text[i], i + 1);
+    if (close == kNone) return std::nullopt;
+    if (found == name) return XmlAttributeSpan{nameStart, i + 1, close - i - 1};
+    i = close + 1;
+  }
+}
+
+// The "<" of the first start or end tag at or after `from` (which must not stand inside a
+// markup), passing over comments, processing instructions, CDATA sections and declarations;
+// npos when there is none.
+inline std::size_t NextTag(std::string_view text, std::size_t from = 0) {
+  for (std::size_t at = text.find('<', from); at != kNone; at = text.find('<', at + 1)) {
+    if (!IsSpecialMarkup(text, at)) return at;
+    const std::size_t end = EndOfMarkup(text, at);
+    if (end == kNone) return kNone;
+    at = end - 1;
+  }
+  return kNone;
 }
 
 }  // namespace
 
+std::size_t EndOfMarkup(std::string_view text, std::size_t at) {
+  const std::string_view rest = text.substr(at);
+  // The closing text is looked for after the whole opening one: "<!-->" opens a comment.
+  std::string_view open;
+  std::string_view close;
+  if (rest.starts_with("<!--")) {
+    open = "<!--";
+    close = "-->";
+  } else if (rest.starts_with("<![CDATA[")) {
+    open = "<![CDATA[";
+    close = "]]>";
+  } else if (rest.starts_with("<?")) {
+    open = "<?";
+    close = "?>";
+  } else {
+    const std::size_t end = EndOfTag(text, at + 1, rest.starts_with("<!"));
+    return end == kNone ? kNone : end + 1;
+  }
+  const std::size_t found = text.find(close, at + open.size());
+  return found == kNone ? kNone : found + close.size();
+}
+
 std::size_t FindStartTag(std::string_view text, std::string_view name, std::size_t from) {
-  const std::string needle = "<" + std::string(name);
-  return FindFollowedBy(text, needle, from, [](char c) { return IsXmlSpace(c) || c == '/' || c == '>'; });
+  if (from > text.size()) return kNone;
+  for (std::size_t at = NextTag(text, from); at != kNone; at = NextTag(text, at + 1))
+    if (Names(text, at + 1, name, EndsStartName)) return at;
+  return kNone;
 }
 
 std::size_t FindEndTag(std::string_view text, std::string_view name, std::size_t from) {
-  const std::string needle = "</" + std::string(name);
-  return FindFollowedBy(text, needle, from, [](char c) { return IsXmlSpace(c) || c == '>'; });
+  if (from > text.size()) return kNone;
+  for (std::size_t at = NextTag(text, from); at != kNone; at = NextTag(text, at + 1))
+    if (IsEndTag(text, at) && Names(text, at + 2, name, EndsEndName)) return at;
+  return kNone;
 }
 
 std::optional<XmlElementSpan> FindElement(std::string_view text, std::string_view startName, std::string_view endName,
                                           std::size_t from) {
   const std::size_t start = FindStartTag(text, startName, from);
-  if (start == std::string_view::npos) return std::nullopt;
+  if (start == kNone) return std::nullopt;
   const std::size_t startTagEnd = EndOfTag(text, start + 1 + startName.size());
-  if (startTagEnd == std::string_view::npos) return std::nullopt;
+  if (startTagEnd == kNone) return std::nullopt;
   if (text[startTagEnd - 1] == '/') return XmlElementSpan{start, startTagEnd + 1, startTagEnd + 1, startTagEnd + 1};
-  const std::size_t close = FindEndTag(text, endName, startTagEnd + 1);
-  if (close == std::string_view::npos) return std::nullopt;
-  const std::size_t closeEnd = text.find('>', close + 2 + endName.size());
-  if (closeEnd == std::string_view::npos) return std::nullopt;
-  return XmlElementSpan{start, startTagEnd + 1, close, closeEnd + 1};
+  // Elements of the end tag's name opened inside this one are closed before it ends.
+  int open = 1;
+  for (std::size_t at = NextTag(text, startTagEnd + 1); at != kNone; at = NextTag(text, at + 1)) {
+    if (IsEndTag(text, at)) {
+      if (!Names(text, at + 2, endName, EndsEndName) || --open > 0) continue;
+      const std::size_t closeEnd = text.find('>', at + 2 + endName.size());
+      if (closeEnd == kNone) return std::nullopt;
+      return XmlElementSpan{start, startTagEnd + 1, at, closeEnd + 1};
+    }
+    if (!Names(text, at + 1, endName, EndsStartName)) continue;
+    const std::size_t nestedEnd = EndOfTag(text, at + 1 + endName.size());
+    if (nestedEnd == kNone) return std::nullopt;
+    if (text[nestedEnd - 1] != '/') ++open;
+    at = nestedEnd;
+  }
+  return std::nullopt;
 }
 
 std::optional<XmlAttributeSpan> FindAttribute(std::string_view text, std::string_view name, std::size_t from) {
-  const auto skipSpaces = [text](std::size_t i) {
-    while (i < text.size() && IsXmlSpace(text[i])) ++i;
-    return i;
-  };
-  for (std::size_t at = text.find(name, from); at != std::string_view::npos; at = text.find(name, at + 1)) {
-    if (at == 0 || !IsXmlSpace(text[at - 1])) continue;
-    std::size_t i = skipSpaces(at + name.size());
-    if (i >= text.size() || text[i] != '=') continue;
-    i = skipSpaces(i + 1);
-    if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) continue;
-    const std::size_t close = text.find(text[i], i + 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    return XmlAttributeSpan{at, i + 1, close - i - 1};
+  if (from > text.size()) return std::nullopt;
+  // A text that begins inside a start tag: its attribute list up to the tag's ">".
+  std::size_t at = from;
+  if (at < text.size() && text[at] != '<') {
+    const std::size_t end = EndOfTag(text, at);
+    if (end != kNone) {
+      if (auto found = AttributeOfTag(text, at, end, name)) return found;
+      at = end + 1;
+    }
+  }
+  for (at = NextTag(text, at); at != kNone; at = NextTag(text, at + 1)) {
+    if (IsEndTag(text, at)) continue;
+    const std::size_t end = EndOfTag(text, at + 1);
+    if (end == kNone) return std::nullopt;
+    if (auto found = AttributeOfTag(text, at + 1 + TagName(text, at).size(), end, name)) return found;
+    at = end;
   }
   return std::nullopt;
 }
@@ -98,23 +181,35 @@ std::optional<XmlAttributeSpan> FindAttribute(std::string_view text, std::string
 bool DeclaresDefaultNamespace(std::string_view startTag) { return FindAttribute(startTag, "xmlns").has_value(); }
 
 std::string FirstPrefixedElement(std::string_view text) {
-  for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-    const std::size_t next = at + 1;
-    if (next < text.size() && (text[next] == '!' || text[next] == '?')) {
-      at = EndOfSpecialMarkup(text, at);
-      if (at == std::string_view::npos) return {};
-      --at;
-      continue;
-    }
-    const std::size_t nameStart = next < text.size() && text[next] == '/' ? next + 1 : next;
-    std::size_t nameEnd = nameStart;
-    while (nameEnd < text.size() && !IsXmlSpace(text[nameEnd]) && text[nameEnd] != '/' && text[nameEnd] != '>' &&
-           text[nameEnd] != '<')
-      ++nameEnd;
-    const std::string_view name = text.substr(nameStart, nameEnd - nameStart);
+  for (std::size_t at = NextTag(text); at != kNone; at = NextTag(text, at + 1)) {
+    const std::string_view name = TagName(text, at);
     if (name.find(':') != std::string_view::npos) return std::string(name);
   }
   return {};
+}
+
+std::string WithoutPrefix(std::string_view text, std::string_view prefix) {
+  const std::string qualified = std::string(prefix) + ":";
+  const std::string declaration = "xmlns:" + std::string(prefix);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t copied = 0;
+  for (std::size_t at = NextTag(text); at != kNone; at = NextTag(text, at + 1)) {
+    const std::size_t nameAt = IsEndTag(text, at) ? at + 2 : at + 1;
+    if (text.compare(nameAt, qualified.size(), qualified) != 0) continue;
+    out.append(text.substr(copied, nameAt - copied));
+    copied = nameAt + qualified.size();
+    if (IsEndTag(text, at)) continue;
+    const std::size_t end = EndOfTag(text, at + 1);
+    if (end == kNone) break;
+    // The declaration of the prefix in this start tag becomes a default declaration.
+    if (const auto attribute = AttributeOfTag(text, at + 1 + TagName(text, at).size(), end, declaration)) {
+      out.append(text.substr(copied, attribute->name - copied)).append("xmlns");
+      copied = attribute->name + declaration.size();
+    }
+    at = end;
+  }
+  return out.append(text.substr(copied));
 }
 
 std::string ExtrairConteudoTag(std::string_view Texto, std::string_view Tag, bool ElementoInteiro, bool ComPrefixo,
@@ -133,11 +228,12 @@ std::string ExtrairConteudoTag(std::string_view Texto, std::string_view Tag, boo
   if (auto content = cut(std::string(Tag))) return *content;
   if (!ComPrefixo) return {};
 
-  const std::size_t colon = Texto.find(":" + std::string(Tag));
-  if (colon == std::string_view::npos || colon == 0) return {};
-  const std::size_t lt = Texto.rfind('<', colon);
-  const std::size_t prefixStart = lt == std::string_view::npos ? 0 : lt + 1;
-  return cut(std::string(Texto.substr(prefixStart, colon - prefixStart)) + ":" + std::string(Tag)).value_or("");
+  const std::string local = ":" + std::string(Tag);
+  for (std::size_t at = NextTag(Texto); at != kNone; at = NextTag(Texto, at + 1)) {
+    const std::string_view name = TagName(Texto, at);
+    if (name.size() > local.size() && name.ends_with(local)) return cut(std::string(name)).value_or("");
+  }
+  return {};
 }
 
 std::string ExtrairConteudoPrimeiraTag(const std::vector<std::string>& Tags, std::string_view Texto,

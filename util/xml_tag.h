@@ -1,6 +1,8 @@
 #pragma once
-// Finds elements in an XML message text by plain text search, with the one rule every cutter
+// Finds elements in an XML message text by scanning its tags, with the one rule every cutter
 // and reader of this system uses to know a tag, and cuts one element, or its content, out.
+// Comments, processing instructions, CDATA sections and declarations are markup that holds no
+// tag: whatever they hold is passed over wherever they stand.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,6 +13,18 @@ namespace util {
 
 // XML's white space: blank, tab, line feed and carriage return.
 constexpr bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Where the markup that starts at text[at] (a "<") ends, one past its last character: the
+// ">" of a tag (a ">" inside a quoted attribute value does not end it), the "-->" of a
+// comment, the "?>" of a processing instruction, the "]]>" of a CDATA section or the ">" of
+// a declaration such as DOCTYPE. npos when it never ends.
+std::size_t EndOfMarkup(std::string_view text, std::size_t at);
+
+// Whether the markup at text[at] is a comment, processing instruction, CDATA section or
+// declaration ("<!" or "<?"), that is, no start or end tag.
+constexpr bool IsSpecialMarkup(std::string_view text, std::size_t at) {
+  return at + 1 < text.size() && (text[at + 1] == '!' || text[at + 1] == '?');
+}
 
 // The tag rule. A start tag of `name` is "<" + name followed by XML white space, "/" or ">";
 // an end tag is "</" + name followed by white space or ">". So "<det" never matches
@@ -30,9 +44,9 @@ struct XmlElementSpan {
 };
 
 // The first element whose start tag (FindStartTag of `startName`) stands at or after `from`,
-// up to the first end tag of `endName` after its start tag; an empty element is the start
-// tag alone. An element that holds another of its own name therefore ends at the inner end
-// tag. Nothing when the start tag, its ">" or the end tag is missing.
+// up to its own end tag of `endName`: every element of that name nested in it is closed
+// first. An empty element is the start tag alone. Nothing when the start tag, its ">" or the
+// end tag is missing.
 std::optional<XmlElementSpan> FindElement(std::string_view text, std::string_view startName, std::string_view endName,
                                           std::size_t from = 0);
 inline std::optional<XmlElementSpan> FindElement(std::string_view text, std::string_view name) {
@@ -46,24 +60,30 @@ struct XmlAttributeSpan {
   std::size_t valueLength;
 };
 
-// The first attribute `name` at or after `from`: the name after XML white space, then "="
-// (white space allowed around it) and a value between double quotes or apostrophes. A value
-// without its closing quote is no value.
+// The first attribute `name` of the start tags at or after `from` (a text that begins inside
+// a start tag is taken from there as that tag's attribute list): the name, "=" (white space
+// allowed around it) and a value between double quotes or apostrophes. Text outside start
+// tags, and attribute values, hold no attribute. A value without its closing quote is no value.
 std::optional<XmlAttributeSpan> FindAttribute(std::string_view text, std::string_view name, std::size_t from = 0);
 
 // Whether a start tag declares a default namespace: an attribute xmlns (FindAttribute).
 bool DeclaresDefaultNamespace(std::string_view startTag);
 
 // The first element named in the text with a namespace prefix ("nfe:NFe" in
-// "<nfe:NFe xmlns:nfe=...>"), start or end tag; "" when no element has one. Declarations,
-// comments and CDATA sections are passed over.
+// "<nfe:NFe xmlns:nfe=...>"), start or end tag; "" when no element has one.
 std::string FirstPrefixedElement(std::string_view text);
+
+// The text with `prefix` taken off the names of its start and end tags ("<ns2:cStat>" gives
+// "<cStat>") and the declaration "xmlns:prefix=" of a prefixed start tag made a
+// default-namespace declaration ("xmlns="), so the elements keep their namespace. Nothing
+// else changes.
+std::string WithoutPrefix(std::string_view text, std::string_view prefix);
 
 // The element Tag of Texto (FindElement): ElementoInteiro gives the whole element, otherwise
 // its content (nested elements included). IgnorarCaixa compares ASCII and Latin-1 letters
 // ignoring case; the result is always cut from Texto. Without the element the result is "",
-// unless ComPrefixo: then the prefix that Texto writes before the first ":Tag"
-// (case-sensitive, back to the "<" before it) is tried once, as "prefix:Tag".
+// unless ComPrefixo: then the prefix of the first tag named "prefix:Tag" (case-sensitive) is
+// tried once, as "prefix:Tag".
 std::string ExtrairConteudoTag(std::string_view Texto, std::string_view Tag, bool ElementoInteiro, bool ComPrefixo,
                                bool IgnorarCaixa);
 

@@ -1,9 +1,13 @@
 #include "util/xml_text.h"
 
 #include <array>
+#include <optional>
+#include <span>
 
 #include "util/cp1252.h"
+#include "util/errors.h"
 #include "util/strings.h"
+#include "util/xml_tag.h"
 
 namespace util {
 
@@ -76,6 +80,88 @@ std::string Unescape(std::string_view text) {
   return out;
 }
 
+// Where the encoding name of a leading XML declaration stands in the text: [start, end);
+// nothing without a declaration or without an encoding in it.
+struct EncodingName {
+  std::size_t start;
+  std::size_t end;
+};
+std::optional<EncodingName> DeclaredEncoding(std::string_view text) {
+  constexpr std::string_view kStart = "<?xml";
+  if (!text.starts_with(kStart) || text.size() <= kStart.size() || !IsXmlSpace(text[kStart.size()]))
+    return std::nullopt;
+  const std::string_view declaration = text.substr(0, text.find("?>"));
+  std::size_t i = declaration.find("encoding");
+  if (i == std::string_view::npos) return std::nullopt;
+  i += 8;
+  while (i < declaration.size() && IsXmlSpace(declaration[i])) ++i;
+  if (i >= declaration.size() || declaration[i] != '=') return std::nullopt;
+  ++i;
+  while (i < declaration.size() && IsXmlSpace(declaration[i])) ++i;
+  if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return std::nullopt;
+  const std::size_t close = declaration.find(declaration[i], i + 1);
+  if (close == std::string_view::npos) return std::nullopt;
+  return EncodingName{i + 1, close};
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool littleEndian) {
+  std::u16string units;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto b0 = static_cast<unsigned char>(bytes[i]);
+    const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+    units.push_back(static_cast<char16_t>(littleEndian ? (b1 << 8) | b0 : (b0 << 8) | b1));
+  }
+  std::string text;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t cp = units[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    AppendUtf8(text, cp);
+  }
+  return text;
+}
+
+std::string Latin1ToUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 8);
+  for (const char c : bytes) AppendUtf8(text, static_cast<unsigned char>(c));
+  return text;
+}
+
+// The text with the encoding its declaration names replaced by UTF-8.
+std::string DeclaringUtf8(std::string text) {
+  if (const std::optional<EncodingName> name = DeclaredEncoding(text))
+    text.replace(name->start, name->end - name->start, "UTF-8");
+  return text;
+}
+
+bool OneOf(std::string_view name, std::span<const std::string_view> names) {
+  for (const std::string_view candidate : names)
+    if (name == candidate) return true;
+  return false;
+}
+
+// The names of each encoding read, as declared (upper case).
+constexpr std::string_view kUtf8Names[] = {"UTF-8", "UTF8"};
+constexpr std::string_view kUtf16Names[] = {"UTF-16", "UTF-16LE", "UTF-16BE", "UTF16"};
+constexpr std::string_view kUtf8CompatibleNames[] = {"UTF-8", "UTF8", "US-ASCII", "ASCII"};
+constexpr std::string_view kLatin1Names[] = {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "ISO-LATIN-1"};
+constexpr std::string_view kWindows1252Names[] = {"WINDOWS-1252", "CP1252"};
+
+// A text converted by its byte-order mark, declaring UTF-8; a declaration that names an
+// encoding the mark does not allow (`names`) contradicts it and raises.
+std::string ByByteOrderMark(std::string text, std::span<const std::string_view> names) {
+  if (const std::optional<EncodingName> declared = DeclaredEncoding(text)) {
+    const std::string name = UpperCase(std::string_view(text).substr(declared->start, declared->end - declared->start));
+    if (!OneOf(name, names)) throw ConvertError("Codificação de XML " + name + " contrária à marca de ordem dos bytes");
+  }
+  return DeclaringUtf8(std::move(text));
+}
+
 }  // namespace
 
 std::string ConverterEntidadesXML(std::string_view Texto, bool Decodificar, [[maybe_unused]] bool EhUTF8) {
@@ -127,6 +213,19 @@ std::string AcrescentarDeclaracaoXML(std::string_view Texto, std::string_view De
 std::string DecodificarXMLUTF8(std::string_view Texto) {
   if (!DeclaracaoIndicaUTF8(Texto)) return std::string(Texto);
   return RetirarDeclaracaoXML(TextFromFileBytes(Texto), false);
+}
+
+std::string XmlTextInUtf8(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return ByByteOrderMark(TextFromFileBytes(bytes.substr(3)), kUtf8Names);
+  if (bytes.starts_with("\xFF\xFE")) return ByByteOrderMark(Utf16ToUtf8(bytes.substr(2), true), kUtf16Names);
+  if (bytes.starts_with("\xFE\xFF")) return ByByteOrderMark(Utf16ToUtf8(bytes.substr(2), false), kUtf16Names);
+  const std::optional<EncodingName> declared = DeclaredEncoding(bytes);
+  if (!declared) return TextFromFileBytes(bytes);
+  const std::string name = UpperCase(bytes.substr(declared->start, declared->end - declared->start));
+  if (OneOf(name, kUtf8CompatibleNames)) return TextFromFileBytes(bytes);
+  if (OneOf(name, kLatin1Names)) return DeclaringUtf8(Latin1ToUtf8(bytes));
+  if (OneOf(name, kWindows1252Names)) return DeclaringUtf8(Cp1252ToUtf8(bytes));
+  throw ConvertError("Codificação de XML não suportada: " + name);
 }
 
 }  // namespace util

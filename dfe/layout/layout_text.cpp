@@ -5,6 +5,7 @@
 #include "util/cp1252.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
+#include "util/xml_tag.h"
 #include "util/xml_text.h"
 
 namespace pcn {
@@ -16,6 +17,7 @@ bool EhDigito(char c) { return c >= '0' && c <= '9'; }
 // The code point written by a run of digits in the given base, or -1 when the run is
 // empty, holds another character or names no character that XML can carry.
 long CodigoDaReferencia(std::string_view digitos, int base) {
+  while (digitos.size() > 1 && digitos.front() == '0') digitos.remove_prefix(1);
   if (digitos.empty() || digitos.size() > 8) return -1;
   long valor = 0;
   for (char c : digitos) {
@@ -81,6 +83,61 @@ std::string DecodificarEntidades(std::string_view texto) {
     }
     out.push_back('&');
     i = amp + 1;
+  }
+  return out;
+}
+
+// The text with its line ends as XML reads them: CR LF and a lone CR each become one LF.
+void ComQuebrasLF(std::string& out, std::string_view texto) {
+  for (std::size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] != '\r') {
+      out.push_back(texto[i]);
+      continue;
+    }
+    out.push_back('\n');
+    if (i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+  }
+}
+
+// A run of text between markups: line ends made LF, then its references decoded once when
+// `decodificar`, so a reference to a CR stays a CR.
+void AcrescentarTexto(std::string& out, std::string_view texto, bool decodificar) {
+  if (!decodificar) {
+    ComQuebrasLF(out, texto);
+  } else if (texto.find('\r') == std::string_view::npos) {
+    out.append(DecodificarEntidades(texto));
+  } else {
+    std::string quebras;
+    ComQuebrasLF(quebras, texto);
+    out.append(DecodificarEntidades(quebras));
+  }
+}
+
+// The character data of a content as XML reads it: comments, processing instructions and
+// declarations give nothing, a CDATA section gives its text as written, the markup of a nested
+// element stays as written and every other run of text goes through AcrescentarTexto. A
+// markup that never ends is kept as written.
+std::string DadosDeCaractere(std::string_view texto, bool decodificar) {
+  constexpr std::string_view kInicioCDATA = "<![CDATA[";
+  constexpr std::string_view kFimCDATA = "]]>";
+  std::string out;
+  out.reserve(texto.size());
+  std::size_t i = 0;
+  while (i < texto.size()) {
+    const std::size_t marcacao = texto.find('<', i);
+    AcrescentarTexto(out, texto.substr(i, marcacao == std::string_view::npos ? marcacao : marcacao - i), decodificar);
+    if (marcacao == std::string_view::npos) break;
+    const std::size_t fim = util::EndOfMarkup(texto, marcacao);
+    if (fim == std::string_view::npos) {
+      out.append(texto.substr(marcacao));
+      break;
+    }
+    const std::string_view trecho = texto.substr(marcacao, fim - marcacao);
+    if (trecho.starts_with(kInicioCDATA))
+      ComQuebrasLF(out, trecho.substr(kInicioCDATA.size(), trecho.size() - kInicioCDATA.size() - kFimCDATA.size()));
+    else if (!util::IsSpecialMarkup(texto, marcacao))
+      out.append(trecho);
+    i = fim;
   }
   return out;
 }
@@ -152,15 +209,24 @@ std::string ElementoXML(std::string_view Tag, std::string_view Conteudo) {
 }
 
 std::string RestaurarTextoXML(std::string_view Texto) {
-  constexpr std::string_view kInicioCDATA = "<![CDATA[";
-  constexpr std::string_view kFimCDATA = "]]>";
-  const std::size_t inicio = Texto.find(kInicioCDATA);
-  if (inicio == std::string_view::npos) return util::Trim(DecodificarEntidades(Texto));
-  std::string texto(Texto);
-  texto.erase(inicio, kInicioCDATA.size());
-  const std::size_t fim = texto.find(kFimCDATA);
-  if (fim != std::string::npos) texto.erase(fim, kFimCDATA.size());
-  return util::Trim(texto);
+  if (Texto.find_first_of("<\r") == std::string_view::npos) return util::Trim(DecodificarEntidades(Texto));
+  return util::Trim(DadosDeCaractere(Texto, true));
+}
+
+std::string ConteudoSemMarcacao(std::string_view Texto) {
+  if (Texto.find_first_of("<\r") == std::string_view::npos) return util::Trim(Texto);
+  return util::Trim(DadosDeCaractere(Texto, false));
+}
+
+std::string DecodeAttributeValue(std::string_view value) {
+  std::string normalised;
+  if (value.find_first_of("\t\n\r") != std::string_view::npos) {
+    ComQuebrasLF(normalised, value);
+    for (char& c : normalised)
+      if (c == '\t' || c == '\n') c = ' ';
+    value = normalised;
+  }
+  return util::Trim(DecodificarEntidades(value));
 }
 
 bool TagNaLista(std::string_view Tag, std::string_view Lista) {

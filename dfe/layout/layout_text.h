@@ -31,15 +31,24 @@ bool ReadyForXml(std::string_view text, bool collapseBlanks);
 // The element <Tag>Conteudo</Tag>; the content is placed as given (already escaped).
 std::string ElementoXML(std::string_view Tag, std::string_view Conteudo);
 
-// A field or attribute content read from XML, decoded and trimmed. A content holding a
-// CDATA section only loses its first "<![CDATA[" and first "]]>". Otherwise, in one pass
-// from left to right, each of the five entities XML predefines ("&amp;", "&lt;", "&gt;",
-// "&quot;", "&apos;") and each numeric reference ("&#xE9;", "&#233;", "&#39;") becomes its
-// character (UTF-8), once: the text a
+// A field content read from XML as its text, trimmed, decoded exactly once as XML reads
+// it: comments and processing instructions give nothing; each CDATA section gives its text
+// as written; every other run of text has its line ends made LF (CR LF and a lone CR) and
+// then, in one pass from left to right, each of the five entities XML predefines ("&amp;",
+// "&lt;", "&gt;", "&quot;", "&apos;") and each numeric reference ("&#xE9;", "&#233;",
+// "&#39;", leading zeros allowed) becomes its character (UTF-8), once: the text a
 // replacement produces is never decoded again, so "&amp;lt;" reads back as "&lt;".
 // A hexadecimal reference runs to the next ";" (to the end without one); when its digits
-// do not form a character they stand in its place.
+// do not form a character they stand in its place. The markup of a nested element stays
+// as written.
 std::string RestaurarTextoXML(std::string_view Texto);
+// The same content as written, entities left as they are: comments and processing
+// instructions dropped, CDATA sections without their markers, line ends made LF; trimmed.
+std::string ConteudoSemMarcacao(std::string_view Texto);
+// An attribute value read from XML: line ends made LF, then every tab and line feed a
+// blank (XML's normalisation of attribute values), then the entities and references
+// decoded once as in RestaurarTextoXML; trimmed.
+std::string DecodeAttributeValue(std::string_view value);
 
 // True when Tag begins with one of the items of Lista ("|a|b|"); a last item without its
 // closing "|" is never tested.

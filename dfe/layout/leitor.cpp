@@ -8,13 +8,13 @@
 #include "dfe/layout/layout_text.h"
 #include "dfe/layout/pcn_error.h"
 #include "dfe/layout/text_lines.h"
-#include "util/cp1252.h"
 #include "util/errors.h"
 #include "util/files.h"
 #include "util/number_text.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
 #include "util/xml_tag.h"
+#include "util/xml_text.h"
 
 namespace pcn {
 
@@ -34,35 +34,6 @@ std::string MaiusculasASCII(std::string_view texto) {
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
-}
-
-// Bytes of a file as text: a byte-order mark names the encoding; otherwise UTF-8 when
-// valid, else Windows-1252.
-std::string TextoDoArquivo(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return util::TextFromFileBytes(bytes.substr(3));
-  const bool le = bytes.starts_with("\xFF\xFE");
-  if (le || bytes.starts_with("\xFE\xFF")) {
-    std::string texto;
-    std::u16string unidades;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      const auto b0 = static_cast<unsigned char>(bytes[i]);
-      const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
-      unidades.push_back(static_cast<char16_t>(le ? (b1 << 8) | b0 : (b0 << 8) | b1));
-    }
-    for (std::size_t i = 0; i < unidades.size(); ++i) {
-      char32_t cp = unidades[i];
-      if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < unidades.size() && unidades[i + 1] >= 0xDC00 &&
-          unidades[i + 1] <= 0xDFFF) {
-        cp = 0x10000 + ((cp - 0xD800) << 10) + (unidades[i + 1] - 0xDC00);
-        ++i;
-      } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-        cp = 0xFFFD;
-      }
-      util::AppendUtf8(texto, cp);
-    }
-    return texto;
-  }
-  return util::TextFromFileBytes(bytes);
 }
 
 // Characters inicio..inicio+quantidade-1 (1-based) of the content as a number; nothing
@@ -164,10 +135,7 @@ void TLeitor::SetArquivo(std::string Arquivo) {
   ++geracoes_[0];
 }
 
-void TLeitor::SetGrupo(std::string Grupo) {
-  grupo_ = std::move(Grupo);
-  grupoMaiusculoValido_ = false;
-}
+void TLeitor::SetGrupo(std::string Grupo) { grupo_ = std::move(Grupo); }
 
 const std::string& TLeitor::Nivel(int n) const {
   if (n < 0 || n >= kNiveis) IndiceForaDosLimites(n);
@@ -175,7 +143,7 @@ const std::string& TLeitor::Nivel(int n) const {
 }
 
 bool TLeitor::CarregarArquivo(const std::string& CaminhoArquivo) {
-  SetArquivo(JuntarLinhas(DividirLinhas(TextoDoArquivo(util::ReadFileBytes(CaminhoArquivo)))));
+  SetArquivo(JuntarLinhas(DividirLinhas(util::XmlTextInUtf8(util::ReadFileBytes(CaminhoArquivo)))));
   return true;
 }
 
@@ -191,7 +159,6 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   const int fonte = nivel - 1;
   const std::string_view origem = Nivel(fonte);
   grupo_.clear();
-  grupoMaiusculoValido_ = false;
 
   // Occurrences are whole elements: the next one is searched after the end of the one
   // before. A caller walking item 1, 2, 3... of one level goes on from where the last
@@ -223,46 +190,39 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   return grupo_;
 }
 
-std::string_view TLeitor::GrupoMaiusculo() {
-  if (!grupoMaiusculoValido_) {
-    grupoMaiusculo_ = MaiusculasASCII(grupo_);
-    grupoMaiusculoValido_ = true;
-  }
-  return grupoMaiusculo_;
-}
-
-std::string TLeitor::Conteudo(std::string_view tag, std::string_view tagParada) {
-  const std::string_view G = GrupoMaiusculo();
-  const std::optional<util::XmlElementSpan> campo = util::FindElement(G, tag);
+std::string TLeitor::Conteudo(std::string_view tag, std::string_view tagParada) const {
+  const std::optional<util::XmlElementSpan> campo = util::FindElement(grupo_, tag);
   if (!campo) return "";
   // A field that stands only after the stop tag is not this group's.
-  const std::string parada = MaiusculasASCII(util::Trim(tagParada));
-  if (!parada.empty() && util::FindStartTag(G, parada) < campo->start) return "";
+  const std::string parada = util::Trim(tagParada);
+  if (!parada.empty() && util::FindStartTag(grupo_, parada) < campo->start) return "";
   return util::Trim(std::string_view(grupo_).substr(campo->contentStart, campo->contentEnd - campo->contentStart));
 }
 
 ValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada) {
-  const std::string tag = MaiusculasASCII(util::Trim(TAG));
-  const std::string conteudo = Conteudo(tag, TAGparada);
+  const std::string nome = util::Trim(TAG);
+  const std::string conteudo = Conteudo(nome, TAGparada);
   if (LeitorTratarCampo) {
     ValorCampo resultado;
     bool tratado = false;
-    LeitorTratarCampo(Tipo, tag, conteudo, resultado, tratado);
+    LeitorTratarCampo(Tipo, MaiusculasASCII(nome), conteudo, resultado, tratado);
     if (tratado) return resultado;
   }
+  if (Tipo == TpcnTipoCampo::tcEsp) return ConteudoSemMarcacao(conteudo);
+  // Every other type reads the field's text, decoded once.
+  const std::string texto = RestaurarTextoXML(conteudo);
   switch (Tipo) {
-    case TpcnTipoCampo::tcStr: return RestaurarTextoXML(conteudo);
-    case TpcnTipoCampo::tcEsp: return conteudo;
-    case TpcnTipoCampo::tcInt: return LerInteiro<std::int32_t>(conteudo);
-    case TpcnTipoCampo::tcInt64: return LerInteiro<std::int64_t>(conteudo);
-    case TpcnTipoCampo::tcDe2: return LerDecimal(conteudo, FloatIsIntString, 2);
-    case TpcnTipoCampo::tcDe3: return LerDecimal(conteudo, FloatIsIntString, 3);
-    case TpcnTipoCampo::tcDe4: return LerDecimal(conteudo, FloatIsIntString, 4);
-    case TpcnTipoCampo::tcDe5: return LerDecimal(conteudo, FloatIsIntString, 5);
-    case TpcnTipoCampo::tcDe6: return LerDecimal(conteudo, FloatIsIntString, 6);
-    case TpcnTipoCampo::tcDe7: return LerDecimal(conteudo, FloatIsIntString, 7);
-    case TpcnTipoCampo::tcDe8: return LerDecimal(conteudo, FloatIsIntString, 8);
-    case TpcnTipoCampo::tcDe10: return LerDecimal(conteudo, FloatIsIntString, 10);
+    case TpcnTipoCampo::tcStr: return texto;
+    case TpcnTipoCampo::tcInt: return LerInteiro<std::int32_t>(texto);
+    case TpcnTipoCampo::tcInt64: return LerInteiro<std::int64_t>(texto);
+    case TpcnTipoCampo::tcDe2: return LerDecimal(texto, FloatIsIntString, 2);
+    case TpcnTipoCampo::tcDe3: return LerDecimal(texto, FloatIsIntString, 3);
+    case TpcnTipoCampo::tcDe4: return LerDecimal(texto, FloatIsIntString, 4);
+    case TpcnTipoCampo::tcDe5: return LerDecimal(texto, FloatIsIntString, 5);
+    case TpcnTipoCampo::tcDe6: return LerDecimal(texto, FloatIsIntString, 6);
+    case TpcnTipoCampo::tcDe7: return LerDecimal(texto, FloatIsIntString, 7);
+    case TpcnTipoCampo::tcDe8: return LerDecimal(texto, FloatIsIntString, 8);
+    case TpcnTipoCampo::tcDe10: return LerDecimal(texto, FloatIsIntString, 10);
     case TpcnTipoCampo::tcDat:
     case TpcnTipoCampo::tcDatVcto:
     case TpcnTipoCampo::tcDatCFe:
@@ -270,8 +230,8 @@ ValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, std::string_view TAG, std::string
     case TpcnTipoCampo::tcHor:
     case TpcnTipoCampo::tcHorCFe:
     case TpcnTipoCampo::tcDatHorCFe:
-    case TpcnTipoCampo::tcDatHor: return LerDataHora(Tipo, conteudo);
-    default: throw Error("Tag <" + tag + "> com conteúdo inválido. " + conteudo);
+    case TpcnTipoCampo::tcDatHor: return LerDataHora(Tipo, texto);
+    default: throw Error("Tag <" + MaiusculasASCII(nome) + "> com conteúdo inválido. " + texto);
   }
 }
 
@@ -306,11 +266,11 @@ std::string TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) 
   if (nome.ends_with('=')) nome = util::Trim(std::string_view(nome).substr(0, nome.size() - 1));
   if (nome.empty()) return "";
   const std::string tag = util::Trim(Tag);
-  const std::size_t posTag = tag.empty() ? kNaoAchou : grupo_.find(tag);
+  const std::size_t posTag = tag.empty() ? kNaoAchou : util::FindStartTag(grupo_, tag);
   std::optional<util::XmlAttributeSpan> valor = util::FindAttribute(grupo_, nome);
   if (posTag != kNaoAchou && (!valor || valor->name < posTag)) valor = util::FindAttribute(grupo_, nome, posTag);
   if (!valor || valor->valueLength == 0) return "";
-  return RestaurarTextoXML(std::string_view(grupo_).substr(valor->valueStart, valor->valueLength));
+  return DecodeAttributeValue(std::string_view(grupo_).substr(valor->valueStart, valor->valueLength));
 }
 
 std::size_t TLeitor::PosLast(std::string_view SubStr, std::string_view S) {

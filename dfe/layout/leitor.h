@@ -1,9 +1,10 @@
 #pragma once
 // String-scanning reader of layout XML. It builds no tree and checks nothing: it keeps the
-// whole text, cuts nested elements out of it by plain substring search (element names
-// matched exactly by the tag rule of util/xml_tag.h, the first closing tag ends an element)
-// and reads one field or attribute at a time from the current group. Whatever it cannot
-// find reads as an empty value.
+// whole text, cuts nested elements out of it by scanning its tags (element names matched
+// exactly by the tag rule of util/xml_tag.h, an element ending at its own end tag, nothing
+// inside a comment, processing instruction or CDATA section taken for a tag) and reads one
+// field or attribute at a time from the current group, its text decoded once as XML reads
+// it. Whatever it cannot find reads as an empty value.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +42,9 @@ class TLeitor {
   bool FloatIsIntString = false;
 
   // Loads a file as lines joined with CR LF, each line (the last too) followed by CR LF.
-  // A byte-order mark is honoured; other bytes are read as UTF-8 when valid, else as
-  // Windows-1252. A missing file raises the file error.
+  // Its bytes become UTF-8 by util::XmlTextInUtf8 (byte-order mark, declared encoding, else
+  // UTF-8 when valid, else Windows-1252). A missing file raises the file error, an encoding
+  // it cannot convert util::ConvertError.
   bool CarregarArquivo(const std::string& CaminhoArquivo);
   bool CarregarArquivo(std::istream& Stream);
 
@@ -53,8 +55,9 @@ class TLeitor {
   // raises std::out_of_range (level 11 only when the element is found).
   std::string rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim = "", int item = 1);
 
-  // The content of the first element TAG of Grupo (name matched ignoring case; before the
-  // stop tag TAGparada when that is given and present), converted by Tipo. Raises
+  // The content of the first element TAG of Grupo (name matched exactly; before the stop
+  // tag TAGparada when that is given and present) as its text (RestaurarTextoXML; tcEsp:
+  // ConteudoSemMarcacao), converted by Tipo. Raises
   // pcn::Error "Tag <TAG> com conteúdo inválido. ..." for types it cannot read,
   // and util::ConvertError for a date or time that is no date or time.
   ValorCampo rCampo(TpcnTipoCampo Tipo, std::string_view TAG, std::string_view TAGparada = "");
@@ -66,8 +69,9 @@ class TLeitor {
 
   // The CNPJ field of Grupo, or its CPF field when the CNPJ is blank.
   std::string rCampoCNPJCPF(std::string_view TAGparada = "");
-  // The value of the attribute Atributo in Grupo, searched after the text Tag when Tag
-  // comes later in the group than the first such attribute; "" when absent or empty.
+  // The value of the attribute Atributo of the start tags of Grupo (util::FindAttribute),
+  // searched from the start tag of the element Tag when that comes later in the group than
+  // the first such attribute; decoded by DecodeAttributeValue; "" when absent or empty.
   std::string rAtributo(std::string_view Atributo, std::string_view Tag = "");
   // 1-based position of the last SubStr in S; 0 when none.
   static std::size_t PosLast(std::string_view SubStr, std::string_view S);
@@ -77,13 +81,10 @@ class TLeitor {
   void GroupRestore(bool ARemoveLast = true);
 
  private:
-  std::string_view GrupoMaiusculo();
-  std::string Conteudo(std::string_view tag, std::string_view tagParada);
+  std::string Conteudo(std::string_view tag, std::string_view tagParada) const;
 
   std::string arquivo_;
   std::string grupo_;
-  std::string grupoMaiusculo_;  // Grupo with ASCII letters in upper case, made on first use
-  bool grupoMaiusculoValido_ = false;
   std::array<std::string, kNiveis> niveis_;        // entry 0 unused: level 0 is Arquivo itself
   std::array<std::uint64_t, kNiveis> geracoes_{};  // bumped whenever a level's text changes
 

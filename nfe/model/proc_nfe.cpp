@@ -171,7 +171,7 @@ void TProcNFe::ConferirEntrada() {
     return;
   }
   const std::string chaveDocumento = ChaveDoDocumento(XML_NFe);
-  const std::string chaveProtocolo = util::Trim(Conteudo(XML_prot, "chNFe"));
+  const std::string chaveProtocolo = RestaurarTextoXML(Conteudo(XML_prot, "chNFe"));
   if (chaveDocumento.empty() || chaveDocumento != chaveProtocolo)
     Gerador.wAlerta("XR07", "PROTOCOLO/chNFe", "Chave de acesso do protocolo",
                     "Chave de acesso diferente da NF-e [" + chaveProtocolo + "]");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_status_servico.h"
@@ -109,6 +110,57 @@ TEST_F(ConsultaStatusTest, AReceiptTimeAnHourAheadFromTheRsVirtualSefazIsTakenBa
   }
 }
 
+// An answer is read in whatever legal form it comes, or refused with its reason: never read
+// as an empty answer that nothing tells the operator about.
+TEST_F(ConsultaStatusTest, AnAnswerIsReadInItsLegalFormsOrRefusedWithTheReason) {
+  const std::string envelope = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"";
+  const std::string corpo = "><soap:Body><nfeResultMsg>";
+  const std::string fim = "</nfeResultMsg></soap:Body></soap:Envelope>";
+  const std::string resposta = RetConsStatServ("1");
+  const std::string prefixada = testsupport::WithPrefix(resposta, "ns2");
+  const std::string declaracaoNFe = " xmlns:ns2=\"http://www.portalfiscal.inf.br/nfe\"";
+  const struct {
+    const char* nome;
+    std::string bytes;
+    const char* xMotivo;  // nullptr: refused
+    const char* motivo;   // the end of the refusal's message
+  } casos[] = {
+      {"as written", envelope + corpo + resposta + fim, "Servico em Operacao", ""},
+      {"prefix of the answer's namespace", envelope + corpo + prefixada + fim, "Servico em Operacao", ""},
+      {"prefix declared on the envelope",
+       envelope + declaracaoNFe + corpo + util::ReplaceAll(prefixada, declaracaoNFe, "") + fim, "Servico em Operacao",
+       ""},
+      {"prefix of another namespace",
+       envelope + corpo + util::ReplaceAll(prefixada, "portalfiscal.inf.br/nfe", "example.com/nfe") + fim, nullptr,
+       "Resposta da SEFAZ com prefixo de namespace não permitido: ns2:retConsStatServ"},
+      {"prefix never declared", envelope + corpo + util::ReplaceAll(prefixada, declaracaoNFe, "") + fim, nullptr,
+       "Resposta da SEFAZ com prefixo de namespace não permitido: ns2:retConsStatServ"},
+      {"declared ISO-8859-1",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + envelope + corpo +
+           util::ReplaceAll(resposta, "Servico em Operacao", "Servi\xE7o em Opera\xE7\xE3o") + fim,
+       "Serviço em Operação", ""},
+      {"no answer element", envelope + corpo + util::ReplaceAll(resposta, "retConsStatServ", "retConsStatus") + fim,
+       nullptr, "Resposta da SEFAZ ilegível: elemento retConsStatServ não encontrado"},
+      {"a status that is no status",
+       envelope + corpo + util::ReplaceAll(resposta, "<cStat>107</cStat>", "<cStat>1.07</cStat>") + fim, nullptr,
+       "Resposta da SEFAZ ilegível: cStat inválido na resposta da SEFAZ: \"1.07\""},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    componente->OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                                 std::string& recebido, int&, int&) { recebido = caso.bytes; };
+    TNFeStatusServico& status = componente->WebServices().StatusServico();
+    if (caso.xMotivo == nullptr) {
+      const std::string erro = Erro([&] { status.Executar(); });
+      EXPECT_TRUE(erro.ends_with(caso.motivo)) << erro;
+      continue;
+    }
+    EXPECT_TRUE(status.Executar());
+    EXPECT_EQ(status.cStat(), 107);
+    EXPECT_EQ(status.xMotivo(), caso.xMotivo);
+  }
+}
+
 TEST_F(ConsultaStatusTest, AStatusServiceThatFailsIsReportedAndTheComponentIsIdleAgain) {
   server->Handle(kStatus, Always(sefaz_standin::Fault("indisponivel")));
   const std::string erro = Erro([&] { componente->WebServices().StatusServico().Executar(); });
@@ -162,8 +214,10 @@ TEST_F(ConsultaStatusTest, TheEventsOfAQueriedKeyAreSavedUnderTheirIds) {
       << saida;
 }
 
-// The protocol of a queried key is taken from an answer whose tags carry white space after
-// their names as from the same answer without it, and each of its texts is decoded once.
+// The protocol of a queried key is taken from an answer in any legal form (white space after
+// the names, comments, processing instructions, CDATA sections, line ends, apostrophes,
+// character references, a prefix of the answer's namespace) as from the answer as written,
+// and each of its texts is decoded once.
 TEST_F(ConsultaStatusTest, AConsultAnswerInAnyLegalFormGivesTheSameProtocol) {
   NotaFiscal& nota = NovaNFCe(703);
   componente->NotasFiscais().Assinar();
@@ -184,6 +238,9 @@ TEST_F(ConsultaStatusTest, AConsultAnswerInAnyLegalFormGivesTheSameProtocol) {
   std::vector<std::pair<std::string, std::string>> formas = {{"as written", resposta}};
   for (const auto& forma : testsupport::kSpacesAfterNames)
     formas.emplace_back(forma.name, testsupport::WithSpaceAfterNames(resposta, forma.afterName));
+  std::mt19937 random(60);
+  for (const auto& forma : testsupport::kRandomForms) formas.emplace_back(forma.name, forma.make(resposta, random));
+  formas.emplace_back("prefix", testsupport::WithPrefix(resposta, "ns2"));
   for (const auto& [forma, corpo] : formas) {
     SCOPED_TRACE(forma);
     server->Handle(kConsulta, Always(Envelope(corpo)));

@@ -1,14 +1,17 @@
 // The readers of the tax service's answers on answers shaped like the service's, each
-// changed in a way XML allows (white space after every element name, entities escaped
-// once more), read field by field against what the unchanged answer gives.
+// changed in a way XML allows (white space after every element name, comments, processing
+// instructions, CDATA sections, line ends, apostrophes, character references, a namespace
+// prefix), read field by field against what the unchanged answer gives.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "compactacao_teste.h"
 #include "mensagens_teste.h"
+#include "nfe/answer_reading.h"
 #include "nfe/ret_adm_csc_nfce.h"
 #include "nfe/ret_cons_cad.h"
 #include "nfe/ret_cons_reci_dfe.h"
@@ -176,6 +179,30 @@ TEST(RespostasEmFormasLegais, WhiteSpaceAfterEveryElementNameReadsAsTheAnswerIts
       };
       EXPECT_EQ(resposta.ler(resposta.texto(mudar)), esperado);
     }
+  }
+}
+
+TEST(RespostasEmFormasLegais, EveryRandomLegalFormReadsAsTheAnswerItself) {
+  std::mt19937 random(60);
+  for (const Resposta& resposta : Respostas()) {
+    const std::string esperado = resposta.ler(resposta.texto([](const std::string& xml) { return xml; }));
+    for (const auto& forma : testsupport::kRandomForms) {
+      SCOPED_TRACE(std::string(resposta.nome) + " / " + forma.name);
+      EXPECT_EQ(resposta.ler(resposta.texto([&](const std::string& xml) { return forma.make(xml, random); })),
+                esperado);
+    }
+  }
+}
+
+// A prefix bound to the answer's namespace is taken off on the answer's road, before a reader.
+TEST(RespostasEmFormasLegais, APrefixOfTheAnswersNamespaceReadsAsTheAnswerItself) {
+  for (const Resposta& resposta : Respostas()) {
+    SCOPED_TRACE(resposta.nome);
+    const std::string esperado = resposta.ler(resposta.texto([](const std::string& xml) { return xml; }));
+    EXPECT_EQ(resposta.ler(resposta.texto([](const std::string& xml) {
+      return UnprefixedAnswer(testsupport::WithPrefix(xml, "ns2"), "", "http://www.portalfiscal.inf.br/nfe");
+    })),
+              esperado);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "nfe/ret_cons_sit_nfe.h"
 #include "nfe/ret_env_nfe.h"
 #include "respostas_teste.h"
+#include "util/strings.h"
 
 namespace nfe {
 namespace {
@@ -182,6 +183,57 @@ void ConferirRaizAusenteEDataRuim(const Resposta& modelo, bool (Resposta::*ler)(
   EXPECT_FALSE(teste::Ler(dataRuim, ler, comDataRuim));
   EXPECT_NE(dataRuim.cStat, 7);
   EXPECT_NE(dataRuim.xMotivo, "");
+}
+
+// A consult answer's protocol is its own: read inside the answer's element only, from the
+// fields named exactly as the schema names them, whatever markup that holds no element
+// stands beside them.
+TEST(RetConsSitNFeTest, OnlyTheAnswersOwnProtocolIsRead) {
+  const std::string protocolo = ProtNFe(kChaveA, 100, "135240000000101", "AAAA");
+  const std::string nProt = "<nProt>135240000000101</nProt>";
+  const std::string negado = util::ReplaceAll(protocolo, "<cStat>100</cStat>", "<cStat>539</cStat>");
+  const struct {
+    const char* nome;
+    std::string resposta;
+    int cStatProtocolo;
+    const char* nProt;
+  } casos[] = {
+      {"as written", RetConsSit(100, protocolo), 100, "135240000000101"},
+      {"a protocol number inside a comment before it",
+       RetConsSit(100, util::ReplaceAll(protocolo, nProt, "<!-- <nProt>135249999999999</nProt> -->" + nProt)), 100,
+       "135240000000101"},
+      {"a status in capitals before the status",
+       RetConsSit(100, util::ReplaceAll(negado, "<cStat>539</cStat>", "<CSTAT>100</CSTAT><cStat>539</cStat>")), 539,
+       "135240000000101"},
+      {"a protocol after the answer's end", RetConsSit(100, "") + protocolo, 0, ""},
+      {"a protocol before the answer", protocolo + RetConsSit(100, ""), 0, ""},
+      {"a protocol inside CDATA", RetConsSit(100, "<![CDATA[" + protocolo + "]]>"), 0, ""},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TRetConsSitNFe leitor;
+    EXPECT_TRUE(teste::Ler(leitor, &TRetConsSitNFe::LerXml, caso.resposta)) << leitor.failure;
+    EXPECT_EQ(leitor.cStat, 100);
+    EXPECT_EQ(leitor.protNFe.cStat, caso.cStatProtocolo);
+    EXPECT_EQ(leitor.protNFe.nProt, caso.nProt);
+    EXPECT_EQ(leitor.XMLprotNFe.empty(), caso.cStatProtocolo == 0);
+  }
+
+  TRetConsReciDFe recibo("NFe");
+  EXPECT_TRUE(teste::Ler(recibo, &TRetConsReciDFe::LerXML,
+                         RetConsReci(104, protocolo) + ProtNFe(kChaveB, 100, "135240000000102", "BBBB")));
+  ASSERT_EQ(recibo.ProtDFe.Count(), 1) << "a receipt's protocols are the ones inside it";
+  EXPECT_EQ(recibo.ProtDFe[0].chDFe, kChaveA);
+}
+
+// An event of the answer read only in part is no event to decide on: the whole answer fails
+// and says which event.
+TEST(RetConsSitNFeTest, AnEventThatCannotBeReadFailsTheAnswer) {
+  const std::string evento = util::ReplaceAll(ProcEventoNFe(kChaveA, 1, 135, "135240000000201"),
+                                              "2024-05-10T15:00:02-03:00", "2024-05-99T15:00:02-03:00");
+  TRetConsSitNFe leitor;
+  EXPECT_FALSE(teste::Ler(leitor, &TRetConsSitNFe::LerXml, RetConsSit(101, evento)));
+  EXPECT_TRUE(leitor.failure.starts_with("procEventoNFe 1: ")) << leitor.failure;
 }
 
 TEST(RespostasAutorizacaoTest, MissingRootAndBadDate) {

@@ -88,3 +88,74 @@ TEST(XmlTag, FirstTagWithContentWins) {
   EXPECT_EQ(util::ExtrairConteudoPrimeiraTag({"w", "x"}, text, false, false, false), "");
   EXPECT_EQ(util::ExtrairConteudoPrimeiraTag({}, text, false, false, false), "");
 }
+
+// Comments, processing instructions and CDATA sections hold no tag, wherever they stand,
+// and an element ends at its own end tag, past the elements of its name nested in it.
+TEST(XmlTag, MarkupThatHoldsNoTagIsPassedOver) {
+  const struct {
+    const char* name;
+    Case c;
+  } cases[] = {
+      {"start tag inside a comment", {"<a><!-- <b>0</b> --><b>1</b></a>", "b", false, false, false, "1"}},
+      {"start tag inside a comment opened by \"<!-->\"",
+       {"<a><!--><b>0</b> --><b>1</b></a>", "b", false, false, false, "1"}},
+      {"end tag inside a comment",
+       {"<a><b>1<!-- </b> -->2</b></a>", "b", true, false, false, "<b>1<!-- </b> -->2</b>"}},
+      {"start tag inside a processing instruction", {"<a><?pi <b>0</b>?><b>1</b></a>", "b", false, false, false, "1"}},
+      {"start tag inside CDATA", {"<a><![CDATA[<b>0</b>]]><b>1</b></a>", "b", false, false, false, "1"}},
+      {"end tag inside CDATA",
+       {"<a><b><![CDATA[x </b> y]]></b></a>", "b", false, false, false, "<![CDATA[x </b> y]]>"}},
+      {"declaration with an internal subset",
+       {"<!DOCTYPE a [<!ELEMENT b ANY>]><a><b>1</b></a>", "b", false, false, false, "1"}},
+      {"nested element of the same name", {"<a><b>1<b>2</b>3</b></a>", "b", true, false, false, "<b>1<b>2</b>3</b>"}},
+      {"nested empty element of the same name", {"<a><b>1<b/>3</b></a>", "b", true, false, false, "<b>1<b/>3</b>"}},
+      {"nested element of the same name, ignoring case",
+       {"<a><B>1<b>2</b>3</B></a>", "b", false, false, true, "1<b>2</b>3"}},
+      {"comment, ignoring case", {"<a><!-- <B>0</B> --><B>1</B></a>", "b", false, false, true, "1"}},
+      {"prefix from a tag, not from a comment",
+       {"<a><!-- <x:b>0</x:b> --><y:b>1</y:b></a>", "b", false, true, false, "1"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    Check(row.c);
+  }
+}
+
+TEST(XmlTag, AttributesStandInStartTagsOnly) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* want;  // the value of the first attribute Id
+  } cases[] = {
+      {"in a start tag", "<a x=\"0\" Id=\"1\">", "1"},
+      {"inside a comment", "<r><!-- <a Id=\"0\"> --><a Id=\"1\"/></r>", "1"},
+      {"in a content", "<r>Id=\"0\"<a Id=\"1\"/></r>", "1"},
+      {"inside another value", "<a x=\" Id='0'\" Id=\"1\">", "1"},
+      {"from inside a start tag", " x=\"0\" Id=\"1\"><a Id=\"2\">", "1"},
+      {"in an end tag", "<r></r Id=\"0\"><a/>", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string_view text = c.text;
+    const auto found = util::FindAttribute(text, "Id");
+    EXPECT_EQ(found ? std::string(text.substr(found->valueStart, found->valueLength)) : "", c.want);
+  }
+}
+
+TEST(XmlTag, APrefixIsTakenOffTagsAndItsDeclarations) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* want;
+  } cases[] = {
+      {"every tag", "<ns2:a xmlns:ns2=\"u\" v=\"1\"><ns2:b>1</ns2:b><ns2:c/></ns2:a>",
+       "<a xmlns=\"u\" v=\"1\"><b>1</b><c/></a>"},
+      {"other prefixes stay", "<ns2:a xmlns:ns2=\"u\"><ds:b xmlns:ds=\"d\"/></ns2:a>",
+       "<a xmlns=\"u\"><ds:b xmlns:ds=\"d\"/></a>"},
+      {"comments, CDATA and texts stay", "<ns2:a><!-- <ns2:b> --><![CDATA[<ns2:b>]]>ns2:b</ns2:a>",
+       "<a><!-- <ns2:b> --><![CDATA[<ns2:b>]]>ns2:b</a>"},
+      {"a longer prefix stays", "<ns22:a/>", "<ns22:a/>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(util::WithoutPrefix(c.text, "ns2"), c.want) << c.name;
+  EXPECT_EQ(util::FirstPrefixedElement("<!-- <x:a/> --><a><![CDATA[<y:b>]]><?p <z:c/>?></a><w:d/>"), "w:d");
+}

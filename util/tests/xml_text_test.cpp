@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "util/errors.h"
+
 TEST(XmlText, EscapesTheFiveCharacters) {
   struct Case {
     const char* text;
@@ -110,4 +112,50 @@ TEST(XmlText, FindsRemovesAndAddsDeclarations) {
   EXPECT_EQ(util::AcrescentarDeclaracaoXML(decl + "<a/>", util::kDeclaracaoUTF8), decl + "<a/>");
   EXPECT_EQ(util::AcrescentarDeclaracaoXML("<a/>", "<xml?>"), "<a/>");
   EXPECT_EQ(util::AcrescentarDeclaracaoXML("<a/>", "<?xml"), "<a/>");
+}
+
+// A document's bytes become UTF-8 by what they say of themselves, once.
+TEST(XmlText, DeclaredEncodingsAreConvertedToUtf8) {
+  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Servi\xE7o em Opera\xE7\xE3o</a>";
+  const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Serviço em Operação</a>";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"ISO-8859-1", latin1, utf8},
+      {"ISO-8859-1 in apostrophes and small letters", "<?xml version='1.0' encoding = 'iso-8859-1'?><a>\xC3\xA9</a>",
+       "<?xml version='1.0' encoding = 'UTF-8'?><a>Ã©</a>"},  // Latin-1 bytes that look like UTF-8
+      {"ISO-8859-1 control range", "<?xml version=\"1.0\" encoding=\"latin1\"?><a>\x80</a>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC2\x80</a>"},
+      {"Windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x80</a>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>€</a>"},
+      {"UTF-8", utf8, utf8},
+      {"no declaration, UTF-8", "<a>é</a>", "<a>é</a>"},
+      {"no declaration, Windows-1252", "<a>\xE9</a>", "<a>é</a>"},
+      {"UTF-8 byte-order mark", "\xEF\xBB\xBF<a>é</a>", "<a>é</a>"},
+      {"UTF-16LE byte-order mark", std::string("\xFF\xFE<\0a\0>\0\xE9\0", 10), "<a>é"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(util::XmlTextInUtf8(c.bytes), c.want) << c.name;
+  EXPECT_EQ(util::XmlTextInUtf8(util::XmlTextInUtf8(latin1)), utf8);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  } refused[] = {
+      {"an encoding it cannot convert", "<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><a/>",
+       "Codificação de XML não suportada: EBCDIC-US"},
+      {"a UTF-8 byte-order mark and another encoding declared",
+       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-5\"?><a>\xC3\xA7</a>",
+       "Codificação de XML ISO-8859-5 contrária à marca de ordem dos bytes"},
+  };
+  for (const auto& c : refused) {
+    try {
+      util::XmlTextInUtf8(c.bytes);
+      ADD_FAILURE() << c.name;
+    } catch (const util::ConvertError& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.name;
+    }
+  }
 }

@@ -24,7 +24,7 @@ TEST(Leitor, ExtraiFindsElementsByExactName) {
   } casos[] = {
       {"<NFe><emit><CNPJ>1</CNPJ></emit></NFe>", "emit", "", 1, "<emit><CNPJ>1</CNPJ></emit>"},
       {"<NFe><emit><CNPJ>1</CNPJ></emit></NFe>", "Emit", "", 1, ""},
-      {"<a><a>x</a></a>", "a", "", 1, "<a><a>x</a>"},
+      {"<a><a>x</a></a>", "a", "", 1, "<a><a>x</a></a>"},
       {"<detExport>1</detExport><det>2</det>", "det", "", 1, "<det>2</det>"},
       {"<ICMSTot>1</ICMSTot><ICMS>2</ICMS>", "ICMS", "", 1, "<ICMS>2</ICMS>"},
       {"<det nItem=\"1\">a</det><det nItem=\"2\">b</det>", "det", "", 2, "<det nItem=\"2\">b</det>"},
@@ -66,6 +66,34 @@ TEST(Leitor, NestedLevelsCutFromTheLevelAbove) {
   l.rExtrai(2, "dest");
   EXPECT_EQ(l.rCampoStr(T::tcStr, "xNome"), "B");
   EXPECT_EQ(l.Nivel(1).substr(0, 8), "<infNFe>");
+}
+
+// Markup that holds no element (a comment, a processing instruction, a CDATA section) is
+// passed over wherever it stands, and an element ends at its own end tag.
+TEST(Leitor, ExtraiTakesNoElementFromMarkupThatHoldsNone) {
+  const struct {
+    const char* nome;
+    const char* xml;
+    int item;
+    const char* esperado;
+  } casos[] = {
+      {"an item inside a comment", "<g><!-- <det>0</det> --><det>1</det></g>", 1, "<det>1</det>"},
+      {"no phantom item from a comment", "<g><!-- <det>0</det> --><det>1</det></g>", 2, ""},
+      {"an end tag inside a comment", "<g><det>1<!-- </det> -->2</det></g>", 1, "<det>1<!-- </det> -->2</det>"},
+      {"an item inside a processing instruction", "<g><?pi <det>0</det>?><det>1</det></g>", 1, "<det>1</det>"},
+      {"an item inside CDATA", "<g><![CDATA[<det>0</det>]]><det>1</det></g>", 1, "<det>1</det>"},
+      {"an end tag inside CDATA", "<g><det><![CDATA[</det>]]>1</det></g>", 1, "<det><![CDATA[</det>]]>1</det>"},
+      {"an item nested in an item", "<g><det>1<det>2</det>3</det><det>4</det></g>", 1, "<det>1<det>2</det>3</det>"},
+      {"the item after a nested one", "<g><det>1<det>2</det>3</det><det>4</det></g>", 2, "<det>4</det>"},
+      {"an empty item nested in an item", "<g><det>1<det/>3</det></g>", 1, "<det>1<det/>3</det>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TLeitor l;
+    l.SetArquivo(c.xml);
+    l.rExtrai(1, "g");
+    EXPECT_EQ(l.rExtrai(2, "det", "", c.item), c.esperado);
+  }
 }
 
 TEST(Leitor, WalkingOccurrencesGivesWhatAFreshReaderGives) {
@@ -117,15 +145,18 @@ TEST(Leitor, LevelsOutsideTheListRaise) {
   EXPECT_EQ(l.Nivel(10), "<a>1</a>");
 }
 
-TEST(Leitor, CampoFindsTheFieldIgnoringCase) {
+TEST(Leitor, CampoFindsTheFieldByItsExactName) {
   const struct {
     const char* grupo;
     const char* tag;
     const char* parada;
     const char* esperado;
   } casos[] = {
-      {"<prod><cProd>123</cProd></prod>", "cprod", "", "123"},
-      {"<prod><cProd>123</cProd></prod>", "CPROD", "", "123"},
+      {"<prod><cProd>123</cProd></prod>", "cProd", "", "123"},
+      {"<prod><cProd>123</cProd></prod>", "cprod", "", ""},
+      {"<prod><cProd>123</cProd></prod>", "CPROD", "", ""},
+      // XML names are case-sensitive: a field written in other letters is another field.
+      {"<infProt><CSTAT>100</CSTAT><cStat>539</cStat></infProt>", "cStat", "", "539"},
       {"<emit><xNome lang=\"pt\">ABC</xNome></emit>", "xNome", "", "ABC"},
       {"<emit><xNome/></emit>", "xNome", "", ""},
       {"<emit><xFant>F</xFant></emit>", "xNome", "", ""},
@@ -142,6 +173,45 @@ TEST(Leitor, CampoFindsTheFieldIgnoringCase) {
     l.SetGrupo(c.grupo);
     EXPECT_EQ(l.rCampoStr(T::tcStr, c.tag, c.parada), c.esperado) << c.grupo << " / " << c.tag;
   }
+}
+
+// A field's text is read as XML reads it: markup that holds no element is no field, and
+// the text is decoded exactly once whatever mix of text, references, CDATA sections,
+// comments and line ends it is written in.
+TEST(Leitor, CampoReadsTheFieldsTextAsXmlDoes) {
+  const struct {
+    const char* nome;
+    const char* grupo;
+    const char* tag;
+    const char* esperado;
+  } casos[] = {
+      {"a field commented out before it", "<total><!-- <vNF>0.01</vNF> --><vNF>56.17</vNF></total>", "vNF", "56.17"},
+      {"a field inside a processing instruction", "<total><?x <vNF>0.01</vNF>?><vNF>56.17</vNF></total>", "vNF",
+       "56.17"},
+      {"a field inside another field's CDATA", "<g><a><![CDATA[<nProt>1</nProt>]]></a><nProt>2</nProt></g>", "nProt",
+       "2"},
+      {"an end tag inside CDATA", "<g><infCpl><![CDATA[a </infCpl> b]]></infCpl></g>", "infCpl", "a </infCpl> b"},
+      {"text followed by CDATA", "<g><f>A &amp; B <![CDATA[C &amp; D]]></f></g>", "f", "A & B C &amp; D"},
+      {"two CDATA sections", "<g><f><![CDATA[A]]><![CDATA[B]]></f></g>", "f", "AB"},
+      {"a comment inside the text", "<g><f>12<!-- <f>3</f> -->45</f></g>", "f", "1245"},
+      {"a comment opened by \"<!-->\"", "<g><f>12<!--> 3 -->45</f></g>", "f", "1245"},
+      {"a processing instruction inside the text", "<g><f>12<?x 3?>45</f></g>", "f", "1245"},
+      {"line ends", "<g><f>a\r\nb\rc\nd</f></g>", "f", "a\nb\nc\nd"},
+      {"line ends inside CDATA", "<g><f><![CDATA[a\r\nb]]></f></g>", "f", "a\nb"},
+      {"a reference to a carriage return", "<g><f>a&#13;b</f></g>", "f", "a\rb"},
+      {"a reference with leading zeros", "<g><f>&#0000000065;&#x0000000042;</f></g>", "f", "AB"},
+      {"a field nested in itself", "<g><f>a<f>b</f>c</f></g>", "f", "a<f>b</f>c"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TLeitor l;
+    l.SetGrupo(c.grupo);
+    EXPECT_EQ(l.rCampoStr(T::tcStr, c.tag), c.esperado);
+  }
+  TLeitor l;
+  l.SetGrupo("<g><cStat>1<!-- 9 -->0&#48;</cStat><chNFe>35<!-- x --><![CDATA[12]]></chNFe></g>");
+  EXPECT_EQ(l.rCampoInt("cStat"), 100) << "numbers are read from the text";
+  EXPECT_EQ(l.rCampoStr(T::tcEsp, "chNFe"), "3512") << "the text as written has no comment either";
 }
 
 TEST(Leitor, CampoConvertsByType) {
@@ -269,6 +339,31 @@ TEST(Leitor, AtributoFindsQuotedValues) {
   }
 }
 
+// Attributes are read from start tags only, and their values as XML reads them.
+TEST(Leitor, AtributoIsReadFromStartTagsOnly) {
+  const struct {
+    const char* nome;
+    const char* grupo;
+    const char* atributo;
+    const char* tag;
+    const char* esperado;
+  } casos[] = {
+      {"a start tag inside a comment", "<!-- <infNFe Id=\"NFe1\"> --><infNFe versao=\"4.00\" Id=\"NFe2\">", "Id",
+       "infNFe", "NFe2"},
+      {"attribute-like text in a content", "<a>Id=\"1\"<b Id=\"2\"/></a>", "Id", "", "2"},
+      {"attribute-like text in a value", "<a x=\" Id='1'\" Id=\"2\">", "Id", "", "2"},
+      {"a name ending in the name", "<a xId=\"1\" Id=\"2\">", "Id", "", "2"},
+      {"line ends and tabs in a value", "<a Id=\"x\r\ny\tz\">", "Id", "", "x y z"},
+      {"a reference to a line feed in a value", "<a Id=\"x&#10;y\">", "Id", "", "x\ny"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TLeitor l;
+    l.SetGrupo(c.grupo);
+    EXPECT_EQ(l.rAtributo(c.atributo, c.tag), c.esperado);
+  }
+}
+
 TEST(Leitor, PosLastAndGroupStack) {
   EXPECT_EQ(TLeitor::PosLast(">", "<a>b</a>"), 8u);
   EXPECT_EQ(TLeitor::PosLast("aa", "aaaa"), 3u);
@@ -314,6 +409,8 @@ TEST(Leitor, CarregarArquivoJoinsLinesWithCRLF) {
       {"UTF-8 BOM", "\xEF\xBB\xBF<a>é</a>", "<a>é</a>\r\n"},
       {"UTF-16LE BOM", std::string("\xFF\xFE<\0a\0>\0\xE9\0", 10), "<a>é\r\n"},
       {"Windows-1252", "<a>\xE9</a>", "<a>é</a>\r\n"},  // from a shop machine
+      {"declared ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xC3\xA9</a>",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Ã©</a>\r\n"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,26 @@ TEST_F(LeituraDeFormasLegais, WhiteSpaceAfterEveryElementNameReadsAsTheDocumentI
   }
 }
 
+// Comments, processing instructions, CDATA sections, line ends and apostrophes at random
+// places (seeded) leave every value of the document as it was. Character references are
+// left out: the reader takes some codes as written.
+TEST_F(LeituraDeFormasLegais, EveryRandomLegalFormReadsAsTheDocumentItself) {
+  std::mt19937 random(60);
+  for (const Documento& documento : Documentos()) {
+    TNFe original;
+    const std::string esperado = LidoEEscrito(documento.xml, original);
+    for (const auto& forma : testsupport::kRandomForms) {
+      if (forma.make == testsupport::WithReferences) continue;
+      SCOPED_TRACE(documento.nome + " / " + forma.name);
+      TNFe lido;
+      EXPECT_EQ(LidoEEscrito(forma.make(documento.xml, random), lido), esperado);
+      EXPECT_EQ(lido.Det.Count(), original.Det.Count());
+      EXPECT_EQ(lido.procNFe.nProt, original.procNFe.nProt);
+      EXPECT_EQ(lido.signature.DigestValue, original.signature.DigestValue);
+    }
+  }
+}
+
 // The cases as they were met: an item, the protocol and the document's own element each
 // with a line break after its name.
 TEST_F(LeituraDeFormasLegais, NamedElementsWithALineBreakAfterTheirName) {
@@ -116,6 +137,56 @@ TEST_F(LeituraDeFormasLegais, EachTextIsDecodedOnceWithEveryPredefinedEntity) {
     EXPECT_EQ(ErrosDeSchema(escrito, "procNFe_v4.00.xsd"), std::vector<std::string>());
     TNFe relido;
     EXPECT_EQ(LidoEEscrito(escrito, relido), escrito) << "written back, it reads the same";
+  }
+}
+
+// Comments, processing instructions and CDATA sections are read as XML reads them wherever
+// they stand: markup inside them is no element, and a text is decoded exactly once. Each
+// variant reads as the document, its changed text aside, and is written back valid.
+TEST_F(LeituraDeFormasLegais, MarkupThatHoldsNoElementIsReadAsXmlReadsIt) {
+  const std::string xml = util::ReadFileBytes(std::string(NFE_READER_GOLDEN) + "/nfce_completa.xml");
+  const std::string infCpl = "<infCpl>TROCA EM ATE 7 DIAS &amp; SEM CUSTO</infCpl>";
+  const struct {
+    const char* nome;
+    std::string de;
+    std::string para;
+    const char* infCplLido;     // nullptr: the document's own
+    const char* infCplEscrito;  // as written back
+  } casos[] = {
+      {"a total commented out before the total", "<vNF>23.47</vNF>", "<!-- <vNF>0.01</vNF> --><vNF>23.47</vNF>",
+       nullptr, nullptr},
+      {"a total inside a processing instruction", "<vNF>23.47</vNF>", "<?pdv <vNF>0.01</vNF>?><vNF>23.47</vNF>",
+       nullptr, nullptr},
+      {"an item inside a comment", "<det nItem=\"1\">",
+       "<!-- <det nItem=\"3\"><prod><cProd>FANTASMA</cProd></prod></det> --><det nItem=\"1\">", nullptr, nullptr},
+      {"an item's end tag inside a comment", "<det nItem=\"1\"><prod>", "<det nItem=\"1\"><!-- </det> --><prod>",
+       nullptr, nullptr},
+      {"an end tag inside CDATA", infCpl, "<infCpl><![CDATA[a </infCpl> b]]></infCpl>", "a </infCpl> b",
+       "a &lt;/infCpl&gt; b"},
+      {"a text followed by CDATA", infCpl, "<infCpl>A &amp; B <![CDATA[C & D]]></infCpl>", "A & B C & D",
+       "A &amp; B C &amp; D"},
+      {"two CDATA sections", infCpl, "<infCpl><![CDATA[A]]><![CDATA[B]]></infCpl>", "AB", "AB"},
+  };
+  TNFe original;
+  const std::string escrito = LidoEEscrito(xml, original);
+  ASSERT_EQ(original.Det.Count(), 2);
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TNFe lido;
+    const std::string relido = LidoEEscrito(teste::Trocar(xml, caso.de, caso.para), lido);
+    EXPECT_EQ(lido.Total.ICMSTot.vNF, original.Total.ICMSTot.vNF);
+    EXPECT_EQ(lido.Det.Count(), 2);
+    if (lido.Det.Count() > 0) {
+      EXPECT_EQ(lido.Det[0].Prod.cProd, "3003");
+      EXPECT_EQ(lido.Det[0].Imposto.vTotTrib, original.Det[0].Imposto.vTotTrib);
+    }
+    EXPECT_EQ(lido.InfAdic.infCpl, caso.infCplLido ? caso.infCplLido : original.InfAdic.infCpl);
+    const std::string esperado =
+        caso.infCplEscrito == nullptr
+            ? escrito
+            : teste::Trocar(escrito, infCpl, std::string("<infCpl>") + caso.infCplEscrito + "</infCpl>");
+    EXPECT_EQ(relido, esperado);
+    EXPECT_EQ(ErrosDeSchema(relido, "nfe_v4.00.xsd"), std::vector<std::string>());
   }
 }
 

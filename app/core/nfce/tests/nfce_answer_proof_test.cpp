@@ -233,7 +233,7 @@ TEST_F(NfceAnswerProofTest, EveryAnswerTextShownOrLoggedIsCutAndEveryRefusalSays
       {"answers whose status has a point",
        {Forge(sefaz_standin::service::kAuthorisation, {{"cStat", "1.04"}}),
         Forge(sefaz_standin::service::kConsult, {{"cStat", "1.00"}})},
-       "será consultada de novo: resposta da SEFAZ sem situação legível"},
+       "Resposta da SEFAZ ilegível: cStat inválido na resposta da SEFAZ: \"1.00\""},
       {"a query answer without a reason",
        {OnAuthorisation(Scripted::Drop),
         Forge(sefaz_standin::service::kConsult,

@@ -1,0 +1,33 @@
+// Feeds arbitrary bytes to libxml2 and to the layout reader (testsupport/reader_differential.h);
+// a text both take and read differently is a fault: its differences are printed and the
+// target stops, so libFuzzer keeps the input. A text both take is tried again in each legal
+// form of testsupport/xml_forms.h, at places drawn from its size.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "testsupport/reader_differential.h"
+#include "testsupport/xml_forms.h"
+
+namespace {
+
+bool Compared(std::string_view bytes) {
+  const testsupport::ReaderComparison comparison = testsupport::CompareWithLibxml2(bytes);
+  if (comparison.differences.empty()) return comparison.compared;
+  for (const std::string& difference : comparison.differences) std::fprintf(stderr, "%s\n", difference.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (!Compared(bytes)) return 0;
+  std::mt19937 random(static_cast<std::mt19937::result_type>(size));
+  for (const auto& form : testsupport::kRandomForms) Compared(form.make(bytes, random));
+  return 0;
+}

@@ -1,0 +1,122 @@
+// The layout reader and its cutters checked against libxml2 rather than against copies of
+// expected values: the project's documents and answers, as they are and in legal variants
+// made at random places (comments, CDATA sections, processing instructions, prefixes, line
+// ends, quote styles, character references, a declared ISO-8859-1), each read by both and
+// compared value by value. The generator is seeded, so every run reads the same variants.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "testsupport/reader_differential.h"
+#include "testsupport/xml_forms.h"
+#include "util/cp1252.h"
+#include "util/files.h"
+#include "util/strings.h"
+#include "util/xml_text.h"
+
+namespace {
+
+struct Fixture {
+  std::string name;
+  std::string xml;
+};
+
+// Every file of the folders named in PDV_READER_FIXTURES (separated by ":").
+std::vector<Fixture> Fixtures() {
+  const char* folders = std::getenv("PDV_READER_FIXTURES");
+  EXPECT_NE(folders, nullptr);
+  std::vector<Fixture> fixtures;
+  for (const std::string& folder : util::Split(folders == nullptr ? "" : folders, ':'))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      fixtures.push_back({entry.path().filename().string(), util::ReadFileBytes(entry.path().string())});
+  std::sort(fixtures.begin(), fixtures.end(), [](const Fixture& a, const Fixture& b) { return a.name < b.name; });
+  return fixtures;
+}
+
+// The document in ISO-8859-1 bytes under a declaration that says so; "" when it holds a
+// character that ISO-8859-1 has not.
+std::string InLatin1(const std::string& xml) {
+  const std::string text = util::RetirarDeclaracaoXML(xml, false);
+  std::string bytes = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t cp = util::NextCodePoint(text, i);
+    if (cp > 0xFF) return "";
+    bytes.push_back(static_cast<char>(cp));
+  }
+  return bytes;
+}
+
+struct Variant {
+  std::string form;
+  std::string bytes;
+};
+
+std::vector<Variant> Variants(const std::string& xml, std::mt19937& random) {
+  std::vector<Variant> variants = {{"prefix ns2", testsupport::WithPrefix(xml, "ns2")},
+                                   {"ISO-8859-1", InLatin1(xml + "<!-- ação -->")}};
+  for (const auto& form : testsupport::kRandomForms) variants.push_back({form.name, form.make(xml, random)});
+  for (const char* every : {"every form", "every form again"}) {
+    std::string all = xml;
+    for (const auto& form : testsupport::kRandomForms) all = form.make(all, random);
+    variants.push_back({every, all});
+  }
+  return variants;
+}
+
+std::string Joined(const std::vector<std::string>& differences) {
+  std::string text;
+  for (std::size_t i = 0; i < differences.size() && i < 5; ++i) text += "\n  " + differences[i];
+  return text;
+}
+
+TEST(ReaderDifferentialTest, TheReaderReadsWhatLibxml2ReadsInEveryLegalForm) {
+  const std::vector<Fixture> fixtures = Fixtures();
+  ASSERT_GE(fixtures.size(), 25u);
+  std::mt19937 random(60);
+  std::size_t documents = 0;
+  std::size_t variants = 0;
+  std::size_t compared = 0;
+  for (const Fixture& fixture : fixtures) {
+    const testsupport::ReaderComparison itself = testsupport::CompareWithLibxml2(fixture.xml);
+    EXPECT_TRUE(itself.differences.empty()) << fixture.name << Joined(itself.differences);
+    if (!itself.compared) continue;  // a fixture that is malformed on purpose
+    ++documents;
+    for (const Variant& variant : Variants(fixture.xml, random)) {
+      const testsupport::ReaderComparison comparison = testsupport::CompareWithLibxml2(variant.bytes);
+      ++variants;
+      if (comparison.compared) ++compared;
+      EXPECT_TRUE(comparison.differences.empty())
+          << fixture.name << " / " << variant.form << Joined(comparison.differences);
+    }
+  }
+  EXPECT_GE(documents, 20u);
+  EXPECT_GE(compared * 10, variants * 9) << "nearly every variant is well-formed and compared";
+}
+
+TEST(ReaderDifferentialTest, OnlyWhatLibxml2AndTheAnswerRoadTakeIsCompared) {
+  const struct {
+    const char* name;
+    const char* bytes;
+    bool compared;
+  } cases[] = {
+      {"well-formed", "<a><b>1</b><c x=\"1\">2</c></a>", true},
+      {"not well-formed", "<a><b>1</b></c>", false},
+      {"an undeclared entity", "<a>&eacute;</a>", false},
+      {"a document type declaration", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false},
+      {"an unbound prefix", "<p:a>1</p:a>", false},
+      {"a prefix of another namespace", "<p:a xmlns:p=\"urn:x\">1</p:a>", false},
+      {"a prefix of the NF-e namespace", "<p:a xmlns:p=\"http://www.portalfiscal.inf.br/nfe\">1</p:a>", true},
+  };
+  for (const auto& c : cases) {
+    const testsupport::ReaderComparison comparison = testsupport::CompareWithLibxml2(c.bytes);
+    EXPECT_EQ(comparison.compared, c.compared) << c.name;
+    EXPECT_TRUE(comparison.differences.empty()) << c.name << Joined(comparison.differences);
+  }
+}
+
+}  // namespace

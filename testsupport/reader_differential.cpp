@@ -1,0 +1,178 @@
+#include "testsupport/reader_differential.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <mutex>
+
+#include "dfe/layout/layout_text.h"
+#include "dfe/layout/leitor.h"
+#include "nfe/answer_reading.h"
+#include "util/strings.h"
+#include "util/xml_tag.h"
+#include "util/xml_text.h"
+
+namespace testsupport {
+namespace {
+
+constexpr std::string_view kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
+constexpr int kLevels = pcn::TLeitor::kNiveis - 1;  // the levels the reader cuts at
+constexpr std::size_t kShown = 120;                 // characters of a value a difference shows
+
+std::string Text(const xmlChar* text) { return text == nullptr ? std::string() : reinterpret_cast<const char*>(text); }
+
+// A text libxml2 allocated, taken and freed.
+std::string Taken(xmlChar* text) {
+  std::string taken = Text(text);
+  xmlFree(text);
+  return taken;
+}
+
+std::string Name(const xmlNode* node) { return Text(node->name); }
+
+bool IsLeaf(const xmlNode* node) {
+  for (const xmlNode* child = node->children; child != nullptr; child = child->next)
+    if (child->type == XML_ELEMENT_NODE) return false;
+  return true;
+}
+
+// The text of an element as the reader gives it: its text and CDATA, trimmed.
+std::string Content(const xmlNode* node) { return util::Trim(Taken(xmlNodeGetContent(node))); }
+
+std::string QualifiedName(const xmlAttr* attribute) {
+  const std::string name = Text(attribute->name);
+  if (attribute->ns == nullptr || attribute->ns->prefix == nullptr) return name;
+  return Text(attribute->ns->prefix) + ":" + name;
+}
+
+std::string Value(const xmlAttr* attribute) {
+  return util::Trim(Taken(xmlNodeListGetString(attribute->doc, attribute->children, 1)));
+}
+
+// The elements named `name` the reader's walk meets from `node` on: depth-first in document
+// order, never inside one it met.
+void Occurrences(const xmlNode* node, const std::string& name, std::vector<const xmlNode*>& found) {
+  if (Name(node) == name) {
+    found.push_back(node);
+    return;
+  }
+  for (const xmlNode* child = node->children; child != nullptr; child = child->next)
+    if (child->type == XML_ELEMENT_NODE) Occurrences(child, name, found);
+}
+
+std::vector<const xmlNode*> OccurrencesInside(const xmlNode* node, const std::string& name) {
+  std::vector<const xmlNode*> found;
+  for (const xmlNode* child = node->children; child != nullptr; child = child->next)
+    if (child->type == XML_ELEMENT_NODE) Occurrences(child, name, found);
+  return found;
+}
+
+// The names of the child elements, each once, in order, without the element's own name (the
+// reader cuts an element of its own name from its own text as the element itself).
+std::vector<std::string> ChildNames(const xmlNode* node) {
+  std::vector<std::string> names;
+  for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    const std::string name = Name(child);
+    if (name != Name(node) && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  return names;
+}
+
+class Comparison {
+ public:
+  explicit Comparison(std::string text) { reader_.SetArquivo(std::move(text)); }
+
+  std::vector<std::string> Differences(const xmlNode* root) {
+    CompareOccurrences({root}, 1, "");
+    return std::move(differences_);
+  }
+
+ private:
+  void Differ(const std::string& where, const std::string& libxml2, const std::string& reader) {
+    differences_.push_back(where + ": libxml2 \"" + libxml2.substr(0, kShown) + "\", leitor \"" +
+                           reader.substr(0, kShown) + "\"");
+  }
+
+  void Check(const std::string& where, const std::string& libxml2, const std::string& reader) {
+    if (libxml2 != reader) Differ(where, libxml2, reader);
+  }
+
+  void CompareOccurrences(const std::vector<const xmlNode*>& occurrences, int level, const std::string& parent) {
+    const std::string name = Name(occurrences.front());
+    const int count = static_cast<int>(occurrences.size());
+    for (int k = 0; k < count; ++k)
+      CompareElement(occurrences[static_cast<std::size_t>(k)], level, k + 1,
+                     parent + "/" + name + "[" + std::to_string(k + 1) + "]");
+    const std::string beyond = reader_.rExtrai(level, name, "", count + 1);
+    if (!beyond.empty()) Differ(parent + "/" + name + "[" + std::to_string(count + 1) + "]", "", beyond);
+  }
+
+  void CompareElement(const xmlNode* node, int level, int occurrence, const std::string& path) {
+    const std::string group = reader_.rExtrai(level, Name(node), "", occurrence);
+    if (group.empty()) {
+      Differ(path, "<" + Name(node) + ">", "");
+      return;
+    }
+    for (const xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+      const std::string name = QualifiedName(attribute);
+      Check(path + "/@" + name, Value(attribute), reader_.rAtributo(name));
+    }
+    const std::vector<std::string> names = ChildNames(node);
+    for (const std::string& field : names) {
+      const xmlNode* first = OccurrencesInside(node, field).front();
+      if (!IsLeaf(first)) continue;
+      const std::string text = Content(first);
+      Check(path + "/" + field, text, reader_.rCampoStr(pcn::TpcnTipoCampo::tcStr, field));
+      Check(path + "/" + field + " (cutter)", text,
+            pcn::RestaurarTextoXML(util::ExtrairConteudoTag(group, field, false, false, false)));
+    }
+    if (level >= kLevels) return;
+    for (const std::string& field : names) CompareOccurrences(OccurrencesInside(node, field), level + 1, path);
+  }
+
+  pcn::TLeitor reader_;
+  std::vector<std::string> differences_;
+};
+
+// libxml2's messages are kept off the output: failures are read from the parser's context.
+void Silent(void*, const char*, ...) {}
+
+struct ParserContextDeleter {
+  void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+};
+struct DocumentDeleter {
+  void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
+};
+
+}  // namespace
+
+ReaderComparison CompareWithLibxml2(std::string_view bytes) {
+  // libxml2 stops reading at a NUL byte, which XML allows nowhere: it would compare a part.
+  if (bytes.find('\0') != std::string_view::npos) return {};
+  std::string text;
+  try {
+    text = nfe::UnprefixedAnswer(util::XmlTextInUtf8(bytes), "", kNamespaceNFe);
+  } catch (const std::exception&) {
+    return {};
+  }
+  static std::once_flag setUp;
+  std::call_once(setUp, [] {
+    xmlInitParser();
+    xmlSetGenericErrorFunc(nullptr, Silent);
+  });
+  const std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(xmlNewParserCtxt());
+  if (!context) return {};
+  const std::unique_ptr<xmlDoc, DocumentDeleter> document(
+      xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  if (!document || !context->wellFormed || !context->nsWellFormed || document->intSubset != nullptr) return {};
+  const xmlNode* root = xmlDocGetRootElement(document.get());
+  if (root == nullptr) return {};
+  return {true, Comparison(std::move(text)).Differences(root)};
+}
+
+}  // namespace testsupport
