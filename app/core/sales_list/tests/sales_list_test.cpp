@@ -250,6 +250,7 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
   const Forged rows[] = {
       {"batch not processed", {{"cStat", "135"}}, "a SEFAZ não processou o lote de eventos: 135 - "},
       {"batch status with a point", {{"cStat", "1.28"}}, unreadable},
+      {"batch without a status", {{"cStat", std::nullopt}}, "a SEFAZ não processou o lote de eventos: 135 - "},
       {"answer about another key", {{entry + "chNFe", otherKey}}, notThisEvent},
       {"answer about a correction letter", {{entry + "tpEvento", "110110"}}, notThisEvent},
       {"answer about another sequence", {{entry + "nSeqEvento", "2"}}, notThisEvent},
