@@ -80,28 +80,16 @@ std::string Unescape(std::string_view text) {
   return out;
 }
 
-// Where the encoding name of a leading XML declaration stands in the text: [start, end);
+// Where the encoding name of a leading XML declaration stands in the text (its value's span);
 // nothing without a declaration or without an encoding in it.
-struct EncodingName {
-  std::size_t start;
-  std::size_t end;
-};
-std::optional<EncodingName> DeclaredEncoding(std::string_view text) {
+std::optional<XmlAttributeSpan> DeclaredEncoding(std::string_view text) {
   constexpr std::string_view kStart = "<?xml";
   if (!text.starts_with(kStart) || text.size() <= kStart.size() || !IsXmlSpace(text[kStart.size()]))
     return std::nullopt;
-  const std::string_view declaration = text.substr(0, text.find("?>"));
-  std::size_t i = declaration.find("encoding");
-  if (i == std::string_view::npos) return std::nullopt;
-  i += 8;
-  while (i < declaration.size() && IsXmlSpace(declaration[i])) ++i;
-  if (i >= declaration.size() || declaration[i] != '=') return std::nullopt;
-  ++i;
-  while (i < declaration.size() && IsXmlSpace(declaration[i])) ++i;
-  if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return std::nullopt;
-  const std::size_t close = declaration.find(declaration[i], i + 1);
-  if (close == std::string_view::npos) return std::nullopt;
-  return EncodingName{i + 1, close};
+  // The declaration's pseudo-attributes are read as a start tag's attributes, up to its "?>".
+  const std::size_t end = text.find("?>");
+  if (end == std::string_view::npos) return std::nullopt;
+  return FindAttribute(text.substr(0, end + 2), "encoding", kStart.size());
 }
 
 std::string Utf16ToUtf8(std::string_view bytes, bool littleEndian) {
@@ -134,8 +122,8 @@ std::string Latin1ToUtf8(std::string_view bytes) {
 
 // The text with the encoding its declaration names replaced by UTF-8.
 std::string DeclaringUtf8(std::string text) {
-  if (const std::optional<EncodingName> name = DeclaredEncoding(text))
-    text.replace(name->start, name->end - name->start, "UTF-8");
+  if (const std::optional<XmlAttributeSpan> name = DeclaredEncoding(text))
+    text.replace(name->valueStart, name->valueLength, "UTF-8");
   return text;
 }
 
@@ -155,8 +143,8 @@ constexpr std::string_view kWindows1252Names[] = {"WINDOWS-1252", "CP1252"};
 // A text converted by its byte-order mark, declaring UTF-8; a declaration that names an
 // encoding the mark does not allow (`names`) contradicts it and raises.
 std::string ByByteOrderMark(std::string text, std::span<const std::string_view> names) {
-  if (const std::optional<EncodingName> declared = DeclaredEncoding(text)) {
-    const std::string name = UpperCase(std::string_view(text).substr(declared->start, declared->end - declared->start));
+  if (const std::optional<XmlAttributeSpan> declared = DeclaredEncoding(text)) {
+    const std::string name = UpperCase(std::string_view(text).substr(declared->valueStart, declared->valueLength));
     if (!OneOf(name, names)) throw ConvertError("Codificação de XML " + name + " contrária à marca de ordem dos bytes");
   }
   return DeclaringUtf8(std::move(text));
@@ -219,9 +207,9 @@ std::string XmlTextInUtf8(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) return ByByteOrderMark(TextFromFileBytes(bytes.substr(3)), kUtf8Names);
   if (bytes.starts_with("\xFF\xFE")) return ByByteOrderMark(Utf16ToUtf8(bytes.substr(2), true), kUtf16Names);
   if (bytes.starts_with("\xFE\xFF")) return ByByteOrderMark(Utf16ToUtf8(bytes.substr(2), false), kUtf16Names);
-  const std::optional<EncodingName> declared = DeclaredEncoding(bytes);
+  const std::optional<XmlAttributeSpan> declared = DeclaredEncoding(bytes);
   if (!declared) return TextFromFileBytes(bytes);
-  const std::string name = UpperCase(bytes.substr(declared->start, declared->end - declared->start));
+  const std::string name = UpperCase(bytes.substr(declared->valueStart, declared->valueLength));
   if (OneOf(name, kUtf8CompatibleNames)) return TextFromFileBytes(bytes);
   if (OneOf(name, kLatin1Names)) return DeclaringUtf8(Latin1ToUtf8(bytes));
   if (OneOf(name, kWindows1252Names)) return DeclaringUtf8(Cp1252ToUtf8(bytes));

@@ -1,5 +1,6 @@
 #include "dfe/layout/layout_text.h"
 
+#include <algorithm>
 #include <array>
 
 #include "util/cp1252.h"
@@ -88,29 +89,20 @@ std::string DecodificarEntidades(std::string_view texto) {
 }
 
 // The text with its line ends as XML reads them: CR LF and a lone CR each become one LF.
-void ComQuebrasLF(std::string& out, std::string_view texto) {
-  for (std::size_t i = 0; i < texto.size(); ++i) {
-    if (texto[i] != '\r') {
-      out.push_back(texto[i]);
-      continue;
-    }
-    out.push_back('\n');
-    if (i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
-  }
-}
+std::string ComQuebrasLF(std::string_view texto) { return util::ReplaceLineBreaks(texto, "\n"); }
 
 // A run of text between markups: line ends made LF, then its references decoded once when
 // `decodificar`, so a reference to a CR stays a CR.
 void AcrescentarTexto(std::string& out, std::string_view texto, bool decodificar) {
-  if (!decodificar) {
-    ComQuebrasLF(out, texto);
-  } else if (texto.find('\r') == std::string_view::npos) {
-    out.append(DecodificarEntidades(texto));
-  } else {
-    std::string quebras;
-    ComQuebrasLF(quebras, texto);
-    out.append(DecodificarEntidades(quebras));
+  std::string quebras;
+  if (texto.find('\r') != std::string_view::npos) {
+    quebras = ComQuebrasLF(texto);
+    texto = quebras;
   }
+  if (decodificar)
+    out.append(DecodificarEntidades(texto));
+  else
+    out.append(texto);
 }
 
 // The character data of a content as XML reads it: comments, processing instructions and
@@ -134,7 +126,8 @@ std::string DadosDeCaractere(std::string_view texto, bool decodificar) {
     }
     const std::string_view trecho = texto.substr(marcacao, fim - marcacao);
     if (trecho.starts_with(kInicioCDATA))
-      ComQuebrasLF(out, trecho.substr(kInicioCDATA.size(), trecho.size() - kInicioCDATA.size() - kFimCDATA.size()));
+      out.append(
+          ComQuebrasLF(trecho.substr(kInicioCDATA.size(), trecho.size() - kInicioCDATA.size() - kFimCDATA.size())));
     else if (!util::IsSpecialMarkup(texto, marcacao))
       out.append(trecho);
     i = fim;
@@ -219,11 +212,11 @@ std::string ConteudoSemMarcacao(std::string_view Texto) {
 }
 
 std::string DecodeAttributeValue(std::string_view value) {
+  // XML's normalisation of attribute values: each line end and each tab a blank.
   std::string normalised;
   if (value.find_first_of("\t\n\r") != std::string_view::npos) {
-    ComQuebrasLF(normalised, value);
-    for (char& c : normalised)
-      if (c == '\t' || c == '\n') c = ' ';
+    normalised = util::ReplaceLineBreaks(value, " ");
+    std::replace(normalised.begin(), normalised.end(), '\t', ' ');
     value = normalised;
   }
   return util::Trim(DecodificarEntidades(value));

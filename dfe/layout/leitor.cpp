@@ -28,14 +28,6 @@ constexpr std::size_t kNaoAchou = std::string_view::npos;
   throw std::out_of_range("Índice de lista fora dos limites (" + std::to_string(indice) + ")");
 }
 
-// Only the ASCII letters change, so positions in the result are positions in the text.
-std::string MaiusculasASCII(std::string_view texto) {
-  std::string out(texto);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 // Characters inicio..inicio+quantidade-1 (1-based) of the content as a number; nothing
 // when they are missing or not all digits.
 std::optional<int> LerParte(std::string_view conteudo, int inicio, int quantidade) {
@@ -205,7 +197,7 @@ ValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, std::string_view TAG, std::string
   if (LeitorTratarCampo) {
     ValorCampo resultado;
     bool tratado = false;
-    LeitorTratarCampo(Tipo, MaiusculasASCII(nome), conteudo, resultado, tratado);
+    LeitorTratarCampo(Tipo, util::UpperCase(nome), conteudo, resultado, tratado);
     if (tratado) return resultado;
   }
   if (Tipo == TpcnTipoCampo::tcEsp) return ConteudoSemMarcacao(conteudo);
@@ -231,7 +223,7 @@ ValorCampo TLeitor::rCampo(TpcnTipoCampo Tipo, std::string_view TAG, std::string
     case TpcnTipoCampo::tcHorCFe:
     case TpcnTipoCampo::tcDatHorCFe:
     case TpcnTipoCampo::tcDatHor: return LerDataHora(Tipo, texto);
-    default: throw Error("Tag <" + MaiusculasASCII(nome) + "> com conteúdo inválido. " + texto);
+    default: throw Error("Tag <" + util::UpperCase(nome) + "> com conteúdo inválido. " + texto);
   }
 }
 

@@ -9,25 +9,6 @@ namespace {
 // libxml2 changes nodes through non-const pointers; the tree walked is the stand-in's own copy.
 xmlNode* Editable(const xmlNode* node) { return const_cast<xmlNode*>(node); }
 
-// The child that one step of a path names: "name" its first child of that name, "name[n]"
-// the n-th; nullptr when there is none.
-xmlNode* Step(xmlNode* parent, std::string_view step) {
-  std::size_t position = 1;
-  if (const std::size_t open = step.find('['); open != std::string_view::npos && step.ends_with(']')) {
-    position = std::stoul(std::string(step.substr(open + 1, step.size() - open - 2)));
-    step = step.substr(0, open);
-  }
-  const std::vector<const xmlNode*> children = xml::Children(parent, step);
-  return position >= 1 && position <= children.size() ? Editable(children[position - 1]) : nullptr;
-}
-
-xmlNode* Find(xmlNode* root, std::string_view path) {
-  xmlNode* node = root;
-  for (const std::string& step : util::Split(path, '/'))
-    if (node && !step.empty()) node = Step(node, step);
-  return node;
-}
-
 void Remove(xmlNode* node) {
   xmlUnlinkNode(node);
   xmlFreeNode(node);
@@ -47,9 +28,9 @@ void Apply(xmlNode* root, const AnswerEdit& edit, std::size_t index) {
   const std::size_t slash = edit.path.rfind('/');
   const std::string parentPath = slash == std::string::npos ? std::string() : edit.path.substr(0, slash);
   const std::string name = slash == std::string::npos ? edit.path : edit.path.substr(slash + 1);
-  xmlNode* parent = Find(root, parentPath);
+  xmlNode* parent = Editable(xml::Find(root, parentPath));
   if (!parent) return;
-  xmlNode* element = Step(parent, name);
+  xmlNode* element = Editable(xml::Find(parent, name));
   switch (edit.kind) {
     case AnswerEdit::Kind::Copy:
       if (element) xmlAddNextSibling(element, xmlCopyNode(element, 1));

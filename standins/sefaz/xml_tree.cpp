@@ -53,11 +53,24 @@ std::vector<const xmlNode*> Children(const xmlNode* parent, std::string_view loc
   return found;
 }
 
+namespace {
+
+// The child one step of a path names: "name" its first child of that name, "name[n]" the n-th.
+const xmlNode* Step(const xmlNode* parent, std::string_view step) {
+  const std::size_t open = step.find('[');
+  if (open == std::string_view::npos || !step.ends_with(']')) return Child(parent, step);
+  const std::size_t position = std::stoul(std::string(step.substr(open + 1, step.size() - open - 2)));
+  const std::vector<const xmlNode*> children = Children(parent, step.substr(0, open));
+  return position >= 1 && position <= children.size() ? children[position - 1] : nullptr;
+}
+
+}  // namespace
+
 const xmlNode* Find(const xmlNode* from, std::string_view path) {
   const xmlNode* node = from;
   while (node && !path.empty()) {
     const std::size_t slash = path.find('/');
-    node = Child(node, path.substr(0, slash));
+    node = Step(node, path.substr(0, slash));
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   }
   return node;

@@ -33,7 +33,8 @@ const xmlNode* FirstElement(const xmlNode* parent);
 // First child element of that local name; nullptr when absent or when `parent` is nullptr.
 const xmlNode* Child(const xmlNode* parent, std::string_view localName);
 std::vector<const xmlNode*> Children(const xmlNode* parent, std::string_view localName);
-// The element reached through child names separated by "/", e.g. "ide/cUF".
+// The element reached through child names separated by "/", e.g. "ide/cUF"; a name followed
+// by "[n]" is the n-th child of that name, counted from 1 ("protNFe[2]/infProt").
 const xmlNode* Find(const xmlNode* from, std::string_view path);
 // Every element of that local name under `from`, in document order.
 std::vector<const xmlNode*> Descendants(const xmlNode* from, std::string_view localName);
