@@ -3,12 +3,13 @@
 #include "dfe/layout/field_checks.h"
 #include "dfe/layout/layout_state_codes.h"
 #include "dfe/layout/layout_text.h"
+#include "dfe/xml_well_formed.h"
 #include "nfe/answer_reading.h"
 #include "nfe/model/nfe_reader_fields.h"
 #include "nfe/request_writing.h"
-#include "util/cp1252.h"
 #include "util/files.h"
 #include "util/plain_text.h"
+#include "util/xml_text.h"
 
 namespace nfe {
 namespace {
@@ -77,9 +78,11 @@ bool TinutNFe::LerXML(const std::string& CaminhoArquivo) {
 }
 
 bool TinutNFe::LerXMLFromString(const std::string& AXML) {
-  const std::string texto = util::TextFromFileBytes(AXML);
   std::string failure;
   return ReadWithoutRaising(failure, "retInutNFe", [&] {
+    // A stored voiding is read only in its declared encoding and as plain, well-formed XML.
+    const std::string texto = util::XmlTextInUtf8(AXML);
+    dfe::RequireWellFormedXml(texto, "XML da inutilização");
     LerPedido(texto);
     TRetInutNFe resposta;
     resposta.Leitor.SetArquivo(texto);

@@ -22,11 +22,11 @@ class TinutNFe {
   // The digits of ID + "-ped-inu.xml".
   std::string ObterNomeArquivo() const;
 
-  // Reads a stored voiding from a file (UTF-8, or Windows-1252 when not valid UTF-8); an
-  // unreadable file raises std::runtime_error.
+  // Reads a stored voiding from a file; an unreadable file raises std::runtime_error.
   bool LerXML(const std::string& CaminhoArquivo);
-  // Reads a stored voiding: the request's fields and signature, and its answer into
-  // RetInutNFe. The result is the answer reader's. Never raises.
+  // Reads a stored voiding, its bytes in the encoding they declare and libxml2 finding them
+  // well-formed without a DOCTYPE: the request's fields and signature, and its answer into
+  // RetInutNFe. The result is the answer reader's (false for a text it refuses). Never raises.
   bool LerXMLFromString(const std::string& AXML);
 
   pcn::TLeitor Leitor;

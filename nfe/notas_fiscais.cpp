@@ -2,11 +2,12 @@
 
 #include <iterator>
 
+#include "dfe/xml_well_formed.h"
 #include "nfe/dfe_report.h"
 #include "nfe/model/nfe_reader.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
-#include "util/cp1252.h"
+#include "util/errors.h"
 #include "util/files.h"
 #include "util/strings.h"
 #include "util/xml_tag.h"
@@ -114,7 +115,13 @@ void TNotasFiscais::ImprimirResumidoPDF(std::string& AStream) {
 
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
   const int antes = Count();
-  const bool carregou = LoadFromString(util::ReadTextFile(CaminhoArquivo), AGerarNFe);
+  std::string texto;
+  try {
+    texto = util::XmlTextInUtf8(util::ReadFileBytes(CaminhoArquivo));
+  } catch (const util::ConvertError& e) {
+    throw EZOViNFeException("Arquivo " + CaminhoArquivo + " ilegível: " + e.what());
+  }
+  const bool carregou = LoadFromString(texto, AGerarNFe);
   if (carregou)
     for (int i = antes; i < Count(); ++i) Items(i).SetNomeArq(CaminhoArquivo);
   return carregou;
@@ -124,10 +131,13 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
   AStream.clear();
   AStream.seekg(0);
   const std::string bytes{std::istreambuf_iterator<char>(AStream), std::istreambuf_iterator<char>()};
-  return LoadFromString(util::TextFromFileBytes(bytes), AGerarNFe);
+  return LoadFromString(util::XmlTextInUtf8(bytes), AGerarNFe);
 }
 
 bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe) {
+  // The documents are cut out by scanning the text, which reads as XML does only a text that
+  // is plain, well-formed XML.
+  dfe::RequireWellFormedXmlDocuments(AXMLString, "XML da NF-e");
   // The documents are found by their element names as written: a text whose elements carry a
   // namespace prefix would load no document at all, so it is refused.
   if (const std::string prefixado = util::FirstPrefixedElement(AXMLString); !prefixado.empty())

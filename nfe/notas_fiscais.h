@@ -49,11 +49,13 @@ class TNotasFiscais {
 
   // Appends the documents of a file, stream or text (NFe, nfeProc or procNFe elements,
   // one after the other) and answers whether the list holds any document afterwards.
-  // With AGerarNFe each is generated again from its tree. A file is read as UTF-8 when it
-  // is valid UTF-8, else as Windows-1252, whatever its declaration says; its documents
-  // get its name as NomeArq. A document that cannot be read is not kept and its error
-  // passes through; those before it stay. A text whose elements carry a namespace prefix
-  // raises EZOViNFeException (pcn::kPrefixoNaoPermitido) and loads nothing.
+  // With AGerarNFe each is generated again from its tree. A file or stream is read in the
+  // encoding it declares (util::XmlTextInUtf8); bytes it cannot read so raise, naming the
+  // file; its documents get its name as NomeArq. A text that is not well-formed XML or that
+  // carries a DOCTYPE raises EZOViDFeException (dfe::RequireWellFormedXmlDocuments) and
+  // loads nothing. A document that cannot be read is not kept and its error passes through;
+  // those before it stay. A text whose elements carry a namespace prefix raises
+  // EZOViNFeException (pcn::kPrefixoNaoPermitido) and loads nothing.
   bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
   bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
   bool LoadFromString(const std::string& AXMLString, bool AGerarNFe = false);

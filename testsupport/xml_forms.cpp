@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "util/cp1252.h"
 #include "util/strings.h"
 
 namespace testsupport {
@@ -41,6 +42,24 @@ std::string WithPrefix(const std::string& xml, const std::string& prefix) {
     copied = nameStart;
   }
   return util::ReplaceAll(out.append(xml, copied), " xmlns=", " xmlns:" + prefix + "=");
+}
+
+std::string InUtf16le(std::string_view utf8) {
+  std::string bytes = "\xFF\xFE";
+  const auto unit = [&bytes](char32_t value) {
+    bytes += static_cast<char>(value & 0xFF);
+    bytes += static_cast<char>((value >> 8) & 0xFF);
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t code = util::NextCodePoint(utf8, i);
+    if (code < 0x10000) {
+      unit(code);
+    } else {
+      unit(0xD800 + ((code - 0x10000) >> 10));
+      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    }
+  }
+  return bytes;
 }
 
 namespace {

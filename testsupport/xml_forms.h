@@ -5,6 +5,7 @@
 // itself: the same elements, attribute values and texts.
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace testsupport {
 
@@ -27,6 +28,9 @@ std::string WithSpaceAfterNames(const std::string& xml, const std::string& after
 // The text with every element name written with `prefix` ("nfe:NFe") and its default
 // namespace declared for that prefix instead.
 std::string WithPrefix(const std::string& xml, const std::string& prefix);
+
+// The UTF-8 text as UTF-16LE bytes behind their byte-order mark.
+std::string InUtf16le(std::string_view utf8);
 
 // The changes below are made at a few places drawn by `random`, so a seeded generator makes
 // the same variant on every run. Places between tags are inside the root element or after

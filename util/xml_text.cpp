@@ -93,6 +93,7 @@ std::optional<XmlAttributeSpan> DeclaredEncoding(std::string_view text) {
 }
 
 std::string Utf16ToUtf8(std::string_view bytes, bool littleEndian) {
+  if (bytes.size() % 2 != 0) throw ConvertError("XML em UTF-16 com um número ímpar de bytes");
   std::u16string units;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     const auto b0 = static_cast<unsigned char>(bytes[i]);
@@ -106,7 +107,7 @@ std::string Utf16ToUtf8(std::string_view bytes, bool littleEndian) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
       ++i;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
+      throw ConvertError("XML em UTF-16 com um substituto (surrogate) sem par");
     }
     AppendUtf8(text, cp);
   }
@@ -139,6 +140,14 @@ constexpr std::string_view kUtf16Names[] = {"UTF-16", "UTF-16LE", "UTF-16BE", "U
 constexpr std::string_view kUtf8CompatibleNames[] = {"UTF-8", "UTF8", "US-ASCII", "ASCII"};
 constexpr std::string_view kLatin1Names[] = {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "ISO-LATIN-1"};
 constexpr std::string_view kWindows1252Names[] = {"WINDOWS-1252", "CP1252"};
+
+// Bytes that must be UTF-8 (a UTF-8 mark, a UTF-8 declaration or none): taken as they are,
+// refused when they are not UTF-8, since reading them in another encoding would read
+// another text than the one the declaration promises.
+std::string Utf8OrRefuse(std::string_view bytes) {
+  if (!IsValidUtf8(bytes)) throw ConvertError("XML com bytes que não são UTF-8 válido sem declarar outra codificação");
+  return std::string(bytes);
+}
 
 // A text converted by its byte-order mark, declaring UTF-8; a declaration that names an
 // encoding the mark does not allow (`names`) contradicts it and raises.
@@ -204,13 +213,13 @@ std::string DecodificarXMLUTF8(std::string_view Texto) {
 }
 
 std::string XmlTextInUtf8(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return ByByteOrderMark(TextFromFileBytes(bytes.substr(3)), kUtf8Names);
+  if (bytes.starts_with("\xEF\xBB\xBF")) return ByByteOrderMark(Utf8OrRefuse(bytes.substr(3)), kUtf8Names);
   if (bytes.starts_with("\xFF\xFE")) return ByByteOrderMark(Utf16ToUtf8(bytes.substr(2), true), kUtf16Names);
   if (bytes.starts_with("\xFE\xFF")) return ByByteOrderMark(Utf16ToUtf8(bytes.substr(2), false), kUtf16Names);
   const std::optional<XmlAttributeSpan> declared = DeclaredEncoding(bytes);
-  if (!declared) return TextFromFileBytes(bytes);
+  if (!declared) return Utf8OrRefuse(bytes);
   const std::string name = UpperCase(bytes.substr(declared->valueStart, declared->valueLength));
-  if (OneOf(name, kUtf8CompatibleNames)) return TextFromFileBytes(bytes);
+  if (OneOf(name, kUtf8CompatibleNames)) return Utf8OrRefuse(bytes);
   if (OneOf(name, kLatin1Names)) return DeclaringUtf8(Latin1ToUtf8(bytes));
   if (OneOf(name, kWindows1252Names)) return DeclaringUtf8(Cp1252ToUtf8(bytes));
   throw ConvertError("Codificação de XML não suportada: " + name);

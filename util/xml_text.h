@@ -49,8 +49,9 @@ std::string DecodificarXMLUTF8(std::string_view Texto);
 // An XML document's bytes as UTF-8 text. A byte-order mark decides first (UTF-8, UTF-16LE,
 // UTF-16BE; a declaration naming another encoding contradicts it and raises); otherwise an encoding declaration naming
 // ISO-8859-1 or Windows-1252 converts from it; otherwise (UTF-8, US-ASCII or no encoding declared) the bytes are taken
-// as UTF-8 when valid, else as Windows-1252 (TextFromFileBytes). A text converted from another encoding then declares
-// UTF-8, so it is never converted twice. Any other declared encoding raises util::ConvertError naming it.
+// as UTF-8. A text converted from another encoding then declares UTF-8, so it is never converted twice. Bytes that are
+// not valid in the encoding they are read in (not UTF-8, odd UTF-16, a lone surrogate) and any other declared encoding
+// raise util::ConvertError: XML is read only in the encoding it declares.
 std::string XmlTextInUtf8(std::string_view bytes);
 
 }  // namespace util

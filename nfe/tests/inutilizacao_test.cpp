@@ -242,14 +242,22 @@ TEST_F(VoidingStoredTest, StoredVoidingIsValidAndReadsBackFromAFile) {
   EXPECT_EQ(lida.XML, guardada_);
 }
 
-TEST_F(VoidingStoredTest, FileWrittenInWindows1252ReadsTheSame) {
+// A stored voiding is read in the encoding it declares; Windows-1252 bytes it does not declare
+// are not guessed at.
+TEST_F(VoidingStoredTest, AFileInWindows1252ReadsTheSameWhenItSaysSo) {
   std::string guardada = guardada_;
   guardada.replace(guardada.find("numeracao"), 9, "numeração");
-  util::WriteFileAtomic(pasta_.File("inu.xml"), util::Utf8ToCp1252(guardada));
+  const std::string declaracao = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
+  util::WriteFileAtomic(pasta_.File("inu.xml"), declaracao + util::Utf8ToCp1252(guardada));
   TinutNFe lida;
   EXPECT_TRUE(lida.LerXML(pasta_.File("inu.xml")));
   EXPECT_EQ(lida.xJust, "Falha no sistema ao emitir a nota de numeração");
-  EXPECT_EQ(lida.XML, guardada);
+  EXPECT_EQ(lida.XML, std::string(util::kDeclaracaoUTF8) + guardada);
+
+  util::WriteFileAtomic(pasta_.File("inu.xml"), util::Utf8ToCp1252(guardada));
+  TinutNFe semDeclaracao;
+  EXPECT_FALSE(semDeclaracao.LerXML(pasta_.File("inu.xml")));
+  EXPECT_EQ(semDeclaracao.xJust, "");
 }
 
 TEST_F(VoidingStoredTest, AnswerReaderTakesTheIdAndJustificationFromTheRequest) {

@@ -11,6 +11,7 @@
 #include "testsupport/sample_nfce.h"
 #include "testsupport/test_certificates.h"
 #include "testsupport/thrown_message.h"
+#include "testsupport/xml_forms.h"
 #include "util/files.h"
 #include "util/strings.h"
 #include "util/xml_text.h"
@@ -320,22 +321,71 @@ TEST_F(NotasFiscaisTest, ADocumentThatCannotBeReadIsNotKept) {
   EXPECT_EQ(notas.Count(), 1);
 }
 
-TEST_F(NotasFiscaisTest, FilesWithoutDeclarationAreReadAsUtf8OrWindows1252) {
-  const std::string utf8 = util::ReplaceAll(testsupport::AmostraNFCe(), "PRODUTO 1", "PÃO");
-  struct Caso {
+// A file or stream is read in the encoding it declares and as the plain, well-formed XML
+// libxml2 reads, or refused saying why: never read as another text, never loaded as nothing.
+TEST_F(NotasFiscaisTest, FilesAreReadInTheirDeclaredEncodingAsPlainXmlOrRefused) {
+  const std::string documento = util::ReplaceAll(testsupport::AmostraNFCe(), "PRODUTO 1", "PÃO");
+  const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+  const std::string utf8 = std::string(util::kDeclaracaoUTF8);
+  const std::string comProduto = [&] {
+    const std::size_t inicio = documento.find("PÃO");
+    return documento.substr(0, inicio) + "{}" + documento.substr(inicio + std::string("PÃO").size());
+  }();
+  const auto produto = [&](const std::string& texto) { return util::ReplaceAll(comProduto, "{}", texto); };
+  struct Lido {
     const char* nome;
     std::string bytes;
+    std::string xProd;
   };
-  const Caso casos[] = {{"UTF-8", utf8}, {"Windows-1252", util::ReplaceAll(utf8, "PÃO", "P\xC3O")}};
-  for (const Caso& caso : casos) {
+  const Lido lidos[] = {
+      {"UTF-8 without a declaration", documento, "PÃO"},
+      {"UTF-8 declared", utf8 + documento, "PÃO"},
+      {"ISO-8859-1 declared", latin1 + produto("P\xC3O"), "PÃO"},
+      {"ISO-8859-1 control range", latin1 + produto("P\x80O"), "P\xC2\x80O"},
+      {"Windows-1252 declared", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + produto("P\x80O"), "P€O"},
+      {"UTF-16LE with its byte-order mark", testsupport::InUtf16le(documento), "PÃO"},
+  };
+  for (const Lido& caso : lidos) {
     SCOPED_TRACE(caso.nome);
     notas.Clear();
     util::WriteFileAtomic(pasta.File("nota.xml"), caso.bytes);
-    ASSERT_TRUE(notas.LoadFromFile(pasta.File("nota.xml")));
-    EXPECT_EQ(notas.Items(0).NFe.Det[0].Prod.xProd, "PÃO");
+    ASSERT_TRUE(notas.LoadFromFile(pasta.File("nota.xml")))
+        << Erro([&] { notas.LoadFromFile(pasta.File("nota.xml")); });
+    EXPECT_EQ(notas.Items(0).NFe.Det[0].Prod.xProd, caso.xProd);
     std::istringstream stream(caso.bytes);
     ASSERT_TRUE(notas.LoadFromStream(stream));
-    EXPECT_EQ(notas.Items(1).NFe.Det[0].Prod.xProd, "PÃO");
+    EXPECT_EQ(notas.Items(1).NFe.Det[0].Prod.xProd, caso.xProd);
+  }
+
+  struct Recusado {
+    const char* nome;
+    std::string bytes;
+    std::string motivo;  // in the message
+  };
+  const std::string fantasma = util::ReplaceAll(documento, "<vNF>10.00</vNF>", "<vNF>0.01</vNF>");
+  const Recusado recusados[] = {
+      {"Windows-1252 bytes under a UTF-8 declaration", utf8 + produto("P\xC3O"), "não são UTF-8 válido"},
+      {"Windows-1252 bytes without a declaration", produto("P\x80O"), "não são UTF-8 válido"},
+      {"a UTF-8 byte-order mark and ISO-8859-1 declared", "\xEF\xBB\xBF" + latin1 + documento,
+       "contrária à marca de ordem dos bytes"},
+      {"a DOCTYPE whose comment holds \"]>\"", "<!DOCTYPE NFe [<!-- ]>" + fantasma + " -->]>" + documento, "DOCTYPE"},
+      {"a DOCTYPE whose instruction holds an apostrophe", "<!DOCTYPE NFe [<?x ' ?>]>" + documento, "DOCTYPE"},
+      {"a DOCTYPE between two documents", documento + "<!DOCTYPE NFe>" + documento, "DOCTYPE"},
+      {"a declared entity", "<!DOCTYPE NFe [<!ENTITY m \"PÃO\">]>" + produto("&m;"), "DOCTYPE"},
+      {"an undeclared entity", produto("&m;"), "não é XML bem formado"},
+      {"a reference to NUL", produto("P&#0;O"), "não é XML bem formado"},
+      {"a reference to a surrogate", produto("&#xD800;"), "não é XML bem formado"},
+      {"text outside the documents", documento + "x", "texto fora dos documentos"},
+  };
+  for (const Recusado& caso : recusados) {
+    SCOPED_TRACE(caso.nome);
+    notas.Clear();
+    util::WriteFileAtomic(pasta.File("nota.xml"), caso.bytes);
+    const std::string erro = Erro([&] { notas.LoadFromFile(pasta.File("nota.xml")); });
+    EXPECT_NE(erro.find(caso.motivo), std::string::npos) << erro;
+    std::istringstream stream(caso.bytes);
+    EXPECT_THROW(notas.LoadFromStream(stream), std::exception);
+    EXPECT_EQ(notas.Count(), 0);
   }
 }
 

@@ -133,7 +133,6 @@ TEST(XmlText, DeclaredEncodingsAreConvertedToUtf8) {
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>€</a>"},
       {"UTF-8", utf8, utf8},
       {"no declaration, UTF-8", "<a>é</a>", "<a>é</a>"},
-      {"no declaration, Windows-1252", "<a>\xE9</a>", "<a>é</a>"},
       {"UTF-8 byte-order mark", "\xEF\xBB\xBF<a>é</a>", "<a>é</a>"},
       {"UTF-16LE byte-order mark", std::string("\xFF\xFE<\0a\0>\0\xE9\0", 10), "<a>é"},
   };
@@ -149,6 +148,17 @@ TEST(XmlText, DeclaredEncodingsAreConvertedToUtf8) {
       {"a UTF-8 byte-order mark and another encoding declared",
        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-5\"?><a>\xC3\xA7</a>",
        "Codificação de XML ISO-8859-5 contrária à marca de ordem dos bytes"},
+      {"Windows-1252 bytes without a declaration", "<a>\xE9</a>",
+       "XML com bytes que não são UTF-8 válido sem declarar outra codificação"},
+      {"Windows-1252 bytes under a UTF-8 declaration",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Servi\xE7o \x80</a>",
+       "XML com bytes que não são UTF-8 válido sem declarar outra codificação"},
+      {"Windows-1252 bytes after a UTF-8 byte-order mark", "\xEF\xBB\xBF<a>\x93x\x94</a>",
+       "XML com bytes que não são UTF-8 válido sem declarar outra codificação"},
+      {"UTF-16 cut in the middle of a character", std::string("\xFF\xFE<\0a\0/", 7),
+       "XML em UTF-16 com um número ímpar de bytes"},
+      {"UTF-16 with a lone surrogate", std::string("\xFF\xFE<\0a\0>\0\x00\xD8<\0", 12),
+       "XML em UTF-16 com um substituto (surrogate) sem par"},
   };
   for (const auto& c : refused) {
     try {

@@ -10,6 +10,7 @@
 #include "app/core/nfce/nfce_numbering.h"
 #include "dfe/dfe_ssl.h"
 #include "nfe/answer_reason.h"
+#include "nfe/document_list_service.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_recepcao.h"
@@ -267,8 +268,11 @@ void ZOViNfceIssuer::ResolverPendente(const std::string& chave) {
   const int cupId = static_cast<int>(row(0, "CUP_ID").AsInteger());
   TNotasFiscais& notas = componente_->NotasFiscais();
   notas.Clear();
-  notas.LoadFromFile(journal_.Arquivo(chave));
-  const NfceResult resultado = Consultar(notas.Items(0), cupId, row(0, "CUP_TOT_TROCO").AsCurrency());
+  // The pending file must hold this key's document: anything else is never settled in its place.
+  const std::string arquivo = journal_.Arquivo(chave);
+  NotaFiscal* nota = notas.LoadFromFile(arquivo) ? nfe::FindDocument(notas, chave) : nullptr;
+  if (nota == nullptr) throw std::runtime_error("O arquivo " + arquivo + " não traz a NFC-e " + chave);
+  const NfceResult resultado = Consultar(*nota, cupId, row(0, "CUP_TOT_TROCO").AsCurrency());
   if (resultado.outcome == NfceOutcome::Authorised || resultado.outcome == NfceOutcome::Denied) {
     // The sale was finished when its document was sent: its stock goes now.
     processar_estoque(connection_, cupId, "S");

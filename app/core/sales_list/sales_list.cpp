@@ -112,7 +112,8 @@ void SalesList::reimprimir_DANFCe(const Venda& venda) {
   try {
     TNotasFiscais& notas = nfce_.ZOViNFe1().NotasFiscais();
     notas.Clear();
-    notas.LoadFromFile(ArquivoNFCeAutorizada(nfce_.ZOViNFe1(), venda.chave, venda.emissao), false);
+    const std::string arquivo = ArquivoNFCeAutorizada(nfce_.ZOViNFe1(), venda.chave, venda.emissao);
+    if (!notas.LoadFromFile(arquivo, false)) throw std::runtime_error("Nenhuma NFC-e no arquivo " + arquivo);
     for (int i = 0; i < notas.Count(); ++i) nfce_.imprimirDANFCe(notas.Items(i));
   } catch (const std::exception& e) {
     prompter_.ShowWarning(std::string("Falha ") + e.what());

@@ -408,7 +408,6 @@ TEST(Leitor, CarregarArquivoJoinsLinesWithCRLF) {
       {"CRLF", "<a>\r\n</a>\r\n", "<a>\r\n</a>\r\n"},
       {"UTF-8 BOM", "\xEF\xBB\xBF<a>é</a>", "<a>é</a>\r\n"},
       {"UTF-16LE BOM", std::string("\xFF\xFE<\0a\0>\0\xE9\0", 10), "<a>é\r\n"},
-      {"Windows-1252", "<a>\xE9</a>", "<a>é</a>\r\n"},  // from a shop machine
       {"declared ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xC3\xA9</a>",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Ã©</a>\r\n"},
   };
@@ -422,6 +421,9 @@ TEST(Leitor, CarregarArquivoJoinsLinesWithCRLF) {
   }
   TLeitor l;
   EXPECT_THROW(l.CarregarArquivo(pasta.File("falta.xml")), std::runtime_error);
+  // Bytes in no encoding the text declares are refused, not guessed.
+  std::ofstream(pasta.File("cp1252.xml"), std::ios::binary) << "<a>\xE9</a>";
+  EXPECT_THROW(l.CarregarArquivo(pasta.File("cp1252.xml")), util::ConvertError);
   std::istringstream fluxo("<a>\n1</a>");
   EXPECT_TRUE(l.CarregarArquivo(fluxo));
   EXPECT_EQ(l.Arquivo(), "<a>\n1</a>");
