@@ -5,6 +5,8 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dfe/layout/codes_identification.h"
 #include "dfe/layout/leitor.h"
@@ -32,14 +34,36 @@ bool ReadWithoutRaising(std::string& failure, std::string_view root, Read&& read
 // "Resposta da SEFAZ ilegível: " + failure when `read` is false.
 void RequireAnswerRead(bool read, const std::string& failure);
 
-// The answer with each namespace prefix of its elements taken off (util::WithoutPrefix) when
-// the prefix is bound to `answerNamespace`: by its declaration in the answer, or else in the
-// `envelope` the answer was cut from. An element whose prefix is bound elsewhere, or not
-// declared, raises EZOViNFeException naming it: the answer is refused, never read as empty.
-std::string UnprefixedAnswer(std::string answer, std::string_view envelope, std::string_view answerNamespace);
+// An answer's bytes as the readers take them: UTF-8 text (util::XmlTextInUtf8) that libxml2
+// finds well-formed and without a DOCTYPE (dfe::RequireWellFormedXml). Anything else raises
+// EZOViDFeException saying why ("Resposta da SEFAZ ilegível: ..." for bytes in no encoding it
+// reads): the readers scan text, so they read it as XML does only when it is plain XML.
+std::string AnswerXmlText(std::string_view bytes);
+
+// The namespaces bound in a text at one place: prefix ("" for the default namespace) and
+// namespace, innermost last.
+using NamespaceBindings = std::vector<std::pair<std::string, std::string>>;
+
+// The namespaces in scope in the content of the element whose start tag begins at `at` in
+// `text` (its own declarations included), declared by it and by the elements around it.
+// For a well-formed text.
+NamespaceBindings NamespacesInScope(std::string_view text, std::size_t at);
+
+// The answer read in `answerNamespace`, by the declarations in scope at each element (those
+// of `context`, the place the answer was cut from, then the answer's own): every element must
+// be in that namespace, but for a Signature of the XML signature's namespace and its content;
+// each of their prefixes is taken off (util::WithoutPrefix), so the readers find the names as
+// the schema writes them. Any other element raises EZOViNFeException naming it: the answer is
+// refused, never read as empty or as another namespace's.
+std::string UnprefixedAnswer(std::string answer, const NamespaceBindings& context, std::string_view answerNamespace);
 
 // The values of the Signature element that is the reader's current group.
 void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature);
+
+// A stored text that wraps the answer with the request (procEventoNFe, ProcInutNFe): when the
+// reader's text is such an element, its content becomes the reader's text, so the request and
+// the answer it holds are read as top-level elements, where the answer's own text has them.
+void ReadInside(pcn::TLeitor& leitor, std::string_view wrapper);
 
 // The fields an answer is decided on, read as the schema writes them (blanks around the
 // text ignored), so that no other text reads as a valid value: anything else raises
@@ -52,9 +76,12 @@ std::string ReadKey(pcn::TLeitor& leitor, std::string_view tag);
 // it is read: its status and key as above, present, and its environment "1" or "2".
 void CheckProtocolFields(pcn::TLeitor& leitor, std::string_view keyTag);
 
-// The reader and the root fields shared by the answers of the tax service.
+// The reader and the root fields shared by the answers of the tax service. Its reader reads
+// each element where the answer's schema puts it (pcn::TLeitor::DirectChildrenOnly).
 class SefazAnswer {
  public:
+  SefazAnswer() { Leitor.DirectChildrenOnly = true; }
+
   pcn::TLeitor Leitor;
   std::string versao;             // attribute of the root
   pcn::TpcnTipoAmbiente tpAmb{};  // a missing or unknown code reads as production

@@ -209,19 +209,21 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
 }
 
 std::string TNFeConsulta::TextoDosEventos() const {
+  // The answer's own events: its children, from the first to the answer's end.
   const std::string& texto = RetWS();
-  const auto resposta = util::FindElement(texto, "retConsSitNFe");
+  const auto resposta = util::FindElementAtDepth(texto, "retConsSitNFe", 0);
   if (!resposta) return {};
-  const std::size_t inicio = util::FindStartTag(texto, kEvento, resposta->contentStart);
-  if (inicio == std::string::npos || inicio >= resposta->contentEnd) return {};
-  return texto.substr(inicio, resposta->contentEnd - inicio);
+  const std::string_view elemento = std::string_view(texto).substr(resposta->start, resposta->end - resposta->start);
+  const auto primeiro = util::FindElementAtDepth(elemento, kEvento, 1);
+  if (!primeiro) return {};
+  return std::string(elemento.substr(primeiro->start, resposta->contentEnd - resposta->start - primeiro->start));
 }
 
 void TNFeConsulta::GravarEventos(const std::string& eventos) {
   TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
   int posicao = 1;
-  for (auto achado = util::FindElement(eventos, kEvento); achado;
-       achado = util::FindElement(eventos, kEvento, kEvento, achado->end), ++posicao) {
+  for (auto achado = util::FindElementAtDepth(eventos, kEvento, 0); achado;
+       achado = util::FindElementAtDepth(eventos, kEvento, 0, achado->end), ++posicao) {
     const std::string evento = eventos.substr(achado->start, achado->end - achado->start);
     pcn::TLeitor leitor;
     leitor.SetGrupo(evento);

@@ -18,6 +18,7 @@ using pcn::TpcnTpEvento;
 using pcn::TSchemaNFe;
 
 constexpr const char* kNamespaceAssinatura = "http://www.w3.org/2000/09/xmldsig#";
+constexpr const char* kSchemaProcEvento = "procEventoNFe";
 
 // The event types the state's own service registers; the others go to the national one.
 bool EventoDoEstado(TpcnTpEvento tipo) {
@@ -248,23 +249,50 @@ bool TNFeEnvEvento::TratarResposta() {
            nfe::AnswerReason(cStat_, xMotivo_));
     return false;
   }
-  if (!nfe::EventBatchProcessed(cStat_)) return false;
+  if (!nfe::EventBatchProcessed(cStat_)) {
+    if (cStat_ == 0) SetMsg("Resposta da SEFAZ ao lote de eventos sem a situação do lote (cStat)");
+    return false;
+  }
+  // SEFAZ answers each event once: an answer with two entries for one event cannot tell which
+  // outcome holds, so none of its entries is taken. A registered event counts only once its
+  // stored form (procEventoNFe) follows the layout: what is saved is what SEFAZ answered, and a
+  // text the layout refuses is no proof. Both are checked before any event takes anything.
+  std::vector<std::string> registrados(static_cast<std::size_t>(evento_.Evento.Count()));
+  for (int i = 0; i < evento_.Evento.Count(); ++i) {
+    const std::vector<int> entradas = EntradasDoEvento(evento_.Evento[i].InfEvento);
+    if (entradas.size() > 1) {
+      SetMsg("A resposta da SEFAZ traz mais de uma resposta para o evento " +
+             util::SomenteDigitos(evento_.Evento[i].InfEvento.id) + "; nenhum evento do lote foi aceito");
+      return false;
+    }
+    if (entradas.empty()) continue;
+    const nfe::TRetInfEvento& resposta = eventoRetorno_->retEvento[entradas.front()].RetInfEvento;
+    if (!nfe::EventRegistered(resposta.cStat)) continue;
+    std::string& procEvento = registrados[static_cast<std::size_t>(i)];
+    procEvento = MontarProcEvento(static_cast<std::size_t>(i), resposta);
+    std::string erro;
+    if (!ProcEventoNoLeiaute(procEvento, erro)) {
+      SetMsg("Resposta da SEFAZ ao evento recusada: o evento registrado (procEventoNFe) não segue o leiaute: " +
+             util::AnswerExcerpt(erro));
+      return false;
+    }
+  }
 
   TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
   for (int i = 0; i < evento_.Evento.Count(); ++i) {
     nfe::TInfEventoCollectionItem& item = evento_.Evento[i];
-    const int entrada = EntradaDoEvento(item.InfEvento);
-    if (entrada < 0) continue;
-    nfe::TRetInfEvento& resposta = eventoRetorno_->retEvento[entrada].RetInfEvento;
+    const std::vector<int> entradas = EntradasDoEvento(item.InfEvento);
+    if (entradas.empty()) continue;
+    nfe::TRetInfEvento& resposta = eventoRetorno_->retEvento[entradas.front()].RetInfEvento;
     nfe::TRetInfEvento& doEvento = item.RetInfEvento;
     doEvento.tpAmb = resposta.tpAmb;
     doEvento.nProt = resposta.nProt;
     doEvento.dhRegEvento = resposta.dhRegEvento;
     doEvento.cStat = resposta.cStat;
     doEvento.xMotivo = resposta.xMotivo;
-    if (!nfe::EventRegistered(resposta.cStat)) continue;
+    const std::string& procEvento = registrados[static_cast<std::size_t>(i)];
+    if (procEvento.empty()) continue;
 
-    const std::string procEvento = MontarProcEvento(static_cast<std::size_t>(i), entrada);
     if (arquivos.Salvar) {
       const std::string pasta =
           arquivos.GetPathEvento(item.InfEvento.tpEvento, item.InfEvento.CNPJ, item.InfEvento.detEvento.IE);
@@ -281,31 +309,35 @@ bool TNFeEnvEvento::TratarResposta() {
   return true;
 }
 
-int TNFeEnvEvento::EntradaDoEvento(const nfe::TInfEvento& evento) const {
+std::vector<int> TNFeEnvEvento::EntradasDoEvento(const nfe::TInfEvento& evento) const {
   const nfe::TRetInfEventoCollection& respostas = eventoRetorno_->retEvento;
   const std::string chave = util::SomenteDigitos(evento.chNFe);
+  std::vector<int> entradas;
   for (int j = 0; j < respostas.Count(); ++j) {
     const nfe::TRetInfEvento& resposta = respostas[j].RetInfEvento;
     if (resposta.chNFe == chave && resposta.tpEvento == evento.tpEvento && resposta.nSeqEvento == evento.nSeqEvento &&
         resposta.tpAmb == evento.tpAmb)
-      return j;
+      entradas.push_back(j);
   }
-  return -1;
+  return entradas;
 }
 
-std::string TNFeEnvEvento::MontarProcEvento(std::size_t evento, int posicao) const {
+std::string TNFeEnvEvento::MontarProcEvento(std::size_t evento, const nfe::TRetInfEvento& resposta) const {
   const std::string versao = ZOViNFe().LerVersaoDeParams(pcn::TLayOut::LayNFeEvento);
   const std::string& assinado = eventosAssinados_.at(evento);
-  // The answer's entry taken as the reader took it: inside the answer's root.
-  pcn::TLeitor leitor;
-  leitor.SetArquivo(RetWS());
-  if (leitor.rExtrai(1, "retEnvEvento").empty()) leitor.rExtrai(1, "retEvento");
-  const std::string infEventoResposta = leitor.rExtrai(2, "infEvento", "", posicao + 1);
+  // The answer's entry as the reader took it: the infEvento it read the entry from.
   return "<procEventoNFe versao=\"" + versao + "\" xmlns=\"" + ZOViNFe().GetNameSpaceURI() + "\"><evento versao=\"" +
          versao + "\">" + Elemento(assinado, "infEvento") + "<Signature xmlns=\"" + kNamespaceAssinatura + "\">" +
          Elemento(assinado, "SignedInfo") + Elemento(assinado, "SignatureValue") + Elemento(assinado, "KeyInfo") +
-         "</Signature></evento><retEvento versao=\"" + versao + "\">" + infEventoResposta +
-         "</retEvento></procEventoNFe>";
+         "</Signature></evento><retEvento versao=\"" + versao + "\">" +
+         util::RetirarDeclaracaoXML(resposta.XML, false) + "</retEvento></procEventoNFe>";
+}
+
+bool TNFeEnvEvento::ProcEventoNoLeiaute(const std::string& procEvento, std::string& erro) const {
+  double versao = ZOViNFe().TextoParaVersao(ZOViNFe().LerVersaoDeParams(pcn::TLayOut::LayNFeEvento));
+  const std::string schema = ZOViNFe().LocalizarArquivoSchema(kSchemaProcEvento, versao);
+  erro = "schema " + std::string(kSchemaProcEvento) + " não encontrado";
+  return !schema.empty() && Owner().SSL().Validar(procEvento, schema, erro);
 }
 
 std::string TNFeEnvEvento::ObterMsgLog() {

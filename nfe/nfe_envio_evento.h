@@ -44,18 +44,20 @@ class TNFeEnvEvento : public TNFeWebService {
   // True when the batch was processed (nfe::EventBatchProcessed). Each event takes the
   // answer entry of its own key, type, sequence and environment; a registered one
   // (nfe::EventRegistered) gets its procEventoNFe, saved under the folder of its own type
-  // when the settings say so. An answer the reader could not read whole gives no event
-  // anything: false, with Msg saying so.
+  // when the settings say so, once it follows the layout's schema. An answer the reader
+  // could not read whole, one with two entries for one event, or a registered event whose
+  // procEventoNFe breaks the schema gives no event anything: false, with Msg saying so.
   bool TratarResposta() override;
   std::string ObterMsgLog() override;
   std::string ObterPrefixoArquivo() override { return std::to_string(idLote); }
 
  private:
-  // The answer entry (0-based) of the event: its key, type, sequence and environment; -1
-  // when the answer has none for it.
-  int EntradaDoEvento(const nfe::TInfEvento& evento) const;
-  // The registered event: the request's signed event and the answer's entry at `posicao`.
-  std::string MontarProcEvento(std::size_t evento, int posicao) const;
+  // The answer entries (0-based) of the event: its key, type, sequence and environment.
+  std::vector<int> EntradasDoEvento(const nfe::TInfEvento& evento) const;
+  // The registered event: the request's signed event and the answer's entry for it.
+  std::string MontarProcEvento(std::size_t evento, const nfe::TRetInfEvento& resposta) const;
+  // Whether the registered event follows the layout's schema; `erro` says why not.
+  bool ProcEventoNoLeiaute(const std::string& procEvento, std::string& erro) const;
   void ValidarDetalhes(const std::string& envEvento) const;
 
   nfe::TEventoNFe& evento_;

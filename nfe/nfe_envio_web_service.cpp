@@ -29,7 +29,7 @@ void TNFeEnvioWebService::DefinirDadosMsg() {
 std::string TNFeEnvioWebService::GerarVersaoDadosSoap() { return "<versaoDados>" + versao_ + "</versaoDados>"; }
 
 bool TNFeEnvioWebService::TratarResposta() {
-  ExtrairRetorno({"Body"});
+  ExtrairCorpo({"Body"});
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "nfe/nfe_web_service.h"
 
+#include <optional>
+
 #include "dfe/layout/access_key_parts.h"
 #include "nfe/answer_reading.h"
 #include "nfe/handled_failure.h"
@@ -12,6 +14,10 @@
 namespace {
 
 constexpr std::string_view kSecaoNacional = "AN";
+
+std::string_view ConteudoDe(std::string_view texto, const util::XmlElementSpan& elemento) {
+  return texto.substr(elemento.contentStart, elemento.contentEnd - elemento.contentStart);
+}
 
 }  // namespace
 
@@ -125,19 +131,33 @@ pcn::TpcnModeloDF TNFeWebService::ModeloDaChave(const std::string& chave) const 
 }
 
 std::string TNFeWebService::ExtrairRetorno(const std::vector<std::string>& elementos) {
-  // The envelope becomes UTF-8 from whatever encoding it declares before anything is cut
-  // out of it.
-  const std::string envelope = util::XmlTextInUtf8(RetornoWS());
-  SetRetWS(util::ExtrairConteudoPrimeiraTag(elementos, envelope, false, true, true));
-  ChecarRetornoVazio();
-  // An answer carried as escaped text, not as elements, is unescaped once into its XML; an
-  // answer carried as elements is left as it is, since the readers decode each text they
-  // read: decoding it here too would decode its texts twice.
-  if (RetWS().starts_with("&lt;")) SetRetWS(util::ConverterEntidadesXML(RetWS(), true, true));
+  const nfe::NamespaceBindings contexto = ExtrairCorpo(elementos);
   // The readers match names as written: a prefix of the answer's namespace is taken off,
   // any other refuses the answer.
-  SetRetWS(nfe::UnprefixedAnswer(RetWS(), envelope, ZOViNFe().GetNameSpaceURI()));
+  SetRetWS(nfe::UnprefixedAnswer(RetWS(), contexto, ZOViNFe().GetNameSpaceURI()));
   return RetWS();
+}
+
+nfe::NamespaceBindings TNFeWebService::ExtrairCorpo(const std::vector<std::string>& elementos) {
+  // The envelope becomes UTF-8 from whatever encoding it declares, and is read only as plain,
+  // well-formed XML, before anything is cut out of it.
+  const std::string envelope = nfe::AnswerXmlText(RetornoWS());
+  std::optional<util::XmlElementSpan> resultado;
+  for (const std::string& elemento : elementos) {
+    resultado = util::FindNamedElement(envelope, elemento, true, true);
+    if (resultado && !util::Trim(ConteudoDe(envelope, *resultado)).empty()) break;
+    resultado.reset();
+  }
+  SetRetWS(resultado ? util::Trim(ConteudoDe(envelope, *resultado)) : std::string());
+  ChecarRetornoVazio();
+  // An answer carried as escaped text, not as elements, is unescaped once into its XML, a
+  // document of its own; an answer carried as elements is left as it is, since the readers
+  // decode each text they read: decoding it here too would decode its texts twice.
+  if (RetWS().starts_with("&lt;")) {
+    SetRetWS(nfe::AnswerXmlText(util::ConverterEntidadesXML(RetWS(), true, true)));
+    return {};
+  }
+  return nfe::NamespacesInScope(envelope, resultado->start);
 }
 
 void TNFeWebService::Interromper(const std::string& Msg) {

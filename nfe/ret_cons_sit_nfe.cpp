@@ -14,7 +14,12 @@ bool TRetConsSitNFe::LerXml() {
     nRec = Texto(Leitor, "nRec");
     dhRecbto = DataHora(Leitor, "dhRecbto");
     chNfe = ReadKey(Leitor, "chNFe");
+    // A batch's answer read as this one gives its receipt in its infRec.
+    if (nRec.empty() && !Leitor.rExtrai(2, "infRec").empty()) nRec = Texto(Leitor, "nRec");
     // Levels: 1 the answer, 2 its protocol, cancellation or events, 3 the protocol's infProt.
+    // The answer gives a document one protocol: with two it cannot tell which holds.
+    if (!Leitor.rExtrai(2, "protNFe", "", 2).empty())
+      throw util::ConvertError("a resposta traz mais de um protocolo (protNFe) para a NF-e");
     if (CarriesProtocol(cStat) && !Leitor.rExtrai(2, "protNFe").empty()) {
       const std::string elemento = Leitor.Grupo();
       if (!Leitor.rExtrai(3, "infProt").empty()) {
@@ -32,7 +37,7 @@ bool TRetConsSitNFe::LerXml() {
 
 void TRetConsSitNFe::LerCancelamento() {
   using namespace pcn::leitura;
-  if (Leitor.rExtrai(2, "infCanc").empty()) return;
+  if (Leitor.rExtrai(2, "retCancNFe").empty() || Leitor.rExtrai(3, "infCanc").empty()) return;
   retCancNFe.tpAmb = Codigo(Leitor, pcn::TextoParaTipoAmbiente, "tpAmb");
   retCancNFe.verAplic = Texto(Leitor, "verAplic");
   retCancNFe.cStat = ReadStatus(Leitor, "cStat");

@@ -42,7 +42,9 @@ bool TRetDistDFeInt::LerXml() {
   dhResp = DataHora(Leitor, "dhResp");
   ultNSU = Texto(Leitor, "ultNSU");
   maxNSU = Texto(Leitor, "maxNSU");
-  for (int i = 1; !Leitor.rExtrai(2, "docZip", "", i).empty(); ++i) LerDocumento(docZip.New());
+  // Levels: 1 the answer, 2 its batch (loteDistDFeInt), 3 each docZip.
+  if (!Leitor.rExtrai(2, "loteDistDFeInt").empty())
+    for (int i = 1; !Leitor.rExtrai(3, "docZip", "", i).empty(); ++i) LerDocumento(docZip.New());
   return true;
 }
 

@@ -8,8 +8,10 @@ bool TretEnvNFe::LerXml() {
   return ReadWithoutRaising(failure, "retEnviNFe", [this] {
     using namespace pcn::leitura;
     if (!ReadRoot("retEnviNFe")) return false;
-    infRec.nRec = Texto(Leitor, "nRec");
     infRec.dhRecbto = DataHora(Leitor, "dhRecbto");
+    // Levels: 1 the answer, 2 its receipt.
+    if (Leitor.rExtrai(2, "infRec").empty()) return true;
+    infRec.nRec = Texto(Leitor, "nRec");
     infRec.tMed = Inteiro(Leitor, "tMed");
     return true;
   });

@@ -4,7 +4,6 @@
 #include "nfe/model/nfe_event_codes.h"
 #include "nfe/model/nfe_reader_fields.h"
 #include "util/currency.h"
-#include "util/xml_tag.h"
 #include "util/xml_text.h"
 
 namespace nfe {
@@ -23,24 +22,29 @@ pcn::TpcnTpEvento TipoEvento(pcn::TLeitor& leitor) { return Codigo(leitor, pcn::
 
 }  // namespace
 
+TRetEventoNFe::TRetEventoNFe() { Leitor.DirectChildrenOnly = true; }
+
 bool TRetEventoNFe::LerXml() {
   return ReadWithoutRaising(failure, "retEnvEvento", [this] {
+    for (const char* envolve : {"procEventoNFe", "envEvento"}) ReadInside(Leitor, envolve);
     const bool leuEvento = LerEvento();
-    if (Leitor.rExtrai(1, "retEnvEvento").empty() && Leitor.rExtrai(1, "retEvento").empty()) return leuEvento;
-    return LerResposta();
+    if (!Leitor.rExtrai(1, "retEnvEvento").empty()) return LerLote();
+    if (!Leitor.rExtrai(1, "retEvento").empty()) return LerRespostaAvulsa();
+    return leuEvento;
   });
 }
 
 // Levels: 1 evento, 2 infEvento or Signature, 3 detEvento, 4 dest or autXML. The event's own
-// fields are read from the part of infEvento before its details, so that the CNPJ of an EPEC
-// recipient never stands for the author's missing CNPJ.
+// fields are infEvento's children, so that the CNPJ of an EPEC recipient, inside its
+// details, never stands for the author's missing CNPJ.
 bool TRetEventoNFe::LerEvento() {
   if (Leitor.rExtrai(1, "evento").empty()) return false;
   const std::string infEvento = Leitor.rExtrai(2, "infEvento");
   if (!infEvento.empty()) {
     InfEvento.id = Leitor.rAtributo("Id", "infEvento");
     pcn::TLeitor cabecalho;
-    cabecalho.SetGrupo(infEvento.substr(0, util::FindStartTag(infEvento, "detEvento")));
+    cabecalho.DirectChildrenOnly = true;
+    cabecalho.SetGrupo(infEvento);
     InfEvento.SetcOrgao(Inteiro(cabecalho, "cOrgao"));
     InfEvento.tpAmb = Ambiente(cabecalho);
     InfEvento.CNPJ = cabecalho.rCampoCNPJCPF();
@@ -90,19 +94,33 @@ void TRetEventoNFe::LerDetalhes() {
   for (int i = 1; !Leitor.rExtrai(4, "autXML", "", i).empty(); ++i) det.autXML.New().CNPJCPF = Leitor.rCampoCNPJCPF();
 }
 
-// The root (retEnvEvento or retEvento) is the current group; its header fields are the first
-// of their names inside it, so a bare retEvento gives those of its own infEvento.
-bool TRetEventoNFe::LerResposta() {
+// The batch's answer is the current group: its own fields, then one entry per retEvento
+// (level 2) with its infEvento (level 3).
+bool TRetEventoNFe::LerLote() {
   versao = Leitor.rAtributo("versao");
   idLote = Leitor.rCampoInt64("idLote");
+  LerCabecalho();
+  for (int i = 1; !Leitor.rExtrai(2, "retEvento", "", i).empty(); ++i)
+    if (!Leitor.rExtrai(3, "infEvento").empty()) LerRespostaDoEvento(retEvento.New().RetInfEvento);
+  return true;
+}
+
+// A single answer (retEvento, the current group) has no header of its own: it takes that of
+// its infEvento, which is its one entry.
+bool TRetEventoNFe::LerRespostaAvulsa() {
+  versao = Leitor.rAtributo("versao");
+  if (Leitor.rExtrai(2, "infEvento").empty()) return true;
+  LerCabecalho();
+  LerRespostaDoEvento(retEvento.New().RetInfEvento);
+  return true;
+}
+
+void TRetEventoNFe::LerCabecalho() {
   tpAmb = Ambiente(Leitor);
   verAplic = Texto(Leitor, "verAplic");
   cOrgao = Inteiro(Leitor, "cOrgao");
   cStat = ReadStatus(Leitor, "cStat");
   xMotivo = Texto(Leitor, "xMotivo");
-  for (int i = 1; !Leitor.rExtrai(2, "infEvento", "", i).empty(); ++i)
-    LerRespostaDoEvento(retEvento.New().RetInfEvento);
-  return true;
 }
 
 void TRetEventoNFe::LerRespostaDoEvento(TRetInfEvento& resposta) {
@@ -127,8 +145,10 @@ void TRetEventoNFe::LerRespostaDoEvento(TRetInfEvento& resposta) {
   // The pending keys are walked by a reader of their own, so the walk over the answer's
   // events keeps its place instead of skipping from the start for every event.
   pcn::TLeitor pendentes;
+  pendentes.DirectChildrenOnly = true;
   pendentes.SetArquivo(Leitor.Grupo());
-  for (int j = 1; !pendentes.rExtrai(1, "chNFePend", "", j).empty(); ++j)
+  pendentes.rExtrai(1, "infEvento");
+  for (int j = 1; !pendentes.rExtrai(2, "chNFePend", "", j).empty(); ++j)
     resposta.chNFePend.New().ChavePend = Texto(pendentes, "chNFePend");
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Reader of the tax service's event texts: the answer to an event batch (retEnvEvento), a
 // single answer (retEvento) and a registered event (procEventoNFe: the signed event and its
-// answer). The caller puts the text into Leitor and calls LerXml.
+// answer), each element read where the schema puts it; the event is read also from a batch
+// of events sent (envEvento). The caller puts the text into Leitor and calls LerXml.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,9 @@ namespace nfe {
 
 class TRetEventoNFe {
  public:
+  // Its reader reads each element where the schema puts it (pcn::TLeitor::DirectChildrenOnly).
+  TRetEventoNFe();
+
   // Fills the event and its signature when the text holds an evento, then the answer header
   // and one retEvento entry per answered event. Never raises: false when the text holds
   // neither an event nor an answer, or when a field could not be read (the fields read
@@ -38,7 +42,9 @@ class TRetEventoNFe {
  private:
   bool LerEvento();
   void LerDetalhes();
-  bool LerResposta();
+  bool LerLote();
+  bool LerRespostaAvulsa();
+  void LerCabecalho();
   void LerRespostaDoEvento(TRetInfEvento& resposta);
 };
 

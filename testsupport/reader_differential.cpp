@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,8 @@
 #include "dfe/layout/layout_text.h"
 #include "dfe/layout/leitor.h"
 #include "nfe/answer_reading.h"
+#include "testsupport/decision_fields.h"
+#include "util/errors.h"
 #include "util/strings.h"
 #include "util/xml_tag.h"
 #include "util/xml_text.h"
@@ -70,8 +73,16 @@ std::vector<const xmlNode*> OccurrencesInside(const xmlNode* node, const std::st
   return found;
 }
 
+// The child elements of `node` named `name`, in order: where the reader takes them.
+std::vector<const xmlNode*> ChildrenNamed(const xmlNode* node, const std::string& name) {
+  std::vector<const xmlNode*> found;
+  for (const xmlNode* child = node->children; child != nullptr; child = child->next)
+    if (child->type == XML_ELEMENT_NODE && Name(child) == name) found.push_back(child);
+  return found;
+}
+
 // The names of the child elements, each once, in order, without the element's own name (the
-// reader cuts an element of its own name from its own text as the element itself).
+// reader takes a field of its group's own name as the group itself).
 std::vector<std::string> ChildNames(const xmlNode* node) {
   std::vector<std::string> names;
   for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
@@ -84,7 +95,10 @@ std::vector<std::string> ChildNames(const xmlNode* node) {
 
 class Comparison {
  public:
-  explicit Comparison(std::string text) { reader_.SetArquivo(std::move(text)); }
+  explicit Comparison(std::string text) {
+    reader_.DirectChildrenOnly = true;
+    reader_.SetArquivo(std::move(text));
+  }
 
   std::vector<std::string> Differences(const xmlNode* root) {
     CompareOccurrences({root}, 1, "");
@@ -123,15 +137,30 @@ class Comparison {
     }
     const std::vector<std::string> names = ChildNames(node);
     for (const std::string& field : names) {
-      const xmlNode* first = OccurrencesInside(node, field).front();
-      if (!IsLeaf(first)) continue;
-      const std::string text = Content(first);
-      Check(path + "/" + field, text, reader_.rCampoStr(pcn::TpcnTipoCampo::tcStr, field));
-      Check(path + "/" + field + " (cutter)", text,
-            pcn::RestaurarTextoXML(util::ExtrairConteudoTag(group, field, false, false, false)));
+      const xmlNode* first = ChildrenNamed(node, field).front();
+      if (IsLeaf(first)) {
+        Check(path + "/" + field, Content(first), reader_.rCampoStr(pcn::TpcnTipoCampo::tcStr, field));
+      } else if (!RefusesField(field)) {
+        Differ(path + "/" + field, "<" + field + "> com elementos (recusado)", "lido como texto");
+      }
+      // The cutter takes the first element of the name at any depth, as before.
+      const xmlNode* anywhere = OccurrencesInside(node, field).front();
+      if (IsLeaf(anywhere))
+        Check(path + "/" + field + " (cutter)", Content(anywhere),
+              pcn::RestaurarTextoXML(util::ExtrairConteudoTag(group, field, false, false, false)));
     }
     if (level >= kLevels) return;
-    for (const std::string& field : names) CompareOccurrences(OccurrencesInside(node, field), level + 1, path);
+    for (const std::string& field : names) CompareOccurrences(ChildrenNamed(node, field), level + 1, path);
+  }
+
+  // Whether the reader refuses to read the field as a text: it holds an element.
+  bool RefusesField(const std::string& field) {
+    try {
+      reader_.rCampoStr(pcn::TpcnTipoCampo::tcStr, field);
+    } catch (const util::ConvertError&) {
+      return true;
+    }
+    return false;
   }
 
   pcn::TLeitor reader_;
@@ -151,28 +180,34 @@ struct DocumentDeleter {
 }  // namespace
 
 ReaderComparison CompareWithLibxml2(std::string_view bytes) {
-  // libxml2 stops reading at a NUL byte, which XML allows nowhere: it would compare a part.
-  if (bytes.find('\0') != std::string_view::npos) return {};
-  std::string text;
-  try {
-    text = nfe::UnprefixedAnswer(util::XmlTextInUtf8(bytes), "", kNamespaceNFe);
-  } catch (const std::exception&) {
-    return {};
-  }
   static std::once_flag setUp;
   std::call_once(setUp, [] {
     xmlInitParser();
     xmlSetGenericErrorFunc(nullptr, Silent);
   });
   const std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(xmlNewParserCtxt());
-  if (!context) return {};
+  if (!context || bytes.size() > static_cast<std::size_t>(INT_MAX)) return {};
   const std::unique_ptr<xmlDoc, DocumentDeleter> document(
       xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-  if (!document || !context->wellFormed || !context->nsWellFormed || document->intSubset != nullptr) return {};
+  std::string text;
+  bool taken = true;
+  try {
+    text = nfe::UnprefixedAnswer(nfe::AnswerXmlText(bytes), {}, kNamespaceNFe);
+  } catch (const std::exception&) {
+    taken = false;
+  }
+  // What libxml2 does not take as plain XML, the checkout must refuse.
+  const bool plain = document && context->wellFormed && document->intSubset == nullptr;
+  if (!plain) {
+    if (taken) return {false, {"o leitor aceita um texto que o libxml2 não lê como XML bem formado sem DOCTYPE"}};
+    return {};
+  }
   const xmlNode* root = xmlDocGetRootElement(document.get());
-  if (root == nullptr) return {};
-  return {true, Comparison(std::move(text)).Differences(root)};
+  if (!taken || !context->nsWellFormed || root == nullptr) return {};
+  std::vector<std::string> differences = Comparison(text).Differences(root);
+  for (std::string& difference : DecisionFieldDifferences(root, text)) differences.push_back(std::move(difference));
+  return {true, std::move(differences)};
 }
 
 }  // namespace testsupport

@@ -56,9 +56,10 @@ std::string_view TagName(std::string_view text, std::size_t at) {
   return text.substr(start, end - start);
 }
 
-// The attribute `name` in the attribute list [from, end) of one start tag.
-std::optional<XmlAttributeSpan> AttributeOfTag(std::string_view text, std::size_t from, std::size_t end,
-                                               std::string_view name) {
+// Calls `visit` with each attribute of the attribute list [from, end) of one start tag, in
+// order, until it returns true or an attribute cannot be read; the attribute it stopped at.
+template <class Visit>
+std::optional<XmlAttributeSpan> VisitAttributes(std::string_view text, std::size_t from, std::size_t end, Visit visit) {
   std::size_t i = from;
   const auto skipSpaces = [&] {
     while (i < end && IsXmlSpace(text[i])) ++i;
@@ -76,9 +77,17 @@ std::optional<XmlAttributeSpan> AttributeOfTag(std::string_view text, std::size_
     if (i >= end || (text[i] != '"' && text[i] != '\'')) return std::nullopt;
     const std::size_t close = text.find(text[i], i + 1);
     if (close == kNone) return std::nullopt;
-    if (found == name) return XmlAttributeSpan{nameStart, i + 1, close - i - 1};
+    const XmlAttributeSpan span{nameStart, i + 1, close - i - 1};
+    if (visit(found, span)) return span;
     i = close + 1;
   }
+}
+
+// The attribute `name` in the attribute list [from, end) of one start tag.
+std::optional<XmlAttributeSpan> AttributeOfTag(std::string_view text, std::size_t from, std::size_t end,
+                                               std::string_view name) {
+  return VisitAttributes(text, from, end,
+                         [name](std::string_view found, const XmlAttributeSpan&) { return found == name; });
 }
 
 // The "<" of the first start or end tag at or after `from` (which must not stand inside a
@@ -157,6 +166,55 @@ std::optional<XmlElementSpan> FindElement(std::string_view text, std::string_vie
   return std::nullopt;
 }
 
+std::optional<XmlElementSpan> FindElementAtDepth(std::string_view text, std::string_view name, int depth,
+                                                 std::size_t from) {
+  if (from > text.size()) return std::nullopt;
+  int open = from == 0 ? 0 : depth;
+  for (std::size_t at = NextTag(text, from); at != kNone; at = NextTag(text, at + 1)) {
+    if (IsEndTag(text, at)) {
+      if (--open < depth) return std::nullopt;
+      continue;
+    }
+    if (open == depth && Names(text, at + 1, name, EndsStartName)) return FindElement(text, name, name, at);
+    const std::size_t end = EndOfTag(text, at + 1);
+    if (end == kNone) return std::nullopt;
+    if (text[end - 1] != '/') ++open;
+    at = end;
+  }
+  return std::nullopt;
+}
+
+std::string FirstStartTagName(std::string_view text, std::size_t from, std::size_t to) {
+  for (std::size_t at = NextTag(text, from); at != kNone && at < to; at = NextTag(text, at + 1))
+    if (!IsEndTag(text, at)) return std::string(TagName(text, at));
+  return {};
+}
+
+std::vector<XmlTag> Tags(std::string_view text) {
+  std::vector<XmlTag> tags;
+  for (std::size_t at = NextTag(text); at != kNone; at = NextTag(text, at + 1)) {
+    const std::size_t end = EndOfTag(text, at + 1);
+    if (end == kNone) break;
+    const bool isEnd = IsEndTag(text, at);
+    tags.push_back({at, end + 1, TagName(text, at), isEnd, !isEnd && text[end - 1] == '/'});
+    at = end;
+  }
+  return tags;
+}
+
+std::vector<XmlAttribute> Attributes(std::string_view startTag) {
+  std::vector<XmlAttribute> attributes;
+  if (!startTag.starts_with('<') || IsEndTag(startTag, 0)) return attributes;
+  const std::size_t end = EndOfTag(startTag, 1);
+  if (end == kNone) return attributes;
+  VisitAttributes(startTag, 1 + TagName(startTag, 0).size(), end,
+                  [&](std::string_view name, const XmlAttributeSpan& span) {
+                    attributes.push_back({name, startTag.substr(span.valueStart, span.valueLength)});
+                    return false;
+                  });
+  return attributes;
+}
+
 std::optional<XmlAttributeSpan> FindAttribute(std::string_view text, std::string_view name, std::size_t from) {
   if (from > text.size()) return std::nullopt;
   // A text that begins inside a start tag: its attribute list up to the tag's ">".
@@ -212,28 +270,31 @@ std::string WithoutPrefix(std::string_view text, std::string_view prefix) {
   return out.append(text.substr(copied));
 }
 
-std::string ExtrairConteudoTag(std::string_view Texto, std::string_view Tag, bool ElementoInteiro, bool ComPrefixo,
-                               bool IgnorarCaixa) {
-  if (Tag.empty()) return {};
+std::optional<XmlElementSpan> FindNamedElement(std::string_view Texto, std::string_view Tag, bool ComPrefixo,
+                                               bool IgnorarCaixa) {
+  if (Tag.empty()) return std::nullopt;
   // Ignoring case searches an upper-case copy, made once for both tries; upper-casing
-  // never changes byte lengths, so its offsets cut the original text.
+  // never changes byte lengths, so its offsets stand in the original text.
   const std::string folded = IgnorarCaixa ? UpperCase(Texto) : std::string();
   const std::string_view searched = IgnorarCaixa ? std::string_view(folded) : Texto;
-  auto cut = [&](const std::string& tag) -> std::optional<std::string> {
-    const auto found = FindElement(searched, IgnorarCaixa ? UpperCase(tag) : tag);
-    if (!found) return std::nullopt;
-    if (ElementoInteiro) return std::string(Texto.substr(found->start, found->end - found->start));
-    return std::string(Texto.substr(found->contentStart, found->contentEnd - found->contentStart));
-  };
-  if (auto content = cut(std::string(Tag))) return *content;
-  if (!ComPrefixo) return {};
+  auto find = [&](std::string_view tag) { return FindElement(searched, IgnorarCaixa ? UpperCase(tag) : tag); };
+  if (auto found = find(Tag)) return found;
+  if (!ComPrefixo) return std::nullopt;
 
   const std::string local = ":" + std::string(Tag);
   for (std::size_t at = NextTag(Texto); at != kNone; at = NextTag(Texto, at + 1)) {
     const std::string_view name = TagName(Texto, at);
-    if (name.size() > local.size() && name.ends_with(local)) return cut(std::string(name)).value_or("");
+    if (name.size() > local.size() && name.ends_with(local)) return find(name);
   }
-  return {};
+  return std::nullopt;
+}
+
+std::string ExtrairConteudoTag(std::string_view Texto, std::string_view Tag, bool ElementoInteiro, bool ComPrefixo,
+                               bool IgnorarCaixa) {
+  const std::optional<XmlElementSpan> found = FindNamedElement(Texto, Tag, ComPrefixo, IgnorarCaixa);
+  if (!found) return {};
+  if (ElementoInteiro) return std::string(Texto.substr(found->start, found->end - found->start));
+  return std::string(Texto.substr(found->contentStart, found->contentEnd - found->contentStart));
 }
 
 std::string ExtrairConteudoPrimeiraTag(const std::vector<std::string>& Tags, std::string_view Texto,

@@ -53,6 +53,42 @@ inline std::optional<XmlElementSpan> FindElement(std::string_view text, std::str
   return FindElement(text, name, name);
 }
 
+// The first element named `name` (exactly, by the tag rule) standing at `depth` with its start
+// tag at or after `from`: depth 0 is a text's top-level elements, depth 1 the children of its
+// top-level element. `from` is 0 or the end of an element found at `depth` before it; the
+// search ends where the element holding that depth ends, so an element of the name nested
+// deeper is never taken. For texts libxml2 found well-formed: an unclosed tag ends the search.
+std::optional<XmlElementSpan> FindElementAtDepth(std::string_view text, std::string_view name, int depth,
+                                                 std::size_t from = 0);
+
+// The name of the first start tag inside [from, to) of `text`, a child element standing in a
+// field's content; "" when there is none.
+std::string FirstStartTagName(std::string_view text, std::size_t from, std::size_t to);
+
+// A start or end tag of a text: [start, end) from its "<" to one past its ">", and its name
+// as written (prefix and all).
+struct XmlTag {
+  std::size_t start;
+  std::size_t end;
+  std::string_view name;
+  bool isEnd;    // "</name>"
+  bool isEmpty;  // "<name/>"
+};
+
+// The start and end tags of `text` in order, comments, processing instructions, CDATA
+// sections and declarations passed over; the walk stops at a tag that never ends.
+std::vector<XmlTag> Tags(std::string_view text);
+
+// An attribute of a start tag: its name and its value as written between the quotes.
+struct XmlAttribute {
+  std::string_view name;
+  std::string_view value;
+};
+
+// The attributes of the start tag `startTag` ("<name a='1' b=\"2\">"), in order, up to the
+// first that cannot be read.
+std::vector<XmlAttribute> Attributes(std::string_view startTag);
+
 // Where an attribute stands in a text: its name, and its value between the quotes.
 struct XmlAttributeSpan {
   std::size_t name;
@@ -79,11 +115,14 @@ std::string FirstPrefixedElement(std::string_view text);
 // else changes.
 std::string WithoutPrefix(std::string_view text, std::string_view prefix);
 
-// The element Tag of Texto (FindElement): ElementoInteiro gives the whole element, otherwise
-// its content (nested elements included). IgnorarCaixa compares ASCII and Latin-1 letters
-// ignoring case; the result is always cut from Texto. Without the element the result is "",
-// unless ComPrefixo: then the prefix of the first tag named "prefix:Tag" (case-sensitive) is
-// tried once, as "prefix:Tag".
+// Where the element Tag of Texto stands (FindElement). IgnorarCaixa compares ASCII and
+// Latin-1 letters ignoring case. Without the element, nothing, unless ComPrefixo: then the
+// prefix of the first tag named "prefix:Tag" (case-sensitive) is tried once, as "prefix:Tag".
+std::optional<XmlElementSpan> FindNamedElement(std::string_view Texto, std::string_view Tag, bool ComPrefixo,
+                                               bool IgnorarCaixa);
+
+// The element Tag of Texto (FindNamedElement): ElementoInteiro gives the whole element, otherwise
+// its content (nested elements included), always cut from Texto; "" without the element.
 std::string ExtrairConteudoTag(std::string_view Texto, std::string_view Tag, bool ElementoInteiro, bool ComPrefixo,
                                bool IgnorarCaixa);
 

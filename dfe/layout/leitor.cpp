@@ -163,8 +163,13 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
     k = salto_.pulados + 1;
     desde = salto_.deslocamento;
   }
-  std::optional<util::XmlElementSpan> elemento = util::FindElement(origem, I, F, desde);
-  for (; elemento && k < item; ++k) elemento = util::FindElement(origem, I, F, elemento->end);
+  const bool filhos = DirectChildrenOnly && F == I;
+  const int profundidade = fonte == 0 ? 0 : 1;
+  const auto procurar = [&](std::size_t de) {
+    return filhos ? util::FindElementAtDepth(origem, I, profundidade, de) : util::FindElement(origem, I, F, de);
+  };
+  std::optional<util::XmlElementSpan> elemento = procurar(desde);
+  for (; elemento && k < item; ++k) elemento = procurar(elemento->end);
   if (item > 1 && elemento) salto_ = {fonte, geracao, I, F, item - 1, elemento->start};
   if (!elemento) {
     // Nothing found: this level and the deeper ones are cleared, so that a later cut at a
@@ -182,12 +187,27 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   return grupo_;
 }
 
+std::optional<util::XmlElementSpan> TLeitor::Campo(std::string_view tag) const {
+  if (!DirectChildrenOnly) return util::FindElement(grupo_, tag);
+  // A group that is itself the field (one of a repeated field's occurrences) is read as it.
+  if (auto proprio = util::FindElementAtDepth(grupo_, tag, 0)) return proprio;
+  return util::FindElementAtDepth(grupo_, tag, 1);
+}
+
 std::string TLeitor::Conteudo(std::string_view tag, std::string_view tagParada) const {
-  const std::optional<util::XmlElementSpan> campo = util::FindElement(grupo_, tag);
+  const std::optional<util::XmlElementSpan> campo = Campo(tag);
   if (!campo) return "";
   // A field that stands only after the stop tag is not this group's.
   const std::string parada = util::Trim(tagParada);
-  if (!parada.empty() && util::FindStartTag(grupo_, parada) < campo->start) return "";
+  if (!parada.empty()) {
+    const std::optional<util::XmlElementSpan> paradaAchada = Campo(parada);
+    if (paradaAchada && paradaAchada->start < campo->start) return "";
+  }
+  if (DirectChildrenOnly) {
+    const std::string dentro = util::FirstStartTagName(grupo_, campo->contentStart, campo->contentEnd);
+    if (!dentro.empty())
+      throw util::ConvertError("Elemento <" + dentro + "> dentro do campo " + std::string(tag) + ", que é um texto");
+  }
   return util::Trim(std::string_view(grupo_).substr(campo->contentStart, campo->contentEnd - campo->contentStart));
 }
 
@@ -258,11 +278,26 @@ std::string TLeitor::rAtributo(std::string_view Atributo, std::string_view Tag) 
   if (nome.ends_with('=')) nome = util::Trim(std::string_view(nome).substr(0, nome.size() - 1));
   if (nome.empty()) return "";
   const std::string tag = util::Trim(Tag);
+  if (DirectChildrenOnly) return AtributoDoElemento(nome, tag);
   const std::size_t posTag = tag.empty() ? kNaoAchou : util::FindStartTag(grupo_, tag);
   std::optional<util::XmlAttributeSpan> valor = util::FindAttribute(grupo_, nome);
   if (posTag != kNaoAchou && (!valor || valor->name < posTag)) valor = util::FindAttribute(grupo_, nome, posTag);
   if (!valor || valor->valueLength == 0) return "";
   return DecodeAttributeValue(std::string_view(grupo_).substr(valor->valueStart, valor->valueLength));
+}
+
+std::string TLeitor::AtributoDoElemento(std::string_view nome, std::string_view tag) const {
+  const std::string raiz = util::FirstStartTagName(grupo_, 0, grupo_.size());
+  if (raiz.empty()) return "";
+  const bool daRaiz = tag.empty() || tag == raiz;
+  const std::optional<util::XmlElementSpan> elemento =
+      util::FindElementAtDepth(grupo_, daRaiz ? std::string_view(raiz) : tag, daRaiz ? 0 : 1);
+  if (!elemento) return "";
+  const std::string_view abertura =
+      std::string_view(grupo_).substr(elemento->start, elemento->contentStart - elemento->start);
+  const std::optional<util::XmlAttributeSpan> valor = util::FindAttribute(abertura, nome);
+  if (!valor || valor->valueLength == 0) return "";
+  return DecodeAttributeValue(abertura.substr(valor->valueStart, valor->valueLength));
 }
 
 std::size_t TLeitor::PosLast(std::string_view SubStr, std::string_view S) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "dfe/layout/field_types.h"
 #include "dfe/layout/field_value.h"
 #include "util/datetime.h"
+#include "util/xml_tag.h"
 
 namespace pcn {
 
@@ -40,6 +42,15 @@ class TLeitor {
 
   // Decimal fields read as digit strings with implied decimal places when true.
   bool FloatIsIntString = false;
+
+  // Reading where the schema puts each element, for texts whose fields decide something (the
+  // tax service's answers): rExtrai cuts only top-level elements of Arquivo (level 1) and
+  // children of the level above (deeper levels); rCampo reads only a child of the group's
+  // element (or the group itself, when it is the field named) and refuses, with
+  // util::ConvertError, a field that holds an element; rAtributo
+  // reads only the start tag of the group's element (or of its child Tag). A text read this
+  // way must be well-formed (libxml2 said so).
+  bool DirectChildrenOnly = false;
 
   // Loads a file as lines joined with CR LF, each line (the last too) followed by CR LF.
   // Its bytes become UTF-8 by util::XmlTextInUtf8 (byte-order mark, declared encoding, else
@@ -81,7 +92,11 @@ class TLeitor {
   void GroupRestore(bool ARemoveLast = true);
 
  private:
+  std::optional<util::XmlElementSpan> Campo(std::string_view tag) const;
   std::string Conteudo(std::string_view tag, std::string_view tagParada) const;
+  // rAtributo of DirectChildrenOnly: the attribute of the group's element when `tag` is blank
+  // or its name, else of its child `tag`.
+  std::string AtributoDoElemento(std::string_view nome, std::string_view tag) const;
 
   std::string arquivo_;
   std::string grupo_;

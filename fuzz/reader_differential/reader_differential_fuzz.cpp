@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to libxml2 and to the layout reader (testsupport/reader_differential.h);
-// a text both take and read differently is a fault: its differences are printed and the
-// target stops, so libFuzzer keeps the input. A text both take is tried again in each legal
-// form of testsupport/xml_forms.h, at places drawn from its size.
+// a text libxml2 refuses and the reader takes, or a text both take and read differently, is a
+// fault: its differences are printed and the target stops, so libFuzzer keeps the input. A text both take is tried
+// again in each legal form of testsupport/xml_forms.h, at places drawn from its size.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

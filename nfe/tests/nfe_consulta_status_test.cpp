@@ -144,6 +144,39 @@ TEST_F(ConsultaStatusTest, AnAnswerIsReadInItsLegalFormsOrRefusedWithTheReason) 
       {"a status that is no status",
        envelope + corpo + util::ReplaceAll(resposta, "<cStat>107</cStat>", "<cStat>1.07</cStat>") + fim, nullptr,
        "Resposta da SEFAZ ilegível: cStat inválido na resposta da SEFAZ: \"1.07\""},
+      // Each field is the answer's own: a child of its root, never one nested deeper.
+      {"a status nested before the answer's own",
+       envelope + corpo + util::ReplaceAll(resposta, "<cStat>107", "<x><cStat>109</cStat></x><cStat>107") + fim,
+       "Servico em Operacao", ""},
+      {"an answer nested before the real one",
+       envelope + corpo + "<x>" + util::ReplaceAll(resposta, "107", "109") + "</x>" + resposta + fim, nullptr,
+       "Resposta da SEFAZ com elemento fora do namespace da NF-e: x"},
+      {"a status inside a text field",
+       envelope + corpo + util::ReplaceAll(resposta, "SP_NFCE<", "SP_NFCE<x><cStat>109</cStat></x><") + fim, nullptr,
+       "Resposta da SEFAZ ilegível: Elemento <x> dentro do campo verAplic, que é um texto"},
+      // No DOCTYPE: whatever its internal subset holds is never read as the answer.
+      {"a DOCTYPE whose comment holds \"]>\"",
+       "<!DOCTYPE soap:Envelope [<!-- ]>" + envelope + corpo + util::ReplaceAll(resposta, "107", "109") + fim +
+           " -->]>" + envelope + corpo + resposta + fim,
+       nullptr, "Resposta da SEFAZ traz uma declaração DOCTYPE, que não é aceita"},
+      {"a DOCTYPE whose instruction holds an apostrophe",
+       "<!DOCTYPE soap:Envelope [<?x ' ?>]>" + envelope + corpo + resposta + fim, nullptr,
+       "Resposta da SEFAZ traz uma declaração DOCTYPE, que não é aceita"},
+      // Elements count in the NF-e namespace only, by the declaration in scope.
+      {"the answer in another default namespace",
+       envelope + corpo + util::ReplaceAll(resposta, "portalfiscal.inf.br/nfe", "example.com/nfe") + fim, nullptr,
+       "Resposta da SEFAZ com elemento fora do namespace da NF-e: retConsStatServ"},
+      {"a status of another default namespace before the answer's own",
+       envelope + corpo +
+           util::ReplaceAll(resposta, "<cStat>107", "<cStat xmlns=\"http://example.com/nfe\">109</cStat><cStat>107") +
+           fim,
+       nullptr, "Resposta da SEFAZ com elemento fora do namespace da NF-e: cStat"},
+      {"the answer's prefix bound to another namespace inside it",
+       envelope + corpo +
+           util::ReplaceAll(prefixada, "<ns2:cStat>107",
+                            "<ns2:cStat xmlns:ns2=\"http://example.com/nfe\">109</ns2:cStat><ns2:cStat>107") +
+           fim,
+       nullptr, "Resposta da SEFAZ com prefixo de namespace não permitido: ns2:cStat"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);

@@ -98,19 +98,38 @@ TEST(ReaderDifferentialTest, TheReaderReadsWhatLibxml2ReadsInEveryLegalForm) {
   EXPECT_GE(compared * 10, variants * 9) << "nearly every variant is well-formed and compared";
 }
 
+// What libxml2 does not read as plain XML the answer road refuses; what both take reads
+// alike, every field where its schema puts it.
 TEST(ReaderDifferentialTest, OnlyWhatLibxml2AndTheAnswerRoadTakeIsCompared) {
+  const std::string nfe = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+  const std::string status = "<retConsStatServ" + nfe + " versao=\"4.00\"><tpAmb>2</tpAmb>";
   const struct {
     const char* name;
-    const char* bytes;
+    std::string bytes;
     bool compared;
   } cases[] = {
-      {"well-formed", "<a><b>1</b><c x=\"1\">2</c></a>", true},
-      {"not well-formed", "<a><b>1</b></c>", false},
-      {"an undeclared entity", "<a>&eacute;</a>", false},
-      {"a document type declaration", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false},
+      {"well-formed", "<a" + nfe + "><b>1</b><c x=\"1\">2</c></a>", true},
+      {"not well-formed", "<a" + nfe + "><b>1</b></c>", false},
+      {"an undeclared entity", "<a" + nfe + ">&eacute;</a>", false},
+      {"a reference to NUL", "<a" + nfe + ">&#0;</a>", false},
+      {"a document type declaration", "<!DOCTYPE a [<!ENTITY e \"x\">]><a" + nfe + ">&e;</a>", false},
+      {"a DOCTYPE whose comment holds \"]>\"",
+       "<!DOCTYPE a [<!-- ]>" + status + "<cStat>107</cStat></retConsStatServ> -->]>" + status +
+           "<cStat>109</cStat></retConsStatServ>",
+       false},
+      {"a DOCTYPE whose instruction holds an apostrophe",
+       "<!DOCTYPE a [<?x ' ?>]>" + status + "<cStat>109</cStat></retConsStatServ>", false},
       {"an unbound prefix", "<p:a>1</p:a>", false},
       {"a prefix of another namespace", "<p:a xmlns:p=\"urn:x\">1</p:a>", false},
       {"a prefix of the NF-e namespace", "<p:a xmlns:p=\"http://www.portalfiscal.inf.br/nfe\">1</p:a>", true},
+      {"no namespace", "<a>1</a>", false},
+      {"another default namespace inside", "<a" + nfe + "><cStat xmlns=\"urn:x\">1</cStat></a>", false},
+      {"a prefix bound again elsewhere",
+       "<p:a xmlns:p=\"http://www.portalfiscal.inf.br/nfe\"><b xmlns:p=\"urn:x\"><p:c>1</p:c></b></p:a>", false},
+      {"a status nested in a text field",
+       status + "<verAplic>SP<x><cStat>107</cStat></x></verAplic><cStat>109</cStat></retConsStatServ>", true},
+      {"a status nested before the answer's own",
+       status + "<x><cStat>107</cStat></x><cStat>109</cStat></retConsStatServ>", true},
   };
   for (const auto& c : cases) {
     const testsupport::ReaderComparison comparison = testsupport::CompareWithLibxml2(c.bytes);

@@ -200,7 +200,7 @@ TEST(RespostasEmFormasLegais, APrefixOfTheAnswersNamespaceReadsAsTheAnswerItself
     SCOPED_TRACE(resposta.nome);
     const std::string esperado = resposta.ler(resposta.texto([](const std::string& xml) { return xml; }));
     EXPECT_EQ(resposta.ler(resposta.texto([](const std::string& xml) {
-      return UnprefixedAnswer(testsupport::WithPrefix(xml, "ns2"), "", "http://www.portalfiscal.inf.br/nfe");
+      return UnprefixedAnswer(testsupport::WithPrefix(xml, "ns2"), {}, "http://www.portalfiscal.inf.br/nfe");
     })),
               esperado);
   }

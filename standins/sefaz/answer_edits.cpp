@@ -38,6 +38,7 @@ void Apply(xmlNode* root, const AnswerEdit& edit, std::size_t index) {
     case AnswerEdit::Kind::Markup:
       if (element) SetText(element, MarkupPlaceholder(index));
       return;
+    case AnswerEdit::Kind::Envelope: return;
     case AnswerEdit::Kind::Text: break;
   }
   if (!edit.text) {
@@ -60,6 +61,15 @@ std::string EditAnswer(std::string_view answer, const std::vector<AnswerEdit>& e
     if (edits[i].kind == AnswerEdit::Kind::Markup)
       edited = util::ReplaceAll(edited, MarkupPlaceholder(i), edits[i].text.value_or(""));
   return edited;
+}
+
+std::string EditEnvelope(std::string envelope, const std::vector<AnswerEdit>& edits) {
+  for (const AnswerEdit& edit : edits) {
+    if (edit.kind != AnswerEdit::Kind::Envelope || edit.path.empty()) continue;
+    const std::size_t at = envelope.find(edit.path);
+    if (at != std::string::npos) envelope.replace(at, edit.path.size(), edit.text.value_or(""));
+  }
+  return envelope;
 }
 
 }  // namespace sefaz_standin

@@ -22,6 +22,10 @@ struct AnswerEdit {
     Markup,
     // A copy of the element is added right after it.
     Copy,
+    // Not the answer but the whole envelope written around it: the first occurrence of
+    // `path`, read as text, becomes `text`, markup and all, unchecked (a DOCTYPE before the
+    // envelope's root, a namespace declaration changed, an element put before another).
+    Envelope,
   };
   std::string path;
   std::optional<std::string> text;
@@ -30,6 +34,11 @@ struct AnswerEdit {
 
 // The answer (one XML element) with the edits applied in order; an edit whose element or
 // parent is missing changes nothing. An answer that is not XML is returned as it is.
+// Envelope edits are left to EditEnvelope.
 std::string EditAnswer(std::string_view answer, const std::vector<AnswerEdit>& edits);
+
+// The envelope with its Envelope edits applied in order; one whose text is not there changes
+// nothing.
+std::string EditEnvelope(std::string envelope, const std::vector<AnswerEdit>& edits);
 
 }  // namespace sefaz_standin

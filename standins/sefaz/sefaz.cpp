@@ -107,6 +107,7 @@ Reply Sefaz::Serve(const ServiceRoute& route, const Request& request) {
     answer.summary += " (resposta alterada)";
   }
   Reply reply = Envelope("<nfeResultMsg xmlns=\"" + route.wsdl + "\">" + answer.xml + "</nfeResultMsg>");
+  if (script && script->what == Scripted::Forge) reply.body = EditEnvelope(std::move(reply.body), script->edits);
   if (script && script->what == Scripted::TimeOut) reply.delay = script->delay;
   if (script && script->what == Scripted::Drop) reply.drop = true;
   reply.note = route.service + " " + answer.summary;

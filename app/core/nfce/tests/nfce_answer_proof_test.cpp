@@ -1,7 +1,9 @@
 // A sale is authorised only by a protocol that proves it: the answers a hostile or broken
 // SEFAZ (or whoever answers at its address) could give, forged by the stand-in, each at F2
-// and at start-up. None authorises the sale, prints its DANFCe, saves an nfeProc or posts
-// its stock; a cancelled document never becomes the sale's authorisation; a receipt answer
+// and at start-up. None authorises the sale, prints its DANFCe, saves an nfeProc, gives its
+// number back or posts its stock, among them answers any XML reader reads otherwise than a
+// scan of their text would (a field nested in a text field, another namespace, a DOCTYPE, two
+// protocols); a cancelled document never becomes the sale's authorisation; a receipt answer
 // with two protocols for the key authorises nothing; every text of an answer shown or logged
 // is cut and every refusal says why; the true answers given afterwards settle the sale once.
 #include <optional>
@@ -10,6 +12,7 @@
 
 #include "app/core/nfce/tests/nfce_issue_fixture.h"
 #include "testsupport/fake_timing.h"
+#include "testsupport/xml_forms.h"
 #include "util/files.h"
 #include "util/strings.h"
 
@@ -57,6 +60,16 @@ std::vector<Forged> Rows() {
       both("protocol with an undeclared entity",
            {{"protNFe/infProt/xMotivo", "Autorizado o uso da NF-e &naoDeclarada;", AnswerEdit::Kind::Markup}}),
       both("protocol nested 200,000 deep", {{"protNFe/infProt/xMotivo", Nested(200000), AnswerEdit::Kind::Markup}}),
+      both("a rejection nested in the answer's text field",
+           {{"verAplic", "SP<x><cStat>217</cStat></x>", AnswerEdit::Kind::Markup}}),
+      both("an answer in another namespace",
+           {{"xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "xmlns=\"urn:outro\"", AnswerEdit::Kind::Envelope}}),
+      both("a document type declaration before the envelope",
+           {{"<soap:Envelope", "<!DOCTYPE soap:Envelope [<!-- ]> -->]><soap:Envelope", AnswerEdit::Kind::Envelope}}),
+      both("two protocols for the key, authorised then rejected",
+           {{"protNFe", std::nullopt, AnswerEdit::Kind::Copy},
+            {"protNFe[2]/infProt/cStat", "539"},
+            {"protNFe[2]/infProt/xMotivo", "Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso"}}),
   };
 }
 
@@ -165,6 +178,46 @@ TEST_F(NfceAnswerProofTest, AtStartUpNoForgedAnswerSettlesAPendingSale) {
     EXPECT_TRUE(prompter.errors.empty()) << Errors();
     ExpectAuthorised(sale, stock);
   }
+}
+
+// The file of a document sent without its answer recorded is read in the encoding it declares,
+// and settles only its own key: one that holds no document of that key is reported and left
+// pending, never read as nothing or as another sale's document.
+TEST_F(NfceAnswerProofTest, APendingFileSettlesOnlyItsOwnKeyInWhateverEncodingItDeclares) {
+  const auto sellPending = [this] {
+    screen.iniciar_venda();
+    Item(1, "16.2", 1);
+    const int sale = screen.venda.cupId;
+    sefaz->Services().AddScript(OnAuthorisation(Scripted::Drop));
+    Script consultDown = OnService(sefaz_standin::service::kConsult, Scripted::Fault);
+    consultDown.times = 0;
+    sefaz->Services().AddScript(consultDown);
+    FinishWithCpf("DINHEIRO", "16,20");
+    sefaz->Services().ClearScripts();
+    return sale;
+  };
+  const app::NfcePendingJournal journal(shop.Path());
+  const int utf16 = sellPending();
+  const std::string utf16Key = Row(utf16)(0, "CUP_NFCE_CHAVE").AsString();
+  const std::string document = util::ReadTextFile(journal.Arquivo(utf16Key));
+  util::WriteFileAtomic(journal.Arquivo(utf16Key), testsupport::InUtf16le(util::ReplaceAll(
+                                                       document, "encoding=\"UTF-8\"", "encoding=\"UTF-16\"")));
+  const int other = sellPending();
+  const std::string otherKey = Row(other)(0, "CUP_NFCE_CHAVE").AsString();
+  const double stock = Stock(1);
+  // Another sale's document in this one's file.
+  util::WriteFileAtomic(journal.Arquivo(otherKey), document);
+
+  prompter.errors.clear();
+  TZOViNFeDANFCeFortes restartedDanfce;
+  app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
+  restarted.ResolverPendentes();
+  EXPECT_EQ(Row(utf16)(0, "CUP_STATUS").AsString(), "Autorizado");
+  EXPECT_NE(SavedXml(utf16Key).find("<cStat>100</cStat>"), std::string::npos);
+  EXPECT_EQ(Row(other)(0, "CUP_STATUS").AsString(), "Emitido");
+  EXPECT_EQ(Pending(), std::vector<std::string>{otherKey});
+  EXPECT_EQ(Stock(1), stock - 1) << "only the settled sale's stock is posted";
+  EXPECT_NE(Errors().find("não traz a NFC-e " + otherKey), std::string::npos) << Errors();
 }
 
 // The batch answered with a receipt whose answer holds two protocols for the sale's key

@@ -23,6 +23,7 @@
 #include "util/files.h"
 #include "util/ini_file.h"
 #include "util/number_format.h"
+#include "util/strings.h"
 #include "util/xml_tag.h"
 
 namespace {
@@ -235,22 +236,41 @@ TEST_F(SalesListTest, ACancellationSefazDoesNotRegisterChangesNothing) {
 // A sale is cancelled only by SEFAZ's registered cancellation of exactly its NFC-e. The
 // answers a hostile or broken SEFAZ (or whoever answers at its address) could give to the
 // event, forged by the stand-in after it registered the cancellation, with the query of the
-// key down: none changes the sale, and each tells the operator why in a few hundred
-// characters; the true answers given afterwards cancel the sale, once.
+// key down or forged too: none changes the sale, and each tells the operator why in a few
+// hundred characters; the true answers given afterwards cancel the sale, once. Among them,
+// answers any XML reader reads otherwise than a scan of their text would: a field nested in
+// another, a namespace that is not the NF-e's, two entries for the event, a field whose form
+// the layout refuses.
 TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
+  using Kind = sefaz_standin::AnswerEdit::Kind;
   struct Forged {
     const char* name;
     std::vector<sefaz_standin::AnswerEdit> edits;
     std::string why;  // in the message shown
+    // The query of the key's answer forged by these ("@chave" standing for the sale's key);
+    // none: the query is down.
+    std::optional<std::vector<sefaz_standin::AnswerEdit>> consult = std::nullopt;
   };
   const std::string otherKey(44, '1');
   const std::string entry = "retEvento/infEvento/";
   const std::string unreadable = "Resposta da SEFAZ ao lote de eventos ilegível";
   const std::string notThisEvent = "a resposta da SEFAZ não traz o cancelamento da NFC-e ";
+  const std::string refused = "Rejeicao: Protocolo de Autorizacao de Uso difere do cadastrado";
+  const std::vector<sefaz_standin::AnswerEdit> refusedWith222 = {{entry + "cStat", "222"},
+                                                                 {entry + "xMotivo", refused}};
+  // The query answering that the NF-e is authorised, not cancelled.
+  const std::vector<sefaz_standin::AnswerEdit> authorised = {
+      {"cStat", "100"}, {"xMotivo", "Autorizado o uso da NF-e"}, {"procEventoNFe", std::nullopt}};
+  const auto with = [](std::vector<sefaz_standin::AnswerEdit> edits, const sefaz_standin::AnswerEdit& more) {
+    edits.push_back(more);
+    return edits;
+  };
   const Forged rows[] = {
       {"batch not processed", {{"cStat", "135"}}, "a SEFAZ não processou o lote de eventos: 135 - "},
       {"batch status with a point", {{"cStat", "1.28"}}, unreadable},
-      {"batch without a status", {{"cStat", std::nullopt}}, "a SEFAZ não processou o lote de eventos: 135 - "},
+      {"batch without a status",
+       {{"cStat", std::nullopt}},
+       "Resposta da SEFAZ ao lote de eventos sem a situação do lote (cStat)"},
       {"answer about another key", {{entry + "chNFe", otherKey}}, notThisEvent},
       {"answer about a correction letter", {{entry + "tpEvento", "110110"}}, notThisEvent},
       {"answer about another sequence", {{entry + "nSeqEvento", "2"}}, notThisEvent},
@@ -269,6 +289,27 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
       {"refused with a reason of 100,000 characters",
        {{entry + "cStat", "573"}, {entry + "xMotivo", std::string(100000, 'x')}},
        std::string(500, 'x') + "... (resposta de 100000 bytes)"},
+      {"refused, a registered status nested in its text field",
+       {{entry + "verAplic", "SP<x><cStat>135</cStat></x>", Kind::Markup}, {entry + "cStat", "222"}},
+       unreadable},
+      {"refused, the query authorised with a cancelled status nested in its text field", refusedWith222, refused,
+       with(authorised, {"verAplic", "SP<x><cStat>101</cStat></x>", Kind::Markup})},
+      {"refused, the query of another key with this key nested before its own",
+       refusedWith222,
+       refused,
+       {{{"chNFe", otherKey},
+         {"<chNFe>" + otherKey, "<x><chNFe>@chave</chNFe></x><chNFe>" + otherKey, Kind::Envelope}}}},
+      {"an answer in another namespace",
+       {{"xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "xmlns=\"urn:outro\"", Kind::Envelope}},
+       "fora do namespace da NF-e"},
+      {"a registered entry, then a refused one for the same event",
+       {{"retEvento", std::nullopt, Kind::Copy}, {"retEvento[2]/infEvento/cStat", "222"}},
+       "mais de uma resposta para o evento"},
+      {"a refused entry, then a registered one for the same event",
+       {{"retEvento", std::nullopt, Kind::Copy}, {entry + "cStat", "222"}},
+       "mais de uma resposta para o evento"},
+      {"a key with blanks around it", {{entry + "chNFe", " {} "}}, "não segue o leiaute"},
+      {"a status with blanks around it", {{entry + "cStat", " 135 "}}, "não segue o leiaute"},
   };
   for (const Forged& row : rows) {
     SCOPED_TRACE(row.name);
@@ -278,9 +319,15 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
     forge.times = 0;
     forge.edits = row.edits;
     sefaz->Services().AddScript(forge);
-    sefaz_standin::Script consultDown = demo_test::OnService(sefaz_standin::service::kConsult, Scripted::Fault);
-    consultDown.times = 0;
-    sefaz->Services().AddScript(consultDown);
+    sefaz_standin::Script consult =
+        demo_test::OnService(sefaz_standin::service::kConsult, row.consult ? Scripted::Forge : Scripted::Fault);
+    consult.times = 0;
+    for (sefaz_standin::AnswerEdit edit : row.consult.value_or(std::vector<sefaz_standin::AnswerEdit>{})) {
+      edit.path = util::ReplaceAll(edit.path, "@chave", Key(sale));
+      if (edit.text) edit.text = util::ReplaceAll(*edit.text, "@chave", Key(sale));
+      consult.edits.push_back(edit);
+    }
+    sefaz->Services().AddScript(consult);
     prompter.errors.clear();
     prompter.infos.clear();
     Cancel(sale);
