@@ -54,8 +54,16 @@ std::optional<FrameSpan> FixedFrame(std::string_view text, const ScaleFraming& f
   const std::size_t size = std::max<std::size_t>((opened ? 1 : 0) + framing.length, 1);
   std::size_t begin = opened ? text.find_first_of(framing.opens) : text.find_first_not_of(kLineEnds);
   if (begin == kNone) return std::nullopt;
-  // An opening byte within a frame's length opens a new frame: the one before was a piece.
-  for (std::size_t next; opened && (next = text.find_first_of(framing.opens, begin + 1)) < begin + size;) begin = next;
+  if (opened) {
+    // An opening byte within a frame's length opens a new frame: the one before was a piece.
+    for (std::size_t next; (next = text.find_first_of(framing.opens, begin + 1)) < begin + size;) begin = next;
+  } else {
+    // A line end within a frame's length ends a piece: the frame begins after it.
+    for (std::size_t end; (end = text.find_first_of(kLineEnds, begin)) < begin + size;) {
+      begin = text.find_first_not_of(kLineEnds, end);
+      if (begin == kNone) return std::nullopt;
+    }
+  }
   if (text.size() - begin < size) return std::nullopt;
   return FrameSpan{begin, begin + size};
 }

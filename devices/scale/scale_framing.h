@@ -19,7 +19,8 @@ struct ScaleFraming {
   // The closings that end a frame: 2 for an answer of two lines.
   int closings = 1;
   // Without closing bytes: a frame is whole at this many bytes after its opening byte (from
-  // its first byte when none opens it). Line ends (CR, LF) never begin such a frame.
+  // its first byte when none opens it). Without an opening byte, a line end (CR, LF) before
+  // that ends a piece, and the frame begins after it.
   std::size_t length = 0;
 };
 

@@ -63,7 +63,7 @@ void TZOViBALLibratek::LeSerial(int timeOutMs) {
 
 TZOViBALLibratekWT3000IR::TZOViBALLibratekWT3000IR(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("Libratek WT3000IR");
-  SetFraming(FixedFraming(19));
+  SetFraming(LineFraming());
 }
 
 double TZOViBALLibratekWT3000IR::InterpretarRepostaPeso(const std::string& aResposta) {
