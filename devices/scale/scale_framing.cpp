@@ -42,9 +42,12 @@ std::optional<FrameSpan> ClosedFrame(std::string_view text, const ScaleFraming& 
     } else if (!aligned) {
       begin = kNone;
     }
-    if (begin != kNone && begin >= start) return FrameSpan{begin, closing + 1};
-    // A piece of a frame: whatever begins after its closing may be a frame.
-    start = closing + 1;
+    if (begin != kNone && begin >= start &&
+        (!framing.shape || framing.shape(text.substr(begin, closing + 1 - begin)))) {
+      return FrameSpan{begin, closing + 1};
+    }
+    // A piece of a frame: whatever begins after its first closing may be a frame.
+    start = (framing.opens.empty() ? text.find_first_of(framing.closes, start) : closing) + 1;
     aligned = true;
   }
 }
@@ -70,15 +73,18 @@ std::optional<FrameSpan> FixedFrame(std::string_view text, const ScaleFraming& f
 
 }  // namespace
 
-ScaleFraming ClosedFraming(std::string opens, std::string closes, int closings) {
+ScaleFraming ClosedFraming(std::string opens, std::string closes, int closings, FrameShape shape) {
   ScaleFraming framing;
   framing.opens = std::move(opens);
   framing.closes = std::move(closes);
   framing.closings = closings;
+  framing.shape = std::move(shape);
   return framing;
 }
 
-ScaleFraming LineFraming() { return ClosedFraming("", "\x03\r\n"); }
+ScaleFraming LineFraming(std::string opens, FrameShape shape) {
+  return ClosedFraming(std::move(opens), "\x03\r\n", 1, std::move(shape));
+}
 
 ScaleFraming FixedFraming(std::size_t length, std::string opens) {
   ScaleFraming framing;
