@@ -194,7 +194,7 @@ TEST_F(Scale, ReadingStylesAgainstASimulatedScale) {
       {"waiting: unstable until the deadline", balFilizola, ENQ, {S + "IIIII" + E}, -1},
       {"waiting: negative", balFilizola, ENQ, {S + "NNNNN" + E}, -2},
       {"waiting: overload", balFilizola, ENQ, {S + "SSSSS" + E}, -10},
-      {"waiting: garbage", balFilizola, ENQ, {"xyz\r"}, 0},
+      {"waiting: garbage", balFilizola, ENQ, {S + "xyz" + E}, 0},
       {"waiting: no frame", balFilizola, ENQ, {"xyz"}, -9},
       {"waiting: no answer", balFilizola, ENQ, {}, -9},
       {"five reads: stable", balToledo2180, ENQ, five("`01,500\r"), 1.5},
