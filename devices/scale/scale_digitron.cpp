@@ -21,7 +21,7 @@ double PesoDigitron(std::string_view campo) {
 
 TZOViBALDigitron::TZOViBALDigitron(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("Digitron");
-  SetFraming(LineFraming());
+  SetFraming(LineFraming(Char(kStx)));
 }
 
 double TZOViBALDigitron::InterpretarRepostaPeso(const std::string& aResposta) {

@@ -7,7 +7,7 @@
 
 namespace devices {
 
-// The first 10 characters, without a leading STX, cut before ETX.
+// A frame opens with STX: its first 10 characters, without the STX, cut before ETX.
 class TZOViBALDigitron : public TZOViBALClass {
  public:
   explicit TZOViBALDigitron(TZOViBAL* owner);

@@ -42,9 +42,12 @@ std::optional<FrameSpan> ClosedFrame(std::string_view text, const ScaleFraming& 
     } else if (!aligned) {
       begin = kNone;
     }
-    if (begin != kNone && begin >= start) return FrameSpan{begin, closing + 1};
-    // A piece of a frame: whatever begins after its closing may be a frame.
-    start = closing + 1;
+    if (begin != kNone && begin >= start &&
+        (!framing.shape || framing.shape(text.substr(begin, closing + 1 - begin)))) {
+      return FrameSpan{begin, closing + 1};
+    }
+    // A piece of a frame: whatever begins after its first closing may be a frame.
+    start = (framing.opens.empty() ? text.find_first_of(framing.closes, start) : closing) + 1;
     aligned = true;
   }
 }
@@ -54,23 +57,34 @@ std::optional<FrameSpan> FixedFrame(std::string_view text, const ScaleFraming& f
   const std::size_t size = std::max<std::size_t>((opened ? 1 : 0) + framing.length, 1);
   std::size_t begin = opened ? text.find_first_of(framing.opens) : text.find_first_not_of(kLineEnds);
   if (begin == kNone) return std::nullopt;
-  // An opening byte within a frame's length opens a new frame: the one before was a piece.
-  for (std::size_t next; opened && (next = text.find_first_of(framing.opens, begin + 1)) < begin + size;) begin = next;
+  if (opened) {
+    // An opening byte within a frame's length opens a new frame: the one before was a piece.
+    for (std::size_t next; (next = text.find_first_of(framing.opens, begin + 1)) < begin + size;) begin = next;
+  } else {
+    // A line end within a frame's length ends a piece: the frame begins after it.
+    for (std::size_t end; (end = text.find_first_of(kLineEnds, begin)) < begin + size;) {
+      begin = text.find_first_not_of(kLineEnds, end);
+      if (begin == kNone) return std::nullopt;
+    }
+  }
   if (text.size() - begin < size) return std::nullopt;
   return FrameSpan{begin, begin + size};
 }
 
 }  // namespace
 
-ScaleFraming ClosedFraming(std::string opens, std::string closes, int closings) {
+ScaleFraming ClosedFraming(std::string opens, std::string closes, int closings, FrameShape shape) {
   ScaleFraming framing;
   framing.opens = std::move(opens);
   framing.closes = std::move(closes);
   framing.closings = closings;
+  framing.shape = std::move(shape);
   return framing;
 }
 
-ScaleFraming LineFraming() { return ClosedFraming("", "\x03\r\n"); }
+ScaleFraming LineFraming(std::string opens, FrameShape shape) {
+  return ClosedFraming(std::move(opens), "\x03\r\n", 1, std::move(shape));
+}
 
 ScaleFraming FixedFraming(std::size_t length, std::string opens) {
   ScaleFraming framing;

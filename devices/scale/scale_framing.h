@@ -3,11 +3,16 @@
 // frames: a frame that has not reached its closing byte (or its fixed length) is a piece
 // still on its way, never a weight, however long the scale paused in the middle of it.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace devices {
+
+// Whether a frame found from its opening (or first) byte up to its closing byte, both
+// included, has the whole shape of the model's frames.
+using FrameShape = std::function<bool(std::string_view frame)>;
 
 struct ScaleFraming {
   // Any of these bytes opens a frame, which begins at the last one before its end; bytes
@@ -18,17 +23,23 @@ struct ScaleFraming {
   std::string closes;
   // The closings that end a frame: 2 for an answer of two lines.
   int closings = 1;
+  // With closing bytes: a frame without this shape (a sign, a marker, its length...) is a
+  // piece, such as the end of a frame the scale was sending before the request, and what
+  // follows its first closing may be a frame. Empty: every frame is whole.
+  FrameShape shape;
   // Without closing bytes: a frame is whole at this many bytes after its opening byte (from
-  // its first byte when none opens it). Line ends (CR, LF) never begin such a frame.
+  // its first byte when none opens it). Without an opening byte, a line end (CR, LF) before
+  // that ends a piece, and the frame begins after it.
   std::size_t length = 0;
 };
 
-// Frames that begin at one of `opens` (where the previous one ended when empty) and end at
-// the `closings`-th run of `closes`.
-ScaleFraming ClosedFraming(std::string opens, std::string closes, int closings = 1);
+// Frames that begin at one of `opens` (where the previous one ended when empty), end at the
+// `closings`-th run of `closes` and have `shape`.
+ScaleFraming ClosedFraming(std::string opens, std::string closes, int closings = 1, FrameShape shape = {});
 // The framing of the models whose answer is a line, or a text closed by ETX: a frame ends at
-// ETX, CR or LF.
-ScaleFraming LineFraming();
+// ETX, CR or LF; it begins at one of `opens` (after the previous one when empty) and has
+// `shape`.
+ScaleFraming LineFraming(std::string opens = "", FrameShape shape = {});
 // Frames of `length` bytes after one of `opens` (from their first byte when empty).
 ScaleFraming FixedFraming(std::size_t length, std::string opens = "");
 

@@ -27,6 +27,12 @@ double PesoPorEstado(std::string_view resposta, std::string_view campo) {
   return 0;
 }
 
+// A WT3000IR frame begins with its state: the end of one begins elsewhere.
+bool IsWt3000irFrame(std::string_view frame) {
+  const std::string_view state = frame.substr(0, 2);
+  return state == "ST" || state == "OL" || state == "US";
+}
+
 }  // namespace
 
 TZOViBALLibratek::TZOViBALLibratek(TZOViBAL* owner) : TZOViBALClass(owner) {
@@ -63,7 +69,7 @@ void TZOViBALLibratek::LeSerial(int timeOutMs) {
 
 TZOViBALLibratekWT3000IR::TZOViBALLibratekWT3000IR(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("Libratek WT3000IR");
-  SetFraming(FixedFraming(19));
+  SetFraming(LineFraming("", IsWt3000irFrame));
 }
 
 double TZOViBALLibratekWT3000IR::InterpretarRepostaPeso(const std::string& aResposta) {

@@ -17,7 +17,8 @@ class TZOViBALLibratek : public TZOViBALClass {
   void LeSerial(int timeOutMs) override;
 };
 
-// Asked with ENQ; the weight in characters 8-15 of the first 19.
+// Asked with ENQ; the weight in characters 8-15 of the first 19. A frame is a line that begins
+// with its state.
 class TZOViBALLibratekWT3000IR : public TZOViBALClass {
  public:
   explicit TZOViBALLibratekWT3000IR(TZOViBAL* owner);

@@ -20,7 +20,7 @@ std::string QuadroDesdeStx(std::string_view resposta) { return UpTo(resposta, Po
 
 TZOViBALFilizola::TZOViBALFilizola(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("Filizola");
-  SetFraming(LineFraming());
+  SetFraming(LineFraming(Char(kStx)));
 }
 
 double TZOViBALFilizola::LePeso(int timeOutMs) { return AguardarPesoEstavel(timeOutMs, true); }
@@ -37,7 +37,7 @@ double TZOViBALFilizola::InterpretarRepostaPeso(const std::string& aResposta) {
 
 TZOViBALMagellan::TZOViBALMagellan(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("Magellan");
-  SetFraming(LineFraming());
+  SetFraming(LineFraming(Char(kStx)));
 }
 
 void TZOViBALMagellan::SolicitarPeso() { EnviarSolicitacao("W", true, true); }

@@ -6,7 +6,7 @@
 
 namespace devices {
 
-// The weight between STX and ETX (or CR). Waits for a stable weight.
+// The weight between STX and ETX (or CR); a frame opens with STX. Waits for a stable weight.
 class TZOViBALFilizola : public TZOViBALClass {
  public:
   explicit TZOViBALFilizola(TZOViBAL* owner);
@@ -14,7 +14,8 @@ class TZOViBALFilizola : public TZOViBALClass {
   double InterpretarRepostaPeso(const std::string& aResposta) override;
 };
 
-// Asked with "W"; a long answer carries the two-decimals bit in its 9th character.
+// Asked with "W"; a frame opens with STX, and a long one carries the two-decimals bit in its
+// 9th character.
 class TZOViBALMagellan : public TZOViBALClass {
  public:
   explicit TZOViBALMagellan(TZOViBAL* owner);

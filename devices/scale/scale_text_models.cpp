@@ -16,6 +16,21 @@ using namespace scale_frame;
 
 constexpr int kLeiturasLucasTec = 4;
 constexpr int kJanelaTruTestMs = 200;
+// The bytes before the closing ETX of a Rinnert or Muller frame: the sign and six characters.
+constexpr std::size_t kRinnertFrameSize = 7;
+// The bytes before the line end of a Saturno frame: the weight's six characters and E or O.
+constexpr std::size_t kSaturnoFrameSize = 7;
+
+// Frames of at least `size` bytes before their closing byte: the end of one is shorter.
+FrameShape AtLeast(std::size_t size) {
+  return [size](std::string_view frame) { return frame.size() > size; };
+}
+
+// Frames holding `marker`, which comes before their weight: the end of one without it lacks
+// the start of the weight.
+FrameShape Holding(char marker) {
+  return [marker](std::string_view frame) { return frame.find(marker) != std::string_view::npos; };
+}
 
 // The number before `marcador` (found ignoring case): the last word of the trimmed text
 // before it, in grams; 0 when missing or unreadable.
@@ -54,7 +69,7 @@ double TZOViBALLucasTec::InterpretarRepostaPeso(const std::string& aResposta) {
 
 TZOViBALMagna::TZOViBALMagna(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("Magna");
-  SetFraming(LineFraming());
+  SetFraming(LineFraming("", Holding(kTab)));
 }
 
 void TZOViBALMagna::SolicitarPeso() { EnviarSolicitacao("P", true, true); }
@@ -74,7 +89,7 @@ TZOViBALRinnert::TZOViBALRinnert(TZOViBAL* owner) : TZOViBALRinnert(owner, "Rinn
 
 TZOViBALRinnert::TZOViBALRinnert(TZOViBAL* owner, std::string modeloStr) : TZOViBALClass(owner) {
   SetModeloStr(std::move(modeloStr));
-  SetFraming(LineFraming());
+  SetFraming(LineFraming("", AtLeast(kRinnertFrameSize)));
 }
 
 double TZOViBALRinnert::LePeso(int timeOutMs) { return AguardarPesoEstavel(timeOutMs, true); }
@@ -105,7 +120,7 @@ std::string TZOViBALMuller::CampoSemEtx(const std::string& campo) const {
 
 TZOViBALSaturno::TZOViBALSaturno(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("Saturno");
-  SetFraming(LineFraming());
+  SetFraming(LineFraming("", AtLeast(kSaturnoFrameSize)));
 }
 
 double TZOViBALSaturno::InterpretarRepostaPeso(const std::string& aResposta) {
@@ -159,7 +174,7 @@ double TZOViBALAlfa::InterpretarRepostaPeso(const std::string& aResposta) {
 
 TZOViBALCapital::TZOViBALCapital(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("Capital");
-  SetFraming(LineFraming());
+  SetFraming(LineFraming("", Holding('E')));
 }
 
 double TZOViBALCapital::InterpretarRepostaPeso(const std::string& aResposta) {

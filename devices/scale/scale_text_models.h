@@ -15,7 +15,7 @@ class TZOViBALLucasTec : public TZOViBALClass {
   double InterpretarRepostaPeso(const std::string& aResposta) override;
 };
 
-// Asked with "P"; the weight between a blank and "k" after the last TAB.
+// Asked with "P"; the weight between a blank and "k" after the last TAB. A frame holds a TAB.
 class TZOViBALMagna : public TZOViBALClass {
  public:
   explicit TZOViBALMagna(TZOViBAL* owner);
@@ -23,7 +23,8 @@ class TZOViBALMagna : public TZOViBALClass {
   double InterpretarRepostaPeso(const std::string& aResposta) override;
 };
 
-// Seven characters after "+", a decimal number.
+// Seven characters after "+", a decimal number. A frame has at least the sign and six
+// characters before its closing byte.
 class TZOViBALRinnert : public TZOViBALClass {
  public:
   explicit TZOViBALRinnert(TZOViBAL* owner);
@@ -45,7 +46,8 @@ class TZOViBALMuller : public TZOViBALRinnert {
   std::string CampoSemEtx(const std::string& campo) const override;
 };
 
-// Digits may come as the Latin-1 bytes B0-B9 and the answer may hold "[CR]" and "[LF]".
+// Digits may come as the Latin-1 bytes B0-B9 and the answer may hold "[CR]" and "[LF]". A
+// frame has at least the weight's six characters and its E or O before its line end.
 class TZOViBALSaturno : public TZOViBALClass {
  public:
   explicit TZOViBALSaturno(TZOViBAL* owner);
@@ -73,7 +75,7 @@ class TZOViBALAlfa : public TZOViBALClass {
   double InterpretarRepostaPeso(const std::string& aResposta) override;
 };
 
-// The weight after the last "E", up to two characters before CR.
+// The weight after the last "E", up to two characters before CR; a frame holds an "E".
 class TZOViBALCapital : public TZOViBALClass {
  public:
   explicit TZOViBALCapital(TZOViBAL* owner);

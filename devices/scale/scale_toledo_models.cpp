@@ -34,6 +34,18 @@ std::vector<std::string> Linhas(std::string_view text) {
   return linhas;
 }
 
+// The Toledo 2090 weight line: STX as its first or second character, 16 or 17 characters.
+bool IsWeightLine(std::string_view line) {
+  const bool withStx = util::Copy(line, 1, 1) == Char(kStx) || util::Copy(line, 2, 1) == Char(kStx);
+  return withStx && (line.size() == 16 || line.size() == 17);
+}
+
+// A Toledo 2090 frame has the weight line second: the end of one that ends with it has it first.
+bool IsToledo2090Frame(std::string_view frame) {
+  const std::vector<std::string> lines = Linhas(frame);
+  return lines.size() >= 2 && IsWeightLine(lines[1]);
+}
+
 char Minuscula(std::string_view text, std::size_t posicao) {
   const std::string c = util::LowerCase(util::Copy(text, static_cast<long long>(posicao), 1));
   return c.empty() ? '\0' : c[0];
@@ -43,7 +55,7 @@ char Minuscula(std::string_view text, std::size_t posicao) {
 
 TZOViBALToledo2090::TZOViBALToledo2090(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("Toledo 2090");
-  SetFraming(ClosedFraming("", Char(kCr) + Char(kLf), 2));
+  SetFraming(ClosedFraming("", Char(kCr) + Char(kLf), 2, IsToledo2090Frame));
 }
 
 void TZOViBALToledo2090::SolicitarPeso() { EnviarSolicitacao(Char(kEnq), true, false); }
@@ -52,8 +64,7 @@ double TZOViBALToledo2090::InterpretarRepostaPeso(const std::string& aResposta) 
   const std::vector<std::string> linhas = Linhas(aResposta);
   if (linhas.size() < 2) return kWeightReadError;
   const std::string& linha = linhas[1];
-  const bool comStx = util::Copy(linha, 1, 1) == Char(kStx) || util::Copy(linha, 2, 1) == Char(kStx);
-  if (!comStx || (linha.size() != 16 && linha.size() != 17)) return kWeightReadError;
+  if (!IsWeightLine(linha)) return kWeightReadError;
   const std::string campo = util::Trim(util::Copy(linha, 5, 7));
   if (campo.empty()) return kWeightReadError;
   const auto peso = StandardWeight(campo, linha.size() == 16 ? 1000 : 100);

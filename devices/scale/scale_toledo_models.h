@@ -7,7 +7,8 @@
 namespace devices {
 
 // Answers two lines; the second, 16 or 17 characters starting with STX, holds the weight
-// (three or two decimals) and a status letter. Its request keeps pending input.
+// (three or two decimals) and a status letter. A frame without such a second line is a piece.
+// Its request keeps pending input.
 class TZOViBALToledo2090 : public TZOViBALClass {
  public:
   explicit TZOViBALToledo2090(TZOViBAL* owner);

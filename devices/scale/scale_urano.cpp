@@ -10,6 +10,8 @@ namespace devices {
 namespace {
 
 constexpr int kPausaUranoPOP = 600;
+// The characters of a Urano POP weight ahead of its "kg": six of weight and a blank.
+constexpr std::size_t kUranoPopBeforeKg = 7;
 
 // The weight of a Urano text; a field that is no number is "I" unstable, "N" negative, else 0.
 double PesoUrano(std::string_view texto) {
@@ -26,13 +28,26 @@ std::string EntreDoisPontosEGrama(std::string_view texto, long long doisPontos) 
   return util::Copy(texto, doisPontos + 2, grama - doisPontos - 3);
 }
 
+// A Urano frame holds the ":" (or the "N0") that comes before its weight.
+bool IsUranoFrame(std::string_view frame) {
+  return frame.find(':') != std::string_view::npos || frame.find("N0") != std::string_view::npos;
+}
+
+// A Urano POP frame holds "PESO L:" before its weight, or the weight's six characters and a
+// blank before "kg".
+bool IsUranoPopFrame(std::string_view frame) {
+  const std::size_t kg = frame.find("kg");
+  return frame.find("PESO L:") != std::string_view::npos ||
+         (kg != std::string_view::npos && kg >= kUranoPopBeforeKg && frame[kg - 1] == ' ');
+}
+
 }  // namespace
 
 TZOViBALUrano::TZOViBALUrano(TZOViBAL* owner) : TZOViBALUrano(owner, "Urano") {}
 
 TZOViBALUrano::TZOViBALUrano(TZOViBAL* owner, std::string modeloStr) : TZOViBALClass(owner) {
   SetModeloStr(std::move(modeloStr));
-  SetFraming(LineFraming());
+  SetFraming(LineFraming("", IsUranoFrame));
 }
 
 double TZOViBALUrano::LePeso(int timeOutMs) { return AguardarPesoEstavel(timeOutMs, true); }
@@ -58,7 +73,7 @@ void TZOViBALUranoUDC::SolicitarPeso() { EnviarSolicitacao(scale_frame::Char(sca
 
 TZOViBALUranoPOP::TZOViBALUranoPOP(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("Urano");
-  SetFraming(LineFraming());
+  SetFraming(LineFraming("", IsUranoPopFrame));
 }
 
 double TZOViBALUranoPOP::LePeso(int timeOutMs) {

@@ -1,5 +1,6 @@
 #pragma once
-// The Urano scales: the weight between ":" and "g" of a text answer.
+// The Urano scales: the weight between ":" and "g" of a text answer, which holds the ":" (or
+// "N0").
 #include <string>
 
 #include "devices/scale/scale_driver.h"
@@ -24,7 +25,8 @@ class TZOViBALUranoUDC : public TZOViBALUrano {
   void SolicitarPeso() override;
 };
 
-// One request and one read 600 ms later; the weight after "PESO L:" or before "kg".
+// One request and one read 600 ms later; the weight after "PESO L:", or in six characters and
+// a blank before "kg". A frame holds one of the two.
 class TZOViBALUranoPOP : public TZOViBALClass {
  public:
   explicit TZOViBALUranoPOP(TZOViBAL* owner);

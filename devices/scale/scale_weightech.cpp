@@ -9,6 +9,15 @@ namespace devices {
 namespace {
 
 constexpr int kTamanhoPesoWeightech = 7;
+// Where the WT27R frame has its weight's sign.
+constexpr std::size_t kWt27rSignPosition = 9;
+
+// A WT27R frame has the sign of its weight at its place: the end of one has a digit there.
+bool IsWt27rFrame(std::string_view frame) {
+  const std::string text = util::Trim(frame);
+  return text.size() >= kWt27rSignPosition &&
+         (text[kWt27rSignPosition - 1] == '+' || text[kWt27rSignPosition - 1] == '-');
+}
 
 }  // namespace
 
@@ -37,7 +46,7 @@ TZOViBALWeightechWT3000_ABS::TZOViBALWeightechWT3000_ABS(TZOViBAL* owner)
 
 TZOVibalWeightechWT27R_ETH::TZOVibalWeightechWT27R_ETH(TZOViBAL* owner) : TZOViBALClass(owner) {
   SetModeloStr("WeightechWT27R_ETH");
-  SetFraming(LineFraming());
+  SetFraming(LineFraming("", IsWt27rFrame));
 }
 
 double TZOVibalWeightechWT27R_ETH::InterpretarRepostaPeso(const std::string& aResposta) {

@@ -28,7 +28,8 @@ class TZOViBALWeightechWT3000_ABS : public TZOViBALWeightechWT1000 {
   explicit TZOViBALWeightechWT3000_ABS(TZOViBAL* owner);
 };
 
-// The weight in characters 10-15, in grams unless the answer says "kg".
+// The weight in characters 10-15, in grams unless the answer says "kg"; a frame has its sign
+// ninth.
 class TZOVibalWeightechWT27R_ETH : public TZOViBALClass {
  public:
   explicit TZOVibalWeightechWT27R_ETH(TZOViBAL* owner);

@@ -9,23 +9,16 @@
 #include "devices/scale/scale.h"
 #include "devices/scale/scale_driver.h"
 #include "devices/scale/scale_toledo.h"
+#include "devices/scale/tests/scale_frame_case.h"
 
 namespace {
 
 using namespace devices;
+using devices::testing::Frame;
 
 const std::string S = "\x02";  // STX
 const std::string E = "\x03";  // ETX
 const std::string SOH = "\x01";
-
-struct Frame {
-  const char* name;
-  TZOViBALModelo modelo;
-  std::string resposta;
-  double peso;
-  int posIni = 0;
-  int posFim = 0;
-};
 
 // The parse as a reading records it: an error is a read error (-9).
 double Parse(const Frame& frame) {

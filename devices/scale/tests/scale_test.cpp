@@ -19,6 +19,7 @@
 #include "devices/scale/scale_driver.h"
 #include "devices/scale/scale_toledo.h"
 #include "devices/scale/tests/line_scale.h"
+#include "devices/scale/tests/scale_frame_case.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/pty_pair.h"
 #include "testsupport/temp_dir.h"
@@ -194,7 +195,7 @@ TEST_F(Scale, ReadingStylesAgainstASimulatedScale) {
       {"waiting: unstable until the deadline", balFilizola, ENQ, {S + "IIIII" + E}, -1},
       {"waiting: negative", balFilizola, ENQ, {S + "NNNNN" + E}, -2},
       {"waiting: overload", balFilizola, ENQ, {S + "SSSSS" + E}, -10},
-      {"waiting: garbage", balFilizola, ENQ, {"xyz\r"}, 0},
+      {"waiting: garbage", balFilizola, ENQ, {S + "xyz" + E}, 0},
       {"waiting: no frame", balFilizola, ENQ, {"xyz"}, -9},
       {"waiting: no answer", balFilizola, ENQ, {}, -9},
       {"five reads: stable", balToledo2180, ENQ, five("`01,500\r"), 1.5},
@@ -388,6 +389,83 @@ TEST_F(Scale, OnlyWholeFramesAreReadAndTheNewestWins) {
       scale.Answer(request, c.pieces, c.gap);
     }
     EXPECT_DOUBLE_EQ(bal->LePeso(5000), c.peso);
+  }
+}
+
+// After a request the input is cleared, yet the last bytes of a frame the scale was already
+// sending may still come before its answer; a scale in continuous output is read starting
+// anywhere in a frame. Such a tail is no frame, whatever it would read as: it is skipped and
+// the whole frame after it is the reading. Every model, the tail cut at every byte of the
+// frame, the whole frame coming `gap` later.
+TEST_F(Scale, TheTailOfAFrameUnderWayIsSkippedForTheWholeFrameAfterIt) {
+  struct Case {
+    devices::testing::Frame whole;
+    // The whole frames after the tail: as many as the reading compares.
+    int wholeFrames = 1;
+    milliseconds gap{300};
+  };
+  const std::string toledo2090 = "L1\r\n" + S + "0 0" + "0012500" + "00000" + "\r\n";
+  const std::string lucasTec = S + "12,500kg L 0,000kg T 12,500kg B \r";
+  const Case cases[] = {
+      {{"generic", balGenerica, "PS12,500\r\n", 12.5, 3, 6}},
+      {{"balNenhum", balNenhum, "PS12,500\r\n", 12.5, 3, 6}},
+      {{"Marte", balMarte, "PS12,500\r\n", 12.5, 3, 6}},
+      {{"Filizola", balFilizola, S + "12500" + E, 12.5}},
+      {{"Toledo", balToledo, S + "012500" + E, 12.5}},
+      {{"Toledo 2090", balToledo2090, toledo2090, 12.5}},
+      {{"Toledo 2180", balToledo2180, "`12,500\r", 12.5}, 5},
+      {{"Toledo Ti420", balToledoTi420, "X`12.500\r", 12.5}, 5},
+      {{"Toledo 9091", balToledo9091_8530_8540, Continuous('1', ' ', "012500"), 12500}},
+      {{"Toledo 2090N", balToledo2090N, S + "000" + "012500" + "000100" + E, 12.5}},
+      {{"Toledo BCS21", balToledoBCS21, S + "S+ 12.500\r", 12.5}},
+      {{"Urano", balUrano, "N0: 12,500kgPESO\r\n", 12.5}},
+      {{"Urano UDC", balUranoUDC, "N0: 12,500kgPESO\r\n", 12.5}},
+      // Its one read comes 600 ms after the request: the whole frame comes after that.
+      {{"Urano POP", balUranoPOP, "PESO L: 12,500kg\r", 12.5}, 1, milliseconds(800)},
+      {{"LucasTec", balLucasTec, lucasTec, 12.5}, 4},
+      {{"Magna", balMagna, "xx\t 12,500kg\r", 12.5}},
+      {{"Digitron", balDigitron, S + "01250" + E, 12.5}},
+      {{"Digitron UL", balDigitron_UL, "F@001250\r\n", 12.5}},
+      {{"Magellan", balMagellan, S + "12.500" + E, 12.5}},
+      {{"Lider", balLider, SOH + "12,500E" + S, 12.5}},
+      {{"Rinnert", balRinnert, "+12.500" + E, 12.5}},
+      {{"Muller", balMuller, "+12,500" + E, 12.5}},
+      {{"Saturno", balSaturno, " 12,500E\r\n", 12.5}},
+      {{"AFTS", balAFTS, "X005,21 XX\r\n", 12.5}},
+      {{"Micheletti", balMicheletti, "XXX 12,500\r\n", 12.5}},
+      {{"Alfa", balAlfa, "XXXX001250\r\n", 12.5}},
+      {{"Capital", balCapital, "PESO E 12,500kg\r", 12.5}},
+      {{"Weightech WT1000", balWeightechWT1000, "\n0" + std::string(17, 'x') + " 12.500", 12.5}},
+      {{"Weightech WT3000_ABS", balWeightechWT3000_ABS, "\n0" + std::string(6, 'x') + " 12.500" + "kg", 12.5}},
+      {{"Weightech WT27R", balWeightechWT27R_ETH, "ST,kg,GS+12.500\r\n", 12.5}},
+      {{"Marel", balMarelCG62XL, S + std::string(13, 'x') + "   12,500", 12.5}},
+      {{"Libratek", balLibratek, "ST,GS,+12.500kg\r\n", 12.5, 7, 7}},
+      {{"Libratek WT3000IR", balLibratekWT3000IR, "ST,GS,+0012.500kg\r\n", 12.5}},
+      {{"Precision", balPrecision, " 012500\r", 12.5}},
+      {{"Lenke", balLenkeLK2500, S + " 12,500ST\r", 12.5}},
+      // Its read takes what comes within 200 ms.
+      {{"Weigh TRU-Test", balWeighTRUTest, "[12.500]", 12.5}, 1, milliseconds(100)},
+  };
+
+  for (const Case& c : cases) {
+    const std::string& frame = c.whole.resposta;
+    for (std::size_t cut = 1; cut < frame.size(); ++cut) {
+      SCOPED_TRACE(std::string(c.whole.name) + ", the tail from byte " + std::to_string(cut));
+      LineScale scale(pty);
+      auto bal = MakeScale(c.whole.modelo);
+      bal->SetPosIni(c.whole.posIni);
+      bal->SetPosFim(c.whole.posFim);
+      scale.Watch(*bal);
+      std::vector<std::string> sent{frame.substr(cut)};
+      sent.insert(sent.end(), static_cast<std::size_t>(c.wholeFrames), frame);
+      if (const std::string request = RequestOf(c.whole.modelo); request.empty()) {
+        bal->Ativar();
+        scale.Stream(sent, c.gap);
+      } else {
+        scale.Answer(request, sent, c.gap);
+      }
+      EXPECT_DOUBLE_EQ(bal->LePeso(5000), c.whole.peso);
+    }
   }
 }
 
