@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <functional>
 
@@ -19,6 +21,7 @@
 #include "app/ui/sale/frm_principal.h"
 #include "app/ui/tests/pdf_text.h"
 #include "app/ui/tests/when_modal.h"
+#include "app/ui/tests/whole_columns.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/temp_dir.h"
@@ -92,6 +95,30 @@ TEST_F(FrmPrincipalSaleTest, ABarCodeAndEnterSellTheItem) {
   EXPECT_EQ(form.ItemModel().index(1, 2).data().toString(), "3,087");
   EXPECT_EQ(form.edtTotal->text(), "R$ 32,10");
   EXPECT_TRUE(prompter.errors.empty());
+}
+
+// Maximised on a till's screen, as the checkout shows it: the product's description whole,
+// the grid's width used and the other columns at their design widths, also once the rows
+// need a scroll bar.
+TEST_F(FrmPrincipalSaleTest, TheProductColumnTakesTheRoomTheOtherColumnsLeave) {
+  form.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+  form.showMaximized();
+  QApplication::processEvents();
+  const auto laidOut = [this] {
+    EXPECT_TRUE(guitest::ShowsEveryColumnWhole(*form.dbgItem));
+    EXPECT_TRUE(guitest::FillsItsWidth(*form.dbgItem));
+    const QTableView& grid = *form.dbgItem;
+    EXPECT_EQ((std::vector<int>{grid.columnWidth(0), grid.columnWidth(2), grid.columnWidth(3), grid.columnWidth(4)}),
+              (std::vector<int>{60, 60, 85, 95}));
+  };
+  Type(form.edtCod_Produto, "7891007000017");
+  ASSERT_EQ(form.ItemModel().rowCount(), 1);
+  laidOut();
+  while (!form.dbgItem->verticalScrollBar()->isVisible() && form.ItemModel().rowCount() < 40) {
+    Type(form.edtCod_Produto, "1");
+  }
+  ASSERT_TRUE(form.dbgItem->verticalScrollBar()->isVisible());
+  laidOut();
 }
 
 TEST_F(FrmPrincipalSaleTest, DescriptionThenQuantityThenThePriceField) {

@@ -4,6 +4,7 @@
 
 #include "util/errors.h"
 #include "util/number_format.h"
+#include "util/strings.h"
 
 namespace app {
 
@@ -24,6 +25,15 @@ std::optional<util::Currency> LerValorCaixa(std::string_view text) {
   } catch (const std::overflow_error&) {
     throw CashAmountRefused(kValorInvalido);
   }
+}
+
+std::optional<util::Currency> LerQuantidadeCedulas(std::string_view text) {
+  const std::optional<util::Currency> quantidade = LerValorCaixa(text);
+  if (quantidade && (*quantidade < util::Currency() || quantidade->Raw() % util::Currency::kScale != 0)) {
+    throw CashAmountRefused("'" + util::Trim(text) +
+                            "' não é uma quantidade de cédulas: digite um número inteiro, 0 ou mais");
+  }
+  return quantidade;
 }
 
 util::Currency CheckedCashAmount(util::Currency valor, int vezes) {

@@ -80,13 +80,14 @@ void CashCount::clbPagamentosClickCheck(std::size_t index, bool marcado) {
 }
 
 std::optional<util::Currency> CashCount::PerguntarValor(const std::string& titulo, const std::string& prompt,
-                                                        const std::string& inicial, bool invalidoEhZero, int unidade) {
+                                                        const std::string& inicial, bool invalidoEhZero,
+                                                        std::optional<int> cedula) {
   const std::optional<std::string> resposta = prompter_.Input(titulo, prompt, inicial);
   if (!resposta) return std::nullopt;
   try {
-    std::optional<util::Currency> valor = LerValorCaixa(*resposta);
+    std::optional<util::Currency> valor = cedula ? LerQuantidadeCedulas(*resposta) : LerValorCaixa(*resposta);
     if (!valor && invalidoEhZero) valor = util::Currency();
-    if (valor && *valor >= util::Currency()) return CheckedCashAmount(*valor, unidade);
+    if (valor && *valor >= util::Currency()) return CheckedCashAmount(*valor, cedula.value_or(1));
     prompter_.ShowError(kValorIncorreto);
   } catch (const CashAmountRefused& e) {
     prompter_.ShowError(e.what());
@@ -103,7 +104,7 @@ std::optional<std::vector<DeclaredLine>> CashCount::ContarCedulas() {
     if (!valor) return std::nullopt;
     linhas.push_back({"[" + valorCedula + "]", *valor, 0});
   }
-  const std::optional<util::Currency> moedas = PerguntarValor(kMoedas, "VALORES DE MOEDAS", "0", true, 1);
+  const std::optional<util::Currency> moedas = PerguntarValor(kMoedas, "VALORES DE MOEDAS", "0", true);
   if (!moedas) return std::nullopt;
   linhas.push_back({kMoedas, *moedas, 0});
   return linhas;
@@ -115,7 +116,7 @@ void CashCount::Declarar(CountItem& item) {
   if (settings_.ContaCedulas() && item.descricao == "DINHEIRO") {
     linhas = ContarCedulas();
   } else if (const std::optional<util::Currency> valor =
-                 PerguntarValor("Valor Pagamento", "Valor [" + item.descricao + "]", "0", false, 1)) {
+                 PerguntarValor("Valor Pagamento", "Valor [" + item.descricao + "]", "0", false)) {
     linhas = std::vector<DeclaredLine>{{item.descricao, *valor, 0}};
   }
   if (!linhas) return;
@@ -156,7 +157,7 @@ void CashCount::lbxPgtosDblClick(std::optional<std::size_t> linha) {
     valor = PerguntarValor(descricao, "QUANTIDADE DE CEDULAS " + descricao,
                            TextoValorCaixa(declaracao->valor / util::Currency::FromInt(*cedula)), true, *cedula);
   } else {
-    valor = PerguntarValor(descricao, "VALOR EM " + descricao, TextoValorCaixa(declaracao->valor), true, 1);
+    valor = PerguntarValor(descricao, "VALOR EM " + descricao, TextoValorCaixa(declaracao->valor), true);
   }
   if (!valor) return;
   AlterarValorDeclarado(connection_, pgcxId, *valor);

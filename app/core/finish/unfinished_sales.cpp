@@ -139,10 +139,11 @@ void UnfinishedSales::Oferecer(const PaidSaleNote& nota, const db::ResultSet& ve
 }
 
 // Without its note the sale cannot be offered again: only a confirmed Não, kept in the
-// audit log, lets it go.
+// audit log, lets it go. The confirmation proposes Não, so a habitual Enter keeps the offer.
 void UnfinishedSales::Dispensar(int cupId, const CurrentOperator& operador, std::vector<std::string>& historico) {
   const std::string numero = std::to_string(cupId);
-  if (!prompter_.Ask("A venda " + numero + " ficará paga sem NFC-e e não será mais oferecida para emissão. Confirma?"))
+  if (!prompter_.AskDefaultNo("A venda " + numero +
+                              " ficará paga sem NFC-e e não será mais oferecida para emissão. Confirma?"))
     return;
   if (!gravar_log(connection_, operador, prompter_, "Venda PDV Paga sem NFCe - " + numero, numero, "PDV")) return;
   journal_.Remover(cupId);

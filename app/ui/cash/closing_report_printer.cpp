@@ -4,7 +4,6 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <memory>
 #include <span>
@@ -12,7 +11,7 @@
 #include <vector>
 
 #include "app/ui/common/default_printer.h"
-#include "app/ui/common/print_preview_keys.h"
+#include "app/ui/common/page_preview.h"
 #include "util/number_format.h"
 
 namespace app {
@@ -279,12 +278,8 @@ void QtClosingReportPrinter::Visualizar(const ClosingReport& report) {
   Preparar(printer);
   // Over the count form when it asks for the preview, otherwise over the sale screen.
   QWidget* sobre = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent_.Window();
-  QPrintPreviewDialog dialog(&printer, sobre);
-  dialog.setWindowTitle(Titulo(report));
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                   [&report](QPrinter* destino) { Pintar(*destino, report, ClosingTicket::Auditado); });
-  ImprimirPeloTeclado(dialog);
-  dialog.exec();
+  const auto pintar = [&report](QPrinter& destino) { Pintar(destino, report, ClosingTicket::Auditado); };
+  ShowPagePreview(printer, sobre, pintar, Titulo(report));
 }
 
 void QtClosingReportPrinter::SalvarPdf(const ClosingReport& report, const std::string& arquivo) {

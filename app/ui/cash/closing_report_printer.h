@@ -6,7 +6,8 @@
 // a discount, removed items, recorded against declared per method and its fourteen
 // figures; both end with the fiscal line. Printed to the default printer, previewed in
 // Qt's print preview over the window that asked for it (the count form, or the sale
-// screen; printed from it also by Ctrl+P or Enter on its print button), or written as PDF.
+// screen; printed from it, also by Ctrl+P or Enter on its print button, on the page it
+// shows), or written as PDF.
 #include <QPainter>
 #include <functional>
 #include <string>

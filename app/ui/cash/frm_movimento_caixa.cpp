@@ -93,9 +93,9 @@ TFrm_Movimento_Caixa::TFrm_Movimento_Caixa(app::CashCount& tela, ErrorLog& error
         return true;
       },
       [this] { Show(); });
-  binding_.On(btnAtualizar, &QPushButton::clicked, [this] { tela_.btnAtualizarClick(); });
-  binding_.On(btnImpressao, &QPushButton::clicked, [this] { tela_.btnImpressaoClick(); });
-  binding_.On(btnExcluir, &QPushButton::clicked, [this] { tela_.btnExcluirClick(LinhaSelecionada()); });
+  binding_.OnPress(btnAtualizar, [this] { tela_.btnAtualizarClick(); });
+  binding_.OnPress(btnImpressao, [this] { tela_.btnImpressaoClick(); });
+  binding_.OnPress(btnExcluir, [this] { tela_.btnExcluirClick(LinhaSelecionada()); });
   binding_.On(lbxPgtos, &QListWidget::itemDoubleClicked, [this] { tela_.lbxPgtosDblClick(LinhaSelecionada()); });
   QObject::connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
   QObject::connect(clbPagamentos, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {

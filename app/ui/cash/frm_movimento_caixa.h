@@ -3,7 +3,8 @@
 // the declarations per payment method; a thin shell over app::CashCount. Ticking a method
 // of the check list declares it (ticked ones in red), a double click on a declared line
 // changes it, "APAGAR REGISTRO" deletes it, "IMPRESSAO" shows the closing report of the
-// date chosen, "ESC" and Esc close the form.
+// date chosen (Enter on a focused button presses it, as Space does), "ESC" and Esc close
+// the form.
 #include <QDateEdit>
 #include <QDialog>
 #include <QListWidget>

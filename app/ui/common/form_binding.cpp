@@ -92,6 +92,11 @@ void FormBinding::OnEnterKey(QWidget* control, Handler handler) { Watch(control)
 
 void FormBinding::OnKey(QWidget* control, int key, Handler handler) { Watch(control).keys[key] = std::move(handler); }
 
+void FormBinding::OnPress(QAbstractButton* button, Handler handler) {
+  OnEnterKey(button, handler);
+  On(button, &QAbstractButton::clicked, std::move(handler));
+}
+
 void FormBinding::MoveOnEnter(std::initializer_list<QWidget*> controls) {
   for (QWidget* control : controls) Watch(control);
 }

@@ -17,6 +17,7 @@
 //   (a kiosk till) does not, and the form would take no key until clicked.
 // Enter on a watched control is swallowed and moves the focus to the next control in
 // tab order, like Tab, unless the control has an Enter handler of its own.
+#include <QAbstractButton>
 #include <QObject>
 #include <QWidget>
 #include <functional>
@@ -49,6 +50,9 @@ class FormBinding : public QObject {
   void OnEntry(QWidget* control, Handler handler);         // the focus enters it
   void OnEnterKey(QWidget* control, Handler handler);      // Enter on it, instead of the next control
   void OnKey(QWidget* control, int key, Handler handler);  // `key` without modifiers on it, taken from the control
+  // A button clicked, or Enter on it while it has the focus, as Space does: a keyboard-only
+  // till reaches its buttons with Tab.
+  void OnPress(QAbstractButton* button, Handler handler);
   // Controls with no event of their own on which Enter moves to the next control.
   void MoveOnEnter(std::initializer_list<QWidget*> controls);
 

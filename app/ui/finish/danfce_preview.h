@@ -4,7 +4,7 @@
 // Ctrl+P, or Enter on its print button) or closes it.
 // `pintar` paints the document on the printer the dialog hands it, always on the page of
 // `printer` (the roll's width and the receipt's length), whatever printer or file the print
-// dialog chose; the wiring unit makes this the DANFCe report's preview.
+// dialog chose (app::ShowPagePreview); the wiring unit makes this the DANFCe report's preview.
 #include <QPrinter>
 #include <functional>
 

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "app/ui/common/filling_column.h"
 #include "app/ui/common/grid_columns.h"
 #include "app/ui/common/upper_case_edit.h"
 
@@ -19,6 +20,7 @@ const app::GridColumn kColumns[] = {
     {"Balcão", "PRO_VLR_BALCAO", 2},           {"Barras", "PRO_COD_BARRAS", kCode},
     {"Fornecedor", "COL_NOME", kAsStored},     {"Referencia", "PRO_REFERENCIA", kAsStored},
 };
+constexpr int kColunaProduto = 1;
 
 }  // namespace
 
@@ -48,7 +50,10 @@ TFrm_Busca_Rapida_Produto::TFrm_Busca_Rapida_Produto(db::Connection& connection,
   dbgLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
   dbgLista->verticalHeader()->hide();
   dbgLista->setWordWrap(false);
-  dbgLista->horizontalHeader()->setStretchLastSection(true);
+  // Every column as wide as its content (codes read whole), the description taking the room
+  // the others leave.
+  dbgLista->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  app::FillWithColumn(*dbgLista, kColunaProduto);
 
   auto* top = new QHBoxLayout;
   top->addWidget(cbxIndice);
@@ -98,10 +103,6 @@ void TFrm_Busca_Rapida_Produto::ConsultaGrid() {
   app::SetGridColumns(qPesquisa_, kColumns);
   qPesquisa_.SetResult(busca_.Linhas().Select(columns));
   dbgLista->setColumnHidden(static_cast<int>(std::size(kColumns)), true);
-  dbgLista->setColumnWidth(1, 380);
-  // Codes are read whole: their columns take the width of their longest code.
-  for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i)
-    if (kColumns[i].decimals == kCode) dbgLista->resizeColumnToContents(i);
   if (qPesquisa_.rowCount() > 0) dbgLista->selectRow(0);
 }
 

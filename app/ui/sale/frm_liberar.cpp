@@ -89,10 +89,8 @@ TFrm_Liberar::TFrm_Liberar(app::SupervisorRelease& tela, ErrorLog& errorLog, QWi
   binding_.OnExit(edtSenha, [this] { tela_.edtSenhaExit(); });
   // A keyboard-only till reaches both buttons with Tab: Enter (or Space) on a button is
   // its click, and Esc is Cancelar, so the dialog never waits for a mouse.
-  binding_.OnEnterKey(btnEntrar, [this] { tela_.btnEntrarClick(); });
-  binding_.OnEnterKey(btnCancelar, [this] { tela_.btnCancelarClick(); });
-  binding_.On(btnEntrar, &QPushButton::clicked, [this] { tela_.btnEntrarClick(); });
-  binding_.On(btnCancelar, &QPushButton::clicked, [this] { tela_.btnCancelarClick(); });
+  binding_.OnPress(btnEntrar, [this] { tela_.btnEntrarClick(); });
+  binding_.OnPress(btnCancelar, [this] { tela_.btnCancelarClick(); });
   auto* cancelar = new QAction("Cancelar", this);
   cancelar->setShortcut(QKeySequence(Qt::Key_Escape));
   addAction(cancelar);

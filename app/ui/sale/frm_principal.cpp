@@ -14,6 +14,7 @@
 #include "app/core/common/shop_logo.h"
 #include "app/core/finish/unfinished_sales.h"
 #include "app/core/sale/item_query.h"
+#include "app/ui/common/filling_column.h"
 #include "app/ui/common/grid_columns.h"
 #include "app/ui/common/select_on_enter.h"
 #include "app/ui/common/upper_case_edit.h"
@@ -53,6 +54,7 @@ const app::GridColumn kGrid[] = {
     {"% Desconto", "ICU_PER_DESCONTO", 2},
     {"Vlr Desconto", "ICU_VLR_DESCONTO", 2},
 };
+constexpr int kColunaProduto = 1;
 constexpr int kColunasDesconto[] = {5, 6};
 
 db::ResultSet GridRows(const db::ResultSet& items) { return items.Select(app::GridColumnNames(kGrid)); }
@@ -144,6 +146,8 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
   for (int i = 0; i < static_cast<int>(kLarguraProjeto.size()); ++i) {
     dbgItem->setColumnWidth(i, kLarguraProjeto[static_cast<std::size_t>(i)]);
   }
+  // The product's width is its least: on a wide screen it takes the room the others leave.
+  app::FillWithColumn(*dbgItem, kColunaProduto);
   for (int column : kColunasDesconto) dbgItem->setColumnHidden(column, true);
   memHistorico = new QPlainTextEdit(central);
   memHistorico->setObjectName("memHistorico");
@@ -456,10 +460,7 @@ void TFrm_Principal::MostrarVenda() {
   promoModel_.SetResult(venda.promocoes);
   pnlPromo->setVisible(venda.pnlPromoVisivel);
 
-  std::array<int, 5> widths{};
-  for (int i = 0; i < 5; ++i) widths[static_cast<std::size_t>(i)] = dbgItem->columnWidth(i);
   itemModel_.SetResult(GridRows(venda.itens));
-  for (int i = 0; i < 5; ++i) dbgItem->setColumnWidth(i, widths[static_cast<std::size_t>(i)]);
   for (int column : kColunasDesconto) dbgItem->setColumnHidden(column, !venda.colunasDescontoVisiveis);
   if (const std::optional<std::size_t> linha = venda.ItemSelecionado()) {
     const QModelIndex atual = itemModel_.index(static_cast<int>(*linha), 0);

@@ -8,7 +8,8 @@
 // (app::SalesList); Ctrl+G opens the drawer (app::SaleDrawer), F11 reads the scale
 // (app::SaleScale), F1 shows the shortcut panel and the top bar's buttons start the remote
 // support and the update (app::SupportCommands); the closing rules and the grid widths from
-// CONFIGRID.INI live here.
+// CONFIGRID.INI live here (the product column's as its least: it takes the room the others
+// leave).
 // The presenters and what they work with belong to the checkout's wiring unit
 // (app::Checkout), which hands them over as Parts.
 #include <QAction>

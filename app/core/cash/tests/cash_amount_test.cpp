@@ -1,24 +1,42 @@
-// The amounts typed in the cash boxes: read as a Brazilian writes them, nothing for a text
-// without a number, and refusals that say why, "Valor inválido" beyond the cash columns.
+// The amounts and note counts typed in the cash boxes: read as a Brazilian writes them,
+// nothing for a text without a number, a count only a whole number of zero or more, and
+// refusals that say why, "Valor inválido" beyond the cash columns.
 #include "app/core/cash/cash_amount.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace {
 
 constexpr const char* kComoEscrever =
     " não é um valor: o ponto separa os milhares (1.500) e a vírgula, os centavos (1,50)";
 
+// A text typed in a box and what a reader makes of it.
+struct Case {
+  const char* name;
+  const char* text;
+  std::optional<std::string> read;  // the value read; else refused with `refusal`, or nothing when empty too
+  std::string refusal;
+};
+
+void ExpectReadings(std::optional<util::Currency> (*reader)(std::string_view), std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      const std::optional<util::Currency> value = reader(c.text);
+      EXPECT_TRUE(c.refusal.empty()) << "read";
+      EXPECT_EQ(value, c.read ? std::optional(util::Currency::Parse(*c.read)) : std::nullopt);
+    } catch (const app::CashAmountRefused& e) {
+      EXPECT_EQ(e.what(), c.refusal);
+    }
+  }
+}
+
 TEST(CashAmount, TypedTextsGiveAnAmountNothingOrARefusal) {
-  struct Case {
-    const char* name;
-    const char* text;
-    std::optional<std::string> amount;  // read; else refused with `refusal`, or nothing when empty too
-    std::string refusal;
-  };
   const Case cases[] = {
       {"dot between thousands", "1.500", "1500", ""},
       {"thousands and cents", "1.500,5", "1500.5", ""},
@@ -36,16 +54,24 @@ TEST(CashAmount, TypedTextsGiveAnAmountNothingOrARefusal) {
       {"nine hundred trillion", "900.000.000.000.000", std::nullopt, "Valor inválido"},
       {"beyond money itself", "99999999999999999999", std::nullopt, "Valor inválido"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    try {
-      const std::optional<util::Currency> amount = app::LerValorCaixa(c.text);
-      EXPECT_TRUE(c.refusal.empty()) << "read";
-      EXPECT_EQ(amount, c.amount ? std::optional(util::Currency::Parse(*c.amount)) : std::nullopt);
-    } catch (const app::CashAmountRefused& e) {
-      EXPECT_EQ(e.what(), c.refusal);
-    }
-  }
+  ExpectReadings(app::LerValorCaixa, cases);
+}
+
+TEST(CashAmount, ANoteCountIsAWholeNumberOfZeroOrMore) {
+  const std::string naoInteiro = " não é uma quantidade de cédulas: digite um número inteiro, 0 ou mais";
+  const Case cases[] = {
+      {"a count", " 3 ", "3", ""},
+      {"a thousand notes", "1.000", "1000", ""},
+      {"none", "0", "0", ""},
+      {"a whole number with a comma", "2,00", "2", ""},
+      {"left empty", "", std::nullopt, ""},
+      {"no number at all", "abc", std::nullopt, ""},
+      {"half a note", "1,5", std::nullopt, "'1,5'" + naoInteiro},
+      {"a ten-thousandth of a note", "7,0001", std::nullopt, "'7,0001'" + naoInteiro},
+      {"a negative count", " -1 ", std::nullopt, "'-1'" + naoInteiro},
+      {"written neither way", "1.50", std::nullopt, std::string("'1.50'") + kComoEscrever},
+  };
+  ExpectReadings(app::LerQuantidadeCedulas, cases);
 }
 
 TEST(CashAmount, NotesCountedBeyondTheColumnAreRefused) {

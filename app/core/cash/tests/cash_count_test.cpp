@@ -123,16 +123,20 @@ TEST_F(CashCountTest, ACancelledBoxOrARefusedValueWritesNothing) {
     const char* name;
     const char* modelo;
     std::vector<std::optional<std::string>> inputs;
-    bool refused;
+    std::string error;  // empty: cancelled without a word
   };
+  const std::string incorreto = "Valor Digitado está Incorreto!";
   const Case cases[] = {
-      {"a count cancelled half way", "MODELO 7", {"3", "0", "1", std::nullopt}, false},
-      {"the coins cancelled", "MODELO 7", {"1", "1", "1", "1", "1", "1", std::nullopt}, false},
-      {"a negative count", "MODELO 7", {"3", "-1"}, true},
-      {"negative coins", "MODELO 7", {"1", "1", "1", "1", "1", "1", "-0,50"}, true},
-      {"a value cancelled", "MODELO 8", {std::nullopt}, false},
-      {"a value that is no number", "MODELO 8", {"abc"}, true},
-      {"a negative value", "MODELO 8", {"-5"}, true},
+      {"a count cancelled half way", "MODELO 7", {"3", "0", "1", std::nullopt}, ""},
+      {"the coins cancelled", "MODELO 7", {"1", "1", "1", "1", "1", "1", std::nullopt}, ""},
+      {"a negative count",
+       "MODELO 7",
+       {"3", "-1"},
+       "'-1' não é uma quantidade de cédulas: digite um número inteiro, 0 ou mais"},
+      {"negative coins", "MODELO 7", {"1", "1", "1", "1", "1", "1", "-0,50"}, incorreto},
+      {"a value cancelled", "MODELO 8", {std::nullopt}, ""},
+      {"a value that is no number", "MODELO 8", {"abc"}, incorreto},
+      {"a negative value", "MODELO 8", {"-5"}, incorreto},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +144,7 @@ TEST_F(CashCountTest, ACancelledBoxOrARefusedValueWritesNothing) {
     const auto form = Form(c.modelo);
     prompter.inputs.assign(c.inputs.begin(), c.inputs.end());
     form->clbPagamentosClickCheck(kDinheiro, true);
-    EXPECT_EQ(prompter.errors, c.refused ? Strings{"Valor Digitado está Incorreto!"} : Strings{});
+    EXPECT_EQ(prompter.errors, c.error.empty() ? Strings{} : Strings{c.error});
     EXPECT_FALSE(form->clbPagamentos[kDinheiro].marcado);
     EXPECT_TRUE(form->lbxPgtos.empty());
     EXPECT_TRUE(Rows().Empty());
@@ -175,6 +179,11 @@ TEST_F(CashCountTest, AmountsReadAsABrazilianWritesThemAndARefusedCountLeavesThe
        "Valor inválido",
        {"PIX|10.00"}},
       {"a count written neither way", "MODELO 7", {"1.50"}, "'1.50" + neitherWay, {"PIX|10.00"}},
+      {"a count with a fraction of a note",
+       "MODELO 7",
+       {"0", "0", "0", "0", "0", "1,5"},
+       "'1,5' não é uma quantidade de cédulas: digite um número inteiro, 0 ou mais",
+       {"PIX|10.00"}},
       {"coins beyond the column",
        "MODELO 7",
        {"0", "0", "0", "0", "0", "0", "10.000.000.000.000"},
@@ -301,14 +310,14 @@ TEST_F(CashCountTest, ADoubleClickChangesACountOrAnAmount) {
   EXPECT_EQ(Lines(*form).back(), "[MOEDAS]|2.10");
   EXPECT_EQ(Rows()(6, "PGCX_VALOR").AsCurrency(), Money("2.1"));
 
-  // No to the question, a cancelled box, a negative count or no line selected change nothing.
-  prompter.answers = {false, true, true};
-  prompter.inputs = {std::nullopt, "-2"};
-  form->lbxPgtosDblClick(0);
-  form->lbxPgtosDblClick(0);
-  form->lbxPgtosDblClick(0);
+  // No to the question, a cancelled box, a negative count, a fraction of a note or no line
+  // selected change nothing.
+  prompter.answers = {false, true, true, true};
+  prompter.inputs = {std::nullopt, "-2", "0,5"};
+  for (int i = 0; i < 4; ++i) form->lbxPgtosDblClick(0);
   form->lbxPgtosDblClick(std::nullopt);
-  EXPECT_EQ(prompter.errors, Strings{"Valor Digitado está Incorreto!"});
+  EXPECT_EQ(prompter.errors, (Strings{"'-2' não é uma quantidade de cédulas: digite um número inteiro, 0 ou mais",
+                                      "'0,5' não é uma quantidade de cédulas: digite um número inteiro, 0 ou mais"}));
   EXPECT_EQ(Lines(*form).front(), "[2,00]|0.00");
   EXPECT_EQ(Rows()(0, "PGCX_VALOR").AsCurrency(), Money("0"));
 }

@@ -128,6 +128,7 @@ TEST_F(UnfinishedSalesTest, AConfirmedNaoIsKeptInTheAuditLogAndTheHistory) {
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1], "A venda " + std::to_string(sale) +
                           " ficará paga sem NFC-e e não será mais oferecida para emissão. Confirma?");
+  EXPECT_EQ(prompter.questionsDefaultNo, std::vector<std::string>{asked[1]}) << "a reflex Enter keeps the offer";
   EXPECT_TRUE(Noted().empty());
   EXPECT_TRUE(nfce.sales.empty());
   EXPECT_EQ(historico, std::vector<std::string>{"Venda " + std::to_string(sale) + " sem NFCe"});

@@ -1,8 +1,9 @@
 // The closing report painted: the audited ticket as PDF read back with poppler's tools, a
 // long day over several pages, the preview over the window that asked for it, printed by
-// Ctrl+P and printed from it to a PDF file under the name it proposes, and the whole run on
-// real peers: a private CUPS spooler as the default printer and an SMTP server on loopback
-// (aiosmtpd) receiving the finished day's PDF.
+// Ctrl+P and printed from it to a PDF file under the name it proposes, on the roll's page
+// whatever page its print dialog chose, and the whole run on real peers: a private CUPS
+// spooler as the default printer and an SMTP server on loopback (aiosmtpd) receiving the
+// finished day's PDF.
 #include "app/ui/cash/closing_report_printer.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "app/core/cash/closing_report_command.h"
 #include "app/core/cash/tests/closing_day.h"
 #include "app/ui/tests/pdf_text.h"
+#include "app/ui/tests/preview_print_to_file.h"
 #include "app/ui/tests/when_modal.h"
 #include "testsupport/cups_server.h"
 #include "testsupport/fake_timing.h"
@@ -170,6 +172,20 @@ TEST_F(ClosingReportPrinterTest, ThePreviewPrintsToAPdfFileUnderTheNameItPropose
   const std::string file = shop.File(name.toStdString());
   ASSERT_TRUE(util::FileExists(file));
   EXPECT_TRUE(InOrder(pdftest::Text(file), {"Movimento do Caixa", "TOTAL AUDITADO:", "CF: 120,00"}));
+}
+
+// The print dialog hands the preview the page of the printer it chose (a Letter page for a
+// file): what is printed is still the roll's page the preview shows.
+TEST_F(ClosingReportPrinterTest, PrintedFromThePreviewByEnterTheReportKeepsTheRollsPage) {
+  const std::string pdf = shop.File("impresso.pdf");
+  bool printed = false;
+  guitest::PrintPreviewToFile(
+      [](QPrintPreviewDialog*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, pdf, printed);
+  printer.Visualizar(Report("MODELO 7"));
+  ASSERT_TRUE(printed);
+  EXPECT_TRUE(InOrder(pdftest::Text(pdf), {"Movimento do Caixa", "TOTAL AUDITADO:", "CF: 120,00"}));
+  EXPECT_EQ(pdftest::InfoField(pdf, "Page size"), "241 x 907 pts");  // 85 x 320 mm
+  EXPECT_EQ(pdftest::InfoField(pdf, "Pages"), "1");
 }
 
 TEST_F(ClosingReportPrinterTest, ThePreviewPrintsByCtrlP) {

@@ -1,6 +1,7 @@
 // The count form offscreen on the demo shop under "MODELO 7", with a pinned clock and the
 // operator's answers scripted: the day's movements, cash counted by ticking it, a line
-// changed by a double click and another deleted with "APAGAR".
+// changed by a double click and another deleted with "APAGAR", the buttons pressed from the
+// keyboard.
 #include "app/ui/cash/frm_movimento_caixa.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,40 @@ TEST_F(FrmMovimentoCaixaTest, CashIsTickedCountedChangedAndErased) {
 
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
+}
+
+// A keyboard-only till reaches the buttons with Tab: Enter on one presses it, as Space does.
+TEST_F(FrmMovimentoCaixaTest, EnterOrSpaceOnAFocusedButtonPressesIt) {
+  TFrm_Movimento_Caixa form(tela, errorLog);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  form.pgcMovimento->setCurrentIndex(1);
+  prompter.inputs = {"12"};
+  form.clbPagamentos->item(3)->setCheckState(Qt::Checked);  // PIX, a line to delete
+  form.lbxPgtos->setCurrentRow(0);
+  struct Case {
+    const char* name;
+    QPushButton* button;
+    Qt::Key key;
+    const char* question;
+  };
+  const Case cases[] = {
+      {"Space on IMPRESSAO", form.btnImpressao, Qt::Key_Space, "Deseja Visualizar o Fechamento?"},
+      {"Enter on IMPRESSAO", form.btnImpressao, Qt::Key_Return, "Deseja Visualizar o Fechamento?"},
+      {"the keypad's Enter on IMPRESSAO", form.btnImpressao, Qt::Key_Enter, "Deseja Visualizar o Fechamento?"},
+      {"Enter on APAGAR", form.btnExcluir, Qt::Key_Return, "Deseja Excluir o Registro?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter.questions.clear();
+    prompter.answer = false;
+    c.button->setFocus();
+    QTest::keyClick(c.button, c.key);
+    EXPECT_EQ(prompter.questions, std::vector<std::string>{c.question});
+    EXPECT_TRUE(form.isVisible());
+  }
+  EXPECT_EQ(form.lbxPgtos->count(), 1);
+  EXPECT_TRUE(prompter.errors.empty());
 }
 
 TEST_F(FrmMovimentoCaixaTest, ARefusedCountLeavesCashUntickedAndItsLinesAsTheyWere) {

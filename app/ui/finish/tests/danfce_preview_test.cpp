@@ -7,25 +7,19 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
 #include "app/ui/tests/pdf_text.h"
-#include "app/ui/tests/when_modal.h"
+#include "app/ui/tests/preview_print_to_file.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
-
-using guitest::WhenModal;
 
 TEST(DanfcePreview, PrintsFromItsButtonOrKeysToAFileOfTheRollsWidthAndTheReceiptsLength) {
   const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
@@ -66,24 +60,7 @@ TEST(DanfcePreview, PrintsFromItsButtonOrKeysToAFileOfTheRollsWidthAndTheReceipt
     };
 
     bool printed = false;
-    const auto answer = [&pdf, &printed] {
-      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      auto* printers = dialog->findChild<QComboBox*>("printers");
-      printers->setCurrentIndex(printers->findText(QCoreApplication::translate("QPrintDialog", "Print to File (PDF)")));
-      dialog->findChild<QLineEdit*>("filename")->setText(QString::fromStdString(pdf));
-      printed = true;
-      dialog->accept();
-    };
-    WhenModal<QPrintPreviewDialog>([&c, &answer](QPrintPreviewDialog* preview) {
-      // The print dialog runs its own loop, in which it is answered. The print ends the
-      // preview; a key that printed nothing leaves it, closed here.
-      QTimer::singleShot(0, preview, [&c, &answer, preview] {
-        QTimer::singleShot(0, preview, answer);
-        c.press(preview);
-        if (preview->isVisible()) preview->reject();
-      });
-    });
+    guitest::PrintPreviewToFile(c.press, pdf, printed);
     ShowDanfcePreview(printer, pintar, app::DialogParent());
 
     EXPECT_TRUE(printed);

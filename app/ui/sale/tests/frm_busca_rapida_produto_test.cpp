@@ -1,4 +1,5 @@
-// The quick-search form offscreen on the demo shop: choosing from a list and searching.
+// The quick-search form offscreen on the demo shop: choosing from a list, searching, and the
+// list's columns.
 #include "app/ui/sale/frm_busca_rapida_produto.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include "app/core/tests/recording_prompter.h"
+#include "app/ui/tests/whole_columns.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/temp_dir.h"
 
@@ -109,6 +111,23 @@ TEST_F(FrmBuscaRapidaTest, BarCodesShowAsStoredAndWhole) {
     const QString text = form.dbgLista->model()->index(row, kBarras).data().toString();
     EXPECT_TRUE(digits.match(text).hasMatch()) << row << ": " << text.toStdString();
   }
+}
+
+// At its own size, every product listed: every column whole but the description, which
+// takes the room the others leave, and nothing scrolled out of view sideways.
+TEST_F(FrmBuscaRapidaTest, TheDescriptionTakesTheRoomTheOtherColumnsLeave) {
+  TFrm_Busca_Rapida_Produto form(connection, prompter, errorLog);
+  form.show();
+  form.cbxIndice->setCurrentText("DESCRICAO");
+  form.edtCampo->setText("ARROZ BRANCO");
+  form.btnPesquisarClick();
+  ASSERT_GT(form.dbgLista->model()->rowCount(), 1);
+  QApplication::processEvents();  // the columns take their content's width as the list shows
+  constexpr int kProduto = 1;
+  EXPECT_TRUE(guitest::ShowsEveryColumnWhole(*form.dbgLista, kProduto));
+  EXPECT_TRUE(guitest::FillsItsWidth(*form.dbgLista));
+  const QAbstractItemView& view = *form.dbgLista;
+  EXPECT_GE(form.dbgLista->columnWidth(kProduto), view.sizeHintForColumn(kProduto)) << "the description cut";
 }
 
 TEST_F(FrmBuscaRapidaTest, LiveSearchListsOnlyTheMatchesOfWhatIsTyped) {
