@@ -190,7 +190,7 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
 std::optional<util::XmlElementSpan> TLeitor::Campo(std::string_view tag) const {
   if (!DirectChildrenOnly) return util::FindElement(grupo_, tag);
   // A group that is itself the field (one of a repeated field's occurrences) is read as it.
-  if (auto proprio = util::FindElementAtDepth(grupo_, tag, 0)) return proprio;
+  if (util::FirstStartTagName(grupo_, 0, grupo_.size()) == tag) return util::FindElementAtDepth(grupo_, tag, 0);
   return util::FindElementAtDepth(grupo_, tag, 1);
 }
 
