@@ -39,7 +39,7 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem& item) {
   evento.id = "ID" + evento.TipoEvento() + util::SomenteDigitos(evento.chNFe) + AtLeastDigits(evento.nSeqEvento, 2);
 
   Gerador.wGrupo(RootWithNamespace("evento", Versao));
-  Gerador.wGrupo("infEvento " + XmlAttribute("Id", evento.id));
+  Gerador.wGrupo("infEvento " + pcn::XmlAttribute("Id", evento.id));
   if (evento.id.size() < kTamanhoId) Gerador.wAlerta("HP07", "ID", "", "ID de Evento inválido");
 
   const int cOrgao = evento.cOrgao();
@@ -54,7 +54,7 @@ void TEventoNFe::GerarEvento(TInfEventoCollectionItem& item) {
   Gerador.wCampo(TpcnTipoCampo::tcInt, "HP15", "nSeqEvento", 1, 2, 1, evento.nSeqEvento);
   Gerador.wCampo(TpcnTipoCampo::tcStr, "HP16", "verEvento", 1, 4, 1, Versao);
 
-  Gerador.wGrupo("detEvento " + XmlAttribute("versao", Versao));
+  Gerador.wGrupo("detEvento " + pcn::XmlAttribute("versao", Versao));
   Gerador.wCampo(TpcnTipoCampo::tcStr, "HP19", "descEvento", 4, 60, 1, evento.DescEvento());
   GerarDetalhes(evento);
   Gerador.wGrupo("/detEvento");

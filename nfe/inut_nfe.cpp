@@ -31,7 +31,7 @@ bool TinutNFe::GerarXML() {
 
   Gerador.ArquivoFormatoXML.clear();
   Gerador.wGrupo(RootWithNamespace("inutNFe", Versao));
-  Gerador.wGrupo("infInut " + XmlAttribute("Id", ID));
+  Gerador.wGrupo("infInut " + pcn::XmlAttribute("Id", ID));
   if (ID.size() < kTamanhoId) Gerador.wAlerta("DP04", "ID", "", "ID de inutilização inválido");
   GerarDocumento(digitos);
   Gerador.wGrupo("/infInut");

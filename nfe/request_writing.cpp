@@ -2,23 +2,19 @@
 
 #include <cstdio>
 
+#include "dfe/layout/layout_text.h"
 #include "nfe/model/nfe_writer.h"
 #include "util/datetime.h"
 
 namespace nfe {
 
-std::string XmlAttribute(std::string_view name, std::string_view value) {
-  std::string texto(name);
-  return texto.append("=\"").append(value).append("\"");
-}
-
 std::string RootStartTag(std::string_view name, std::string_view namespaceAttribute, std::string_view versao) {
   std::string texto(name);
-  return texto.append(" ").append(namespaceAttribute).append(" ").append(XmlAttribute("versao", versao));
+  return texto.append(" ").append(namespaceAttribute).append(" ").append(pcn::XmlAttribute("versao", versao));
 }
 
 std::string RootWithNamespace(std::string_view name, std::string_view versao) {
-  return RootStartTag(name, XmlAttribute("xmlns", pcn::kNamespaceNFe), versao);
+  return RootStartTag(name, pcn::XmlAttribute("xmlns", pcn::kNamespaceNFe), versao);
 }
 
 std::string AtLeastDigits(int value, int digits) {

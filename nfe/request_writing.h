@@ -1,13 +1,10 @@
 #pragma once
-// What the writers of the tax service's requests share: the attributes of a root element
+// What the writers of the tax service's requests share: the start tag of a root element
 // and the time stamp that names the requests not named by a key or a number.
 #include <string>
 #include <string_view>
 
 namespace nfe {
-
-// name="value", the value written as given.
-std::string XmlAttribute(std::string_view name, std::string_view value);
 
 // The text of a root's start tag: its name, a blank, the namespace attribute text as given
 // (xmlns="..."), a blank and the versao attribute.

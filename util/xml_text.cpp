@@ -29,21 +29,33 @@ constexpr std::array<Entity, 33> kEntities{{
 
 constexpr std::size_t kLongestEntityName = 6;
 
+std::string_view Reference(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\'': return "&#39;";
+    case '\t': return "&#9;";
+    case '\n': return "&#10;";
+    default: return "&#13;";  // '\r', the last of the attribute's specials
+  }
+}
+
+// The text with its markup characters escaped; an attribute value (kAttribute) escapes TAB,
+// LF and CR too, since a reader turns one written as it is into a blank. Each set of
+// characters is a constant of its instance, so the search for them is compiled for it.
+template <bool kAttribute>
 std::string Escape(std::string_view text) {
+  constexpr std::string_view kSpecials = kAttribute ? "&<>\"'\t\n\r" : "&<>\"'";
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   std::size_t i = 0;
   while (i < text.size()) {
-    const std::size_t special = text.find_first_of("&<>\"'", i);
+    const std::size_t special = text.find_first_of(kSpecials, i);
     out.append(text.substr(i, special == std::string_view::npos ? std::string_view::npos : special - i));
     if (special == std::string_view::npos) break;
-    switch (text[special]) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += "&#39;";
-    }
+    out += Reference(text[special]);
     i = special + 1;
   }
   return out;
@@ -162,9 +174,14 @@ std::string ByByteOrderMark(std::string text, std::span<const std::string_view> 
 }  // namespace
 
 std::string ConverterEntidadesXML(std::string_view Texto, bool Decodificar, [[maybe_unused]] bool EhUTF8) {
-  if (IsValidUtf8(Texto)) return Decodificar ? Unescape(Texto) : Escape(Texto);
+  if (IsValidUtf8(Texto)) return Decodificar ? Unescape(Texto) : Escape<false>(Texto);
   const std::string text = Cp1252ToUtf8(Texto);
-  return Decodificar ? Unescape(text) : Escape(text);
+  return Decodificar ? Unescape(text) : Escape<false>(text);
+}
+
+std::string EscapeXmlAttribute(std::string_view value) {
+  if (IsValidUtf8(value)) return Escape<true>(value);
+  return Escape<true>(Cp1252ToUtf8(value));
 }
 
 bool DeclaracaoIndicaUTF8(std::string_view Texto) {

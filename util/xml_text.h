@@ -23,6 +23,12 @@ inline constexpr std::string_view kDeclaracaoUTF8 = R"(<?xml version="1.0" encod
 // reading fails).
 std::string ConverterEntidadesXML(std::string_view Texto, bool Decodificar, bool EhUTF8);
 
+// A value made ready to stand between the double quotes of an attribute: escaped as
+// ConverterEntidadesXML escapes it, and each TAB, LF and CR written as "&#9;", "&#10;" and
+// "&#13;", since a reader turns one written as it is into a blank (XML's normalisation of
+// attribute values). Bytes that are not valid UTF-8 are read as Windows-1252.
+std::string EscapeXmlAttribute(std::string_view value);
+
 // True when the first 50 characters, ignoring case, hold "encoding" and, after the
 // first "encoding", the first "utf-8".
 bool DeclaracaoIndicaUTF8(std::string_view Texto);

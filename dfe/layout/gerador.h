@@ -52,13 +52,14 @@ class TGerador {
   std::string IgnorarTagIdentacao;
 
   // Opens a group, or closes it when TAG begins with "/". TAG may carry attributes after
-  // the name; a text ending in "/" writes a self-closing element.
+  // the name, written as given (a text value goes in through XmlAttribute, which escapes
+  // it); a text ending in "/" writes a self-closing element.
   void wGrupo(std::string_view TAG, std::string_view ID = "", bool Identar = true);
 
   // Formats, checks and writes one field. ocorrencias: 1 mandatory, 0 optional, negative
   // suppresses the field. ParseTextoXML runs the text through PrepararTextoXML; without
   // it the text is only escaped (a whole CDATA section goes out as it is). Atributo is
-  // written, as given, inside the start tag.
+  // written, as given, inside the start tag (a text value made by XmlAttribute).
   void wCampo(TpcnTipoCampo Tipo, std::string_view ID, std::string_view TAG, std::int16_t min, std::int16_t max,
               std::int16_t ocorrencias, const ValorCampo& valor, std::string_view Descricao = "",
               bool ParseTextoXML = true, std::string_view Atributo = "");

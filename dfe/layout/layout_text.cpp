@@ -201,6 +201,11 @@ std::string ElementoXML(std::string_view Tag, std::string_view Conteudo) {
   return texto;
 }
 
+std::string XmlAttribute(std::string_view name, std::string_view value) {
+  std::string texto(name);
+  return texto.append("=\"").append(util::EscapeXmlAttribute(value)).append("\"");
+}
+
 std::string RestaurarTextoXML(std::string_view Texto) {
   if (Texto.find_first_of("<\r") == std::string_view::npos) return util::Trim(DecodificarEntidades(Texto));
   return util::Trim(DadosDeCaractere(Texto, true));

@@ -1,7 +1,7 @@
 #pragma once
 // Text routines of the layout: the ISO date-time of the layout, zero-filled numbers,
-// the preparation of a field text before it becomes XML content and the decoding of a
-// content read from XML, tag lists and positioned search. Texts are UTF-8.
+// the preparation of a field text before it becomes XML content or an attribute value and
+// the decoding of a content read from XML, tag lists and positioned search. Texts are UTF-8.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,6 +30,8 @@ bool ReadyForXml(std::string_view text, bool collapseBlanks);
 
 // The element <Tag>Conteudo</Tag>; the content is placed as given (already escaped).
 std::string ElementoXML(std::string_view Tag, std::string_view Conteudo);
+// The attribute name="value" of a start tag, the value escaped (util::EscapeXmlAttribute).
+std::string XmlAttribute(std::string_view name, std::string_view value);
 
 // A field content read from XML as its text, trimmed, decoded exactly once as XML reads
 // it: comments and processing instructions give nothing; each CDATA section gives its text

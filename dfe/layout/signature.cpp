@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "dfe/layout/layout_text.h"
+
 namespace pcn {
 
 namespace {
@@ -39,7 +41,7 @@ bool TSignature::GerarXML() {
   Gerador.wGrupo("SignedInfo", "XS02");
   Gerador.wGrupo(Algoritmo("CanonicalizationMethod", kC14N), "XS03");
   Gerador.wGrupo(Algoritmo("SignatureMethod", kRsaSha1), "XS05");
-  Gerador.wGrupo("Reference URI=\"" + URI + "\"", "XS07");
+  Gerador.wGrupo("Reference " + XmlAttribute("URI", URI), "XS07");
   Gerador.wGrupo("Transforms", "XS10");
   Gerador.wGrupo(Algoritmo("Transform", kEnveloped), "SX12");
   Gerador.wGrupo(Algoritmo("Transform", kC14N), "SX12");

@@ -156,7 +156,7 @@ std::string TNFeW::TextoProtocolo() const {
   if (VersaoAPartirDe(3.10)) dhRecbto += ObterFusoHorario(SiglaDoCodigoUF(NFe.Ide.cUF), proc.dhRecbto);
 
   std::string texto = "<protNFe " + NFe.infNFe.VersaoStr() + ">";
-  texto += proc.infProtId.empty() ? "<infProt>" : "<infProt Id=\"" + Conteudo(proc.infProtId) + "\">";
+  texto += proc.infProtId.empty() ? "<infProt>" : "<infProt " + XmlAttribute("Id", proc.infProtId) + ">";
   texto += ElementoXML("tpAmb", TipoAmbienteParaTexto(proc.tpAmb));
   texto += ElementoXML("verAplic", Conteudo(proc.verAplic));
   texto += ElementoXML("chNFe", Conteudo(proc.chNFe));

@@ -1,9 +1,9 @@
 // Item groups of the service tax (ISSQN), the interstate ICMS share of the destination state
 // (ICMSUFDest), the returned tax (impostoDevol) and the item observations (obsItem).
 #include "dfe/layout/field_checks.h"
+#include "dfe/layout/layout_text.h"
 #include "nfe/model/nfe_writer.h"
 #include "util/strings.h"
-#include "util/xml_text.h"
 
 namespace pcn {
 namespace {
@@ -107,7 +107,7 @@ void TNFeW::GerarObservacao(std::string_view tag, std::string_view id, std::stri
   const std::string campoAparado = util::Trim(obs.xCampo);
   const std::string& campo = apararCampo ? campoAparado : obs.xCampo;
   const std::string elemento(tag);
-  Gerador.wGrupo(elemento + " xCampo=\"" + util::ConverterEntidadesXML(campo, false, true) + "\"", id);
+  Gerador.wGrupo(elemento + " " + XmlAttribute("xCampo", campo), id);
   if (util::Utf8Length(campoAparado) > 20)
     Gerador.wAlerta(idAlerta, "xCampo", kDescricaoCampo, "Tamanho maior que o máximo permitido");
   else if (campoAparado.empty())

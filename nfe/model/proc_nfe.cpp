@@ -31,7 +31,7 @@ std::string Conteudo(std::string_view T, std::string_view tag) {
 // absent).
 std::string Envolver(std::string_view tag, std::string_view T) { return ElementoXML(tag, Conteudo(T, tag)); }
 
-// A text from the tax service placed as element content or attribute value.
+// A text from the tax service placed as element content.
 std::string Escapado(std::string_view texto) { return util::ConverterEntidadesXML(texto, false, true); }
 
 bool EmBranco(std::string_view texto) { return util::Trim(texto).empty(); }
@@ -70,7 +70,7 @@ bool TProcNFe::GerarXML() {
   if (!Gerador.ListaDeAlertas.empty()) return false;
 
   Gerador.wTexto(util::kDeclaracaoUTF8);
-  Gerador.wGrupo("nfeProc versao=\"" + Versao + "\" xmlns=\"" + kNamespaceNFe + "\"");
+  Gerador.wGrupo("nfeProc " + XmlAttribute("versao", Versao) + " " + XmlAttribute("xmlns", kNamespaceNFe));
   Gerador.wTexto(ElementoNFe(XML_NFe));
   Gerador.wTexto(XML_prot);
   Gerador.wGrupo("/nfeProc");
@@ -138,10 +138,12 @@ std::string TProcNFe::ProtocoloDaSituacao() {
   const std::string c = util::Trim(Conteudo(S, "cStat"));
   const bool cancelada = c == "101" || c == "151" || c == "155";
   const std::string P = util::ExtrairConteudoTag(S, cancelada ? "infCanc" : "infProt", true, false, false);
-  return "<protNFe versao=\"" + Versao + "\">" + "<infProt Id=\"ID" + Conteudo(P, "nProt") + "\">" +
-         Envolver("tpAmb", S) + Envolver("verAplic", S) + Envolver("chNFe", S) + Envolver("dhRecbto", P) +
-         Envolver("nProt", P) + Envolver("digVal", S) + Envolver("cStat", S) + Envolver("xMotivo", S) +
-         Envolver("cMsg", S) + Envolver("xMsg", S) + "</infProt></protNFe>";
+  // The nProt of the answer is XML text: read as XML reads it, then written again as a value.
+  return "<protNFe " + XmlAttribute("versao", Versao) + "><infProt " +
+         XmlAttribute("Id", "ID" + RestaurarTextoXML(Conteudo(P, "nProt"))) + ">" + Envolver("tpAmb", S) +
+         Envolver("verAplic", S) + Envolver("chNFe", S) + Envolver("dhRecbto", P) + Envolver("nProt", P) +
+         Envolver("digVal", S) + Envolver("cStat", S) + Envolver("xMotivo", S) + Envolver("cMsg", S) +
+         Envolver("xMsg", S) + "</infProt></protNFe>";
 }
 
 std::string TProcNFe::ProtocoloDosCampos() const {
@@ -150,7 +152,7 @@ std::string TProcNFe::ProtocoloDosCampos() const {
   if (Versao >= "3.10") recebimento += ObterFusoHorario(uf, dhRecbto);
   const std::string id = !infProtId.empty() ? infProtId : nProt.find("ID") != std::string::npos ? nProt : "ID" + nProt;
 
-  return "<protNFe versao=\"" + Escapado(Versao) + "\">" + "<infProt Id=\"" + Escapado(id) + "\">" +
+  return "<protNFe " + XmlAttribute("versao", Versao) + "><infProt " + XmlAttribute("Id", id) + ">" +
          ElementoXML("tpAmb", TipoAmbienteParaTexto(tpAmb)) + ElementoXML("verAplic", Escapado(verAplic)) +
          ElementoXML("chNFe", Escapado(chNFe)) + ElementoXML("dhRecbto", recebimento) +
          ElementoXML("nProt", Escapado(nProt)) + ElementoXML("digVal", Escapado(digVal)) +

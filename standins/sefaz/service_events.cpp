@@ -2,7 +2,8 @@
 // retEvento per event. Cancellation (110111), correction letter (110110) and EPEC (110140)
 // are registered after the checks SEFAZ makes: environment, the Id made of type, key and
 // sequence, the access key, the type's own schema, the signature, author against issuer
-// and certificate, the document's state, the authorisation protocol and the deadline.
+// and certificate, the event's date against the clock and the document's emission, the
+// document's state, the authorisation protocol and the deadline.
 // A registered event is recorded as its procEventoNFe.
 #include <map>
 #include <optional>
@@ -58,6 +59,9 @@ int Judge(ServiceContext& context, const Exchange& exchange, xmlDoc* document, c
   if (facts.tpEvento == kCorrection && model == kNFCe) return 784;
   const IssuedDocument* issued = context.state.Document(facts.key);
   if (!issued) return 217;
+  // Both texts carry their offsets: the instants are compared, whatever zone dated each.
+  const std::optional<EpochSeconds> emitted = ParseDateTime(issued->facts.dhEmi);
+  if (emitted && *dated < *emitted) return 577;
   if (!issued->Authorised() || issued->Cancellation()) return 580;
   if (facts.tpEvento == kCorrection) return 135;
   if (facts.nProt != issued->nProt) return 222;
