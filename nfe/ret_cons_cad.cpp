@@ -20,9 +20,10 @@ std::string Documento(pcn::TLeitor& leitor, std::string_view tag, int digitos) {
 bool TRetConsCad::LerXML() {
   return ReadWithoutRaising(failure, "infCons", [this] {
     using namespace pcn::leitura;
-    Leitor.SetGrupo(Leitor.Arquivo());
+    // Levels: 1 the answer, 2 its infCons, 3 each registration (infCad).
+    if (Leitor.rExtrai(1, "retConsCad").empty()) return false;
     versao = Leitor.rAtributo("versao");
-    if (Leitor.rExtrai(1, "infCons").empty()) return false;
+    if (Leitor.rExtrai(2, "infCons").empty()) return false;
     LerDocumentos();
     verAplic = Texto(Leitor, "verAplic");
     cStat = ReadStatus(Leitor, "cStat");
@@ -32,7 +33,7 @@ bool TRetConsCad::LerXML() {
     dhCons = DataHora(Leitor, "dhCons");
     cUF = Inteiro(Leitor, "cUF");
     bool achou = false;
-    for (int i = 1; !Leitor.rExtrai(2, "infCad", "", i).empty(); ++i) {
+    for (int i = 1; !Leitor.rExtrai(3, "infCad", "", i).empty(); ++i) {
       achou = true;
       LerCadastro(InfCad.New());
     }
@@ -65,6 +66,8 @@ void TRetConsCad::LerCadastro(TInfCadCollectionItem& cadastro) {
   cadastro.dBaixa = Data(Leitor, "dBaixa");
   cadastro.IEUnica = Texto(Leitor, "IEUnica");
   cadastro.IEAtual = Texto(Leitor, "IEAtual");
+  // Level 4: the registration's address.
+  if (Leitor.rExtrai(4, "ender").empty()) return;
   cadastro.xLgr = Texto(Leitor, "xLgr");
   cadastro.nro = Texto(Leitor, "nro");
   cadastro.xCpl = Texto(Leitor, "xCpl");

@@ -38,11 +38,14 @@ using TInfCadCollection = pcn::TOwningList<TInfCadCollectionItem>;
 
 class TRetConsCad {
  public:
+  // Its reader reads each element where the schema puts it (pcn::TLeitor::DirectChildrenOnly).
+  TRetConsCad() { Leitor.DirectChildrenOnly = true; }
+
   // Reads the answer from Leitor; each registration (infCad) is appended to InfCad, and an
   // answer without any appends one empty item. A CNPJ or CPF shorter than its size is
   // zero-filled. CNPJ and CPF end with the last registration's values when there is one.
-  // Never raises: false when infCons is absent or a field could not be read (the fields
-  // read before it keep their values).
+  // Never raises: false when retConsCad or its infCons is absent or a field could not be
+  // read (the fields read before it keep their values).
   bool LerXML();
 
   pcn::TLeitor Leitor;
