@@ -14,7 +14,7 @@ void InicializarLibXml2() {
   std::call_once(once, [] { xmlInitParser(); });
 }
 
-DocumentoXml LerXmlSeguro(const std::string& xml, std::string& erro) {
+DocumentoXml LerXmlSeguro(std::string_view xml, std::string& erro) {
   InicializarLibXml2();
   erro.clear();
   xmlResetLastError();

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace dfe {
 
@@ -21,7 +22,7 @@ void InicializarLibXml2();
 
 // Parses UTF-8 XML text; null on failure (the error is then libxml2's last error, or
 // the DOCTYPE refusal returned in `erro`).
-DocumentoXml LerXmlSeguro(const std::string& xml, std::string& erro);
+DocumentoXml LerXmlSeguro(std::string_view xml, std::string& erro);
 
 // An error handler for libxml2 contexts: the error stays libxml2's last error, nothing is printed.
 void IgnorarErroLibXml2(void*, xmlError*);

@@ -2,9 +2,9 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <climits>
-#include <memory>
 #include <string>
 
 #include "dfe/base/dfe_exception.h"
@@ -15,10 +15,6 @@
 namespace dfe {
 namespace {
 
-struct ParserContextDeleter {
-  void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
-};
-
 // The element the documents of a text are read inside, as one document.
 constexpr std::string_view kWrapper = "documentos";
 
@@ -26,26 +22,23 @@ constexpr std::string_view kWrapper = "documentos";
   throw EZOViDFeException(std::string(what) + reason);
 }
 
-std::string Reason(const xmlError* error) {
-  if (error == nullptr || error->code == XML_ERR_OK) return "texto não reconhecido";
-  return util::TrimRight(error->message != nullptr ? error->message : "") + " (linha " + std::to_string(error->line) +
-         ")";
+[[noreturn]] void RefuseDocumentType(std::string_view what) {
+  Refuse(what, " traz uma declaração DOCTYPE, que não é aceita");
 }
 
-// Parses `text` as one document; raises with libxml2's reason when it is not well-formed.
+// `text` read as one document by the parser the signer and validator use (LerXmlSeguro);
+// raises with libxml2's reason when it is not well-formed or carries a DOCTYPE.
 DocumentoXml Parse(std::string_view text, std::string_view what) {
-  InicializarLibXml2();
   if (text.size() > static_cast<std::size_t>(INT_MAX)) Refuse(what, " não é XML bem formado: texto grande demais");
-  const std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(xmlNewParserCtxt());
-  if (!context) Refuse(what, " não pôde ser lido: memória insuficiente");
-  DocumentoXml document(xmlCtxtReadMemory(context.get(), text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-  if (!document || !context->wellFormed)
-    Refuse(what, " não é XML bem formado: " + Reason(xmlCtxtGetLastError(context.get())));
-  return document;
+  std::string doctype;
+  DocumentoXml document = LerXmlSeguro(text, doctype);
+  if (document) return document;
+  if (!doctype.empty()) RefuseDocumentType(what);
+  const xmlError* error = xmlGetLastError();
+  if (error == nullptr || error->code == XML_ERR_OK) Refuse(what, " não é XML bem formado");
+  Refuse(what, " não é XML bem formado: " + util::TrimRight(error->message != nullptr ? error->message : "") +
+                   " (linha " + std::to_string(error->line) + ")");
 }
-
-void RefuseDocumentType(std::string_view what) { Refuse(what, " traz uma declaração DOCTYPE, que não é aceita"); }
 
 bool Blank(const xmlNode* node) {
   for (const xmlChar* c = node->content; c != nullptr && *c != 0; ++c)
@@ -55,10 +48,7 @@ bool Blank(const xmlNode* node) {
 
 }  // namespace
 
-void RequireWellFormedXml(std::string_view text, std::string_view what) {
-  const DocumentoXml document = Parse(text, what);
-  if (document->intSubset != nullptr || document->extSubset != nullptr) RefuseDocumentType(what);
-}
+void RequireWellFormedXml(std::string_view text, std::string_view what) { Parse(text, what); }
 
 void RequireWellFormedXmlDocuments(std::string_view text, std::string_view what) {
   // The declaration may open the text only; the documents are then read as the content of

@@ -26,8 +26,6 @@ std::string Digitos(pcn::TLeitor& leitor, std::string_view tag, std::size_t digi
   return texto;
 }
 
-constexpr std::string_view kNamespaceAssinatura = "http://www.w3.org/2000/09/xmldsig#";
-
 // The prefix of a qualified name; "" for an unprefixed one.
 std::string_view PrefixOf(std::string_view name) {
   const std::size_t colon = name.find(':');
@@ -117,7 +115,7 @@ std::string UnprefixedAnswer(std::string answer, const NamespaceBindings& contex
     if (signatureDepth && depth <= *signatureDepth) signatureDepth.reset();
     const std::string_view prefix = PrefixOf(tag.name);
     const std::optional<std::string> bound = Resolve(bindings, prefix);
-    const bool signature = bound == kNamespaceAssinatura && (signatureDepth || LocalName(tag.name) == "Signature");
+    const bool signature = bound == pcn::kNamespaceAssinatura && (signatureDepth || LocalName(tag.name) == "Signature");
     if (signature && !signatureDepth) signatureDepth = depth;
     if (!signature && bound != answerNamespace) {
       refused = std::string(tag.name);

@@ -2,6 +2,8 @@
 
 #include "dfe/layout/access_key_parts.h"
 #include "dfe/layout/layout_state_codes.h"
+#include "dfe/layout/layout_text.h"
+#include "dfe/layout/signature.h"
 #include "nfe/answer_reason.h"
 #include "nfe/configuracoes_nfe.h"
 #include "nfe/nfe_component.h"
@@ -17,7 +19,6 @@ namespace {
 using pcn::TpcnTpEvento;
 using pcn::TSchemaNFe;
 
-constexpr const char* kNamespaceAssinatura = "http://www.w3.org/2000/09/xmldsig#";
 constexpr const char* kSchemaProcEvento = "procEventoNFe";
 
 // The event types the state's own service registers; the others go to the national one.
@@ -257,7 +258,11 @@ bool TNFeEnvEvento::TratarResposta() {
   // outcome holds, so none of its entries is taken. A registered event counts only once its
   // stored form (procEventoNFe) follows the layout: what is saved is what SEFAZ answered, and a
   // text the layout refuses is no proof. Both are checked before any event takes anything.
-  std::vector<std::string> registrados(static_cast<std::size_t>(evento_.Evento.Count()));
+  struct Resposta {
+    nfe::TRetInfEvento* entrada = nullptr;
+    std::string procEvento;  // for a registered event
+  };
+  std::vector<Resposta> respostas(static_cast<std::size_t>(evento_.Evento.Count()));
   for (int i = 0; i < evento_.Evento.Count(); ++i) {
     const std::vector<int> entradas = EntradasDoEvento(evento_.Evento[i].InfEvento);
     if (entradas.size() > 1) {
@@ -266,12 +271,12 @@ bool TNFeEnvEvento::TratarResposta() {
       return false;
     }
     if (entradas.empty()) continue;
-    const nfe::TRetInfEvento& resposta = eventoRetorno_->retEvento[entradas.front()].RetInfEvento;
-    if (!nfe::EventRegistered(resposta.cStat)) continue;
-    std::string& procEvento = registrados[static_cast<std::size_t>(i)];
-    procEvento = MontarProcEvento(static_cast<std::size_t>(i), resposta);
+    Resposta& resposta = respostas[static_cast<std::size_t>(i)];
+    resposta.entrada = &eventoRetorno_->retEvento[entradas.front()].RetInfEvento;
+    if (!nfe::EventRegistered(resposta.entrada->cStat)) continue;
+    resposta.procEvento = MontarProcEvento(static_cast<std::size_t>(i), *resposta.entrada);
     std::string erro;
-    if (!ProcEventoNoLeiaute(procEvento, erro)) {
+    if (!ProcEventoNoLeiaute(resposta.procEvento, erro)) {
       SetMsg("Resposta da SEFAZ ao evento recusada: o evento registrado (procEventoNFe) não segue o leiaute: " +
              util::AnswerExcerpt(erro));
       return false;
@@ -280,17 +285,16 @@ bool TNFeEnvEvento::TratarResposta() {
 
   TArquivosConfNFe& arquivos = ConfiguracoesNFe().Arquivos();
   for (int i = 0; i < evento_.Evento.Count(); ++i) {
+    const auto& [entrada, procEvento] = respostas[static_cast<std::size_t>(i)];
+    if (entrada == nullptr) continue;
+    nfe::TRetInfEvento& resposta = *entrada;
     nfe::TInfEventoCollectionItem& item = evento_.Evento[i];
-    const std::vector<int> entradas = EntradasDoEvento(item.InfEvento);
-    if (entradas.empty()) continue;
-    nfe::TRetInfEvento& resposta = eventoRetorno_->retEvento[entradas.front()].RetInfEvento;
     nfe::TRetInfEvento& doEvento = item.RetInfEvento;
     doEvento.tpAmb = resposta.tpAmb;
     doEvento.nProt = resposta.nProt;
     doEvento.dhRegEvento = resposta.dhRegEvento;
     doEvento.cStat = resposta.cStat;
     doEvento.xMotivo = resposta.xMotivo;
-    const std::string& procEvento = registrados[static_cast<std::size_t>(i)];
     if (procEvento.empty()) continue;
 
     if (arquivos.Salvar) {
@@ -327,8 +331,9 @@ std::string TNFeEnvEvento::MontarProcEvento(std::size_t evento, const nfe::TRetI
   const std::string& assinado = eventosAssinados_.at(evento);
   // The answer's entry as the reader took it: the infEvento it read the entry from.
   return "<procEventoNFe versao=\"" + versao + "\" xmlns=\"" + ZOViNFe().GetNameSpaceURI() + "\"><evento versao=\"" +
-         versao + "\">" + Elemento(assinado, "infEvento") + "<Signature xmlns=\"" + kNamespaceAssinatura + "\">" +
-         Elemento(assinado, "SignedInfo") + Elemento(assinado, "SignatureValue") + Elemento(assinado, "KeyInfo") +
+         versao + "\">" + Elemento(assinado, "infEvento") + "<Signature " +
+         pcn::XmlAttribute("xmlns", pcn::kNamespaceAssinatura) + ">" + Elemento(assinado, "SignedInfo") +
+         Elemento(assinado, "SignatureValue") + Elemento(assinado, "KeyInfo") +
          "</Signature></evento><retEvento versao=\"" + versao + "\">" +
          util::RetirarDeclaracaoXML(resposta.XML, false) + "</retEvento></procEventoNFe>";
 }

@@ -143,12 +143,13 @@ nfe::NamespaceBindings TNFeWebService::ExtrairCorpo(const std::vector<std::strin
   // well-formed XML, before anything is cut out of it.
   const std::string envelope = nfe::AnswerXmlText(RetornoWS());
   std::optional<util::XmlElementSpan> resultado;
+  std::string conteudo;
   for (const std::string& elemento : elementos) {
     resultado = util::FindNamedElement(envelope, elemento, true, true);
-    if (resultado && !util::Trim(ConteudoDe(envelope, *resultado)).empty()) break;
-    resultado.reset();
+    if (resultado) conteudo = util::Trim(ConteudoDe(envelope, *resultado));
+    if (!conteudo.empty()) break;
   }
-  SetRetWS(resultado ? util::Trim(ConteudoDe(envelope, *resultado)) : std::string());
+  SetRetWS(conteudo);
   ChecarRetornoVazio();
   // An answer carried as escaped text, not as elements, is unescaped once into its XML, a
   // document of its own; an answer carried as elements is left as it is, since the readers

@@ -8,7 +8,6 @@ namespace pcn {
 
 namespace {
 
-constexpr const char* kNamespaceDSig = "http://www.w3.org/2000/09/xmldsig#";
 constexpr const char* kC14N = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
 constexpr const char* kRsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
 constexpr const char* kEnveloped = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
@@ -37,7 +36,7 @@ bool TSignature::GerarXML() {
   Gerador.IgnorarTagIdentacao =
       std::string("|Reference URI|SignatureMethod|Transform Algorithm=\"") + kC14N + "\"|/Transforms|/Reference|";
 
-  Gerador.wGrupo(std::string("Signature xmlns=\"") + kNamespaceDSig + "\"", "XS01");
+  Gerador.wGrupo("Signature " + XmlAttribute("xmlns", kNamespaceAssinatura), "XS01");
   Gerador.wGrupo("SignedInfo", "XS02");
   Gerador.wGrupo(Algoritmo("CanonicalizationMethod", kC14N), "XS03");
   Gerador.wGrupo(Algoritmo("SignatureMethod", kRsaSha1), "XS05");

@@ -4,10 +4,14 @@
 // with the enveloped-signature and C14N transforms and a SHA-1 digest. Written with empty
 // values it is the skeleton that the signer fills.
 #include <string>
+#include <string_view>
 
 #include "dfe/layout/gerador_proprio.h"
 
 namespace pcn {
+
+// The namespace of the XML signature's elements.
+inline constexpr std::string_view kNamespaceAssinatura = "http://www.w3.org/2000/09/xmldsig#";
 
 class TSignature {
  public:
