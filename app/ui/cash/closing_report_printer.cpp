@@ -5,6 +5,9 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -18,19 +21,31 @@ namespace app {
 
 namespace {
 
-// Report units: 1/96 inch. The printable width is 85 mm less both margins.
+// Report units: 1/96 inch. The page is the roll's width, 80 mm as the DANFCe's roll of 302
+// report pixels; the text keeps 7 mm from either side, within the 73 mm the DANFCe prints
+// to, and 2 mm from the page's head and foot.
 constexpr double kUnidadesPorMm = 96.0 / 25.4;
-constexpr double kLargura = 81 * kUnidadesPorMm;
+constexpr double kLarguraRoloMm = 80;
+constexpr double kMargemLateralMm = 7;
+constexpr double kMargemMm = 2;
+constexpr double kLargura = (kLarguraRoloMm - 2 * kMargemLateralMm) * kUnidadesPorMm;
+// The page is as long as the report, up to the 200 inches (14,400 points) many PDF viewers
+// and printer drivers take; a longer report goes on over pages that long.
+constexpr double kAlturaMaximaMm = 200 * 25.4;
 constexpr double kEspaco = 3;  // between rows
-// The movements' columns: date, description, money in, money out, balance.
-constexpr double kColunasMovimento[] = {0, 60, 160, 210, 258, kLargura};
+// Where the tables' columns start, and the right edge. The movements, in 7-pixel rows: date,
+// description, money in, money out, balance.
+constexpr double kColunasMovimento[] = {0, 44, 128, 172, 211, kLargura};
+// The removed items: product, quantity, value, sale.
+constexpr double kColunasRetirados[] = {0, kLargura - 128, kLargura - 87, kLargura - 44, kLargura};
+// The comparison per payment method: method, recorded, declared.
+constexpr double kColunasConferencia[] = {0, kLargura - 96, kLargura - 48, kLargura};
+// The sales with a discount: discount, sale total, order number.
+constexpr double kColunasVendaDesconto[] = {0, kLargura / 3, 2 * kLargura / 3, kLargura};
+// The figures of a discounted item: rate, discount, item total, quantity.
+constexpr double kColunasItemDesconto[] = {0, kLargura / 4, kLargura / 2, 0.8 * kLargura, kLargura};
 // The captions of a footer line, and its value at the right edge.
-constexpr double kColunaValor = 190;
-
-const QPageSize& PaginaFechamento() {
-  static const QPageSize page(QSizeF(85, 320), QPageSize::Millimeter, "Fechamento 85 x 320 mm");
-  return page;
-}
+constexpr double kColunaValor = kLargura - 70;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string Dinheiro(util::Currency valor) { return util::FormatMoneyBR(valor); }
@@ -43,10 +58,11 @@ struct Celula {
   Qt::Alignment alinhamento = Qt::AlignLeft;
 };
 
-// The report's sheet, written row by row from the top of the page.
+// The report's sheet, written row by row from the top of the page; without a painter, only
+// measured.
 class Folha {
  public:
-  Folha(QPainter& painter, double alturaPagina, const std::function<void()>& novaPagina)
+  Folha(QPainter* painter, double alturaPagina, const std::function<void()>& novaPagina)
       : painter_(painter), alturaPagina_(alturaPagina), novaPagina_(novaPagina) {}
 
   // One row of cells in `pixels`-high Arial; a text longer than its cell ends in "…".
@@ -56,13 +72,15 @@ class Folha {
     font.setBold(negrito);
     const double altura = pixels + kEspaco;
     Reservar(altura);
-    painter_.setFont(font);
-    const QFontMetricsF metrics(font);
-    for (const Celula& c : celulas) {
-      const double largura = c.fim - c.inicio;
-      const QString texto = metrics.elidedText(Q(c.texto), Qt::ElideRight, largura);
-      painter_.drawText(QRectF(c.inicio, y_, largura, altura), c.alinhamento | Qt::AlignVCenter | Qt::TextSingleLine,
-                        texto);
+    if (painter_) {
+      painter_->setFont(font);
+      const QFontMetricsF metrics(font);
+      for (const Celula& c : celulas) {
+        const double largura = c.fim - c.inicio;
+        const QString texto = metrics.elidedText(Q(c.texto), Qt::ElideRight, largura);
+        painter_->drawText(QRectF(c.inicio, y_, largura, altura), c.alinhamento | Qt::AlignVCenter | Qt::TextSingleLine,
+                           texto);
+      }
     }
     y_ += altura;
   }
@@ -80,9 +98,11 @@ class Folha {
   }
   void Traco() {
     Reservar(kEspaco * 2);
-    painter_.drawLine(QPointF(0, y_ + kEspaco), QPointF(kLargura, y_ + kEspaco));
+    if (painter_) painter_->drawLine(QPointF(0, y_ + kEspaco), QPointF(kLargura, y_ + kEspaco));
     y_ += kEspaco * 2;
   }
+  // How far down this page the rows reach.
+  double Altura() const { return y_; }
 
  private:
   void Reservar(double altura) {
@@ -92,7 +112,7 @@ class Folha {
     }
   }
 
-  QPainter& painter_;
+  QPainter* painter_;
   double alturaPagina_;
   const std::function<void()>& novaPagina_;
   double y_ = 0;
@@ -132,6 +152,18 @@ constexpr LinhaRodape kRodapeAuditado[] = {
     {"TOT ITENS RETIRADOS:", &ClosingReport::rllTotItensRetira},
 };
 
+// One row of a table with columns at `bordas`, each cell 2 units short of the next column:
+// its first `aEsquerda` texts at the left of their cells, the others at the right.
+void Tabela(Folha& folha, std::span<const double> bordas, const std::vector<std::string>& textos, std::size_t aEsquerda,
+            int pixels, bool negrito = false) {
+  std::vector<Celula> celulas;
+  for (std::size_t i = 0; i < textos.size(); ++i) {
+    const double fim = i + 2 < bordas.size() ? bordas[i + 1] - 2 : bordas[i + 1];
+    celulas.push_back({textos[i], bordas[i], fim, i < aEsquerda ? Qt::AlignLeft : Qt::AlignRight});
+  }
+  folha.Linha(celulas, pixels, negrito);
+}
+
 void Rodape(Folha& folha, const ClosingReport& r, std::span<const LinhaRodape> linhas) {
   folha.Traco();
   for (const LinhaRodape& linha : linhas) folha.Valor(linha.legenda, r.*linha.valor, linha.destaque);
@@ -145,20 +177,13 @@ void Cabecalho(Folha& folha, const ClosingReport& r) {
 }
 
 void Movimentos(Folha& folha, const ClosingReport& r) {
-  const auto linha = [&folha](const std::vector<std::string>& textos, bool negrito) {
-    std::vector<Celula> celulas;
-    for (std::size_t i = 0; i < textos.size(); ++i) {
-      celulas.push_back(
-          {textos[i], kColunasMovimento[i], kColunasMovimento[i + 1] - 2, i < 2 ? Qt::AlignLeft : Qt::AlignRight});
-    }
-    folha.Linha(celulas, 8, negrito);
-  };
   folha.Traco();
-  linha({"Data", "Descrição", "Suprimento", "Sangria", "Saldo"}, true);
+  Tabela(folha, kColunasMovimento, {"Data", "Descrição", "Suprimento", "Sangria", "Saldo"}, 2, 7, true);
   for (const CashMovement& m : r.MovimentosListados()) {
-    linha({m.dtaMovimento.Format("dd/mm hh:nn"), m.descricao, Dinheiro(m.vlrEntrada), Dinheiro(m.vlrSaida),
-           Dinheiro(m.saldoAtual)},
-          false);
+    Tabela(folha, kColunasMovimento,
+           {m.dtaMovimento.Format("dd/mm hh:nn"), m.descricao, Dinheiro(m.vlrEntrada), Dinheiro(m.vlrSaida),
+            Dinheiro(m.saldoAtual)},
+           2, 7);
   }
 }
 
@@ -169,53 +194,33 @@ void TicketSimples(Folha& folha, const ClosingReport& r) {
 }
 
 void TicketAuditado(Folha& folha, const ClosingReport& r) {
-  constexpr double kTerco = kLargura / 3;
   folha.Secao("Vendas com Desconto");
-  folha.Linha({{"Vlr Desconto", 0, kTerco, Qt::AlignRight},
-               {"Total Venda", kTerco, 2 * kTerco, Qt::AlignRight},
-               {"Pedido", 2 * kTerco, kLargura, Qt::AlignRight}},
-              8, true);
+  Tabela(folha, kColunasVendaDesconto, {"Vlr Desconto", "Total Venda", "Pedido"}, 0, 8, true);
   for (const DiscountedSale& v : r.qDescTotal) {
-    folha.Linha({{Dinheiro(v.totDesconto), 0, kTerco, Qt::AlignRight},
-                 {Dinheiro(v.totCupom), kTerco, 2 * kTerco, Qt::AlignRight},
-                 {std::to_string(v.cupPedido), 2 * kTerco, kLargura, Qt::AlignRight}},
-                8);
+    Tabela(folha, kColunasVendaDesconto, {Dinheiro(v.totDesconto), Dinheiro(v.totCupom), std::to_string(v.cupPedido)},
+           0, 8);
   }
 
-  constexpr double kQuarto = kLargura / 4;
   folha.Secao("Itens com Desconto");
   for (const DiscountedItem& i : r.qItemDesc) {
     folha.Linha({{std::to_string(i.cupId) + " - " + i.proDescricao, 0, kLargura}}, 8);
-    folha.Linha({{"% Desc " + util::FormatNumberBR(i.perDesconto, 2), 0, kQuarto},
-                 {"Vlr Desc " + Dinheiro(i.vlrDesconto), kQuarto, 2 * kQuarto, Qt::AlignRight},
-                 {"Total Item " + Dinheiro(i.total), 2 * kQuarto, 3.2 * kQuarto, Qt::AlignRight},
-                 {Quantidade(i.quantidade), 3.2 * kQuarto, kLargura, Qt::AlignRight}},
-                7);
+    Tabela(folha, kColunasItemDesconto,
+           {"% Desc " + util::FormatNumberBR(i.perDesconto, 2), "Vlr Desc " + Dinheiro(i.vlrDesconto),
+            "Total Item " + Dinheiro(i.total), Quantidade(i.quantidade)},
+           1, 7);
   }
 
   folha.Secao("Itens Retirados");
-  folha.Linha({{"Produto", 0, 150},
-               {"Qtd", 150, 200, Qt::AlignRight},
-               {"Valor", 200, 255, Qt::AlignRight},
-               {"Venda", 255, kLargura, Qt::AlignRight}},
-              8, true);
+  Tabela(folha, kColunasRetirados, {"Produto", "Qtd", "Valor", "Venda"}, 1, 8, true);
   for (const RemovedItem& i : r.qItemCancelado) {
-    folha.Linha({{i.proDescricao, 0, 148},
-                 {Quantidade(i.quantidade), 150, 200, Qt::AlignRight},
-                 {Dinheiro(i.valor), 200, 255, Qt::AlignRight},
-                 {std::to_string(i.cupId), 255, kLargura, Qt::AlignRight}},
-                8);
+    Tabela(folha, kColunasRetirados,
+           {i.proDescricao, Quantidade(i.quantidade), Dinheiro(i.valor), std::to_string(i.cupId)}, 1, 8);
   }
 
   folha.Secao("Conferência");
-  folha.Linha(
-      {{"Forma Pagamento", 0, 150}, {"Operado", 150, 228, Qt::AlignRight}, {"Auditado", 228, kLargura, Qt::AlignRight}},
-      8, true);
+  Tabela(folha, kColunasConferencia, {"Forma Pagamento", "Operado", "Auditado"}, 1, 8, true);
   for (const MethodComparison& m : r.qSistManu) {
-    folha.Linha({{m.formaPagamento, 0, 148},
-                 {Dinheiro(m.operado), 150, 228, Qt::AlignRight},
-                 {Dinheiro(m.auditado), 228, kLargura, Qt::AlignRight}},
-                8);
+    Tabela(folha, kColunasConferencia, {m.formaPagamento, Dinheiro(m.operado), Dinheiro(m.auditado)}, 1, 8);
   }
 
   Rodape(folha, r, kRodapeAuditado);
@@ -231,13 +236,16 @@ QString NomeDocumento(const ClosingReport& report) {
   return "Fechamento do Caixa " + Q(report.vDataParam.Format("dd-mm-yyyy"));
 }
 
-// Paints on `device`; false when the device cannot be painted on.
+// Paints on `device`; false when the device cannot be painted on. Its page is as long as the
+// report (Preparar): the rows go on to a new page only past its foot, taking a millimetre
+// of its margin for the device's rounding of the page to whole points and pixels.
 bool Pintar(QPagedPaintDevice& device, const ClosingReport& report, ClosingTicket ticket) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
   const double escala = device.logicalDpiY() / 96.0;
   painter.scale(escala, escala);
-  PaintClosingReport(painter, report, ticket, device.height() / escala, [&device] { device.newPage(); });
+  PaintClosingReport(painter, report, ticket, device.height() / escala + kUnidadesPorMm,
+                     [&device] { device.newPage(); });
   return painter.end();
 }
 
@@ -245,16 +253,8 @@ void PintarOuFalhar(QPagedPaintDevice& device, const ClosingReport& report, Clos
   if (!Pintar(device, report, ticket)) throw std::runtime_error("Falha ao iniciar a impressão do fechamento do caixa");
 }
 
-void Preparar(QPagedPaintDevice& device) {
-  device.setPageSize(PaginaFechamento());
-  device.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
-}
-
-}  // namespace
-
-void PaintClosingReport(QPainter& painter, const ClosingReport& report, ClosingTicket ticket, double pageHeight,
-                        const std::function<void()>& newPage) {
-  Folha folha(painter, pageHeight, newPage);
+// Every row of `ticket` on the sheet.
+void Escrever(Folha& folha, const ClosingReport& report, ClosingTicket ticket) {
   Cabecalho(folha, report);
   Movimentos(folha, report);
   if (ticket == ClosingTicket::Simples) {
@@ -266,16 +266,42 @@ void PaintClosingReport(QPainter& painter, const ClosingReport& report, ClosingT
   folha.Centro(report.rllFiscal, 9, false);
 }
 
+// How far down the report reaches on a page that does not end, in report units.
+double Altura(const ClosingReport& report, ClosingTicket ticket) {
+  const std::function<void()> semPagina;
+  Folha folha(nullptr, std::numeric_limits<double>::infinity(), semPagina);
+  Escrever(folha, report, ticket);
+  return folha.Altura();
+}
+
+// The roll's page for `ticket`: as long as the report with its margins, in whole millimetres,
+// up to the longest page.
+void Preparar(QPagedPaintDevice& device, const ClosingReport& report, ClosingTicket ticket) {
+  const double altura = std::min(std::ceil(Altura(report, ticket) / kUnidadesPorMm + 2 * kMargemMm), kAlturaMaximaMm);
+  device.setPageSize(QPageSize(QSizeF(kLarguraRoloMm, altura), QPageSize::Millimeter,
+                               QString("Fechamento %1 x %2 mm").arg(kLarguraRoloMm).arg(altura),
+                               QPageSize::ExactMatch));
+  device.setPageMargins(QMarginsF(kMargemLateralMm, kMargemMm, kMargemLateralMm, kMargemMm), QPageLayout::Millimeter);
+}
+
+}  // namespace
+
+void PaintClosingReport(QPainter& painter, const ClosingReport& report, ClosingTicket ticket, double pageHeight,
+                        const std::function<void()>& newPage) {
+  Folha folha(&painter, pageHeight, newPage);
+  Escrever(folha, report, ticket);
+}
+
 void QtClosingReportPrinter::Imprimir(const ClosingReport& report, ClosingTicket ticket) {
   const std::unique_ptr<QPrinter> printer = ImpressoraPadrao(Titulo(report));
-  Preparar(*printer);
+  Preparar(*printer, report, ticket);
   PintarOuFalhar(*printer, report, ticket);
 }
 
 void QtClosingReportPrinter::Visualizar(const ClosingReport& report) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(NomeDocumento(report));
-  Preparar(printer);
+  Preparar(printer, report, ClosingTicket::Auditado);
   // Over the count form when it asks for the preview, otherwise over the sale screen.
   QWidget* sobre = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent_.Window();
   const auto pintar = [&report](QPrinter& destino) { Pintar(destino, report, ClosingTicket::Auditado); };
@@ -286,7 +312,7 @@ void QtClosingReportPrinter::SalvarPdf(const ClosingReport& report, const std::s
   QPdfWriter writer(Q(arquivo));
   writer.setResolution(300);
   writer.setTitle(Titulo(report));
-  Preparar(writer);
+  Preparar(writer, report, ClosingTicket::Auditado);
   PintarOuFalhar(writer, report, ClosingTicket::Auditado);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
-// The closing report on paper: both tickets 85 x 320 mm with 2 mm margins, Arial, rows
-// from top to bottom (a new page when a row does not fit): the shop, the title "Movimento
-// do Caixa", the operator and the day; the movements; then the plain ticket's sales per
-// payment method and its seven footer lines, or the audited ticket's sales and items with
-// a discount, removed items, recorded against declared per method and its fourteen
-// figures; both end with the fiscal line. Printed to the default printer, previewed in
-// Qt's print preview over the window that asked for it (the count form, or the sale
-// screen; printed from it, also by Ctrl+P or Enter on its print button, on the page it
-// shows), or written as PDF.
+// The closing report on paper: both tickets on the roll as the DANFCe is, 80 mm wide with
+// the text 7 mm from either side, the page as long as the text (a new page only past 200
+// inches), Arial, rows from top to bottom: the shop, the title "Movimento do Caixa", the
+// operator and the day; the movements; then the plain ticket's sales per payment method and
+// its seven footer lines, or the audited ticket's sales and items with a discount, removed
+// items, recorded against declared per method and its fourteen figures; both end with the
+// fiscal line. Printed to the default printer, previewed in Qt's print preview over the
+// window that asked for it (the count form, or the sale screen; printed from it, also by
+// Ctrl+P or Enter on its print button, on the page it shows), or written as PDF.
 #include <QPainter>
 #include <functional>
 #include <string>

@@ -4,6 +4,9 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QStringList>
+#include <QTextLayout>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -38,6 +41,28 @@ QFont MakeFont(int pixels, bool bold = false) {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+double LineHeight(const QFont& font) { return QFontMetricsF(font).lineSpacing(); }
+
+// The lines `text` prints in across the width: it breaks at its line breaks, then at blanks,
+// and a word wider than the line between its characters. None for an empty text.
+QStringList Lines(const std::string& text, const QFont& font) {
+  QStringList lines;
+  if (text.empty()) return lines;
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  for (const QString& paragraph : Q(text).split('\n')) {
+    QTextLayout layout(paragraph, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(kWidth);
+      lines.push_back(paragraph.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+  }
+  return lines;
+}
+
 class Bands {
  public:
   Bands(QPainter& painter, double pageHeight, const std::function<void()>& newPage)
@@ -57,17 +82,18 @@ class Bands {
     painter_.drawText(QRectF(x, y_ + dy, width, font.pixelSize() + 3), flags | Qt::AlignTop | Qt::TextSingleLine,
                       Q(text));
   }
-  // A text that wraps within the width; answers the height it took.
-  double Memo(double dy, const std::string& text, const QFont& font) {
+  // A text over as many lines as it needs across the width (Lines).
+  void Memo(double dy, const std::string& text, const QFont& font) {
     painter_.setFont(font);
-    const QRectF area(0, y_ + dy, kWidth, pageHeight_);
-    QRectF used;
-    painter_.drawText(area, Qt::AlignLeft | Qt::TextWordWrap, Q(text), &used);
-    return used.height();
+    const QStringList lines = Lines(text, font);
+    const double height = LineHeight(font);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      painter_.drawText(QRectF(0, y_ + dy + i * height, kWidth, height),
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, lines[i]);
+    }
   }
-  double MemoHeight(const std::string& text, const QFont& font) const {
-    const QFontMetricsF metrics(font);
-    return metrics.boundingRect(QRectF(0, 0, kWidth, pageHeight_), Qt::AlignLeft | Qt::TextWordWrap, Q(text)).height();
+  static double MemoHeight(const std::string& text, const QFont& font) {
+    return Lines(text, font).size() * LineHeight(font);
   }
   void Line(double dy) { painter_.drawLine(QPointF(0, y_ + dy), QPointF(kWidth, y_ + dy)); }
   void Image(const QImage& image) {
@@ -120,16 +146,18 @@ void Item(Bands& bands, const TicketItem& item) {
   const QFont font = MakeFont(9);
   const bool described = !item.descricao.empty();
   // With its own description the band is 56 high and grows with it; without, 39 high,
-  // the figures on the top line.
-  const double figures = described ? 13 : 0;
+  // the figures on the top line. A product longer than its line goes on over the next ones,
+  // pushing down what is under it.
+  const double below = std::max(0.0, Bands::MemoHeight(item.produto, font) - LineHeight(font));
+  const double figures = described ? 13 + below : 0;
   const double product = described ? 0 : 13;
-  const double height = described ? std::max(56.0, 28 + bands.MemoHeight(item.descricao, font) + 2) : 39;
+  const double height = below + (described ? std::max(56.0, 28 + Bands::MemoHeight(item.descricao, font) + 2) : 39);
   bands.Begin(height);
-  bands.Text(0, product, kWidth, item.produto, font);
+  bands.Memo(product, item.produto, font);
   bands.Text(kValueColumn, figures, kQuantityColumn - kValueColumn, item.valor, font, Qt::AlignRight);
   bands.Text(kQuantityColumn, figures, kTotalColumn - kQuantityColumn, item.quantidade, font, Qt::AlignRight);
   bands.Text(kTotalColumn, figures, kWidth - kTotalColumn, item.total, font, Qt::AlignRight);
-  if (described) bands.Memo(28, item.descricao, font);
+  if (described) bands.Memo(28 + below, item.descricao, font);
   bands.End(height);
 }
 
@@ -138,7 +166,7 @@ void Summary(Bands& bands, const TicketData& ticket) {
   const QFont bold = MakeFont(11, true);
   std::string obs;
   for (const std::string& line : ticket.paymentLines) obs += (obs.empty() ? "" : "\n") + line;
-  const double height = 3 * (kLineHeight + 2) + 4 + bands.MemoHeight(obs, MakeFont(9));
+  const double height = 3 * (kLineHeight + 2) + 4 + Bands::MemoHeight(obs, MakeFont(9));
   bands.Begin(height);
   bands.Line(0);
   const struct {

@@ -1,7 +1,8 @@
 #pragma once
 // The non-fiscal ticket on paper: 85 x 300 mm, 2 mm margins, Arial, banded like the
 // shop's report (title, item header, one band per item, summary), printed to the default
-// printer or, when a file is named, written as a PDF.
+// printer or, when a file is named, written as a PDF. The product, its own description and
+// the payment lines go on over as many lines as they need, so nothing is cut at the edge.
 #include <QPainter>
 #include <functional>
 #include <string>

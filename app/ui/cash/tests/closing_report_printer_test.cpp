@@ -1,9 +1,9 @@
-// The closing report painted: the audited ticket as PDF read back with poppler's tools, a
-// long day over several pages, the preview over the window that asked for it, printed by
-// Ctrl+P and printed from it to a PDF file under the name it proposes, on the roll's page
-// whatever page its print dialog chose, and the whole run on real peers: a private CUPS
-// spooler as the default printer and an SMTP server on loopback (aiosmtpd) receiving the
-// finished day's PDF.
+// The closing report painted: the audited ticket as PDF read back with poppler's tools, on
+// the roll's width and as long as its text, a day longer than the longest page over several
+// pages, the preview over the window that asked for it, printed by Ctrl+P and printed from it
+// to a PDF file under the name it proposes, on the roll's page whatever page its print dialog
+// chose, and the whole run on real peers: a private CUPS spooler as the default printer and
+// an SMTP server on loopback (aiosmtpd) receiving the finished day's PDF.
 #include "app/ui/cash/closing_report_printer.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,32 @@ namespace {
 using Strings = std::vector<std::string>;
 
 constexpr int kPrintWaitMs = 20000;
+constexpr double kPointsPerMm = 72 / 25.4;
+
+// Whether `pdf` is one page on the roll as the DANFCe is: 80 mm wide, every word within 7 mm
+// of either side, and the page as long as its text (no more than 5 mm above and below it).
+::testing::AssertionResult OnTheRoll(const std::string& pdf) {
+  constexpr double kTolerance = 0.5;
+  const std::vector<pdftest::Page> pages = pdftest::Pages(pdf);
+  if (pages.size() != 1) return ::testing::AssertionFailure() << pages.size() << " pages";
+  const pdftest::Page& page = pages[0];
+  if (std::abs(page.width - 80 * kPointsPerMm) > kTolerance)
+    return ::testing::AssertionFailure() << "a page " << page.width / kPointsPerMm << " mm wide";
+  if (page.words.empty()) return ::testing::AssertionFailure() << "no text";
+  double top = page.height;
+  double bottom = 0;
+  for (const pdftest::Word& word : page.words) {
+    if (word.xMin < 7 * kPointsPerMm - kTolerance || word.xMax > 73 * kPointsPerMm + kTolerance)
+      return ::testing::AssertionFailure() << "\"" << word.text << "\" from " << word.xMin / kPointsPerMm << " to "
+                                           << word.xMax / kPointsPerMm << " mm";
+    top = std::min(top, word.yMin);
+    bottom = std::max(bottom, word.yMax);
+  }
+  if (top > 5 * kPointsPerMm || page.height - bottom > 5 * kPointsPerMm)
+    return ::testing::AssertionFailure() << "a page " << page.height / kPointsPerMm << " mm long, its text from "
+                                         << top / kPointsPerMm << " to " << bottom / kPointsPerMm << " mm";
+  return ::testing::AssertionSuccess();
+}
 
 // Whether `text` holds every one of `expected` in this order; names the first one missing.
 ::testing::AssertionResult InOrder(const std::string& text, const Strings& expected) {
@@ -120,18 +148,34 @@ TEST_F(ClosingReportPrinterTest, TheAuditedTicketAsPdfHasEveryListAndFigureInOrd
              "TOT ITENS DESCONTO:", "4,00",   "TOT ITENS RETIRADOS:", "9,00",   "CF: 120,00",          "SF: 140,00"}));
   EXPECT_EQ(text.find("INICIO DIA"), std::string::npos) << "the opening is not listed";
   EXPECT_EQ(text.find("Total em Caixa"), std::string::npos) << "the plain ticket's footer";
-  EXPECT_EQ(pdftest::InfoField(file, "Page size"), "241 x 907 pts");  // 85 x 320 mm
   EXPECT_EQ(pdftest::InfoField(file, "Pages"), "1");
   EXPECT_EQ(pdftest::InfoField(file, "Title"), "Fechamento do Caixa 14/03/2026");
 }
 
-TEST_F(ClosingReportPrinterTest, ALongDayGoesOnOverMorePages) {
+// A short day and a longer one: each on one page of the roll, as long as its own text.
+TEST_F(ClosingReportPrinterTest, TheReportIsOnTheRollsWidthAndAsLongAsItsText) {
+  const std::string shortDay = shop.File("curto.pdf");
+  printer.SalvarPdf(Report("MODELO 7"), shortDay);
+  EXPECT_TRUE(OnTheRoll(shortDay)) << "the short day";
+
   for (int minute = 0; minute < 150; ++minute) Movement(At(14, 11, minute % 60, minute / 60), "SUPRIMENTO", "1");
+  const std::string longDay = shop.File("longo.pdf");
+  printer.SalvarPdf(Report("MODELO 8"), longDay);
+  EXPECT_TRUE(OnTheRoll(longDay)) << "the long day";
+  EXPECT_TRUE(InOrder(pdftest::Text(longDay), {"Movimento do Caixa", "TOT ITENS RETIRADOS:", "CF: 120,00"}));
+}
+
+// Past the longest page many viewers and drivers take (200 inches, 14,400 points), the
+// report goes on over pages that long.
+TEST_F(ClosingReportPrinterTest, ADayLongerThanTheLongestPageGoesOnOverMorePages) {
+  app::ClosingReport report = Report("MODELO 8");
+  report.qItemDesc.insert(report.qItemDesc.end(), 1000, report.qItemDesc.at(0));
   const std::string file = shop.File("fechamento.pdf");
-  printer.SalvarPdf(Report("MODELO 8"), file);
+  printer.SalvarPdf(report, file);
   EXPECT_EQ(pdftest::InfoField(file, "Pages"), "2");
-  const std::string text = pdftest::Text(file);
-  EXPECT_TRUE(InOrder(text, {"Movimento do Caixa", "\f", "TOT ITENS RETIRADOS:", "CF: 120,00"}));
+  EXPECT_EQ(pdftest::InfoField(file, "Page size"), "227 x 14400 pts");
+  const std::string last = pdftest::Run("pdftotext -f 2 -l 2 -layout '" + file + "' - 2>/dev/null");
+  EXPECT_TRUE(InOrder(last, {"CAFE ESPECIAL", "Itens Retirados", "TOT ITENS RETIRADOS:", "CF: 120,00"}));
 }
 
 TEST_F(ClosingReportPrinterTest, APdfThatCannotBeWrittenIsAFailure) {
@@ -184,8 +228,10 @@ TEST_F(ClosingReportPrinterTest, PrintedFromThePreviewByEnterTheReportKeepsTheRo
   printer.Visualizar(Report("MODELO 7"));
   ASSERT_TRUE(printed);
   EXPECT_TRUE(InOrder(pdftest::Text(pdf), {"Movimento do Caixa", "TOTAL AUDITADO:", "CF: 120,00"}));
-  EXPECT_EQ(pdftest::InfoField(pdf, "Page size"), "241 x 907 pts");  // 85 x 320 mm
-  EXPECT_EQ(pdftest::InfoField(pdf, "Pages"), "1");
+  EXPECT_TRUE(OnTheRoll(pdf));
+  const std::string saved = shop.File("salvo.pdf");
+  printer.SalvarPdf(Report("MODELO 7"), saved);
+  EXPECT_EQ(pdftest::InfoField(pdf, "Page size"), pdftest::InfoField(saved, "Page size"));
 }
 
 TEST_F(ClosingReportPrinterTest, ThePreviewPrintsByCtrlP) {
@@ -292,6 +338,7 @@ TEST_F(ClosingReportRunTest, AnyOtherModelPrintsThePlainTicketDirectly) {
                                       "320,00",
                                       "CF: 120,00",
                                       "SF: 140,00"}));
+  EXPECT_TRUE(OnTheRoll(shop.File("impresso.pdf")));
   EXPECT_FALSE(util::DirectoryExists(shop.File("ArquivosEmail")));
   EXPECT_TRUE(prompter.errors.empty());
 }

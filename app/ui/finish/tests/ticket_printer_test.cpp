@@ -1,8 +1,11 @@
 // The ticket written as a PDF and read back with poppler's tools: the page, the bands of
-// the default client and of a client with an address, and a long sale over several pages.
+// the default client and of a client with an address, a description longer than its line
+// and a long sale over several pages.
 #include "app/ui/finish/ticket_printer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/ui/tests/pdf_text.h"
 #include "testsupport/temp_dir.h"
@@ -55,6 +58,62 @@ TEST(TicketPrinter, AnyOtherClientsTicketShowsTheAddress) {
   const std::string text = Printed(Ticket(false), folder.File("ticket.pdf"));
   for (const char* expected : {"JOSÉ DA SILVA", "RUA DO COMÉRCIO, 45", "SÃO PAULO", "11955554444"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+}
+
+std::string WithoutBlanks(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+// Whether every word of `page` stands inside the printable width (2 mm margins) and apart
+// from every other; names the first that does not.
+::testing::AssertionResult InsideAndApart(const pdftest::Page& page) {
+  constexpr double kMargin = 2 * 72 / 25.4;
+  constexpr double kTolerance = 0.5;
+  for (std::size_t i = 0; i < page.words.size(); ++i) {
+    const pdftest::Word& a = page.words[i];
+    if (a.xMin < kMargin - kTolerance || a.xMax > page.width - kMargin + kTolerance)
+      return ::testing::AssertionFailure() << "\"" << a.text << "\" from " << a.xMin << " to " << a.xMax << " pt";
+    for (std::size_t j = i + 1; j < page.words.size(); ++j) {
+      const pdftest::Word& b = page.words[j];
+      const double across = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+      const double down = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+      if (across > kTolerance && down > kTolerance)
+        return ::testing::AssertionFailure() << "\"" << a.text << "\" over \"" << b.text << "\"";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A product's name or its own description longer than the line goes on over the next lines,
+// whole, inside the printable width, pushing down what is under it.
+TEST(TicketPrinter, ADescriptionLongerThanItsLineGoesOnToTheNext) {
+  const std::string kLong = "ACUCAR CRISTAL REFINADO UNIAO PREMIUM EXTRA FINO PACOTE 500G";
+  const std::string kOneWord = "CAIXADESOMPORTATILBLUETOOTHCOMRADIOFMEENTRADAUSBPRETAMODELOX1";
+  const struct {
+    const char* name;
+    app::TicketItem item;
+    std::string whole;
+  } cases[] = {
+      {"a long name", {kLong, "", "1,000", "16,20", "16,20"}, kLong},
+      {"a long name over its own description", {kLong, "FATIA DE BOLO", "1,000", "16,20", "16,20"}, kLong},
+      {"the generic product's long description, as its name and its own description",
+       {kLong + " " + kLong, kLong + " " + kLong, "1,000", "16,20", "16,20"},
+       kLong + kLong},
+      {"a word wider than the line", {kOneWord, "", "1,000", "16,20", "16,20"}, kOneWord},
+  };
+  for (const auto& c : cases) {
+    testsupport::TempDir folder;
+    app::TicketData ticket = Ticket(true);
+    ticket.itens = {c.item, {"ARROZ BRANCO TIPO 1 BOA VISTA 1KG", "", "2,000", "16,20", "32,40"}};
+    Printed(ticket, folder.File("ticket.pdf"));
+    const std::vector<pdftest::Page> pages = pdftest::Pages(folder.File("ticket.pdf"));
+    ASSERT_EQ(pages.size(), 1u) << c.name;
+    std::string words;
+    for (const pdftest::Word& word : pages[0].words) words += word.text;
+    EXPECT_NE(words.find(WithoutBlanks(c.whole)), std::string::npos) << c.name << "\n" << words;
+    EXPECT_TRUE(InsideAndApart(pages[0])) << c.name;
   }
 }
 
