@@ -85,9 +85,10 @@ std::optional<util::Currency> CashCount::PerguntarValor(const std::string& titul
   const std::optional<std::string> resposta = prompter_.Input(titulo, prompt, inicial);
   if (!resposta) return std::nullopt;
   try {
-    std::optional<util::Currency> valor = cedula ? LerQuantidadeCedulas(*resposta) : LerValorCaixa(*resposta);
+    if (cedula) return CheckedCashAmount(LerQuantidadeCedulas(*resposta), *cedula);
+    std::optional<util::Currency> valor = LerValorCaixa(*resposta);
     if (!valor && invalidoEhZero) valor = util::Currency();
-    if (valor && *valor >= util::Currency()) return CheckedCashAmount(*valor, cedula.value_or(1));
+    if (valor && *valor >= util::Currency()) return *valor;
     prompter_.ShowError(kValorIncorreto);
   } catch (const CashAmountRefused& e) {
     prompter_.ShowError(e.what());
