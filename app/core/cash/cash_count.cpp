@@ -138,7 +138,7 @@ void CashCount::RetirarDeclaracoes(CountItem& item) {
     declarado = declarado || declaracao.pagId == item.pagId;
   }
   item.marcado = true;
-  if (!declarado || !prompter_.Ask("Deseja Excluir o Fechamento Referente a esse Pagamento?")) return;
+  if (!declarado || !prompter_.AskDefaultNo("Deseja Excluir o Fechamento Referente a esse Pagamento?")) return;
   ExcluirDeclaracoesDoMetodo(connection_, operador_.ven_id, item.pagId, hoje);
   carregar_pagamentos();
 }
@@ -168,7 +168,7 @@ void CashCount::lbxPgtosDblClick(std::optional<std::size_t> linha) {
 
 void CashCount::btnExcluirClick(std::optional<std::size_t> linha) {
   if (CaixaFechado() || !linha || *linha >= lbxPgtos.size()) return;
-  if (!prompter_.Ask("Deseja Excluir o Registro?")) return;
+  if (!prompter_.AskDefaultNo("Deseja Excluir o Registro?")) return;
   ExcluirDeclaracao(connection_, lbxPgtos[*linha].pgcxId);
   carregar_pagamentos();
   prompter_.ShowInfo("Registro Excluído com Sucesso!");

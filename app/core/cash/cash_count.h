@@ -4,12 +4,13 @@
 // drawer holds, per payment method. Ticking a method declares it: under "MODELO 7" cash is
 // counted note by note (six denominations and the coins), otherwise one amount is asked.
 // Unticking deletes the method's declarations of the current day, a double click changes
-// one declared line, and "APAGAR REGISTRO" deletes it. The rows of one declaration are
-// written in one transaction with the keys their inserts gave, so a cancelled box, a
-// refused value or a failure half way leaves nothing and the method unticked, and a refused
-// change leaves the line as it was; a count of notes that is no whole number of zero or
-// more as typed, a negative amount, one written neither as "1.500" nor as "1,50", and one
-// beyond what the column holds are refused, saying why. Messages go through the Prompter.
+// one declared line, and "APAGAR REGISTRO" deletes it; the questions that delete propose
+// No. The rows of one declaration are written in one transaction with the keys their
+// inserts gave, so a cancelled box, a refused value or a failure half way leaves nothing
+// and the method unticked, and a refused change leaves the line as it was; a count of
+// notes that is no whole number of zero or more as typed, a negative amount, one written
+// neither as "1.500" nor as "1,50", and one beyond what the column holds are refused,
+// saying why. Messages go through the Prompter.
 #include <cstddef>
 #include <functional>
 #include <optional>

@@ -383,6 +383,7 @@ TEST_F(CashCountTest, UntickingDeletesTheMethodsDeclarationsOfTheCurrentDayOnly)
   EXPECT_EQ(Rows().RowCount(), 2u);
   form->clbPagamentosClickCheck(kPix, false);
   EXPECT_EQ(prompter.questions, Strings(2, "Deseja Excluir o Fechamento Referente a esse Pagamento?"));
+  EXPECT_EQ(prompter.questionsDefaultNo, prompter.questions);  // a habitual Enter deletes nothing
   EXPECT_FALSE(form->clbPagamentos[kPix].marcado);
   EXPECT_TRUE(form->lbxPgtos.empty());
   EXPECT_EQ(Rows().RowCount(), 1u);  // yesterday's stays
@@ -400,6 +401,7 @@ TEST_F(CashCountTest, ApagarDeletesTheSelectedLine) {
   EXPECT_EQ(Rows().RowCount(), 2u);
   form->btnExcluirClick(1);  // DINHEIRO
   EXPECT_EQ(prompter.questions, Strings(2, "Deseja Excluir o Registro?"));
+  EXPECT_EQ(prompter.questionsDefaultNo, prompter.questions);  // a habitual Enter deletes nothing
   EXPECT_EQ(prompter.infos, Strings{"Registro Excluído com Sucesso!"});
   EXPECT_EQ(Lines(*form), Strings{"PIX|12.00"});
   EXPECT_FALSE(form->clbPagamentos[kDinheiro].marcado);
