@@ -366,12 +366,12 @@ TEST_F(FrmPrincipalSaleTest, TheFirstItemOfTheDayShowsTheOpeningBoxThenSells) {
   form.Operador() = {2, "CAIXA2"};
   bool shown = false;
   QStringList reasons;
-  bool escRefused = false;
+  bool refusedWithoutReason = false;
   WhenModal<TFrm_Motivo_Op_Caixa>(
       [&](TFrm_Motivo_Op_Caixa* box) {
         for (int i = 0; i < box->cbxAbertura->count(); ++i) reasons << box->cbxAbertura->itemText(i);
-        QTest::keyClick(box, Qt::Key_Escape);
-        escRefused = box->isVisible();
+        QTest::mouseClick(box->btnConfirmar, Qt::LeftButton);
+        refusedWithoutReason = box->isVisible();
         box->cbxAbertura->setCurrentIndex(1);
         TypeInto(box->edtValor_Inicial, "150");
         QTest::mouseClick(box->btnConfirmar, Qt::LeftButton);
@@ -382,7 +382,7 @@ TEST_F(FrmPrincipalSaleTest, TheFirstItemOfTheDayShowsTheOpeningBoxThenSells) {
 
   EXPECT_TRUE(shown);
   EXPECT_EQ(reasons, (QStringList{"ABERTURA CAIXA", "INICIO DIA"}));
-  EXPECT_TRUE(escRefused);
+  EXPECT_TRUE(refusedWithoutReason);
   EXPECT_EQ(prompter.warnings,
             (std::vector<std::string>{"Caixa ainda não foi Iniciado", "É Necessário Informar um Motivo!"}));
   EXPECT_EQ(ItemsInDatabase(), 1);

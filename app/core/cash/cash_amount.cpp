@@ -27,13 +27,18 @@ std::optional<util::Currency> LerValorCaixa(std::string_view text) {
   }
 }
 
-std::optional<util::Currency> LerQuantidadeCedulas(std::string_view text) {
-  const std::optional<util::Currency> quantidade = LerValorCaixa(text);
-  if (quantidade && (*quantidade < util::Currency() || quantidade->Raw() % util::Currency::kScale != 0)) {
-    throw CashAmountRefused("'" + util::Trim(text) +
-                            "' não é uma quantidade de cédulas: digite um número inteiro, 0 ou mais");
+util::Currency LerQuantidadeCedulas(std::string_view text) {
+  const std::string digitado = util::Trim(text);
+  const std::string comoDigitar = "digite um número inteiro, 0 ou mais";
+  if (digitado.empty()) throw CashAmountRefused("Informe a quantidade de cédulas: " + comoDigitar);
+  const std::optional<util::Currency> quantidade = LerValorCaixa(digitado);
+  // Read from the text, not from the amount: four decimals would round "0,99999" to a whole 1.
+  const std::size_t virgula = digitado.find(',');
+  const bool fracao = virgula != std::string::npos && digitado.find_first_not_of('0', virgula + 1) != std::string::npos;
+  if (!quantidade || fracao || *quantidade < util::Currency()) {
+    throw CashAmountRefused("'" + digitado + "' não é uma quantidade de cédulas: " + comoDigitar);
   }
-  return quantidade;
+  return *quantidade;
 }
 
 util::Currency CheckedCashAmount(util::Currency valor, int vezes) {

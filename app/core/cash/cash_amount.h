@@ -25,10 +25,10 @@ class CashAmountRefused : public std::runtime_error {
 std::optional<util::Currency> LerValorCaixa(std::string_view text);
 
 // The number of notes typed in a count box, read as LerValorCaixa reads an amount ("1.000"
-// is a thousand notes, "2,00" two). Nothing when the text holds no digit. Throws
-// CashAmountRefused saying why for a count that is no whole number of zero or more ("1,5",
-// "-1"), and as LerValorCaixa for a number written otherwise.
-std::optional<util::Currency> LerQuantidadeCedulas(std::string_view text);
+// is a thousand notes, "2,00" two). Throws CashAmountRefused saying why for a count that is
+// no whole number of zero or more as typed ("", "abc", "1,5", "0,99999", "-1"), and as
+// LerValorCaixa for a number written otherwise.
+util::Currency LerQuantidadeCedulas(std::string_view text);
 
 // `valor` times `vezes` (notes counted of a denomination), `valor` itself for 1; throws
 // CashAmountRefused with "Valor inválido" when the result is beyond what the cash columns

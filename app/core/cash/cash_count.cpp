@@ -85,9 +85,10 @@ std::optional<util::Currency> CashCount::PerguntarValor(const std::string& titul
   const std::optional<std::string> resposta = prompter_.Input(titulo, prompt, inicial);
   if (!resposta) return std::nullopt;
   try {
-    std::optional<util::Currency> valor = cedula ? LerQuantidadeCedulas(*resposta) : LerValorCaixa(*resposta);
+    if (cedula) return CheckedCashAmount(LerQuantidadeCedulas(*resposta), *cedula);
+    std::optional<util::Currency> valor = LerValorCaixa(*resposta);
     if (!valor && invalidoEhZero) valor = util::Currency();
-    if (valor && *valor >= util::Currency()) return CheckedCashAmount(*valor, cedula.value_or(1));
+    if (valor && *valor >= util::Currency()) return *valor;
     prompter_.ShowError(kValorIncorreto);
   } catch (const CashAmountRefused& e) {
     prompter_.ShowError(e.what());
@@ -137,7 +138,7 @@ void CashCount::RetirarDeclaracoes(CountItem& item) {
     declarado = declarado || declaracao.pagId == item.pagId;
   }
   item.marcado = true;
-  if (!declarado || !prompter_.Ask("Deseja Excluir o Fechamento Referente a esse Pagamento?")) return;
+  if (!declarado || !prompter_.AskDefaultNo("Deseja Excluir o Fechamento Referente a esse Pagamento?")) return;
   ExcluirDeclaracoesDoMetodo(connection_, operador_.ven_id, item.pagId, hoje);
   carregar_pagamentos();
 }
@@ -167,7 +168,7 @@ void CashCount::lbxPgtosDblClick(std::optional<std::size_t> linha) {
 
 void CashCount::btnExcluirClick(std::optional<std::size_t> linha) {
   if (CaixaFechado() || !linha || *linha >= lbxPgtos.size()) return;
-  if (!prompter_.Ask("Deseja Excluir o Registro?")) return;
+  if (!prompter_.AskDefaultNo("Deseja Excluir o Registro?")) return;
   ExcluirDeclaracao(connection_, lbxPgtos[*linha].pgcxId);
   carregar_pagamentos();
   prompter_.ShowInfo("Registro Excluído com Sucesso!");

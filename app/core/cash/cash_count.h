@@ -3,13 +3,14 @@
 // movements of the current business day (from 04:00) and what the operator declares the
 // drawer holds, per payment method. Ticking a method declares it: under "MODELO 7" cash is
 // counted note by note (six denominations and the coins), otherwise one amount is asked.
-// Unticking deletes the method's declarations of the current day, a double click changes
-// one declared line, and "APAGAR REGISTRO" deletes it. The rows of one declaration are
-// written in one transaction with the keys their inserts gave, so a cancelled box, a
-// refused value or a failure half way leaves nothing and the method unticked; a count of
-// notes that is no whole number of zero or more, a negative amount, one written neither as
-// "1.500" nor as "1,50", and one beyond what the column holds are refused, saying why.
-// Messages go through the Prompter.
+// Unticking deletes the method's declarations of the current day, a double click (or Enter)
+// changes one declared line, and "APAGAR REGISTRO" deletes it; the questions that delete
+// propose No. The rows of one declaration are written in one transaction with the keys
+// their inserts gave, so a cancelled box, a refused value or a failure half way leaves
+// nothing and the method unticked, and a refused change leaves the line as it was; a count
+// of notes that is no whole number of zero or more as typed, a negative amount, one written
+// neither as "1.500" nor as "1,50", and one beyond what the column holds are refused,
+// saying why. Messages go through the Prompter.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -61,7 +62,7 @@ class CashCount {
   // The operator ticked (`marcado`) or unticked item `index` of the check list; the item
   // shows afterwards whether it stays so.
   void clbPagamentosClickCheck(std::size_t index, bool marcado);
-  // A double click on declared line `linha` (nothing selected: nothing happens).
+  // A double click, or Enter, on declared line `linha` (nothing selected: nothing happens).
   void lbxPgtosDblClick(std::optional<std::size_t> linha);
   void btnExcluirClick(std::optional<std::size_t> linha);
   // Asks "Deseja Visualizar o Fechamento?" and shows the closing report of the shown day.
@@ -83,7 +84,8 @@ class CashCount {
   std::optional<std::vector<DeclaredLine>> ContarCedulas();
   // The amount one box answers: the count of notes of `cedula` times its value, or without
   // `cedula` the amount typed. Nothing when the box was cancelled or its answer refused, the
-  // reason shown. An answer without any digit is refused, or taken as 0 when `invalidoEhZero`.
+  // reason shown. An amount without any digit is refused, or taken as 0 when
+  // `invalidoEhZero`; a count that is no whole number is refused.
   std::optional<util::Currency> PerguntarValor(const std::string& titulo, const std::string& prompt,
                                                const std::string& inicial, bool invalidoEhZero,
                                                std::optional<int> cedula = std::nullopt);

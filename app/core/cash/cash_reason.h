@@ -3,11 +3,9 @@
 // opening reason with the initial amount, or the closing reason. Its lists offer the
 // shop's reasons (MOTIVO_CAIXA: type "A" opens, any other closes), and any typed text is a
 // reason. It is confirmed only with a reason in the enabled field and, for an opening, an
-// initial amount that is a number and not negative: every other close request (Esc
-// included) is refused with a warning, so each opening and each closing records its
-// reason. A box opened as cancellable (the closing of a model without the count form, whose
-// F9 has no other way back) also closes unconfirmed on Esc or "Cancelar", and nothing is
-// written.
+// initial amount that is a number and not negative, else refused with a warning, so each
+// opening and each closing records its reason. Left otherwise (Esc, "Cancelar", the
+// window's close button) it stays unconfirmed, and nothing is opened or closed.
 #include <string>
 #include <vector>
 
@@ -24,13 +22,13 @@ enum class CashReasonMode {
 
 class CashReason {
  public:
-  CashReason(db::Connection& connection, Prompter& prompter, CashReasonMode modo, bool cancelavel = false)
-      : connection_(connection), prompter_(prompter), modo_(modo), cancelavel_(cancelavel) {}
+  CashReason(db::Connection& connection, Prompter& prompter, CashReasonMode modo)
+      : connection_(connection), prompter_(prompter), modo_(modo) {}
 
   // Fills both lists from MOTIVO_CAIXA, the fields empty and the amount 0. A failure
   // shows "Falha ao Realizar Operação - " with the message; reasons may still be typed.
   void FormCreate();
-  // Whether a close request may close the box now; warns when not.
+  // "Confirmar": whether the box may close confirmed now; warns when not.
   bool FormClose();
 
   std::vector<std::string> motivosAbertura;    // cbxAbertura's list
@@ -43,8 +41,6 @@ class CashReason {
 
   bool AberturaHabilitada() const { return modo_ == CashReasonMode::Abertura; }
   bool FechamentoHabilitado() const { return modo_ == CashReasonMode::Fechamento; }
-  // Whether Esc and "Cancelar" close the box without a reason (it stays unconfirmed).
-  bool Cancelavel() const { return cancelavel_; }
 
   // Whether the box closed through FormClose, with what it requires.
   bool Confirmado() const { return confirmado_; }
@@ -57,7 +53,6 @@ class CashReason {
   db::Connection& connection_;
   Prompter& prompter_;
   CashReasonMode modo_;
-  bool cancelavel_;
   util::Currency valorInicial_;
   bool confirmado_ = false;
 };

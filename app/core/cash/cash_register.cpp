@@ -59,7 +59,7 @@ bool CashRegister::verificar_caixa_aberto() {
       prompter_.ShowError("Valor Incorreto! Tente Novamente.");
       return false;
     }
-    // The box closes only with a reason; one closed otherwise (the program ending) opens nothing.
+    // A box left without a reason (Esc, an F8 pressed by mistake) opens nothing.
     if (!tela.Confirmado()) return false;
     try {
       Gravar(connection_, MovimentoAbertura(operador_.ven_id, util::Now(), tela.Motivo(), tela.ValorInicial()));
@@ -167,12 +167,11 @@ void CashRegister::btnF9Click() {
         if (imprimir_FechamentoCaixa) imprimir_FechamentoCaixa(false, data);
       };
       forms_.contagem.Executar(contagem);
-      if (!prompter_.Ask("Deseja Fechar o Caixa?")) return;
+      if (!prompter_.AskDefaultNo("Deseja Fechar o Caixa?")) return;
     }
     // Every closing model records its reason: the checks tell a closed register from a
-    // finished day by it. Without the count form the box is F9's only step, so it may be
-    // cancelled; after the count, "Deseja Fechar o Caixa?" was the way back.
-    CashReason motivo(connection_, prompter_, CashReasonMode::Fechamento, !settings.FechaComContagem());
+    // finished day by it. A box left without one closes nothing.
+    CashReason motivo(connection_, prompter_, CashReasonMode::Fechamento);
     forms_.motivo.Executar(motivo);
     if (!motivo.Confirmado()) return;
     const util::DateTime agora = util::Now();

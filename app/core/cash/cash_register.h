@@ -4,7 +4,8 @@
 // (opening the register through the reason box when it is not open), withdrawals (F6)
 // under a supervisor's release with their two-copy slip, reinforcements (F7) and the
 // closing (F9), with the count form first under the closing models that count the drawer
-// and the closing report after it.
+// and the closing report after it. The question that closes the register proposes No, and
+// a reason box left without a reason opens or closes nothing.
 // The register's state is derived from the journal at each command; nothing is cached.
 // Failures are reported through the error routine with each operation's own user text;
 // messages and questions go through the Prompter.

@@ -51,7 +51,6 @@ TFrm_Motivo_Op_Caixa::TFrm_Motivo_Op_Caixa(app::CashReason& tela, ErrorLog& erro
   btnConfirmar->setObjectName("btnConfirmar");
   btnCancelar = new QPushButton("Cancelar", this);
   btnCancelar->setObjectName("btnCancelar");
-  btnCancelar->setVisible(tela_.Cancelavel());
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel("Motivo Abertura", this), 0, 0);
@@ -82,24 +81,6 @@ TFrm_Motivo_Op_Caixa::TFrm_Motivo_Op_Caixa(app::CashReason& tela, ErrorLog& erro
       });
   binding_.MoveOnEnter({cbxAbertura, edtValor_Inicial, cbxFechamento});
   binding_.On(btnConfirmar, &QPushButton::clicked, [this] { fechar_ = tela_.FormClose(); });
-  QObject::connect(btnCancelar, &QPushButton::clicked, this, &TFrm_Motivo_Op_Caixa::reject);
+  QObject::connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
   (tela_.AberturaHabilitada() ? cbxAbertura : cbxFechamento)->setFocus();
-}
-
-void TFrm_Motivo_Op_Caixa::Fechar() {
-  binding_.Run([this] { fechar_ = tela_.FormClose(); });
-}
-
-void TFrm_Motivo_Op_Caixa::reject() {
-  if (tela_.Cancelavel()) {
-    QDialog::reject();
-  } else {
-    Fechar();
-  }
-}
-
-void TFrm_Motivo_Op_Caixa::closeEvent(QCloseEvent* event) {
-  // Closed through done(), or refused.
-  event->ignore();
-  reject();
 }

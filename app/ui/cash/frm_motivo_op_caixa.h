@@ -1,10 +1,8 @@
 #pragma once
 // The reason box of the cash register ("Motivo da Operação"): the opening reason with the
 // initial amount, or the closing reason; a thin shell over app::CashReason. "Confirmar"
-// closes it only with what the presenter requires, and so do Esc and the window's close
-// button unless the box is cancellable: then they close it unconfirmed, as "Cancelar"
-// (shown only then) does.
-#include <QCloseEvent>
+// closes it only with what the presenter requires; Esc, "Cancelar" and the window's close
+// button close it unconfirmed.
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -25,15 +23,7 @@ class TFrm_Motivo_Op_Caixa : public QDialog {
   QPushButton* btnConfirmar;
   QPushButton* btnCancelar;
 
-  // Esc and "Cancelar" come here: a close request like any other.
-  void reject() override;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
  private:
-  void Fechar();
-
   app::CashReason& tela_;
   app::FormBinding binding_;
   bool fechar_ = false;

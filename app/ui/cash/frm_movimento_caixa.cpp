@@ -96,7 +96,9 @@ TFrm_Movimento_Caixa::TFrm_Movimento_Caixa(app::CashCount& tela, ErrorLog& error
   binding_.OnPress(btnAtualizar, [this] { tela_.btnAtualizarClick(); });
   binding_.OnPress(btnImpressao, [this] { tela_.btnImpressaoClick(); });
   binding_.OnPress(btnExcluir, [this] { tela_.btnExcluirClick(LinhaSelecionada()); });
-  binding_.On(lbxPgtos, &QListWidget::itemDoubleClicked, [this] { tela_.lbxPgtosDblClick(LinhaSelecionada()); });
+  const auto corrigir = [this] { tela_.lbxPgtosDblClick(LinhaSelecionada()); };
+  binding_.On(lbxPgtos, &QListWidget::itemDoubleClicked, corrigir);
+  binding_.OnEnterKey(lbxPgtos, corrigir);
   QObject::connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
   QObject::connect(clbPagamentos, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     const auto linha = static_cast<std::size_t>(clbPagamentos->row(item));

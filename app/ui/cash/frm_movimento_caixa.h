@@ -1,8 +1,8 @@
 #pragma once
 // The count form of the closing ("Movimentos do Caixa"): the movements of the count day and
 // the declarations per payment method; a thin shell over app::CashCount. Ticking a method
-// of the check list declares it (ticked ones in red), a double click on a declared line
-// changes it, "APAGAR REGISTRO" deletes it, "IMPRESSAO" shows the closing report of the
+// of the check list declares it (ticked ones in red), a double click or Enter on a declared
+// line changes it, "APAGAR REGISTRO" deletes it, "IMPRESSAO" shows the closing report of the
 // date chosen (Enter on a focused button presses it, as Space does), "ESC" and Esc close
 // the form.
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 // The amounts and note counts typed in the cash boxes: read as a Brazilian writes them,
-// nothing for a text without a number, a count only a whole number of zero or more, and
-// refusals that say why, "Valor inválido" beyond the cash columns.
+// nothing for an amount without a number, a count only a whole number of zero or more as
+// typed, and refusals that say why, "Valor inválido" beyond the cash columns.
 #include "app/core/cash/cash_amount.h"
 
 #include <gtest/gtest.h>
@@ -64,14 +64,16 @@ TEST(CashAmount, ANoteCountIsAWholeNumberOfZeroOrMore) {
       {"a thousand notes", "1.000", "1000", ""},
       {"none", "0", "0", ""},
       {"a whole number with a comma", "2,00", "2", ""},
-      {"left empty", "", std::nullopt, ""},
-      {"no number at all", "abc", std::nullopt, ""},
+      {"left empty", " ", std::nullopt, "Informe a quantidade de cédulas: digite um número inteiro, 0 ou mais"},
+      {"no number at all", "abc", std::nullopt, "'abc'" + naoInteiro},
       {"half a note", "1,5", std::nullopt, "'1,5'" + naoInteiro},
       {"a ten-thousandth of a note", "7,0001", std::nullopt, "'7,0001'" + naoInteiro},
+      {"a fraction four decimals would round to a note", "0,99999", std::nullopt, "'0,99999'" + naoInteiro},
+      {"a fraction four decimals would round away", "3,00001", std::nullopt, "'3,00001'" + naoInteiro},
       {"a negative count", " -1 ", std::nullopt, "'-1'" + naoInteiro},
       {"written neither way", "1.50", std::nullopt, std::string("'1.50'") + kComoEscrever},
   };
-  ExpectReadings(app::LerQuantidadeCedulas, cases);
+  ExpectReadings([](std::string_view text) { return std::optional(app::LerQuantidadeCedulas(text)); }, cases);
 }
 
 TEST(CashAmount, NotesCountedBeyondTheColumnAreRefused) {

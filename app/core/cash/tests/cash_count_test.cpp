@@ -59,7 +59,7 @@ TEST_F(CashCountTest, ModeloSeteCountsTheCashNoteByNoteInSevenRows) {
   EXPECT_EQ(form->clbPagamentos[kPix].descricao, "PIX");
   EXPECT_FALSE(form->clbPagamentos[kDinheiro].marcado);
 
-  CountCash(*form, {"3", "abc", "1", "0", "0", "2", "1,35"});  // a count that is no number counts 0
+  CountCash(*form, {"3", "0", "1", "0", "0", "2", "1,35"});
   EXPECT_TRUE(form->clbPagamentos[kDinheiro].marcado);
   ASSERT_EQ(prompter.inputBoxes.size(), 7u);
   EXPECT_EQ(prompter.inputBoxes[0].title, "[2,00]");
@@ -126,13 +126,17 @@ TEST_F(CashCountTest, ACancelledBoxOrARefusedValueWritesNothing) {
     std::string error;  // empty: cancelled without a word
   };
   const std::string incorreto = "Valor Digitado está Incorreto!";
+  const std::string naoInteiro = " não é uma quantidade de cédulas: digite um número inteiro, 0 ou mais";
   const Case cases[] = {
       {"a count cancelled half way", "MODELO 7", {"3", "0", "1", std::nullopt}, ""},
       {"the coins cancelled", "MODELO 7", {"1", "1", "1", "1", "1", "1", std::nullopt}, ""},
-      {"a negative count",
+      {"a negative count", "MODELO 7", {"3", "-1"}, "'-1'" + naoInteiro},
+      {"a count that is no number", "MODELO 7", {"3", "abc"}, "'abc'" + naoInteiro},
+      {"a count left empty",
        "MODELO 7",
-       {"3", "-1"},
-       "'-1' não é uma quantidade de cédulas: digite um número inteiro, 0 ou mais"},
+       {"3", ""},
+       "Informe a quantidade de cédulas: digite um número inteiro, 0 ou mais"},
+      {"a fraction that rounds to a note", "MODELO 7", {"3", "0,99999"}, "'0,99999'" + naoInteiro},
       {"negative coins", "MODELO 7", {"1", "1", "1", "1", "1", "1", "-0,50"}, incorreto},
       {"a value cancelled", "MODELO 8", {std::nullopt}, ""},
       {"a value that is no number", "MODELO 8", {"abc"}, incorreto},
@@ -322,6 +326,35 @@ TEST_F(CashCountTest, ADoubleClickChangesACountOrAnAmount) {
   EXPECT_EQ(Rows()(0, "PGCX_VALOR").AsCurrency(), Money("0"));
 }
 
+TEST_F(CashCountTest, ACorrectedCountThatIsNoWholeNumberIsRefusedAndTheLineStaysAsItWas) {
+  const std::string naoInteiro = " não é uma quantidade de cédulas: digite um número inteiro, 0 ou mais";
+  const auto form = Form("MODELO 7");
+  CountCash(*form, {"0", "0", "0", "0", "0", "2", "1,35"});
+  const Strings counted = Lines(*form);
+  struct Case {
+    const char* name;
+    const char* typed;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"no number", "abc", "'abc'" + naoInteiro},
+      {"the field emptied", "", "Informe a quantidade de cédulas: digite um número inteiro, 0 ou mais"},
+      {"blanks", "  ", "Informe a quantidade de cédulas: digite um número inteiro, 0 ou mais"},
+      {"a fraction that rounds to a note", "0,99999", "'0,99999'" + naoInteiro},
+      {"a fraction that rounds to the count", "2,00001", "'2,00001'" + naoInteiro},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter.errors.clear();
+    prompter.answers = {true};
+    prompter.inputs = {c.typed};
+    form->lbxPgtosDblClick(5);  // [100,00], 200,00
+    EXPECT_EQ(prompter.errors, Strings{c.error});
+    EXPECT_EQ(Lines(*form), counted);
+    EXPECT_EQ(Rows()(5, "PGCX_VALOR").AsCurrency(), Money("200"));
+  }
+}
+
 TEST_F(CashCountTest, UntickingDeletesTheMethodsDeclarationsOfTheCurrentDayOnly) {
   SetNow(At(13, 18));
   prompter.inputs = {"30"};
@@ -350,6 +383,7 @@ TEST_F(CashCountTest, UntickingDeletesTheMethodsDeclarationsOfTheCurrentDayOnly)
   EXPECT_EQ(Rows().RowCount(), 2u);
   form->clbPagamentosClickCheck(kPix, false);
   EXPECT_EQ(prompter.questions, Strings(2, "Deseja Excluir o Fechamento Referente a esse Pagamento?"));
+  EXPECT_EQ(prompter.questionsDefaultNo, prompter.questions);  // a habitual Enter deletes nothing
   EXPECT_FALSE(form->clbPagamentos[kPix].marcado);
   EXPECT_TRUE(form->lbxPgtos.empty());
   EXPECT_EQ(Rows().RowCount(), 1u);  // yesterday's stays
@@ -367,6 +401,7 @@ TEST_F(CashCountTest, ApagarDeletesTheSelectedLine) {
   EXPECT_EQ(Rows().RowCount(), 2u);
   form->btnExcluirClick(1);  // DINHEIRO
   EXPECT_EQ(prompter.questions, Strings(2, "Deseja Excluir o Registro?"));
+  EXPECT_EQ(prompter.questionsDefaultNo, prompter.questions);  // a habitual Enter deletes nothing
   EXPECT_EQ(prompter.infos, Strings{"Registro Excluído com Sucesso!"});
   EXPECT_EQ(Lines(*form), Strings{"PIX|12.00"});
   EXPECT_FALSE(form->clbPagamentos[kDinheiro].marcado);

@@ -73,7 +73,6 @@ TEST_F(CashRegisterTest, TheOpeningBoxOpensTheRegisterWithItsExactRow) {
   EXPECT_EQ(prompter.warnings, Strings{"Caixa ainda não foi Iniciado"});
   ASSERT_EQ(motivo_.shown.size(), 1u);
   EXPECT_TRUE(motivo_.shown[0].abertura);
-  EXPECT_FALSE(motivo_.shown[0].cancelavel);
   EXPECT_EQ(motivo_.shown[0].aberturas, (Strings{"ABERTURA CAIXA", "INICIO DIA"}));
   EXPECT_EQ(motivo_.shown[0].fechamentos, (Strings{"CAIXA FECHADO", "FINAL EXPEDIENTE"}));
   const db::ResultSet row = connection.Execute("SELECT * FROM mov_caixa");
@@ -107,7 +106,7 @@ TEST_F(CashRegisterTest, TheReasonBoxClosesOnlyWithAReasonAndAnAmountNotBelowZer
   ASSERT_EQ(Journal().size(), 1u);
   EXPECT_EQ(Journal()[0].saldoAtual, Money("0"));
 
-  // A box left without an answer (the program closing it) opens nothing.
+  // A box left without a reason (Esc, Cancelar, its window closed) opens nothing.
   connection.Execute("DELETE FROM mov_caixa");
   motivo_.answers = {{"", "0"}};
   EXPECT_FALSE(caixa.verificar_caixa_aberto());
@@ -419,15 +418,15 @@ TEST_F(CashRegisterTest, EveryClosingModelRecordsTheReasonAndTheBalance) {
     contagem.runs = 0;
     motivo_.shown.clear();
     prompter.questions.clear();
+    prompter.questionsDefaultNo.clear();
     motivo_.answers = {{""}, {"CAIXA FECHADO"}};
     prompter.warnings.clear();
     caixa.btnF9Click();
     EXPECT_EQ(contagem.runs, c.counted ? 1 : 0);
     EXPECT_EQ(prompter.questions, c.counted ? Strings{"Deseja Fechar o Caixa?"} : Strings{});
     ASSERT_EQ(motivo_.shown.size(), 1u);
-    EXPECT_FALSE(motivo_.shown[0].abertura);  // the closing reason alone
-    // F9's only step without the count form; after it, "Deseja Fechar o Caixa?" was the way back.
-    EXPECT_EQ(motivo_.shown[0].cancelavel, !c.counted);
+    EXPECT_FALSE(motivo_.shown[0].abertura);                     // the closing reason alone
+    EXPECT_EQ(prompter.questionsDefaultNo, prompter.questions);  // a habitual Enter closes nothing
     EXPECT_EQ(prompter.warnings, Strings{"É Necessário Informar um Motivo!"});
     const app::CashMovement closing = Journal().back();
     EXPECT_EQ(closing.descricao, "CAIXA FECHADO");

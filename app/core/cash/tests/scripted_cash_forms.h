@@ -22,7 +22,7 @@ class ScriptedReason : public app::CashReasonDialog {
 
   void Executar(app::CashReason& tela) override {
     tela.FormCreate();
-    shown.push_back({tela.motivosAbertura, tela.motivosFechamento, tela.AberturaHabilitada(), tela.Cancelavel()});
+    shown.push_back({tela.motivosAbertura, tela.motivosFechamento, tela.AberturaHabilitada()});
     while (!answers.empty()) {
       const Answer answer = answers.front();
       answers.pop_front();
@@ -36,7 +36,6 @@ class ScriptedReason : public app::CashReasonDialog {
     std::vector<std::string> aberturas;
     std::vector<std::string> fechamentos;
     bool abertura;
-    bool cancelavel;
   };
   std::deque<Answer> answers;
   std::vector<Shown> shown;

@@ -1,6 +1,6 @@
 // The reason box of the cash register, offscreen, on the demo shop's reasons: what each
-// mode offers, that it closes only with a reason and a valid amount, and that F9 under a
-// model without the count form is backed out of it with nothing written.
+// mode offers, that it is confirmed only with a reason and a valid amount, and that F8 and
+// F9 under every closing model are backed out of it with nothing written.
 #include "app/ui/cash/frm_motivo_op_caixa.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ class FrmMotivoOpCaixaTest : public SaleScreenFixture {
   }
 };
 
-TEST_F(FrmMotivoOpCaixaTest, TheOpeningBoxClosesOnlyWithAReasonAndAnAmount) {
+TEST_F(FrmMotivoOpCaixaTest, TheOpeningBoxIsConfirmedOnlyWithAReasonAndAnAmount) {
   app::CashReason tela(connection, prompter, app::CashReasonMode::Abertura);
   TFrm_Motivo_Op_Caixa form(tela, errorLog);
   form.show();
@@ -45,10 +45,9 @@ TEST_F(FrmMotivoOpCaixaTest, TheOpeningBoxClosesOnlyWithAReasonAndAnAmount) {
   EXPECT_FALSE(form.cbxFechamento->isEnabled());
   EXPECT_TRUE(form.cbxAbertura->hasFocus());
 
-  QTest::keyClick(&form, Qt::Key_Escape);
-  EXPECT_FALSE(form.close());  // the window's close button
+  QTest::mouseClick(form.btnConfirmar, Qt::LeftButton);
   EXPECT_TRUE(form.isVisible());
-  EXPECT_EQ(prompter.warnings, Strings(2, "É Necessário Informar um Motivo!"));
+  EXPECT_EQ(prompter.warnings, Strings{"É Necessário Informar um Motivo!"});
 
   QTest::keyClicks(form.cbxAbertura, "troco");  // typed, forced to upper case
   EXPECT_EQ(form.cbxAbertura->currentText(), "TROCO");
@@ -70,39 +69,44 @@ TEST_F(FrmMotivoOpCaixaTest, TheClosingBoxTakesTheClosingReasonAlone) {
   EXPECT_FALSE(form.cbxAbertura->isEnabled());
   EXPECT_FALSE(form.edtValor_Inicial->isEnabled());
   EXPECT_TRUE(form.cbxFechamento->isEnabled());
+  EXPECT_TRUE(form.btnCancelar->isVisible());
   form.cbxFechamento->setCurrentIndex(1);
-  QTest::keyClick(&form, Qt::Key_Escape);  // Esc closes once a reason is there
+  QTest::mouseClick(form.btnConfirmar, Qt::LeftButton);
   EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(tela.Confirmado());
   EXPECT_EQ(tela.Motivo(), "FINAL EXPEDIENTE");
   EXPECT_TRUE(prompter.warnings.empty());
-  EXPECT_FALSE(form.btnCancelar->isVisible());
 }
 
-// F9 on an open register with the real reason box over the sale screen.
-class F9ReasonBoxTest : public CashFixture {
+// F8 and F9 with the real reason box over the sale screen.
+class ReasonBoxTest : public CashFixture {
  protected:
   using Action = std::function<void(TFrm_Motivo_Op_Caixa&)>;
 
-  F9ReasonBoxTest() {
+  ReasonBoxTest() {
     janela.SetWindow(&principal);
     caixa.imprimir_FechamentoCaixa = [this](bool, util::DateTime) { ++reports; };
-    connection.Execute(
-        "INSERT INTO mov_caixa (ven_id, mcx_dta_movimento, mcx_descricao, mcx_saldo_atual) "
-        "VALUES (1, ?, 'ABERTURA CAIXA', 50)",
-        {At(14, 8)});
     espera_.setInterval(10);
     QObject::connect(&espera_, &QTimer::timeout, [this] { OnReasonBox(); });
   }
 
-  // F9, doing `act` on the reason box once it is up. A box that `act` leaves open is
-  // confirmed with "CAIXA FECHADO", the only way out an operator would then have.
-  void F9(Action act) {
+  void Open() {
+    connection.Execute(
+        "INSERT INTO mov_caixa (ven_id, mcx_dta_movimento, mcx_descricao, mcx_saldo_atual) "
+        "VALUES (1, ?, 'ABERTURA CAIXA', 50)",
+        {At(14, 8)});
+  }
+
+  // F8 (`abrir`) or F9, doing `act` on the reason box once it is up. A box that `act` leaves
+  // open is confirmed with "ABERTURA CAIXA" or "CAIXA FECHADO".
+  void Press(bool abrir, Action act) {
     act_ = std::move(act);
-    cancelarShown_ = false;
+    shown_ = false;
     espera_.start();
-    caixa.btnF9Click();
+    abrir ? caixa.btnF8Click() : caixa.btnF9Click();
     espera_.stop();
   }
+  void F9(Action act) { Press(false, std::move(act)); }
 
   Strings Journal() {
     Strings descriptions;
@@ -112,7 +116,7 @@ class F9ReasonBoxTest : public CashFixture {
     return descriptions;
   }
 
-  bool CancelarShown() const { return cancelarShown_; }
+  bool Shown() const { return shown_; }
 
   QWidget principal;
   app::DialogParent janela;
@@ -129,54 +133,78 @@ class F9ReasonBoxTest : public CashFixture {
     auto* box = dynamic_cast<TFrm_Motivo_Op_Caixa*>(QApplication::activeModalWidget());
     if (!box) return;
     espera_.stop();
-    cancelarShown_ = box->btnCancelar->isVisible();
+    shown_ = true;
+    EXPECT_TRUE(box->btnCancelar->isVisible());
     act_(*box);
     if (!box->isVisible()) return;
-    box->cbxFechamento->setEditText("CAIXA FECHADO");
+    if (box->cbxAbertura->isEnabled()) {
+      box->cbxAbertura->setEditText("ABERTURA CAIXA");
+    } else {
+      box->cbxFechamento->setEditText("CAIXA FECHADO");
+    }
     QTest::mouseClick(box->btnConfirmar, Qt::LeftButton);
   }
 
-  QTimer espera_;  // looks for the box while F9 runs
+  QTimer espera_;  // looks for the box while F8 or F9 runs
   Action act_;
-  bool cancelarShown_ = false;
+  bool shown_ = false;
 };
 
-TEST_F(F9ReasonBoxTest, WithoutTheCountFormEscOrCancelarEndsF9WithNothingWritten) {
-  Configure("MODELO 1");
+// Esc leaves the box as "Cancelar" and the window's close button do: F9 closes nothing,
+// with or without the count form before it, and F8 opens nothing.
+TEST_F(ReasonBoxTest, EscCancelarOrTheCloseButtonLeaveTheBoxWithNothingWritten) {
+  const Action esc = [](TFrm_Motivo_Op_Caixa& box) { QTest::keyClick(&box, Qt::Key_Escape); };
+  const Action cancelar = [](TFrm_Motivo_Op_Caixa& box) { QTest::mouseClick(box.btnCancelar, Qt::LeftButton); };
+  const Action fechar = [](TFrm_Motivo_Op_Caixa& box) { box.close(); };
   struct Case {
     const char* name;
+    const char* modelo;
+    bool abrir;  // F8 on an unopened register, else F9 on an open one
     Action act;
   };
   const Case cases[] = {
-      {"Esc", [](TFrm_Motivo_Op_Caixa& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
-      {"Cancelar", [](TFrm_Motivo_Op_Caixa& box) { QTest::mouseClick(box.btnCancelar, Qt::LeftButton); }},
-      {"the window's close button", [](TFrm_Motivo_Op_Caixa& box) { box.close(); }},
+      {"F9 without the count form, Esc", "MODELO 1", false, esc},
+      {"F9 without the count form, Cancelar", "MODELO 1", false, cancelar},
+      {"F9 without the count form, the window's close button", "MODELO 1", false, fechar},
+      {"F9 after the count, Esc", "MODELO 7", false, esc},
+      {"F9 after the count, Cancelar", "MODELO 8", false, cancelar},
+      {"F9 after the count, the window's close button", "MODELO 7", false, fechar},
+      {"F8, Esc", "MODELO 7", true, esc},
+      {"F8, Cancelar", "MODELO 7", true, cancelar},
+      {"F8, the window's close button", "MODELO 7", true, fechar},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    connection.Execute("DELETE FROM mov_caixa WHERE mcx_descricao <> 'ABERTURA CAIXA'");
-    reports = 0;
-    F9(c.act);
-    EXPECT_TRUE(CancelarShown());
-    EXPECT_EQ(Journal(), Strings{"ABERTURA CAIXA"});
+    connection.Execute("DELETE FROM mov_caixa");
+    if (!c.abrir) Open();
+    Configure(c.modelo);
+    prompter.warnings.clear();
+    prompter.answer = true;  // "Deseja Fechar o Caixa?"
+    Press(c.abrir, c.act);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(Journal(), c.abrir ? Strings{} : Strings{"ABERTURA CAIXA"});
+    EXPECT_EQ(prompter.warnings, c.abrir ? Strings{"Caixa ainda não foi Iniciado"} : Strings{});
     EXPECT_EQ(reports, 0);
-    EXPECT_TRUE(prompter.warnings.empty());
   }
-
-  // Left open, the box is confirmed with a reason: the register closes as before.
-  F9([](TFrm_Motivo_Op_Caixa&) {});
-  EXPECT_EQ(Journal(), (Strings{"ABERTURA CAIXA", "CAIXA FECHADO"}));
-  EXPECT_EQ(reports, 1);
   EXPECT_TRUE(prompter.errors.empty());
 }
 
-TEST_F(F9ReasonBoxTest, AfterTheCountTheBoxAsksForAReasonAsBefore) {
-  Configure("MODELO 7");
-  prompter.answers = {true};  // "Deseja Fechar o Caixa?"
-  F9([](TFrm_Motivo_Op_Caixa& box) { QTest::keyClick(&box, Qt::Key_Escape); });
-  EXPECT_FALSE(CancelarShown());
-  EXPECT_EQ(prompter.warnings, Strings{"É Necessário Informar um Motivo!"});
-  EXPECT_EQ(Journal(), (Strings{"ABERTURA CAIXA", "CAIXA FECHADO"}));
+// Confirmed with a reason, the box closes and opens the register as before.
+TEST_F(ReasonBoxTest, ConfirmedWithAReasonTheBoxClosesOrOpensTheRegister) {
+  for (const char* modelo : {"MODELO 1", "MODELO 7"}) {
+    SCOPED_TRACE(modelo);
+    connection.Execute("DELETE FROM mov_caixa");
+    Open();
+    Configure(modelo);
+    reports = 0;
+    prompter.answer = true;  // "Deseja Fechar o Caixa?"
+    F9([](TFrm_Motivo_Op_Caixa&) {});
+    EXPECT_EQ(Journal(), (Strings{"ABERTURA CAIXA", "CAIXA FECHADO"}));
+    EXPECT_EQ(reports, 1);
+    Press(true, [](TFrm_Motivo_Op_Caixa&) {});
+    EXPECT_EQ(Journal(), (Strings{"ABERTURA CAIXA", "CAIXA FECHADO", "ABERTURA CAIXA"}));
+  }
+  EXPECT_TRUE(prompter.errors.empty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The count form offscreen on the demo shop under "MODELO 7", with a pinned clock and the
 // operator's answers scripted: the day's movements, cash counted by ticking it, a line
-// changed by a double click and another deleted with "APAGAR", the buttons pressed from the
-// keyboard.
+// changed by a double click or by Enter and another deleted with "APAGAR", the buttons
+// pressed from the keyboard.
 #include "app/ui/cash/frm_movimento_caixa.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +107,39 @@ TEST_F(FrmMovimentoCaixaTest, EnterOrSpaceOnAFocusedButtonPressesIt) {
   }
   EXPECT_EQ(form.lbxPgtos->count(), 1);
   EXPECT_TRUE(prompter.errors.empty());
+}
+
+// By keys alone: Enter on the chosen line corrects it, as a double click does; a count
+// that is no whole number is refused and the line stays as it was.
+TEST_F(FrmMovimentoCaixaTest, EnterOnADeclaredLineCorrectsItsCount) {
+  TFrm_Movimento_Caixa form(tela, errorLog);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  form.pgcMovimento->setCurrentIndex(1);
+  prompter.inputs = {"0", "0", "0", "0", "0", "2", "0"};
+  form.clbPagamentos->item(0)->setCheckState(Qt::Checked);
+  form.lbxPgtos->setFocus();
+  form.lbxPgtos->setCurrentRow(0);
+  for (int i = 0; i < 5; ++i) QTest::keyClick(form.lbxPgtos, Qt::Key_Down);
+  ASSERT_EQ(form.lbxPgtos->currentItem()->text(), "[100,00]  200,00");
+
+  prompter.answer = true;  // "Deseja Editar o Registro?"
+  prompter.inputs = {"abc"};
+  QTest::keyClick(form.lbxPgtos, Qt::Key_Return);
+  EXPECT_EQ(prompter.questions, std::vector<std::string>{"Deseja Editar o Registro?"});
+  ASSERT_EQ(prompter.inputBoxes.size(), 8u);
+  EXPECT_EQ(prompter.inputBoxes.back().prompt, "QUANTIDADE DE CEDULAS [100,00]");
+  EXPECT_EQ(prompter.inputBoxes.back().initial, "2");
+  EXPECT_EQ(prompter.errors,
+            std::vector<std::string>{"'abc' não é uma quantidade de cédulas: digite um número inteiro, 0 ou mais"});
+  EXPECT_EQ(form.lbxPgtos->item(5)->text(), "[100,00]  200,00");
+
+  prompter.inputs = {"3"};
+  QTest::keyClick(form.lbxPgtos, Qt::Key_Enter);  // the keypad's
+  EXPECT_EQ(form.lbxPgtos->item(6)->text(), "[100,00]  300,00");
+  EXPECT_EQ(connection.Execute("SELECT SUM(pgcx_valor) AS total FROM pagamentos_caixa")(0, "TOTAL").AsCurrency(),
+            util::Currency::FromInt(300));
+  EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(FrmMovimentoCaixaTest, ARefusedCountLeavesCashUntickedAndItsLinesAsTheyWere) {
