@@ -246,8 +246,8 @@ bool TNFeEnvEvento::TratarResposta() {
   // An answer the reader stopped in (a field out of the schema's form) is used for nothing:
   // the entries read before the stop would stand for an answer SEFAZ did not give.
   if (!lida) {
-    SetMsg("Resposta da SEFAZ ao lote de eventos ilegível (um campo fora do formato do leiaute); situação lida: " +
-           nfe::AnswerReason(cStat_, xMotivo_));
+    SetMsg("Resposta da SEFAZ ao lote de eventos ilegível: " + eventoRetorno_->failure +
+           "; situação lida: " + nfe::AnswerReason(cStat_, xMotivo_));
     return false;
   }
   if (!nfe::EventBatchProcessed(cStat_)) {

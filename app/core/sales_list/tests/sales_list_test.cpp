@@ -291,7 +291,7 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
        std::string(500, 'x') + "... (resposta de 100000 bytes)"},
       {"refused, a registered status nested in its text field",
        {{entry + "verAplic", "SP<x><cStat>135</cStat></x>", Kind::Markup}, {entry + "cStat", "222"}},
-       unreadable},
+       unreadable + ": Elemento <x> dentro do campo verAplic, que é um texto"},
       {"refused, the query authorised with a cancelled status nested in its text field", refusedWith222, refused,
        with(authorised, {"verAplic", "SP<x><cStat>101</cStat></x>", Kind::Markup})},
       {"refused, the query of another key with this key nested before its own",
