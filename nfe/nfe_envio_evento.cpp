@@ -236,8 +236,16 @@ void TNFeEnvEvento::ValidarDetalhes(const std::string& envEvento) const {
 
 bool TNFeEnvEvento::TratarResposta() {
   evento_.idLote = idLote;
-  eventoRetorno_->Leitor.SetArquivo(
-      ExtrairRetorno({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"}));
+  const std::string resposta = ExtrairRetorno({"nfeRecepcaoEventoResult", "nfeRecepcaoEventoNFResult", "nfeResultMsg"});
+  // The service answers a batch with the batch's answer: any other answer (an event's own
+  // retEvento) says nothing of the batch sent, so nothing is read from it.
+  const std::string raiz = util::FirstStartTagName(resposta, 0, resposta.size());
+  if (raiz != "retEnvEvento") {
+    SetMsg("A resposta da SEFAZ traz " + raiz +
+           ", não a resposta ao lote de eventos (retEnvEvento) que o serviço dá; nenhum evento do lote foi aceito");
+    return false;
+  }
+  eventoRetorno_->Leitor.SetArquivo(resposta);
   const bool lida = eventoRetorno_->LerXml();
   cStat_ = eventoRetorno_->cStat;
   xMotivo_ = eventoRetorno_->xMotivo;
@@ -246,8 +254,8 @@ bool TNFeEnvEvento::TratarResposta() {
   // An answer the reader stopped in (a field out of the schema's form) is used for nothing:
   // the entries read before the stop would stand for an answer SEFAZ did not give.
   if (!lida) {
-    SetMsg("Resposta da SEFAZ ao lote de eventos ilegível (um campo fora do formato do leiaute); situação lida: " +
-           nfe::AnswerReason(cStat_, xMotivo_));
+    SetMsg("Resposta da SEFAZ ao lote de eventos ilegível: " + eventoRetorno_->failure +
+           "; situação lida: " + nfe::AnswerReason(cStat_, xMotivo_));
     return false;
   }
   if (!nfe::EventBatchProcessed(cStat_)) {

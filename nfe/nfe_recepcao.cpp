@@ -3,6 +3,7 @@
 #include "dfe/base/byte_encoding.h"
 #include "dfe/layout/layout_state_codes.h"
 #include "nfe/answer_reading.h"
+#include "nfe/answer_reason.h"
 #include "nfe/batch_gzip.h"
 #include "nfe/nfe_component.h"
 #include "nfe/notas_fiscais.h"
@@ -32,6 +33,20 @@ std::string TrocarIgnorandoCaixa(const std::string& texto, const std::string& de
 
 bool Contem(const std::string& texto, const std::string& trecho) {
   return util::LowerCase(texto).find(util::LowerCase(trecho)) != std::string::npos;
+}
+
+// What a synchronous answer says of the document sent: its protocol's reason, or its status
+// when the protocol gives none; a processed batch without the protocol says nothing of the
+// document, and its own reason ("Lote processado") is no failure.
+std::string MotivoDoDocumento(const nfe::TRetConsSitNFe& retorno) {
+  const pcn::TProcNFe& protocolo = retorno.protNFe;
+  if (protocolo.cStat > 0)
+    return util::Trim(protocolo.xMotivo).empty() ? nfe::AnswerReason(protocolo.cStat, protocolo.xMotivo)
+                                                 : protocolo.xMotivo;
+  if (nfe::BatchProcessed(retorno.cStat))
+    return "A resposta da SEFAZ ao lote processado (" + std::to_string(retorno.cStat) +
+           ") não traz o protocolo da NF-e (protNFe ausente ou sem seus campos)";
+  return retorno.xMotivo;
 }
 
 }  // namespace
@@ -148,9 +163,12 @@ bool TNFeRecepcao::TratarRespostaSincrona(const std::string& texto) {
   recibo_ = retorno.nRec;
   cStatProtocolo_ = protocolo.cStat;
   xMotivoProtocolo_ = protocolo.xMotivo;
-  cStat_ = protocolo.cStat > 0 ? protocolo.cStat : retorno.cStat;
-  xMotivo_ = protocolo.xMotivo.empty() ? retorno.xMotivo : protocolo.xMotivo;
-  SetMsg(xMotivo_);
+  // The document's outcome is its protocol's, reason and all: the batch's own status and
+  // reason stand only where the answer holds no protocol.
+  const bool comProtocolo = protocolo.cStat > 0;
+  cStat_ = comProtocolo ? protocolo.cStat : retorno.cStat;
+  xMotivo_ = comProtocolo ? protocolo.xMotivo : retorno.xMotivo;
+  SetMsg(MotivoDoDocumento(retorno));
   if (!nfe::BatchProcessed(retorno.cStat) || !nfe::Processed(protocolo.cStat)) return false;
 
   protocolo_ = protocolo.nProt;

@@ -34,6 +34,13 @@ Script Roteiro(Scripted what, int cStat = 0) {
   return script;
 }
 
+// The next batch answered as the stand-in builds it, changed by `alteracoes`.
+Script Forjada(std::vector<sefaz_standin::AnswerEdit> alteracoes) {
+  Script script = Roteiro(Scripted::Forge);
+  script.edits = std::move(alteracoes);
+  return script;
+}
+
 using EnvioTest = SefazNFCeTest;
 
 TEST_F(EnvioTest, ASynchronousNFCeIsAuthorisedSavedAsItsNfeProcAndPrinted) {
@@ -170,7 +177,9 @@ TEST_F(EnvioTest, ACompressedBatchTravelsAsGzipWithTheTaxServicesHeader) {
 
 // A document the state refuses or denies is not authorised, nothing is printed, and the
 // reason reaches the checkout; a denied one keeps its protocol and its nfeProc, since its
-// number is used up.
+// number is used up. The reason is the document's protocol's, never the batch's own "Lote
+// processado": a protocol without one is named by its status, and a batch without the
+// document's protocol says so.
 TEST_F(EnvioTest, RefusedAndDeniedDocumentsAreNeverTakenForAuthorised) {
   struct Caso {
     std::string nome;
@@ -208,6 +217,18 @@ TEST_F(EnvioTest, RefusedAndDeniedDocumentsAreNeverTakenForAuthorised) {
          NovaNFCe(204);
        },
        302, "Uso Denegado", true},
+      {"rejeitada sem motivo",
+       [this] {
+         sefaz->AddScript(Forjada({{"protNFe/infProt/cStat", "539"}, {"protNFe/infProt/xMotivo", ""}}));
+         NovaNFCe(205);
+       },
+       539, "SEFAZ respondeu 539 sem motivo", false},
+      {"protocolo vazio",
+       [this] {
+         sefaz->AddScript(Forjada({{"protNFe", "", sefaz_standin::AnswerEdit::Kind::Markup}}));
+         NovaNFCe(206);
+       },
+       104, "não traz o protocolo da NF-e", false},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -287,9 +308,7 @@ TEST_F(EnvioTest, AReceiptNumberThatIsAPathNamesNoFileAndMakesNoFolder) {
     util::ForceDirectories(pasta.File("docs"));
     for (const auto& arquivo : std::filesystem::directory_iterator(pasta.File("docs")))
       std::filesystem::remove(arquivo.path());
-    Script forjada = Roteiro(Scripted::Forge);
-    forjada.edits = caso.alteracoes;
-    sefaz->AddScript(forjada);
+    sefaz->AddScript(Forjada(caso.alteracoes));
     NovaNFCe(++numero);
     Erro([&] { componente->Enviar("5", true, true, false); });
     EXPECT_FALSE(util::DirectoryExists(fora));

@@ -292,6 +292,9 @@ TEST_F(NfceAnswerProofTest, EveryAnswerTextShownOrLoggedIsCutAndEveryRefusalSays
         Forge(sefaz_standin::service::kConsult,
               {{"cStat", "999"}, {"xMotivo", std::nullopt}, {"protNFe/infProt/xMotivo", std::nullopt}})},
        "será consultada de novo: SEFAZ respondeu 999 sem motivo"},
+      {"a processed batch whose protocol is empty",
+       {Forge(sefaz_standin::service::kAuthorisation, {{"protNFe", "", AnswerEdit::Kind::Markup}}), consultDown},
+       "não traz o protocolo da NF-e"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

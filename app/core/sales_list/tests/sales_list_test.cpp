@@ -240,7 +240,7 @@ TEST_F(SalesListTest, ACancellationSefazDoesNotRegisterChangesNothing) {
 // hundred characters; the true answers given afterwards cancel the sale, once. Among them,
 // answers any XML reader reads otherwise than a scan of their text would: a field nested in
 // another, a namespace that is not the NF-e's, two entries for the event, a field whose form
-// the layout refuses.
+// the layout refuses; and the event's own answer where the batch's belongs.
 TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
   using Kind = sefaz_standin::AnswerEdit::Kind;
   struct Forged {
@@ -265,6 +265,14 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
     edits.push_back(more);
     return edits;
   };
+  // The event's own answer (retEvento, its entry registered) alone in place of the batch's.
+  const std::string nfeNamespace = "xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+  std::vector<sefaz_standin::AnswerEdit> eventAnswerAlone = {
+      {"<retEnvEvento " + nfeNamespace + " versao=\"1.00\">", "", Kind::Envelope},
+      {"</retEnvEvento>", "", Kind::Envelope},
+      {"<retEvento versao=\"1.00\">", "<retEvento " + nfeNamespace + " versao=\"1.00\">", Kind::Envelope}};
+  for (const char* field : {"idLote", "tpAmb", "verAplic", "cOrgao", "cStat", "xMotivo"})
+    eventAnswerAlone.push_back({field, std::nullopt});
   const Forged rows[] = {
       {"batch not processed", {{"cStat", "135"}}, "a SEFAZ não processou o lote de eventos: 135 - "},
       {"batch status with a point", {{"cStat", "1.28"}}, unreadable},
@@ -291,7 +299,7 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
        std::string(500, 'x') + "... (resposta de 100000 bytes)"},
       {"refused, a registered status nested in its text field",
        {{entry + "verAplic", "SP<x><cStat>135</cStat></x>", Kind::Markup}, {entry + "cStat", "222"}},
-       unreadable},
+       unreadable + ": Elemento <x> dentro do campo verAplic, que é um texto"},
       {"refused, the query authorised with a cancelled status nested in its text field", refusedWith222, refused,
        with(authorised, {"verAplic", "SP<x><cStat>101</cStat></x>", Kind::Markup})},
       {"refused, the query of another key with this key nested before its own",
@@ -308,6 +316,8 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
       {"a refused entry, then a registered one for the same event",
        {{"retEvento", std::nullopt, Kind::Copy}, {entry + "cStat", "222"}},
        "mais de uma resposta para o evento"},
+      {"the event's own answer alone, not the batch's", eventAnswerAlone,
+       "não a resposta ao lote de eventos (retEnvEvento)"},
       {"a key with blanks around it", {{entry + "chNFe", " {} "}}, "não segue o leiaute"},
       {"a status with blanks around it", {{entry + "cStat", " 135 "}}, "não segue o leiaute"},
   };
