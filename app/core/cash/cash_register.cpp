@@ -27,7 +27,8 @@ bool CashRegister::verificar_CaixaFechado_DiaAnterior() {
     const BusinessDay dia = DiaAtual();
     const std::optional<CashMovement> ultimo = UltimoMovimentoAntes(connection_, operador_.ven_id, dia.inicio);
     if (!ultimo || ultimo->descricao == kFinalExpediente) return true;
-    if (!prompter_.Ask("Um Caixa foi Aberto e ainda NÃO Fechado! Deseja Fechar esse Caixa?")) return true;
+    // Closing the earlier day's register proposes Não: a reflex Enter closes nothing.
+    if (!prompter_.AskDefaultNo("Um Caixa foi Aberto e ainda NÃO Fechado! Deseja Fechar esse Caixa?")) return true;
     Gravar(connection_, FinalExpedienteAutomatico(*ultimo, dia.inicio));
     prompter_.ShowInfo("Caixa Fechado!");
     return false;

@@ -174,7 +174,7 @@ TEST_F(CashRegisterTest, AClosedRegisterOpensAgainButAFinishedDayStaysShutUntilT
   EXPECT_EQ(Descriptions().back(), "INICIO DIA");
 }
 
-TEST_F(CashRegisterTest, ARegisterLeftOpenOnAnEarlierDayIsClosedOnYesAndLeftOnNo) {
+TEST_F(CashRegisterTest, ARegisterLeftOpenOnAnEarlierDayIsClosedOnYesAndLeftOnNoWhichIsProposed) {
   Open(At(13, 22), "50");
   AddMovement(1, At(13, 23, 30), "SUPRIMENTO", "80");
   const char* question = "Um Caixa foi Aberto e ainda NÃO Fechado! Deseja Fechar esse Caixa?";
@@ -183,6 +183,7 @@ TEST_F(CashRegisterTest, ARegisterLeftOpenOnAnEarlierDayIsClosedOnYesAndLeftOnNo
   motivo_.answers = {{"ABERTURA CAIXA", "0"}};
   EXPECT_TRUE(caixa.verificar_caixa_aberto());  // No: nothing written, the day's opening asked
   EXPECT_EQ(prompter.questions, Strings{question});
+  EXPECT_EQ(prompter.questionsDefaultNo, Strings{question});  // closing is never a reflex Enter
   EXPECT_EQ(Descriptions(), (Strings{"ABERTURA CAIXA", "SUPRIMENTO", "ABERTURA CAIXA"}));
 
   connection.Execute("DELETE FROM mov_caixa WHERE mcx_dta_movimento >= ?", {At(14, 4)});
