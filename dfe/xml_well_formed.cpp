@@ -11,6 +11,7 @@
 #include "dfe/xml_libxml2.h"
 #include "util/strings.h"
 #include "util/xml_tag.h"
+#include "util/xml_text.h"
 
 namespace dfe {
 namespace {
@@ -51,17 +52,14 @@ bool Blank(const xmlNode* node) {
 void RequireWellFormedXml(std::string_view text, std::string_view what) { Parse(text, what); }
 
 void RequireWellFormedXmlDocuments(std::string_view text, std::string_view what) {
-  // The declaration may open the text only; the documents are then read as the content of
-  // one element, where a DOCTYPE or a second declaration is no longer well-formed.
-  std::size_t start = 0;
-  if (text.starts_with("<?xml") && text.size() > 5 && util::IsXmlSpace(text[5])) {
-    const std::size_t end = text.find("?>");
-    if (end == std::string_view::npos) Refuse(what, " não é XML bem formado: declaração XML sem fim (linha 1)");
-    start = end + 2;
-  }
+  // The declaration may open the text only, and libxml2 reads it as the declaration of one
+  // document; the documents are the content of that document's element, where a DOCTYPE or a
+  // second declaration is no longer well-formed.
+  const std::size_t start = util::EndOfLeadingDeclaration(text);
   std::string wrapped;
   wrapped.reserve(text.size() + 2 * kWrapper.size() + 5);
-  wrapped.append("<").append(kWrapper).append(">").append(text.substr(start)).append("</").append(kWrapper).append(">");
+  wrapped.append(text.substr(0, start)).append("<").append(kWrapper).append(">").append(text.substr(start));
+  wrapped.append("</").append(kWrapper).append(">");
   DocumentoXml document;
   try {
     document = Parse(wrapped, what);
