@@ -41,10 +41,32 @@ DocumentoXml Parse(std::string_view text, std::string_view what) {
                    " (linha " + std::to_string(error->line) + ")");
 }
 
-bool Blank(const xmlNode* node) {
-  for (const xmlChar* c = node->content; c != nullptr && *c != 0; ++c)
-    if (!util::IsXmlSpace(static_cast<char>(*c))) return false;
+// Whether text[from, to) is only white space, comments and processing instructions as
+// written: a character reference is text, even one to white space, and so is a CDATA section.
+bool OnlyBlanksAndMarkup(std::string_view text, std::size_t from, std::size_t to) {
+  for (std::size_t at = from; at < to;) {
+    if (util::IsXmlSpace(text[at])) {
+      ++at;
+    } else if (text.substr(at).starts_with("<!--") || text.substr(at).starts_with("<?")) {
+      at = util::EndOfMarkup(text, at);
+    } else {
+      return false;
+    }
+  }
   return true;
+}
+
+// Whether the well-formed `text` holds nothing but its elements, white space, comments and
+// processing instructions.
+bool NothingOutsideElements(std::string_view text) {
+  int depth = 0;
+  std::size_t from = 0;
+  for (const util::XmlTag& tag : util::Tags(text)) {
+    if (depth == 0 && !OnlyBlanksAndMarkup(text, from, tag.start)) return false;
+    depth += tag.isEnd ? -1 : tag.isEmpty ? 0 : 1;
+    from = tag.end;
+  }
+  return OnlyBlanksAndMarkup(text, from, text.size());
 }
 
 }  // namespace
@@ -60,17 +82,15 @@ void RequireWellFormedXmlDocuments(std::string_view text, std::string_view what)
   wrapped.reserve(text.size() + 2 * kWrapper.size() + 5);
   wrapped.append(text.substr(0, start)).append("<").append(kWrapper).append(">").append(text.substr(start));
   wrapped.append("</").append(kWrapper).append(">");
-  DocumentoXml document;
   try {
-    document = Parse(wrapped, what);
+    Parse(wrapped, what);
   } catch (const EZOViDFeException&) {
     // A DOCTYPE is named as the fault when the text holds one.
     if (text.find("<!DOCTYPE", start) != std::string_view::npos) RefuseDocumentType(what);
     throw;
   }
-  for (const xmlNode* node = xmlDocGetRootElement(document.get())->children; node != nullptr; node = node->next)
-    if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && !Blank(node))
-      Refuse(what, " não é XML bem formado: texto fora dos documentos");
+  // The text between the documents is read as written: libxml2 gives it decoded.
+  if (!NothingOutsideElements(text.substr(start))) Refuse(what, " não é XML bem formado: texto fora dos documentos");
 }
 
 }  // namespace dfe

@@ -382,6 +382,7 @@ TEST_F(NotasFiscaisTest, FilesAreReadInTheirDeclaredEncodingAsPlainXmlOrRefused)
       {"a reference to NUL", produto("P&#0;O"), "não é XML bem formado"},
       {"a reference to a surrogate", produto("&#xD800;"), "não é XML bem formado"},
       {"text outside the documents", documento + "x", "texto fora dos documentos"},
+      {"a reference to a blank before the document", "&#13;" + documento, "texto fora dos documentos"},
       {"a declaration standalone=\"maybe\"", "<?xml version=\"1.0\" standalone=\"maybe\"?>" + documento,
        "não é XML bem formado"},
       {"a declaration with a pseudo-attribute of its own", "<?xml version=\"1.0\" foo=\"bar\"?>" + documento,
