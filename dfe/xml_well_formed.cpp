@@ -11,6 +11,7 @@
 #include "dfe/xml_libxml2.h"
 #include "util/strings.h"
 #include "util/xml_tag.h"
+#include "util/xml_text.h"
 
 namespace dfe {
 namespace {
@@ -40,10 +41,32 @@ DocumentoXml Parse(std::string_view text, std::string_view what) {
                    " (linha " + std::to_string(error->line) + ")");
 }
 
-bool Blank(const xmlNode* node) {
-  for (const xmlChar* c = node->content; c != nullptr && *c != 0; ++c)
-    if (!util::IsXmlSpace(static_cast<char>(*c))) return false;
+// Whether text[from, to) is only white space, comments and processing instructions as
+// written: a character reference is text, even one to white space, and so is a CDATA section.
+bool OnlyBlanksAndMarkup(std::string_view text, std::size_t from, std::size_t to) {
+  for (std::size_t at = from; at < to;) {
+    if (util::IsXmlSpace(text[at])) {
+      ++at;
+    } else if (text.substr(at).starts_with("<!--") || text.substr(at).starts_with("<?")) {
+      at = util::EndOfMarkup(text, at);
+    } else {
+      return false;
+    }
+  }
   return true;
+}
+
+// Whether the well-formed `text` holds nothing but its elements, white space, comments and
+// processing instructions.
+bool NothingOutsideElements(std::string_view text) {
+  int depth = 0;
+  std::size_t from = 0;
+  for (const util::XmlTag& tag : util::Tags(text)) {
+    if (depth == 0 && !OnlyBlanksAndMarkup(text, from, tag.start)) return false;
+    depth += tag.isEnd ? -1 : tag.isEmpty ? 0 : 1;
+    from = tag.end;
+  }
+  return OnlyBlanksAndMarkup(text, from, text.size());
 }
 
 }  // namespace
@@ -51,28 +74,23 @@ bool Blank(const xmlNode* node) {
 void RequireWellFormedXml(std::string_view text, std::string_view what) { Parse(text, what); }
 
 void RequireWellFormedXmlDocuments(std::string_view text, std::string_view what) {
-  // The declaration may open the text only; the documents are then read as the content of
-  // one element, where a DOCTYPE or a second declaration is no longer well-formed.
-  std::size_t start = 0;
-  if (text.starts_with("<?xml") && text.size() > 5 && util::IsXmlSpace(text[5])) {
-    const std::size_t end = text.find("?>");
-    if (end == std::string_view::npos) Refuse(what, " não é XML bem formado: declaração XML sem fim (linha 1)");
-    start = end + 2;
-  }
+  // The declaration may open the text only, and libxml2 reads it as the declaration of one
+  // document; the documents are the content of that document's element, where a DOCTYPE or a
+  // second declaration is no longer well-formed.
+  const std::size_t start = util::EndOfLeadingDeclaration(text);
   std::string wrapped;
   wrapped.reserve(text.size() + 2 * kWrapper.size() + 5);
-  wrapped.append("<").append(kWrapper).append(">").append(text.substr(start)).append("</").append(kWrapper).append(">");
-  DocumentoXml document;
+  wrapped.append(text.substr(0, start)).append("<").append(kWrapper).append(">").append(text.substr(start));
+  wrapped.append("</").append(kWrapper).append(">");
   try {
-    document = Parse(wrapped, what);
+    Parse(wrapped, what);
   } catch (const EZOViDFeException&) {
     // A DOCTYPE is named as the fault when the text holds one.
     if (text.find("<!DOCTYPE", start) != std::string_view::npos) RefuseDocumentType(what);
     throw;
   }
-  for (const xmlNode* node = xmlDocGetRootElement(document.get())->children; node != nullptr; node = node->next)
-    if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && !Blank(node))
-      Refuse(what, " não é XML bem formado: texto fora dos documentos");
+  // The text between the documents is read as written: libxml2 gives it decoded.
+  if (!NothingOutsideElements(text.substr(start))) Refuse(what, " não é XML bem formado: texto fora dos documentos");
 }
 
 }  // namespace dfe

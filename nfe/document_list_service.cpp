@@ -72,7 +72,7 @@ NotaFiscal* FindDocument(TNotasFiscais& notas, const std::string& chave) {
   return nullptr;
 }
 
-void RequireProtocolOf(const pcn::TProcNFe& protocolo, const NotaFiscal& nota) {
+void RequireProtocolOf(const pcn::TProcNFe& protocolo, NotaFiscal& nota) {
   const std::string documento = nota.NumID();
   const auto recusar = [&](const std::string& motivo) {
     throw EZOViNFeException("Protocolo recusado para o documento " + documento + ": " + motivo + ".");
@@ -82,6 +82,9 @@ void RequireProtocolOf(const pcn::TProcNFe& protocolo, const NotaFiscal& nota) {
     recusar("situação " + std::to_string(protocolo.cStat) + " não é de uso autorizado ou denegado");
   if (protocolo.digVal.empty()) recusar("sem DigestValue");
   if (protocolo.digVal != nota.NFe.signature.DigestValue) DigestoNaoConfere(documento);
+  // Its DigestValue is this very text's only when its signature covers the text.
+  if (const std::string& falha = nota.SignatureFault(); !falha.empty())
+    recusar("o texto do documento não confere com a assinatura dele (" + falha + ")");
   if (protocolo.tpAmb != nota.NFe.Ide.tpAmb)
     recusar("ambiente " + pcn::TipoAmbienteParaTexto(protocolo.tpAmb) + " diferente do documento");
 }

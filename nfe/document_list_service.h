@@ -61,9 +61,10 @@ NotaFiscal* FindDocument(TNotasFiscais& notas, const std::string& chave);
 
 // A document is processed (authorised or denied) only by a protocol of that very document:
 // its key is the document's, its status a processed one, its digest the document's own
-// signature digest, and its environment the document's. Raises EZOViNFeException naming
-// what does not match, whatever the settings say.
-void RequireProtocolOf(const pcn::TProcNFe& protocolo, const NotaFiscal& nota);
+// signature digest, that signature covers the document's text (NotaFiscal::SignatureFault:
+// the digest of its infNFe as the signer computes it), and its environment is the
+// document's. Raises EZOViNFeException naming what does not match, whatever the settings say.
+void RequireProtocolOf(const pcn::TProcNFe& protocolo, NotaFiscal& nota);
 
 // Any other protocol (a rejection, a cancellation) is checked by its digest only, when
 // `validarDigest` (the ValidarDigest setting) and both digests are given: a different one

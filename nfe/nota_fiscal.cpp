@@ -62,10 +62,12 @@ void NotaFiscal::Assign(const NotaFiscal& origem) {
   alertas_ = origem.alertas_;
   erroValidacao_ = origem.erroValidacao_;
   erroValidacaoCompleto_ = origem.erroValidacaoCompleto_;
+  signatureFault_ = origem.signatureFault_;
 }
 
 void NotaFiscal::SetXMLOriginal(const std::string& value) {
   xmlOriginal_ = dfe::XMLComDeclaracaoUTF8(value, true);
+  signatureFault_.reset();
   if (dfe::ContemAssinaturaXML(xmlOriginal_))
     xmlAssinado_ = xmlOriginal_;
   else
@@ -133,6 +135,7 @@ void NotaFiscal::Assinar() {
   if (nfce) AcrescentarQRCode(assinado);
   xmlOriginal_ = std::move(assinado);
   xmlAssinado_ = xmlOriginal_;
+  signatureFault_ = std::string();
   const TArquivosConfNFe& arquivos = componente_.Configuracoes().Arquivos();
   if (arquivos.Salvar && !arquivos.SalvarApenasNFeProcessadas)
     componente_.Gravar(nomeArq_.empty() ? CalcularNomeArquivoCompleto() : nomeArq_, xmlAssinado_, {}, true);
@@ -191,14 +194,29 @@ void NotaFiscal::Validar() {
                                                                                : erroValidacao_);
 }
 
-bool NotaFiscal::VerificarAssinatura() {
+bool NotaFiscal::ConferirAssinatura(std::string& erro) const {
   const std::string elemento = ElementoNFe(XMLParaConferir());
-  std::string erro = "NFe não encontrada no XML";
-  const bool valido =
-      !elemento.empty() && componente_.SSL().VerificarAssinatura(elemento, erro, kElementoAssinado, "", "", "", "");
+  erro = "NFe não encontrada no XML";
+  return !elemento.empty() && componente_.SSL().VerificarAssinatura(elemento, erro, kElementoAssinado, "", "", "", "");
+}
+
+bool NotaFiscal::VerificarAssinatura() {
+  std::string erro;
+  const bool valido = ConferirAssinatura(erro);
   if (!valido)
     erroValidacao_ = "Falha na validação da assinatura da nota: " + std::to_string(NFe.Ide.nNF) + "\r\n" + erro;
   return valido;
+}
+
+const std::string& NotaFiscal::SignatureFault() {
+  if (!signatureFault_) {
+    std::string erro;
+    if (ConferirAssinatura(erro))
+      signatureFault_ = std::string();
+    else
+      signatureFault_ = erro.empty() ? "SignatureValue não confere" : erro;
+  }
+  return *signatureFault_;
 }
 
 bool NotaFiscal::LerXML(const std::string& AXML) {

@@ -3,6 +3,7 @@
 // with its XML writer and reader, keeps the document's XML texts, file name and state, and
 // carries out the per-document steps of issuing: generate the XML from the tree, sign it,
 // add the NFC-e QR data, validate it against its schema, save and print it.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ class NotaFiscal {
   void Validar();
   // Checks the signature of infNFe; false with ErroValidacao on failure.
   bool VerificarAssinatura();
+  // Why the document's text (the signed XML, else the original) is not the text its
+  // signature covers; empty when it is. The text this object signed is covered by its
+  // signing; any other is checked as VerificarAssinatura checks it (the digest of infNFe
+  // computed from the text, then the signature), once per text.
+  const std::string& SignatureFault();
   // Stores the XML and reads it into the tree; the reader's errors pass through.
   bool LerXML(const std::string& AXML);
 
@@ -98,6 +104,9 @@ class NotaFiscal {
   void PreencherQRCode();
   // The signed XML, else the original one.
   const std::string& XMLParaConferir() const;
+  // VerificarAssinatura of XMLParaConferir without touching ErroValidacao; false with the
+  // reason in `erro`.
+  bool ConferirAssinatura(std::string& erro) const;
   // The linked report, or "Componente DA" + model + " não associado.".
   TZOViDFeDANFeReport& ReportDoModelo();
 
@@ -110,4 +119,5 @@ class NotaFiscal {
   std::string alertas_;
   std::string erroValidacao_;
   std::string erroValidacaoCompleto_;
+  std::optional<std::string> signatureFault_;  // SignatureFault of the current text, once known
 };

@@ -142,8 +142,9 @@ bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe
   // namespace prefix would load no document at all, so it is refused.
   if (const std::string prefixado = util::FirstPrefixedElement(AXMLString); !prefixado.empty())
     throw EZOViNFeException(std::string(pcn::kPrefixoNaoPermitido) + prefixado);
-  // Texts in memory are UTF-8, so the declaration has nothing left to say.
-  std::string resto = util::Trim(util::RetirarDeclaracaoXML(AXMLString, false));
+  // Texts in memory are UTF-8, so the declaration that opens the text (read by libxml2 above)
+  // has nothing left to say.
+  std::string resto = util::Trim(std::string_view(AXMLString).substr(util::EndOfLeadingDeclaration(AXMLString)));
   for (std::size_t corte = FimDoDocumento(resto); corte != std::string::npos; corte = FimDoDocumento(resto)) {
     const std::string documento = resto.substr(0, corte);
     resto = util::Trim(std::string_view(resto).substr(corte));

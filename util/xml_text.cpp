@@ -13,6 +13,8 @@ namespace util {
 
 namespace {
 
+constexpr std::string_view kDeclarationStart = "<?xml";
+
 struct Entity {
   std::string_view name;  // between "&" and ";"
   std::string_view text;
@@ -95,13 +97,10 @@ std::string Unescape(std::string_view text) {
 // Where the encoding name of a leading XML declaration stands in the text (its value's span);
 // nothing without a declaration or without an encoding in it.
 std::optional<XmlAttributeSpan> DeclaredEncoding(std::string_view text) {
-  constexpr std::string_view kStart = "<?xml";
-  if (!text.starts_with(kStart) || text.size() <= kStart.size() || !IsXmlSpace(text[kStart.size()]))
-    return std::nullopt;
   // The declaration's pseudo-attributes are read as a start tag's attributes, up to its "?>".
-  const std::size_t end = text.find("?>");
-  if (end == std::string_view::npos) return std::nullopt;
-  return FindAttribute(text.substr(0, end + 2), "encoding", kStart.size());
+  const std::size_t end = EndOfLeadingDeclaration(text);
+  if (end == 0) return std::nullopt;
+  return FindAttribute(text.substr(0, end), "encoding", kDeclarationStart.size());
 }
 
 std::string Utf16ToUtf8(std::string_view bytes, bool littleEndian) {
@@ -149,7 +148,7 @@ bool OneOf(std::string_view name, std::span<const std::string_view> names) {
 // The names of each encoding read, as declared (upper case).
 constexpr std::string_view kUtf8Names[] = {"UTF-8", "UTF8"};
 constexpr std::string_view kUtf16Names[] = {"UTF-16", "UTF-16LE", "UTF-16BE", "UTF16"};
-constexpr std::string_view kUtf8CompatibleNames[] = {"UTF-8", "UTF8", "US-ASCII", "ASCII"};
+constexpr std::string_view kAsciiNames[] = {"US-ASCII", "ASCII"};
 constexpr std::string_view kLatin1Names[] = {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "ISO-LATIN-1"};
 constexpr std::string_view kWindows1252Names[] = {"WINDOWS-1252", "CP1252"};
 
@@ -159,6 +158,23 @@ constexpr std::string_view kWindows1252Names[] = {"WINDOWS-1252", "CP1252"};
 std::string Utf8OrRefuse(std::string_view bytes) {
   if (!IsValidUtf8(bytes)) throw ConvertError("XML com bytes que não são UTF-8 válido sem declarar outra codificação");
   return std::string(bytes);
+}
+
+// Bytes declared US-ASCII: taken as they are, refused when one is beyond ASCII, as libxml2
+// refuses them.
+std::string AsciiOrRefuse(std::string_view bytes) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) > 0x7F) throw ConvertError("XML declarado US-ASCII com bytes fora do ASCII");
+  return std::string(bytes);
+}
+
+// Bytes declared Windows-1252 converted, refused when one is among the five the encoding
+// leaves undefined, as libxml2 refuses them.
+std::string Windows1252OrRefuse(std::string_view bytes) {
+  constexpr std::string_view kUndefined = "\x81\x8D\x8F\x90\x9D";
+  if (bytes.find_first_of(kUndefined) != std::string_view::npos)
+    throw ConvertError("XML declarado Windows-1252 com um byte que a codificação não define");
+  return Cp1252ToUtf8(bytes);
 }
 
 // A text converted by its byte-order mark, declaring UTF-8; a declaration that names an
@@ -193,6 +209,14 @@ bool DeclaracaoIndicaUTF8(std::string_view Texto) {
 std::string ConverterParaUTF8ComDeclaracao(std::string_view Texto) {
   if (DeclaracaoIndicaUTF8(Texto)) return std::string(Texto);
   return std::string(kDeclaracaoUTF8) + TextFromFileBytes(Texto);
+}
+
+std::size_t EndOfLeadingDeclaration(std::string_view text) {
+  if (!text.starts_with(kDeclarationStart) || text.size() <= kDeclarationStart.size() ||
+      !IsXmlSpace(text[kDeclarationStart.size()]))
+    return 0;
+  const std::size_t end = text.find("?>");
+  return end == std::string_view::npos ? 0 : end + 2;
 }
 
 std::string LocalizarDeclaracaoXML(std::string_view Texto) {
@@ -236,9 +260,10 @@ std::string XmlTextInUtf8(std::string_view bytes) {
   const std::optional<XmlAttributeSpan> declared = DeclaredEncoding(bytes);
   if (!declared) return Utf8OrRefuse(bytes);
   const std::string name = UpperCase(bytes.substr(declared->valueStart, declared->valueLength));
-  if (OneOf(name, kUtf8CompatibleNames)) return Utf8OrRefuse(bytes);
+  if (OneOf(name, kUtf8Names)) return Utf8OrRefuse(bytes);
+  if (OneOf(name, kAsciiNames)) return AsciiOrRefuse(bytes);
   if (OneOf(name, kLatin1Names)) return DeclaringUtf8(Latin1ToUtf8(bytes));
-  if (OneOf(name, kWindows1252Names)) return DeclaringUtf8(Cp1252ToUtf8(bytes));
+  if (OneOf(name, kWindows1252Names)) return DeclaringUtf8(Windows1252OrRefuse(bytes));
   throw ConvertError("Codificação de XML não suportada: " + name);
 }
 

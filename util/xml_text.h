@@ -37,6 +37,10 @@ bool DeclaracaoIndicaUTF8(std::string_view Texto);
 // Texto (a declaration naming another encoding stays, after the new one).
 std::string ConverterParaUTF8ComDeclaracao(std::string_view Texto);
 
+// One past the "?>" of the XML declaration that opens the text ("<?xml" and a blank at its very
+// start); 0 when no declaration opens it.
+std::size_t EndOfLeadingDeclaration(std::string_view text);
+
 // The text from the first "<?" to the first "?>" after it, inclusive; "" when absent.
 std::string LocalizarDeclaracaoXML(std::string_view Texto);
 
@@ -56,8 +60,9 @@ std::string DecodificarXMLUTF8(std::string_view Texto);
 // UTF-16BE; a declaration naming another encoding contradicts it and raises); otherwise an encoding declaration naming
 // ISO-8859-1 or Windows-1252 converts from it; otherwise (UTF-8, US-ASCII or no encoding declared) the bytes are taken
 // as UTF-8. A text converted from another encoding then declares UTF-8, so it is never converted twice. Bytes that are
-// not valid in the encoding they are read in (not UTF-8, odd UTF-16, a lone surrogate) and any other declared encoding
-// raise util::ConvertError: XML is read only in the encoding it declares.
+// not valid in the encoding they are read in (not UTF-8, beyond US-ASCII, one of the five Windows-1252 leaves
+// undefined, odd UTF-16, a lone surrogate) and any other declared encoding raise util::ConvertError: XML is read only
+// in the encoding it declares, as libxml2 reads it.
 std::string XmlTextInUtf8(std::string_view bytes);
 
 }  // namespace util

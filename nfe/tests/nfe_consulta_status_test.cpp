@@ -226,6 +226,39 @@ TEST_F(ConsultaStatusTest, ConsultarReportsWhatTheTaxServiceAnswered) {
   EXPECT_EQ(componente->WebServices().Consulta().cStat(), 100);
 }
 
+// A protocol is attached only to the text its document's signature covers: a document loaded
+// after a value in it was changed (its Id, DigestValue and signature kept) is not authorised by
+// SEFAZ's answer for its key, whose digest is that of the document SEFAZ holds; the document as
+// signed is.
+TEST_F(ConsultaStatusTest, AProtocolIsAttachedOnlyToTheTextItsDocumentsSignatureCovers) {
+  NotaFiscal& nota = NovaNFCe(704);
+  componente->NotasFiscais().Assinar();
+  const std::string assinado = nota.XMLAssinado();
+  const std::string chave = nota.NumID();
+  ASSERT_TRUE(componente->Enviar("1", false, true, false));
+  const std::size_t valor = assinado.find("<vProd>");
+  ASSERT_NE(valor, std::string::npos);
+  const std::string alterado =
+      assinado.substr(0, valor) + "<vProd>99.99" + assinado.substr(assinado.find("</vProd>", valor));
+  TNotasFiscais& notas = componente->NotasFiscais();
+
+  notas.Clear();
+  ASSERT_TRUE(notas.LoadFromString(alterado));
+  const std::string erro = Erro([&] { componente->Consultar(); });
+  EXPECT_NE(erro.find("Protocolo recusado para o documento " + chave +
+                      ": o texto do documento não confere com a assinatura dele (DigestValue não confere"),
+            std::string::npos)
+      << erro;
+  EXPECT_TRUE(notas.Items(0).NFe.procNFe.nProt.empty());
+  EXPECT_EQ(notas.Items(0).XMLOriginal().find("<protNFe"), std::string::npos);
+
+  notas.Clear();
+  ASSERT_TRUE(notas.LoadFromString(assinado));
+  ASSERT_TRUE(componente->Consultar());
+  EXPECT_EQ(notas.Items(0).NFe.procNFe.cStat, 100);
+  EXPECT_NE(notas.Items(0).XMLOriginal().find("<protNFe"), std::string::npos);
+}
+
 TEST_F(ConsultaStatusTest, TheEventsOfAQueriedKeyAreSavedUnderTheirIds) {
   NotaFiscal& nota = NovaNFCe(702);
   ASSERT_TRUE(componente->Enviar("1", false, true, false));

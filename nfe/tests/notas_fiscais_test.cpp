@@ -344,6 +344,12 @@ TEST_F(NotasFiscaisTest, FilesAreReadInTheirDeclaredEncodingAsPlainXmlOrRefused)
       {"ISO-8859-1 control range", latin1 + produto("P\x80O"), "P\xC2\x80O"},
       {"Windows-1252 declared", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + produto("P\x80O"), "P€O"},
       {"UTF-16LE with its byte-order mark", testsupport::InUtf16le(documento), "PÃO"},
+      {"US-ASCII declared, the accent by reference",
+       "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>" + produto("P&#195;O"), "PÃO"},
+      {"a declaration in apostrophes, standalone",
+       "<?xml version='1.0' encoding='UTF-8' standalone='yes' ?>" + documento, "PÃO"},
+      {"a comment holding \"<?\" before an instruction",
+       util::ReplaceAll(util::ReplaceAll(documento, "<ide>", "<!-- <? --><ide>"), "</pag>", "</pag><?fim ?>"), "PÃO"},
   };
   for (const Lido& caso : lidos) {
     SCOPED_TRACE(caso.nome);
@@ -376,6 +382,15 @@ TEST_F(NotasFiscaisTest, FilesAreReadInTheirDeclaredEncodingAsPlainXmlOrRefused)
       {"a reference to NUL", produto("P&#0;O"), "não é XML bem formado"},
       {"a reference to a surrogate", produto("&#xD800;"), "não é XML bem formado"},
       {"text outside the documents", documento + "x", "texto fora dos documentos"},
+      {"a reference to a blank before the document", "&#13;" + documento, "texto fora dos documentos"},
+      {"a declaration standalone=\"maybe\"", "<?xml version=\"1.0\" standalone=\"maybe\"?>" + documento,
+       "não é XML bem formado"},
+      {"a declaration with a pseudo-attribute of its own", "<?xml version=\"1.0\" foo=\"bar\"?>" + documento,
+       "não é XML bem formado"},
+      {"UTF-8 accents under a US-ASCII declaration", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>" + documento,
+       "fora do ASCII"},
+      {"a byte Windows-1252 leaves undefined", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + produto("P\x81O"),
+       "que a codificação não define"},
   };
   for (const Recusado& caso : recusados) {
     SCOPED_TRACE(caso.nome);

@@ -2,7 +2,8 @@
 // expected values: the project's documents and answers, as they are and in legal variants
 // made at random places (comments, CDATA sections, processing instructions, prefixes, line
 // ends, quote styles, character references, a declared ISO-8859-1), each read by both and
-// compared value by value. The generator is seeded, so every run reads the same variants.
+// compared value by value; the documents are loaded by the document loading road too. The
+// generator is seeded, so every run reads the same variants.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/document_differential.h"
 #include "testsupport/reader_differential.h"
+#include "testsupport/sample_nfce.h"
 #include "testsupport/xml_forms.h"
 #include "util/cp1252.h"
 #include "util/files.h"
@@ -74,28 +77,40 @@ std::string Joined(const std::vector<std::string>& differences) {
   return text;
 }
 
-TEST(ReaderDifferentialTest, TheReaderReadsWhatLibxml2ReadsInEveryLegalForm) {
-  const std::vector<Fixture> fixtures = Fixtures();
-  ASSERT_GE(fixtures.size(), 25u);
-  std::mt19937 random(60);
+// How many fixtures a comparison compared, and how many legal variants of those it was given
+// and compared.
+struct Tally {
   std::size_t documents = 0;
   std::size_t variants = 0;
   std::size_t compared = 0;
-  for (const Fixture& fixture : fixtures) {
-    const testsupport::ReaderComparison itself = testsupport::CompareWithLibxml2(fixture.xml);
+};
+
+// Every fixture, and each legal variant of every fixture `compare` compares, read alike by both.
+Tally ExpectNoDifferenceInAnyLegalForm(testsupport::ReaderComparison (*compare)(std::string_view),
+                                       std::mt19937& random) {
+  Tally tally;
+  for (const Fixture& fixture : Fixtures()) {
+    const testsupport::ReaderComparison itself = compare(fixture.xml);
     EXPECT_TRUE(itself.differences.empty()) << fixture.name << Joined(itself.differences);
-    if (!itself.compared) continue;  // a fixture that is malformed on purpose
-    ++documents;
+    if (!itself.compared) continue;  // malformed on purpose, or not a text of the road compared
+    ++tally.documents;
     for (const Variant& variant : Variants(fixture.xml, random)) {
-      const testsupport::ReaderComparison comparison = testsupport::CompareWithLibxml2(variant.bytes);
-      ++variants;
-      if (comparison.compared) ++compared;
+      const testsupport::ReaderComparison comparison = compare(variant.bytes);
+      ++tally.variants;
+      if (comparison.compared) ++tally.compared;
       EXPECT_TRUE(comparison.differences.empty())
           << fixture.name << " / " << variant.form << Joined(comparison.differences);
     }
   }
-  EXPECT_GE(documents, 20u);
-  EXPECT_GE(compared * 10, variants * 9) << "nearly every variant is well-formed and compared";
+  return tally;
+}
+
+TEST(ReaderDifferentialTest, TheReaderReadsWhatLibxml2ReadsInEveryLegalForm) {
+  ASSERT_GE(Fixtures().size(), 25u);
+  std::mt19937 random(60);
+  const Tally tally = ExpectNoDifferenceInAnyLegalForm(testsupport::CompareWithLibxml2, random);
+  EXPECT_GE(tally.documents, 20u);
+  EXPECT_GE(tally.compared * 10, tally.variants * 9) << "nearly every variant is well-formed and compared";
 }
 
 // What libxml2 does not read as plain XML the answer road refuses; what both take reads
@@ -133,6 +148,43 @@ TEST(ReaderDifferentialTest, OnlyWhatLibxml2AndTheAnswerRoadTakeIsCompared) {
   };
   for (const auto& c : cases) {
     const testsupport::ReaderComparison comparison = testsupport::CompareWithLibxml2(c.bytes);
+    EXPECT_EQ(comparison.compared, c.compared) << c.name;
+    EXPECT_TRUE(comparison.differences.empty()) << c.name << Joined(comparison.differences);
+  }
+}
+
+// The document loading road reads what libxml2 reads: every document of the fixtures, and every
+// legal variant of it that both take, loads with the values the checkout decides on as libxml2
+// has them.
+TEST(ReaderDifferentialTest, TheDocumentLoadingRoadReadsWhatLibxml2ReadsInEveryLegalForm) {
+  std::mt19937 random(70);
+  const Tally tally = ExpectNoDifferenceInAnyLegalForm(testsupport::CompareDocumentLoadWithLibxml2, random);
+  EXPECT_GE(tally.documents, 10u);
+  EXPECT_GE(tally.compared * 10, tally.variants * 8) << "nearly every variant (a prefixed one is refused) is compared";
+}
+
+// What libxml2 does not read, the document loading road refuses: a declaration libxml2 does not
+// take, bytes the declared encoding does not hold.
+TEST(ReaderDifferentialTest, OnlyWhatLibxml2AndTheDocumentLoadingRoadTakeIsCompared) {
+  const std::string document = util::ReplaceAll(testsupport::AmostraNFCe(), "PRODUTO 1", "PÃO");
+  const std::string declared = "<?xml version=\"1.0\" encoding=";
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool compared;
+  } cases[] = {
+      {"no declaration", document, true},
+      {"UTF-8 declared, standalone", declared + "\"UTF-8\" standalone=\"yes\"?>" + document, true},
+      {"standalone=\"maybe\"", "<?xml version=\"1.0\" standalone=\"maybe\"?>" + document, false},
+      {"a pseudo-attribute of its own", "<?xml version=\"1.0\" foo=\"bar\"?>" + document, false},
+      {"UTF-8 accents under US-ASCII", declared + "\"US-ASCII\"?>" + document, false},
+      {"a byte Windows-1252 leaves undefined",
+       declared + "\"windows-1252\"?>" + util::ReplaceAll(document, "PÃO", "P\x81O"), false},
+      {"a reference to a blank before the document", "&#13;" + document, false},
+      {"two documents", document + document, false},
+  };
+  for (const auto& c : cases) {
+    const testsupport::ReaderComparison comparison = testsupport::CompareDocumentLoadWithLibxml2(c.bytes);
     EXPECT_EQ(comparison.compared, c.compared) << c.name;
     EXPECT_TRUE(comparison.differences.empty()) << c.name << Joined(comparison.differences);
   }

@@ -60,6 +60,10 @@ void ZOViNfceIssuer::Reportar(const char* textoUsuario, const std::string& mensa
   errorLog_.registrar_erro("PDV", textoUsuario, mensagem);
 }
 
+void ZOViNfceIssuer::ReportarUmaVez(const char* textoUsuario, const std::string& mensagem) {
+  if (problemasReportados_.insert(mensagem).second) Reportar(textoUsuario, mensagem);
+}
+
 void ZOViNfceIssuer::LerConfiguracaoNFCe() {
   NfceSettingsSource source{shopFolder_, {}, {}};
   std::vector<std::string> problemas;
@@ -76,8 +80,7 @@ void ZOViNfceIssuer::LerConfiguracaoNFCe() {
   const NfceSettings settings = leitor_->LerConfiguracaoNFCe(source);
   serie_ = settings.serie;
   problemas.insert(problemas.end(), settings.problemas.begin(), settings.problemas.end());
-  for (const std::string& problema : problemas)
-    if (problemasReportados_.insert(problema).second) Reportar(kFalhaConfiguracao, problema);
+  for (const std::string& problema : problemas) ReportarUmaVez(kFalhaConfiguracao, problema);
 }
 
 NfceResult ZOViNfceIssuer::emitir_NFCe(bool imprimir, const NfceSale& venda) {
@@ -265,18 +268,37 @@ void ZOViNfceIssuer::ResolverPendente(const std::string& chave) {
     journal_.Remover(chave);
     return;
   }
+  NotaFiscal* nota = CarregarPendente(chave);
+  if (nota == nullptr) return;
   const int cupId = static_cast<int>(row(0, "CUP_ID").AsInteger());
-  TNotasFiscais& notas = componente_->NotasFiscais();
-  notas.Clear();
-  // The pending file must hold this key's document: anything else is never settled in its place.
-  const std::string arquivo = journal_.Arquivo(chave);
-  NotaFiscal* nota = notas.LoadFromFile(arquivo) ? nfe::FindDocument(notas, chave) : nullptr;
-  if (nota == nullptr) throw std::runtime_error("O arquivo " + arquivo + " não traz a NFC-e " + chave);
   const NfceResult resultado = Consultar(*nota, cupId, row(0, "CUP_TOT_TROCO").AsCurrency());
   if (resultado.outcome == NfceOutcome::Authorised || resultado.outcome == NfceOutcome::Denied) {
     // The sale was finished when its document was sent: its stock goes now.
     processar_estoque(connection_, cupId, "S");
   }
+}
+
+NotaFiscal* ZOViNfceIssuer::CarregarPendente(const std::string& chave) {
+  TNotasFiscais& notas = componente_->NotasFiscais();
+  notas.Clear();
+  // The pending file must hold this key's document, as it was signed: anything else is never
+  // settled in its place, since SEFAZ's protocol would be attached to another text.
+  const std::string arquivo = journal_.Arquivo(chave);
+  std::string falha;
+  try {
+    NotaFiscal* nota = notas.LoadFromFile(arquivo) ? nfe::FindDocument(notas, chave) : nullptr;
+    if (nota == nullptr) {
+      falha = "O arquivo " + arquivo + " não traz a NFC-e " + chave;
+    } else if (const std::string& assinatura = nota->SignatureFault(); !assinatura.empty()) {
+      falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não confere com a assinatura dela: " + assinatura;
+    } else {
+      return nota;
+    }
+  } catch (const std::exception& e) {
+    falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não pôde ser lido: " + e.what();
+  }
+  ReportarUmaVez(kFalhaPendente, falha + "; ela continua pendente");
+  return nullptr;
 }
 
 }  // namespace app

@@ -106,7 +106,13 @@ class ZOViNfceIssuer : public NfceIssuer {
   void Devolver(const NotaFiscal& nota, int cupId, bool numeroLivre);
   void Resolver(const std::vector<std::string>& chaves);
   void ResolverPendente(const std::string& chave);
+  // The document of the pending file of `chave`, proven by its signature; nullptr when the
+  // file cannot be read, holds no document of that key or one its signature does not cover:
+  // the file is then reported, naming it and the key, once per start, and left as it is.
+  NotaFiscal* CarregarPendente(const std::string& chave);
   void Reportar(const char* textoUsuario, const std::string& mensagem);
+  // Reports a problem the first time it is met since the start only.
+  void ReportarUmaVez(const char* textoUsuario, const std::string& mensagem);
 
   db::Connection& connection_;
   ErrorLog& errorLog_;
@@ -117,7 +123,7 @@ class ZOViNfceIssuer : public NfceIssuer {
   std::unique_ptr<TZOViNFe> componente_;
   std::unique_ptr<NfceSettingsReader> leitor_;
   int serie_ = 1;
-  std::set<std::string> problemasReportados_;
+  std::set<std::string> problemasReportados_;  // by ReportarUmaVez
 };
 
 }  // namespace app

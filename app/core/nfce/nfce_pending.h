@@ -3,7 +3,8 @@
 // SEFAZ's answer is not recorded yet: <shop>/NFCe/Pendentes/<key>-nfe.xml, written before
 // the number is committed to the sale row and removed once the row and the authorised
 // file carry the answer. What is left there after a crash or a lost answer is settled
-// by a query of its key.
+// by a query of its key. Any other file in the folder is not the checkout's and is left
+// where it is.
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ class NfcePendingJournal : public FileJournal {
  public:
   explicit NfcePendingJournal(const std::string& shopFolder);
 
-  // The keys of the documents waiting, in name order.
-  std::vector<std::string> Chaves() const { return Nomes(); }
+  // The keys of the documents waiting, in name order: the entries named by 44 digits.
+  std::vector<std::string> Chaves() const;
 };
 
 }  // namespace app

@@ -6,6 +6,7 @@
 // protocols); a cancelled document never becomes the sale's authorisation; a receipt answer
 // with two protocols for the key authorises nothing; every text of an answer shown or logged
 // is cut and every refusal says why; the true answers given afterwards settle the sale once.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,6 +113,20 @@ class NfceAnswerProofTest : public NfceIssueTest {
     EXPECT_NE(Errors().find("cancelada na SEFAZ"), std::string::npos) << Errors();
   }
 
+  // A sale finished with F2 whose document stays pending: the answer lost, the query failing.
+  int SellPending() {
+    screen.iniciar_venda();
+    Item(1, "16.2", 1);
+    const int sale = screen.venda.cupId;
+    sefaz->Services().AddScript(OnAuthorisation(Scripted::Drop));
+    Script consultDown = OnService(sefaz_standin::service::kConsult, Scripted::Fault);
+    consultDown.times = 0;
+    sefaz->Services().AddScript(consultDown);
+    FinishWithCpf("DINHEIRO", "16,20");
+    sefaz->Services().ClearScripts();
+    return sale;
+  }
+
   void ExpectAuthorised(int sale, double stock) {
     const db::ResultSet row = Row(sale);
     EXPECT_EQ(row(0, "CUP_STATUS").AsString(), "Autorizado");
@@ -184,25 +199,13 @@ TEST_F(NfceAnswerProofTest, AtStartUpNoForgedAnswerSettlesAPendingSale) {
 // and settles only its own key: one that holds no document of that key is reported and left
 // pending, never read as nothing or as another sale's document.
 TEST_F(NfceAnswerProofTest, APendingFileSettlesOnlyItsOwnKeyInWhateverEncodingItDeclares) {
-  const auto sellPending = [this] {
-    screen.iniciar_venda();
-    Item(1, "16.2", 1);
-    const int sale = screen.venda.cupId;
-    sefaz->Services().AddScript(OnAuthorisation(Scripted::Drop));
-    Script consultDown = OnService(sefaz_standin::service::kConsult, Scripted::Fault);
-    consultDown.times = 0;
-    sefaz->Services().AddScript(consultDown);
-    FinishWithCpf("DINHEIRO", "16,20");
-    sefaz->Services().ClearScripts();
-    return sale;
-  };
   const app::NfcePendingJournal journal(shop.Path());
-  const int utf16 = sellPending();
+  const int utf16 = SellPending();
   const std::string utf16Key = Row(utf16)(0, "CUP_NFCE_CHAVE").AsString();
   const std::string document = util::ReadTextFile(journal.Arquivo(utf16Key));
   util::WriteFileAtomic(journal.Arquivo(utf16Key), testsupport::InUtf16le(util::ReplaceAll(
                                                        document, "encoding=\"UTF-8\"", "encoding=\"UTF-16\"")));
-  const int other = sellPending();
+  const int other = SellPending();
   const std::string otherKey = Row(other)(0, "CUP_NFCE_CHAVE").AsString();
   const double stock = Stock(1);
   // Another sale's document in this one's file.
@@ -218,6 +221,94 @@ TEST_F(NfceAnswerProofTest, APendingFileSettlesOnlyItsOwnKeyInWhateverEncodingIt
   EXPECT_EQ(Pending(), std::vector<std::string>{otherKey});
   EXPECT_EQ(Stock(1), stock - 1) << "only the settled sale's stock is posted";
   EXPECT_NE(Errors().find("não traz a NFC-e " + otherKey), std::string::npos) << Errors();
+}
+
+// A pending file that is not the document as it was signed (a value changed after signing,
+// its Id, DigestValue and signature kept; a file cut short) settles nothing, whatever SEFAZ
+// answers for its key: it is reported naming the file and the key once per start, at start-up
+// and at F2 alike, and its sale stays pending until the file holds its document again.
+TEST_F(NfceAnswerProofTest, APendingFileThatIsNotTheSignedDocumentIsReportedOnceAndSettlesNothing) {
+  const struct {
+    const char* name;
+    std::string (*damage)(const std::string&);
+    const char* why;
+  } rows[] = {
+      {"a value changed after signing",
+       [](const std::string& document) {
+         const std::size_t value = document.find("<vProd>16.20</vProd>");
+         return document.substr(0, value) + "<vProd>99.99" + document.substr(value + 12);
+       },
+       "não confere com a assinatura dela: DigestValue não confere"},
+      {"cut short", [](const std::string& document) { return document.substr(0, document.size() / 2); },
+       "não pôde ser lido: XML da NF-e não é XML bem formado"},
+  };
+  const app::NfcePendingJournal journal(shop.Path());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int sale = SellPending();
+    const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+    const std::string file = journal.Arquivo(key);
+    const std::string document = util::ReadTextFile(file);
+    ASSERT_NE(document.find("<vProd>16.20</vProd>"), std::string::npos);
+    util::WriteFileAtomic(file, row.damage(document));
+    const double stock = Stock(1);
+    const auto reports = [&] {
+      return std::count_if(prompter.errors.begin(), prompter.errors.end(), [&](const std::string& error) {
+        return error.find("O arquivo " + file + " da NFC-e " + key) != std::string::npos &&
+               error.find(row.why) != std::string::npos && error.ends_with("; ela continua pendente");
+      });
+    };
+
+    prompter.errors.clear();
+    TZOViNFeDANFCeFortes restartedDanfce;
+    app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
+    restarted.ResolverPendentes();
+    restarted.ResolverPendentes();
+    EXPECT_EQ(reports(), 1) << Errors();
+    // The checkout's own issuer meets it at its next F2, and says so then only.
+    for (int i = 0; i < 2; ++i) {
+      screen.iniciar_venda();
+      Item(1, "16.2", 1);
+      FinishWithCpf("DINHEIRO", "16,20");
+    }
+    EXPECT_EQ(reports(), 2) << Errors();
+    EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido");
+    EXPECT_EQ(Pending(), std::vector<std::string>{key});
+    EXPECT_EQ(SavedXml(key).find("<protNFe"), std::string::npos);
+    EXPECT_EQ(Stock(1), stock - 2) << "only the two later sales posted their stock";
+
+    util::WriteFileAtomic(file, document);
+    prompter.errors.clear();
+    restarted.ResolverPendentes();
+    EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+    EXPECT_NE(SavedXml(key).find("<vProd>16.20</vProd>"), std::string::npos);
+    EXPECT_TRUE(Pending().empty());
+  }
+}
+
+// The pending folder holds what the checkout wrote there, "<key>-nfe.xml"; a file it did not
+// write (a copy, a second download of one) is neither read nor removed at start-up.
+TEST_F(NfceAnswerProofTest, FilesInThePendingFolderThatTheCheckoutDidNotWriteAreLeftWhereTheyAre) {
+  const int sale = SellPending();
+  const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+  const app::NfcePendingJournal journal(shop.Path());
+  const std::string document = util::ReadTextFile(journal.Arquivo(key));
+  const std::vector<std::string> others = {journal.Arquivo("copia"), journal.Arquivo(key + " (1)"),
+                                           journal.Arquivo("1" + key)};
+  for (const std::string& other : others) util::WriteFileAtomic(other, document);
+
+  prompter.errors.clear();
+  TZOViNFeDANFCeFortes restartedDanfce;
+  app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
+  restarted.ResolverPendentes();
+  EXPECT_TRUE(prompter.errors.empty()) << Errors();
+  EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+  EXPECT_TRUE(Pending().empty());
+  for (const std::string& other : others) {
+    ASSERT_TRUE(util::FileExists(other)) << other;
+    EXPECT_EQ(util::ReadTextFile(other), document) << other;
+  }
 }
 
 // The batch answered with a receipt whose answer holds two protocols for the sale's key
