@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -26,10 +27,15 @@ constexpr std::string_view kWrapper = "documentos";
   Refuse(what, " traz uma declaração DOCTYPE, que não é aceita");
 }
 
-// `text` read as one document by the parser the signer and validator use (LerXmlSeguro);
-// raises with libxml2's reason when it is not well-formed or carries a DOCTYPE.
-DocumentoXml Parse(std::string_view text, std::string_view what) {
+}  // namespace
+
+DocumentoXml ParseWellFormedXml(std::string_view text, std::string_view what) {
   if (text.size() > static_cast<std::size_t>(INT_MAX)) Refuse(what, " não é XML bem formado: texto grande demais");
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+    Refuse(what,
+           " não é XML bem formado: caractere nulo (linha " +
+               std::to_string(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1) +
+               ")");
   std::string doctype;
   DocumentoXml document = LerXmlSeguro(text, doctype);
   if (document) return document;
@@ -40,6 +46,8 @@ DocumentoXml Parse(std::string_view text, std::string_view what) {
                    " (linha " + std::to_string(error->line) + ")");
 }
 
+namespace {
+
 bool Blank(const xmlNode* node) {
   for (const xmlChar* c = node->content; c != nullptr && *c != 0; ++c)
     if (!util::IsXmlSpace(static_cast<char>(*c))) return false;
@@ -48,7 +56,7 @@ bool Blank(const xmlNode* node) {
 
 }  // namespace
 
-void RequireWellFormedXml(std::string_view text, std::string_view what) { Parse(text, what); }
+void RequireWellFormedXml(std::string_view text, std::string_view what) { ParseWellFormedXml(text, what); }
 
 void RequireWellFormedXmlDocuments(std::string_view text, std::string_view what) {
   // The declaration may open the text only; the documents are then read as the content of
@@ -64,7 +72,7 @@ void RequireWellFormedXmlDocuments(std::string_view text, std::string_view what)
   wrapped.append("<").append(kWrapper).append(">").append(text.substr(start)).append("</").append(kWrapper).append(">");
   DocumentoXml document;
   try {
-    document = Parse(wrapped, what);
+    document = ParseWellFormedXml(wrapped, what);
   } catch (const EZOViDFeException&) {
     // A DOCTYPE is named as the fault when the text holds one.
     if (text.find("<!DOCTYPE", start) != std::string_view::npos) RefuseDocumentType(what);

@@ -119,6 +119,7 @@ TEST_F(ConsultaStatusTest, AnAnswerIsReadInItsLegalFormsOrRefusedWithTheReason) 
   const std::string resposta = RetConsStatServ("1");
   const std::string prefixada = testsupport::WithPrefix(resposta, "ns2");
   const std::string declaracaoNFe = " xmlns:ns2=\"http://www.portalfiscal.inf.br/nfe\"";
+  const std::string paralisado = util::ReplaceAll(resposta, "<cStat>107", "<cStat>109");
   const struct {
     const char* nome;
     std::string bytes;
@@ -177,6 +178,12 @@ TEST_F(ConsultaStatusTest, AnAnswerIsReadInItsLegalFormsOrRefusedWithTheReason) 
                             "<ns2:cStat xmlns:ns2=\"http://example.com/nfe\">109</ns2:cStat><ns2:cStat>107") +
            fim,
        nullptr, "Resposta da SEFAZ com prefixo de namespace não permitido: ns2:cStat"},
+      // The text read is the text libxml2 checked: it takes a NUL for the end of the text.
+      {"a NUL, then an envelope libxml2 never reads",
+       envelope + corpo + paralisado + fim + std::string(1, '\0') + envelope +
+           "><soap:Body><nfeStatusServicoNF2Result>" + resposta + "</nfeStatusServicoNF2Result></soap:Body>" +
+           "</soap:Envelope>",
+       nullptr, "Resposta da SEFAZ não é XML bem formado: caractere nulo (linha 1)"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);
