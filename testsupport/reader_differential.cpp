@@ -137,8 +137,13 @@ class Comparison {
     }
     const std::vector<std::string> names = ChildNames(node);
     for (const std::string& field : names) {
-      const xmlNode* first = ChildrenNamed(node, field).front();
-      if (IsLeaf(first)) {
+      const std::vector<const xmlNode*> children = ChildrenNamed(node, field);
+      const xmlNode* first = children.front();
+      // A field read as one that stands twice, or holds elements, is refused, never read as
+      // its first occurrence or as a text.
+      if (children.size() > 1) {
+        if (!RefusesField(field)) Differ(path + "/" + field, "<" + field + "> repetido (recusado)", "lido como um só");
+      } else if (IsLeaf(first)) {
         Check(path + "/" + field, Content(first), reader_.rCampoStr(pcn::TpcnTipoCampo::tcStr, field));
       } else if (!RefusesField(field)) {
         Differ(path + "/" + field, "<" + field + "> com elementos (recusado)", "lido como texto");
@@ -153,7 +158,7 @@ class Comparison {
     for (const std::string& field : names) CompareOccurrences(ChildrenNamed(node, field), level + 1, path);
   }
 
-  // Whether the reader refuses to read the field as a text: it holds an element.
+  // Whether the reader refuses to read the field as one text: it holds an element or stands twice.
   bool RefusesField(const std::string& field) {
     try {
       reader_.rCampoStr(pcn::TpcnTipoCampo::tcStr, field);

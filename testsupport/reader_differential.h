@@ -7,9 +7,10 @@
 // (pcn::TLeitor::DirectChildrenOnly): each element cut at its level by name and occurrence
 // among its parent's children (and no occurrence beyond the ones libxml2 sees), each of its
 // attributes, the text of each field (a child without child elements; a child holding
-// elements must be refused as a field), the cutter util::ExtrairConteudoTag on the first
-// element of a name at any depth, and the decision fields of each answer as the checkout's own
-// readers give them (testsupport/decision_fields.h). Used by a test and by a libFuzzer target.
+// elements, or standing twice, must be refused as a field), the cutter
+// util::ExtrairConteudoTag on the first element of a name at any depth, and the decision
+// fields of each answer as the checkout's own readers give them (testsupport/decision_fields.h).
+// Used by a test and by a libFuzzer target.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -184,6 +184,11 @@ TEST_F(ConsultaStatusTest, AnAnswerIsReadInItsLegalFormsOrRefusedWithTheReason) 
            "><soap:Body><nfeStatusServicoNF2Result>" + resposta + "</nfeStatusServicoNF2Result></soap:Body>" +
            "</soap:Envelope>",
        nullptr, "Resposta da SEFAZ não é XML bem formado: caractere nulo (linha 1)"},
+      // A field an answer is decided on stands once at its place.
+      {"a second status",
+       envelope + corpo + util::ReplaceAll(resposta, "<cStat>107</cStat>", "<cStat>107</cStat><cStat>109</cStat>") +
+           fim,
+       nullptr, "Resposta da SEFAZ ilegível: Elemento <cStat> repetido em <retConsStatServ>"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);

@@ -84,6 +84,10 @@ std::vector<Forged> Rows() {
             {"protNFe[2]/infProt/cStat", "539"},
             {"protNFe[2]/infProt/xMotivo", "Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso"}}),
       {"the answer after a NUL", AfterANul("nfeAutorizacaoLoteResult"), AfterANul("NfeConsultaNF2Result"), false},
+      {"the answer's status twice, a rejection second",
+       {{"cStat", std::nullopt, AnswerEdit::Kind::Copy}, {"cStat[2]", "225"}},
+       {{"cStat", std::nullopt, AnswerEdit::Kind::Copy}, {"cStat[2]", "217"}},
+       false},
   };
 }
 

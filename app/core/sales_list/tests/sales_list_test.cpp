@@ -328,6 +328,13 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
         {"</nfeResultMsg>", "</nfeRecepcaoEventoResult>", Kind::Envelope},
         {"<soap:Envelope", refusedEnvelope + std::string(1, '\0') + "<soap:Envelope", Kind::Envelope}},
        "caractere nulo"},
+      {"a registered entry with a second, refused, infEvento",
+       {{"retEvento/infEvento", std::nullopt, Kind::Copy}, {"retEvento/infEvento[2]/cStat", "222"}},
+       unreadable},
+      {"refused, the query's status twice, cancelled then authorised",
+       refusedWith222,
+       refused,
+       {{{"cStat", std::nullopt, Kind::Copy}, {"cStat[2]", "100"}}}},
   };
   // The forged texts name the sale's key as "@chave".
   const auto ofTheSale = [this](std::vector<sefaz_standin::AnswerEdit> edits, int sale) {
