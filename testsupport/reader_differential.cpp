@@ -11,6 +11,7 @@
 
 #include "dfe/layout/layout_text.h"
 #include "dfe/layout/leitor.h"
+#include "dfe/soap_answer.h"
 #include "nfe/answer_reading.h"
 #include "testsupport/decision_fields.h"
 #include "util/errors.h"
@@ -198,7 +199,7 @@ ReaderComparison CompareWithLibxml2(std::string_view bytes) {
   std::string text;
   bool taken = true;
   try {
-    text = nfe::UnprefixedAnswer(nfe::AnswerXmlText(bytes), {}, kNamespaceNFe);
+    text = dfe::DocumentAnswer(nfe::AnswerInUtf8(bytes), {kNamespaceNFe, "NF-e"});
   } catch (const std::exception&) {
     taken = false;
   }

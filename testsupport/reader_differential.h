@@ -1,7 +1,7 @@
 #pragma once
 // The layout reader checked against an independent one: the same XML bytes read by libxml2
 // (entity substitution and network off) and by the reader as an answer of the tax service
-// reaches it (nfe::AnswerXmlText, then nfe::UnprefixedAnswer for the NF-e namespace). What
+// reaches it (nfe::AnswerInUtf8, then dfe::DocumentAnswer for the NF-e namespace). What
 // libxml2 does not find well-formed, or finds with a DOCTYPE, the answer road must refuse.
 // What both take is compared value by value where the reader of an answer looks for it
 // (pcn::TLeitor::DirectChildrenOnly): each element cut at its level by name and occurrence

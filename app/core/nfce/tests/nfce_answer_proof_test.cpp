@@ -40,6 +40,21 @@ std::string Nested(int depth) {
   return nested;
 }
 
+// An answer of that root that no reader reads: its status has a point.
+std::string Unreadable(const std::string& root) {
+  return "<" + root +
+         " xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+         "<cStat>1.00</cStat><xMotivo>Ilegivel</xMotivo><cUF>35</cUF></" +
+         root + ">";
+}
+
+// The envelope's answer moved into its SOAP Header, the Body's result holding `body`.
+std::vector<AnswerEdit> InTheHeader(const std::string& body) {
+  return {{"<soap:Body>", "<soap:Header>", AnswerEdit::Kind::Envelope},
+          {"</soap:Body>", "</soap:Header><soap:Body><nfeResultMsg>" + body + "</nfeResultMsg></soap:Body>",
+           AnswerEdit::Kind::Envelope}};
+}
+
 // An empty envelope, a NUL (where libxml2 stops reading) and the envelope with its answer in
 // the result element named `result`, which the service looks for before nfeResultMsg.
 std::vector<AnswerEdit> AfterANul(const std::string& result) {
@@ -84,10 +99,19 @@ std::vector<Forged> Rows() {
             {"protNFe[2]/infProt/cStat", "539"},
             {"protNFe[2]/infProt/xMotivo", "Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso"}}),
       {"the answer after a NUL", AfterANul("nfeAutorizacaoLoteResult"), AfterANul("NfeConsultaNF2Result"), false},
+      {"the answer in the SOAP Header, the Body's unreadable", InTheHeader(Unreadable("retEnviNFe")),
+       InTheHeader(Unreadable("retConsSitNFe")), false},
+      {"a second answer, unreadable, beside the answer",
+       {{"</nfeResultMsg>", Unreadable("retEnviNFe") + "</nfeResultMsg>", AnswerEdit::Kind::Envelope}},
+       {{"</nfeResultMsg>", Unreadable("retConsSitNFe") + "</nfeResultMsg>", AnswerEdit::Kind::Envelope}},
+       false},
       {"the answer's status twice, a rejection second",
        {{"cStat", std::nullopt, AnswerEdit::Kind::Copy}, {"cStat[2]", "225"}},
        {{"cStat", std::nullopt, AnswerEdit::Kind::Copy}, {"cStat[2]", "217"}},
        false},
+      both("a blank after the NF-e namespace",
+           {{"xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "xmlns=\"http://www.portalfiscal.inf.br/nfe \"",
+             AnswerEdit::Kind::Envelope}}),
   };
 }
 

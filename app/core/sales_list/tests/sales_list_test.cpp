@@ -328,6 +328,14 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
         {"</nfeResultMsg>", "</nfeRecepcaoEventoResult>", Kind::Envelope},
         {"<soap:Envelope", refusedEnvelope + std::string(1, '\0') + "<soap:Envelope", Kind::Envelope}},
        "caractere nulo"},
+      {"the registered answer in the SOAP Header, a refused one in the Body",
+       {{"<soap:Body>", "<soap:Header>", Kind::Envelope},
+        {"</soap:Body>", "</soap:Header><soap:Body><nfeResultMsg>" + refusedBatch + "</nfeResultMsg></soap:Body>",
+         Kind::Envelope}},
+       refused},
+      {"a refused answer beside the registered one",
+       {{"</nfeResultMsg>", refusedBatch + "</nfeResultMsg>", Kind::Envelope}},
+       "mais de uma resposta em <nfeResultMsg>"},
       {"a registered entry with a second, refused, infEvento",
        {{"retEvento/infEvento", std::nullopt, Kind::Copy}, {"retEvento/infEvento[2]/cStat", "222"}},
        unreadable},
@@ -335,6 +343,10 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
        refusedWith222,
        refused,
        {{{"cStat", std::nullopt, Kind::Copy}, {"cStat[2]", "100"}}}},
+      {"an answer in the NF-e namespace with a blank after its name",
+       {{"xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "xmlns=\"http://www.portalfiscal.inf.br/nfe \"",
+         Kind::Envelope}},
+       "fora do namespace da NF-e"},
   };
   // The forged texts name the sale's key as "@chave".
   const auto ofTheSale = [this](std::vector<sefaz_standin::AnswerEdit> edits, int sale) {
