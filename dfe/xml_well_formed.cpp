@@ -4,7 +4,9 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "dfe/base/dfe_exception.h"
@@ -27,10 +29,15 @@ constexpr std::string_view kWrapper = "documentos";
   Refuse(what, " traz uma declaração DOCTYPE, que não é aceita");
 }
 
-// `text` read as one document by the parser the signer and validator use (LerXmlSeguro);
-// raises with libxml2's reason when it is not well-formed or carries a DOCTYPE.
-DocumentoXml Parse(std::string_view text, std::string_view what) {
+}  // namespace
+
+DocumentoXml ParseWellFormedXml(std::string_view text, std::string_view what) {
   if (text.size() > static_cast<std::size_t>(INT_MAX)) Refuse(what, " não é XML bem formado: texto grande demais");
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+    Refuse(what,
+           " não é XML bem formado: caractere nulo (linha " +
+               std::to_string(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1) +
+               ")");
   std::string doctype;
   DocumentoXml document = LerXmlSeguro(text, doctype);
   if (document) return document;
@@ -41,37 +48,38 @@ DocumentoXml Parse(std::string_view text, std::string_view what) {
                    " (linha " + std::to_string(error->line) + ")");
 }
 
-// Whether text[from, to) is only white space, comments and processing instructions as
+namespace {
+
+// Where the white space, comments and processing instructions at text[from] end, as
 // written: a character reference is text, even one to white space, and so is a CDATA section.
-bool OnlyBlanksAndMarkup(std::string_view text, std::size_t from, std::size_t to) {
-  for (std::size_t at = from; at < to;) {
-    if (util::IsXmlSpace(text[at])) {
-      ++at;
-    } else if (text.substr(at).starts_with("<!--") || text.substr(at).starts_with("<?")) {
-      at = util::EndOfMarkup(text, at);
-    } else {
-      return false;
-    }
+std::size_t PastBlanksAndMarkup(std::string_view text, std::size_t from) {
+  while (from < text.size()) {
+    if (util::IsXmlSpace(text[from]))
+      ++from;
+    else if (text.substr(from).starts_with("<!--") || text.substr(from).starts_with("<?"))
+      from = std::min(util::EndOfMarkup(text, from), text.size());
+    else
+      break;
+  }
+  return from;
+}
+
+// Whether the well-formed `text` holds nothing but its elements, white space, comments and
+// processing instructions, each top-level element passed over whole.
+bool NothingOutsideElements(std::string_view text) {
+  for (std::size_t from = PastBlanksAndMarkup(text, 0); from < text.size(); from = PastBlanksAndMarkup(text, from)) {
+    if (text[from] != '<' || util::IsSpecialMarkup(text, from)) return false;
+    const std::optional<util::XmlElementSpan> element =
+        util::FindElementAtDepth(text, util::FirstStartTagName(text, from, text.size()), 0, from);
+    if (!element || element->start != from) return false;
+    from = element->end;
   }
   return true;
 }
 
-// Whether the well-formed `text` holds nothing but its elements, white space, comments and
-// processing instructions.
-bool NothingOutsideElements(std::string_view text) {
-  int depth = 0;
-  std::size_t from = 0;
-  for (const util::XmlTag& tag : util::Tags(text)) {
-    if (depth == 0 && !OnlyBlanksAndMarkup(text, from, tag.start)) return false;
-    depth += tag.isEnd ? -1 : tag.isEmpty ? 0 : 1;
-    from = tag.end;
-  }
-  return OnlyBlanksAndMarkup(text, from, text.size());
-}
-
 }  // namespace
 
-void RequireWellFormedXml(std::string_view text, std::string_view what) { Parse(text, what); }
+void RequireWellFormedXml(std::string_view text, std::string_view what) { ParseWellFormedXml(text, what); }
 
 void RequireWellFormedXmlDocuments(std::string_view text, std::string_view what) {
   // The declaration may open the text only, and libxml2 reads it as the declaration of one
@@ -83,7 +91,7 @@ void RequireWellFormedXmlDocuments(std::string_view text, std::string_view what)
   wrapped.append(text.substr(0, start)).append("<").append(kWrapper).append(">").append(text.substr(start));
   wrapped.append("</").append(kWrapper).append(">");
   try {
-    Parse(wrapped, what);
+    ParseWellFormedXml(wrapped, what);
   } catch (const EZOViDFeException&) {
     // A DOCTYPE is named as the fault when the text holds one.
     if (text.find("<!DOCTYPE", start) != std::string_view::npos) RefuseDocumentType(what);

@@ -5,8 +5,6 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "dfe/layout/codes_identification.h"
 #include "dfe/layout/leitor.h"
@@ -34,28 +32,13 @@ bool ReadWithoutRaising(std::string& failure, std::string_view root, Read&& read
 // "Resposta da SEFAZ ilegível: " + failure when `read` is false.
 void RequireAnswerRead(bool read, const std::string& failure);
 
-// An answer's bytes as the readers take them: UTF-8 text (util::XmlTextInUtf8) that libxml2
-// finds well-formed and without a DOCTYPE (dfe::RequireWellFormedXml). Anything else raises
-// EZOViDFeException saying why ("Resposta da SEFAZ ilegível: ..." for bytes in no encoding it
-// reads): the readers scan text, so they read it as XML does only when it is plain XML.
+// An answer's bytes as UTF-8 text (util::XmlTextInUtf8); bytes in no encoding it reads raise
+// EZOViNFeException "Resposta da SEFAZ ilegível: ...".
+std::string AnswerInUtf8(std::string_view bytes);
+
+// The same text, which libxml2 must find well-formed and without a DOCTYPE
+// (dfe::RequireWellFormedXml); anything else raises EZOViDFeException saying why.
 std::string AnswerXmlText(std::string_view bytes);
-
-// The namespaces bound in a text at one place: prefix ("" for the default namespace) and
-// namespace, innermost last.
-using NamespaceBindings = std::vector<std::pair<std::string, std::string>>;
-
-// The namespaces in scope in the content of the element whose start tag begins at `at` in
-// `text` (its own declarations included), declared by it and by the elements around it.
-// For a well-formed text.
-NamespaceBindings NamespacesInScope(std::string_view text, std::size_t at);
-
-// The answer read in `answerNamespace`, by the declarations in scope at each element (those
-// of `context`, the place the answer was cut from, then the answer's own): every element must
-// be in that namespace, but for a Signature of the XML signature's namespace and its content;
-// each of their prefixes is taken off (util::WithoutPrefix), so the readers find the names as
-// the schema writes them. Any other element raises EZOViNFeException naming it: the answer is
-// refused, never read as empty or as another namespace's.
-std::string UnprefixedAnswer(std::string answer, const NamespaceBindings& context, std::string_view answerNamespace);
 
 // The values of the Signature element that is the reader's current group.
 void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature);

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "dfe/layout/access_key_parts.h"
+#include "dfe/soap_answer.h"
+#include "dfe/xml_well_formed.h"
 #include "nfe/answer_reading.h"
 #include "nfe/handled_failure.h"
 #include "nfe/nfe_component.h"
@@ -131,34 +133,31 @@ pcn::TpcnModeloDF TNFeWebService::ModeloDaChave(const std::string& chave) const 
 }
 
 std::string TNFeWebService::ExtrairRetorno(const std::vector<std::string>& elementos) {
-  const nfe::NamespaceBindings contexto = ExtrairCorpo(elementos);
-  // The readers match names as written: a prefix of the answer's namespace is taken off,
-  // any other refuses the answer.
-  SetRetWS(nfe::UnprefixedAnswer(RetWS(), contexto, ZOViNFe().GetNameSpaceURI()));
+  // The envelope becomes UTF-8 from whatever encoding it declares and is read once, by
+  // libxml2: the readers get the Body's answer as a text written from what it parsed.
+  SetRetWS(dfe::EnvelopeAnswer(nfe::AnswerInUtf8(RetornoWS()), elementos, {ZOViNFe().GetNameSpaceURI(), "NF-e"}));
+  ChecarRetornoVazio();
   return RetWS();
 }
 
-nfe::NamespaceBindings TNFeWebService::ExtrairCorpo(const std::vector<std::string>& elementos) {
+void TNFeWebService::ExtrairCorpo(const std::vector<std::string>& elementos) {
   // The envelope becomes UTF-8 from whatever encoding it declares, and is read only as plain,
   // well-formed XML, before anything is cut out of it.
   const std::string envelope = nfe::AnswerXmlText(RetornoWS());
-  std::optional<util::XmlElementSpan> resultado;
   std::string conteudo;
   for (const std::string& elemento : elementos) {
-    resultado = util::FindNamedElement(envelope, elemento, true, true);
+    const std::optional<util::XmlElementSpan> resultado = util::FindNamedElement(envelope, elemento, true, true);
     if (resultado) conteudo = util::Trim(ConteudoDe(envelope, *resultado));
     if (!conteudo.empty()) break;
   }
   SetRetWS(conteudo);
   ChecarRetornoVazio();
-  // An answer carried as escaped text, not as elements, is unescaped once into its XML, a
-  // document of its own; an answer carried as elements is left as it is, since the readers
-  // decode each text they read: decoding it here too would decode its texts twice.
+  // A body carried as escaped text, not as elements, is unescaped once into its XML. It is
+  // text already: its own declaration never decodes it again.
   if (RetWS().starts_with("&lt;")) {
-    SetRetWS(nfe::AnswerXmlText(util::ConverterEntidadesXML(RetWS(), true, true)));
-    return {};
+    SetRetWS(util::ConverterEntidadesXML(RetWS(), true, true));
+    dfe::RequireWellFormedXml(RetWS(), "Resposta da SEFAZ");
   }
-  return nfe::NamespacesInScope(envelope, resultado->start);
 }
 
 void TNFeWebService::Interromper(const std::string& Msg) {

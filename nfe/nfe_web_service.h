@@ -80,19 +80,19 @@ class TNFeWebService : public TDFeWebService {
   // one whose model is unknown.
   pcn::TpcnModeloDF ModeloDaChave(const std::string& chave) const;
 
-  // The answer's fiscal XML: the content of the first of `elementos` present in RetornoWS
-  // (namespace prefixes tolerated, case ignored) becomes RetWS, unescaped once when the
-  // answer comes as escaped text instead of elements; an empty one raises "Erro ao obter
-  // resposta do webservice.". RetornoWS, and an escaped answer, are read in their declared
-  // encoding and only as well-formed XML without a DOCTYPE (nfe::AnswerXmlText). Every
-  // element of the answer is read in the NF-e namespace by the declarations in scope, its
-  // prefix taken off (nfe::UnprefixedAnswer). Returns RetWS, the text the answer readers take
-  // (they decode each field's entities) and from which the XML pieces that are stored again
-  // are cut.
+  // The answer's fiscal XML (dfe::EnvelopeAnswer): RetornoWS, read in its declared encoding,
+  // is parsed once by libxml2; the answer inside the Body's child named one of `elementos`
+  // (case ignored), as elements or as escaped text, every element of it in the NF-e
+  // namespace, becomes RetWS as a text written from libxml2's tree, without prefixes; an
+  // empty one raises "Erro ao obter resposta do webservice.". Returns RetWS, the text the
+  // answer readers take (they decode each field's entities) and from which the XML pieces
+  // that are stored again are cut.
   std::string ExtrairRetorno(const std::vector<std::string>& elementos);
-  // ExtrairRetorno without the namespace step, for a body that is no NF-e answer; answers the
-  // namespaces in scope where RetWS was cut from (none for an escaped answer).
-  nfe::NamespaceBindings ExtrairCorpo(const std::vector<std::string>& elementos);
+  // For a body that is no NF-e answer: the content of the first of `elementos` present in
+  // RetornoWS (namespace prefixes tolerated, case ignored), as written, becomes RetWS,
+  // unescaped once when it comes as escaped text instead of elements; RetornoWS and an escaped
+  // body are read only as well-formed XML without a DOCTYPE.
+  void ExtrairCorpo(const std::vector<std::string>& elementos);
 
   // Reports Msg through LevantarErro and stops the call even when the host handled it.
   [[noreturn]] void Interromper(const std::string& Msg);

@@ -30,24 +30,16 @@ std::vector<const xmlNode*> Children(const xmlNode* node, std::string_view name)
 }
 
 // The element at `path` ("protNFe/infProt") from `node`, each step its first child of that
-// name; null when a step is missing.
-const xmlNode* Element(const xmlNode* node, std::string_view path) {
+// name; null when a step is missing. Each step that stands more than once is added to
+// `repeated`.
+const xmlNode* Element(const xmlNode* node, std::string_view path, std::vector<std::string>& repeated) {
   for (const std::string& step : util::Split(path, '/')) {
     const std::vector<const xmlNode*> children = Children(node, step);
     if (children.empty()) return nullptr;
+    if (children.size() > 1) repeated.push_back(Name(node) + "/" + step);
     node = children.front();
   }
   return node;
-}
-
-// The text of the field at `path`, trimmed; nothing when it is absent.
-std::optional<std::string> Text(const xmlNode* node, std::string_view path) {
-  const xmlNode* field = node == nullptr ? nullptr : Element(node, path);
-  if (field == nullptr) return std::nullopt;
-  xmlChar* content = xmlNodeGetContent(field);
-  std::string text = util::Trim(content == nullptr ? "" : reinterpret_cast<const char*>(content));
-  xmlFree(content);
-  return text;
 }
 
 bool Digits(const std::string& text) {
@@ -59,6 +51,27 @@ bool Digits(const std::string& text) {
 
 class Decisions {
  public:
+  // The element at `path` from `node` (null for a null node). A field or group on the way that
+  // stands twice is a difference: the reader took an answer that decides on one of two.
+  const xmlNode* At(const xmlNode* node, std::string_view path) {
+    if (node == nullptr) return nullptr;
+    std::vector<std::string> repeated;
+    const xmlNode* element = Element(node, path, repeated);
+    for (const std::string& place : repeated)
+      differences.push_back(place + ": libxml2 lê mais de um, o leitor aceita a resposta");
+    return element;
+  }
+
+  // The text of the field at `path`, trimmed; nothing when it is absent.
+  std::optional<std::string> Text(const xmlNode* node, std::string_view path) {
+    const xmlNode* field = At(node, path);
+    if (field == nullptr) return std::nullopt;
+    xmlChar* content = xmlNodeGetContent(field);
+    std::string text = util::Trim(content == nullptr ? "" : reinterpret_cast<const char*>(content));
+    xmlFree(content);
+    return text;
+  }
+
   // A status or sequence: the number written there, or 0 when the field is absent. A field
   // whose text is no number is left to the reader's own checks.
   void Number(const std::string& where, const std::optional<std::string>& tree, long long read) {
@@ -93,7 +106,7 @@ class Decisions {
   void Entries(const std::string& where, const xmlNode* node, const nfe::TRetInfEventoCollection& read) {
     int entry = 0;
     for (const xmlNode* retEvento : Children(node, "retEvento")) {
-      const xmlNode* infEvento = Element(retEvento, "infEvento");
+      const xmlNode* infEvento = At(retEvento, "infEvento");
       if (infEvento == nullptr) continue;
       const std::string place = where + "retEvento[" + std::to_string(entry + 1) + "]/infEvento";
       if (entry < read.Count())
@@ -124,18 +137,18 @@ std::optional<Reader> ReadAs(Reader reader, Read read, const std::string& text) 
 
 void Header(Decisions& decisions, const std::string& root, const xmlNode* node, int cStat,
             pcn::TpcnTipoAmbiente tpAmb) {
-  decisions.Number(root + "/cStat", Text(node, "cStat"), cStat);
-  decisions.Environment(root + "/tpAmb", Text(node, "tpAmb"), tpAmb);
+  decisions.Number(root + "/cStat", decisions.Text(node, "cStat"), cStat);
+  decisions.Environment(root + "/tpAmb", decisions.Text(node, "tpAmb"), tpAmb);
 }
 
 void Protocol(Decisions& decisions, const std::string& where, const xmlNode* protNFe, const std::string& chave,
               int cStat, pcn::TpcnTipoAmbiente tpAmb, const std::string& nProt, const std::string& digVal) {
-  const xmlNode* infProt = protNFe == nullptr ? nullptr : Element(protNFe, "infProt");
-  decisions.Number(where + "/infProt/cStat", Text(infProt, "cStat"), cStat);
-  decisions.Same(where + "/infProt/chNFe", Text(infProt, "chNFe"), chave);
-  decisions.Environment(where + "/infProt/tpAmb", Text(infProt, "tpAmb"), tpAmb);
-  decisions.Same(where + "/infProt/nProt", Text(infProt, "nProt"), nProt);
-  decisions.Same(where + "/infProt/digVal", Text(infProt, "digVal"), digVal);
+  const xmlNode* infProt = protNFe == nullptr ? nullptr : decisions.At(protNFe, "infProt");
+  decisions.Number(where + "/infProt/cStat", decisions.Text(infProt, "cStat"), cStat);
+  decisions.Same(where + "/infProt/chNFe", decisions.Text(infProt, "chNFe"), chave);
+  decisions.Environment(where + "/infProt/tpAmb", decisions.Text(infProt, "tpAmb"), tpAmb);
+  decisions.Same(where + "/infProt/nProt", decisions.Text(infProt, "nProt"), nProt);
+  decisions.Same(where + "/infProt/digVal", decisions.Text(infProt, "digVal"), digVal);
 }
 
 void StatusService(Decisions& decisions, const xmlNode* root, const std::string& text) {
@@ -146,7 +159,7 @@ void StatusService(Decisions& decisions, const xmlNode* root, const std::string&
 void BatchSent(Decisions& decisions, const xmlNode* root, const std::string& text) {
   if (const auto read = ReadAs(nfe::TretEnvNFe(), &nfe::TretEnvNFe::LerXml, text)) {
     Header(decisions, "retEnviNFe", root, read->cStat, read->tpAmb);
-    decisions.Same("retEnviNFe/infRec/nRec", Text(root, "infRec/nRec"), read->infRec.nRec);
+    decisions.Same("retEnviNFe/infRec/nRec", decisions.Text(root, "infRec/nRec"), read->infRec.nRec);
   }
 }
 
@@ -173,10 +186,10 @@ void Consult(Decisions& decisions, const xmlNode* root, const std::string& text)
   const auto read = ReadAs(nfe::TRetConsSitNFe(), &nfe::TRetConsSitNFe::LerXml, text);
   if (!read) return;
   Header(decisions, "retConsSitNFe", root, read->cStat, read->tpAmb);
-  decisions.Same("retConsSitNFe/chNFe", Text(root, "chNFe"), read->chNfe);
+  decisions.Same("retConsSitNFe/chNFe", decisions.Text(root, "chNFe"), read->chNfe);
   if (!read->XMLprotNFe.empty())
-    Protocol(decisions, "retConsSitNFe/protNFe", Element(root, "protNFe"), read->protNFe.chNFe, read->protNFe.cStat,
-             read->protNFe.tpAmb, read->protNFe.nProt, read->protNFe.digVal);
+    Protocol(decisions, "retConsSitNFe/protNFe", decisions.At(root, "protNFe"), read->protNFe.chNFe,
+             read->protNFe.cStat, read->protNFe.tpAmb, read->protNFe.nProt, read->protNFe.digVal);
   const std::vector<const xmlNode*> events = Children(root, "procEventoNFe");
   const int count = read->procEventoNFe ? read->procEventoNFe->Count() : 0;
   if (events.size() != static_cast<std::size_t>(count)) {
@@ -199,9 +212,9 @@ void EventBatch(Decisions& decisions, const xmlNode* root, const std::string& te
 void Voiding(Decisions& decisions, const xmlNode* root, const std::string& text) {
   const auto read = ReadAs(nfe::TRetInutNFe(), &nfe::TRetInutNFe::LerXml, text);
   if (!read) return;
-  const xmlNode* infInut = Element(root, "infInut");
+  const xmlNode* infInut = decisions.At(root, "infInut");
   Header(decisions, "retInutNFe/infInut", infInut, read->cStat, read->tpAmb);
-  decisions.Same("retInutNFe/infInut/nProt", Text(infInut, "nProt"), read->nProt);
+  decisions.Same("retInutNFe/infInut/nProt", decisions.Text(infInut, "nProt"), read->nProt);
 }
 
 }  // namespace

@@ -13,8 +13,10 @@ namespace testsupport {
 
 // The differences between what the checkout's reader of the answer whose root is `root` (as
 // libxml2 read it) gives for its decision fields and what stands at their places in the
-// tree; `text` is the answer as the checkout's road gives it to the reader. A reader that
-// refuses the text decides nothing and differs in nothing; a root no reader takes neither.
+// tree; `text` is the answer as the checkout's road gives it to the reader. A decision field,
+// or a group holding one, that stands twice at its place is a difference when the reader took
+// the answer: it decided on one of two. A reader that refuses the text decides nothing and
+// differs in nothing; a root no reader takes neither.
 std::vector<std::string> DecisionFieldDifferences(const xmlNode* root, const std::string& text);
 
 }  // namespace testsupport

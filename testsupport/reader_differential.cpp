@@ -4,15 +4,15 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
-#include <climits>
 #include <exception>
-#include <memory>
-#include <mutex>
 
 #include "dfe/layout/layout_text.h"
 #include "dfe/layout/leitor.h"
+#include "dfe/layout/signature.h"
+#include "dfe/soap_answer.h"
 #include "nfe/answer_reading.h"
 #include "testsupport/decision_fields.h"
+#include "testsupport/reader_differential_envelope.h"
 #include "util/errors.h"
 #include "util/strings.h"
 #include "util/xml_tag.h"
@@ -137,8 +137,13 @@ class Comparison {
     }
     const std::vector<std::string> names = ChildNames(node);
     for (const std::string& field : names) {
-      const xmlNode* first = ChildrenNamed(node, field).front();
-      if (IsLeaf(first)) {
+      const std::vector<const xmlNode*> children = ChildrenNamed(node, field);
+      const xmlNode* first = children.front();
+      // A field read as one that stands twice, or holds elements, is refused, never read as
+      // its first occurrence or as a text.
+      if (children.size() > 1) {
+        if (!RefusesField(field)) Differ(path + "/" + field, "<" + field + "> repetido (recusado)", "lido como um só");
+      } else if (IsLeaf(first)) {
         Check(path + "/" + field, Content(first), reader_.rCampoStr(pcn::TpcnTipoCampo::tcStr, field));
       } else if (!RefusesField(field)) {
         Differ(path + "/" + field, "<" + field + "> com elementos (recusado)", "lido como texto");
@@ -153,7 +158,7 @@ class Comparison {
     for (const std::string& field : names) CompareOccurrences(ChildrenNamed(node, field), level + 1, path);
   }
 
-  // Whether the reader refuses to read the field as a text: it holds an element.
+  // Whether the reader refuses to read the field as one text: it holds an element or stands twice.
   bool RefusesField(const std::string& field) {
     try {
       reader_.rCampoStr(pcn::TpcnTipoCampo::tcStr, field);
@@ -167,46 +172,98 @@ class Comparison {
   std::vector<std::string> differences_;
 };
 
-// libxml2's messages are kept off the output: failures are read from the parser's context.
-void Silent(void*, const char*, ...) {}
+// The first element of the answer libxml2 puts outside the NF-e namespace, compared exactly as
+// written (a Signature of the signature's namespace with its content aside); "" when none.
+std::string OutsideNamespace(const xmlNode* node, bool inSignature = false) {
+  const std::string uri = node->ns == nullptr ? std::string() : Text(node->ns->href);
+  inSignature = inSignature || (Name(node) == "Signature" && uri == pcn::kNamespaceAssinatura);
+  if (uri != (inSignature ? pcn::kNamespaceAssinatura : kNamespaceNFe))
+    return "<" + Name(node) + "> em \"" + uri + "\"";
+  for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    std::string outside = OutsideNamespace(child, inSignature);
+    if (!outside.empty()) return outside;
+  }
+  return {};
+}
 
-struct ParserContextDeleter {
-  void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
-};
-struct DocumentDeleter {
-  void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
-};
+// The answer the services' road gives for `bytes`: the Body's, when they are an envelope.
+std::string AnswerRoad(std::string_view bytes, bool envelope) {
+  const dfe::AnswerNamespace answerNamespace{kNamespaceNFe, "NF-e"};
+  const std::string text = nfe::AnswerInUtf8(bytes);
+  return envelope ? dfe::EnvelopeAnswer(text, {std::string(kResultElement)}, answerNamespace)
+                  : dfe::DocumentAnswer(text, answerNamespace);
+}
+
+// The answer's text without the XML declaration that opens it.
+std::string WithoutDeclaration(const std::string& text) {
+  if (!text.starts_with("<?xml") || text.size() < 6 || !util::IsXmlSpace(text[5])) return text;
+  const std::size_t end = text.find("?>");
+  return end == std::string::npos ? text : text.substr(end + 2);
+}
+
+// The differences the road shows in the services' envelopes around the answer `bytes`, whose
+// root libxml2 read as `root`.
+std::vector<std::string> EnvelopeDifferences(std::string_view bytes, const xmlNode* root) {
+  std::vector<std::string> differences;
+  const std::string answer = WithoutDeclaration(util::XmlTextInUtf8(bytes));
+  for (const EnvelopeCut& cut : EnvelopeCuts(answer, Name(root))) {
+    if (cut.refused) {
+      bool taken = true;
+      try {
+        AnswerRoad(cut.bytes, true);
+      } catch (const std::exception&) {
+        taken = false;
+      }
+      if (taken) differences.push_back(std::string(cut.name) + ": o leitor aceita o que devia recusar");
+    }
+    for (const std::string& difference : CompareWithLibxml2(cut.bytes).differences)
+      differences.push_back(std::string(cut.name) + ": " + difference);
+  }
+  return differences;
+}
 
 }  // namespace
 
 ReaderComparison CompareWithLibxml2(std::string_view bytes) {
-  static std::once_flag setUp;
-  std::call_once(setUp, [] {
-    xmlInitParser();
-    xmlSetGenericErrorFunc(nullptr, Silent);
-  });
-  const std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(xmlNewParserCtxt());
-  if (!context || bytes.size() > static_cast<std::size_t>(INT_MAX)) return {};
-  const std::unique_ptr<xmlDoc, DocumentDeleter> document(
-      xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  const Parsed parsed = ParseWithLibxml2(bytes, nullptr);
+  const xmlNode* root = parsed.document ? xmlDocGetRootElement(parsed.document.get()) : nullptr;
+  const bool envelope = root != nullptr && IsEnvelope(root);
   std::string text;
   bool taken = true;
   try {
-    text = nfe::UnprefixedAnswer(nfe::AnswerXmlText(bytes), {}, kNamespaceNFe);
+    text = AnswerRoad(bytes, envelope);
   } catch (const std::exception&) {
     taken = false;
   }
   // What libxml2 does not take as plain XML, the checkout must refuse.
-  const bool plain = document && context->wellFormed && document->intSubset == nullptr;
-  if (!plain) {
+  if (!parsed.plain) {
     if (taken) return {false, {"o leitor aceita um texto que o libxml2 não lê como XML bem formado sem DOCTYPE"}};
     return {};
   }
-  const xmlNode* root = xmlDocGetRootElement(document.get());
-  if (!taken || !context->nsWellFormed || root == nullptr) return {};
-  std::vector<std::string> differences = Comparison(text).Differences(root);
-  for (std::string& difference : DecisionFieldDifferences(root, text)) differences.push_back(std::move(difference));
+  if (root == nullptr || !taken) return {};
+  const xmlNode* answer = root;
+  EnvelopeAnswerPlace place;
+  if (envelope) {
+    place = AnswerPlace(root);
+    if (!place.refusal.empty()) return {true, {"o leitor aceita um envelope que devia recusar: " + place.refusal}};
+    if (place.answer == nullptr) {
+      if (!text.empty()) return {true, {"o leitor lê uma resposta num envelope que não a traz"}};
+      return {};
+    }
+    answer = place.answer;
+  }
+  // An answer is read in the NF-e namespace as written only: another, a prefix bound to none,
+  // or the name with a blank after it (which libxml2 also finds no well-formed namespace) is
+  // refused.
+  if (const std::string outside = OutsideNamespace(answer); !outside.empty())
+    return {true, {"o leitor aceita um elemento fora do namespace da NF-e: " + outside}};
+  if (!parsed.namespaces) return {};
+  std::vector<std::string> differences = Comparison(text).Differences(answer);
+  for (std::string& difference : DecisionFieldDifferences(answer, text)) differences.push_back(std::move(difference));
+  // An answer of the tax service (its root's name begins "ret") is tried again in envelopes.
+  if (!envelope && Name(root).starts_with("ret"))
+    for (std::string& difference : EnvelopeDifferences(bytes, root)) differences.push_back(std::move(difference));
   return {true, std::move(differences)};
 }
 

@@ -190,31 +190,6 @@ std::string FirstStartTagName(std::string_view text, std::size_t from, std::size
   return {};
 }
 
-std::vector<XmlTag> Tags(std::string_view text) {
-  std::vector<XmlTag> tags;
-  for (std::size_t at = NextTag(text); at != kNone; at = NextTag(text, at + 1)) {
-    const std::size_t end = EndOfTag(text, at + 1);
-    if (end == kNone) break;
-    const bool isEnd = IsEndTag(text, at);
-    tags.push_back({at, end + 1, TagName(text, at), isEnd, !isEnd && text[end - 1] == '/'});
-    at = end;
-  }
-  return tags;
-}
-
-std::vector<XmlAttribute> Attributes(std::string_view startTag) {
-  std::vector<XmlAttribute> attributes;
-  if (!startTag.starts_with('<') || IsEndTag(startTag, 0)) return attributes;
-  const std::size_t end = EndOfTag(startTag, 1);
-  if (end == kNone) return attributes;
-  VisitAttributes(startTag, 1 + TagName(startTag, 0).size(), end,
-                  [&](std::string_view name, const XmlAttributeSpan& span) {
-                    attributes.push_back({name, startTag.substr(span.valueStart, span.valueLength)});
-                    return false;
-                  });
-  return attributes;
-}
-
 std::optional<XmlAttributeSpan> FindAttribute(std::string_view text, std::string_view name, std::size_t from) {
   if (from > text.size()) return std::nullopt;
   // A text that begins inside a start tag: its attribute list up to the tag's ">".
@@ -244,30 +219,6 @@ std::string FirstPrefixedElement(std::string_view text) {
     if (name.find(':') != std::string_view::npos) return std::string(name);
   }
   return {};
-}
-
-std::string WithoutPrefix(std::string_view text, std::string_view prefix) {
-  const std::string qualified = std::string(prefix) + ":";
-  const std::string declaration = "xmlns:" + std::string(prefix);
-  std::string out;
-  out.reserve(text.size());
-  std::size_t copied = 0;
-  for (std::size_t at = NextTag(text); at != kNone; at = NextTag(text, at + 1)) {
-    const std::size_t nameAt = IsEndTag(text, at) ? at + 2 : at + 1;
-    if (text.compare(nameAt, qualified.size(), qualified) != 0) continue;
-    out.append(text.substr(copied, nameAt - copied));
-    copied = nameAt + qualified.size();
-    if (IsEndTag(text, at)) continue;
-    const std::size_t end = EndOfTag(text, at + 1);
-    if (end == kNone) break;
-    // The declaration of the prefix in this start tag becomes a default declaration.
-    if (const auto attribute = AttributeOfTag(text, at + 1 + TagName(text, at).size(), end, declaration)) {
-      out.append(text.substr(copied, attribute->name - copied)).append("xmlns");
-      copied = attribute->name + declaration.size();
-    }
-    at = end;
-  }
-  return out.append(text.substr(copied));
 }
 
 std::optional<XmlElementSpan> FindNamedElement(std::string_view Texto, std::string_view Tag, bool ComPrefixo,

@@ -65,30 +65,6 @@ std::optional<XmlElementSpan> FindElementAtDepth(std::string_view text, std::str
 // field's content; "" when there is none.
 std::string FirstStartTagName(std::string_view text, std::size_t from, std::size_t to);
 
-// A start or end tag of a text: [start, end) from its "<" to one past its ">", and its name
-// as written (prefix and all).
-struct XmlTag {
-  std::size_t start;
-  std::size_t end;
-  std::string_view name;
-  bool isEnd;    // "</name>"
-  bool isEmpty;  // "<name/>"
-};
-
-// The start and end tags of `text` in order, comments, processing instructions, CDATA
-// sections and declarations passed over; the walk stops at a tag that never ends.
-std::vector<XmlTag> Tags(std::string_view text);
-
-// An attribute of a start tag: its name and its value as written between the quotes.
-struct XmlAttribute {
-  std::string_view name;
-  std::string_view value;
-};
-
-// The attributes of the start tag `startTag` ("<name a='1' b=\"2\">"), in order, up to the
-// first that cannot be read.
-std::vector<XmlAttribute> Attributes(std::string_view startTag);
-
 // Where an attribute stands in a text: its name, and its value between the quotes.
 struct XmlAttributeSpan {
   std::size_t name;
@@ -108,12 +84,6 @@ bool DeclaresDefaultNamespace(std::string_view startTag);
 // The first element named in the text with a namespace prefix ("nfe:NFe" in
 // "<nfe:NFe xmlns:nfe=...>"), start or end tag; "" when no element has one.
 std::string FirstPrefixedElement(std::string_view text);
-
-// The text with `prefix` taken off the names of its start and end tags ("<ns2:cStat>" gives
-// "<cStat>") and the declaration "xmlns:prefix=" of a prefixed start tag made a
-// default-namespace declaration ("xmlns="), so the elements keep their namespace. Nothing
-// else changes.
-std::string WithoutPrefix(std::string_view text, std::string_view prefix);
 
 // Where the element Tag of Texto stands (FindElement). IgnorarCaixa compares ASCII and
 // Latin-1 letters ignoring case. Without the element, nothing, unless ComPrefixo: then the

@@ -45,6 +45,13 @@ int ParteNumerica(std::string_view conteudo, int inicio, int quantidade) {
   return *valor;
 }
 
+// A second element where the layout admits one, `dentro` the group holding both ("" for the
+// text's top level).
+[[noreturn]] void Repetido(std::string_view nome, std::string_view dentro) {
+  throw util::ConvertError("Elemento <" + std::string(nome) + "> repetido " +
+                           (dentro.empty() ? std::string("no texto") : "em <" + std::string(dentro) + ">"));
+}
+
 int ParteNumericaOuZero(std::string_view conteudo, int inicio, int quantidade) {
   return LerParte(conteudo, inicio, quantidade).value_or(0);
 }
@@ -148,6 +155,8 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
   if (nivel < 1 || nivel > kNiveis) IndiceForaDosLimites(nivel - 1);
   const std::string F = util::Trim(util::Trim(TagFim).empty() ? TagInicio : TagFim);
   const std::string I = util::Trim(TagInicio);
+  const bool unico = item == 0;
+  if (unico) item = 1;
   const int fonte = nivel - 1;
   const std::string_view origem = Nivel(fonte);
   grupo_.clear();
@@ -180,6 +189,8 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
     }
     return "";
   }
+  if (unico && filhos && procurar(elemento->end))
+    Repetido(I, fonte == 0 ? std::string() : util::FirstStartTagName(origem, 0, origem.size()));
   if (nivel >= kNiveis) IndiceForaDosLimites(nivel);
   grupo_ = origem.substr(elemento->start, elemento->end - elemento->start);
   niveis_[static_cast<std::size_t>(nivel)] = grupo_;
@@ -190,8 +201,11 @@ std::string TLeitor::rExtrai(int nivel, std::string_view TagInicio, std::string_
 std::optional<util::XmlElementSpan> TLeitor::Campo(std::string_view tag) const {
   if (!DirectChildrenOnly) return util::FindElement(grupo_, tag);
   // A group that is itself the field (one of a repeated field's occurrences) is read as it.
-  if (util::FirstStartTagName(grupo_, 0, grupo_.size()) == tag) return util::FindElementAtDepth(grupo_, tag, 0);
-  return util::FindElementAtDepth(grupo_, tag, 1);
+  const std::string grupo = util::FirstStartTagName(grupo_, 0, grupo_.size());
+  if (grupo == tag) return util::FindElementAtDepth(grupo_, tag, 0);
+  const std::optional<util::XmlElementSpan> campo = util::FindElementAtDepth(grupo_, tag, 1);
+  if (campo && util::FindElementAtDepth(grupo_, tag, 1, campo->end)) Repetido(tag, grupo);
+  return campo;
 }
 
 std::string TLeitor::Conteudo(std::string_view tag, std::string_view tagParada) const {

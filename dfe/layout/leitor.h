@@ -48,8 +48,11 @@ class TLeitor {
   // children of the level above (deeper levels); rCampo reads only a child of the group's
   // element (or the group itself, when it is the field named) and refuses, with
   // util::ConvertError, a field that holds an element; rAtributo
-  // reads only the start tag of the group's element (or of its child Tag). A text read this
-  // way must be well-formed (libxml2 said so).
+  // reads only the start tag of the group's element (or of its child Tag). What is read as one
+  // (a field, or a group cut without an item number) must stand once at its place: a second
+  // one raises util::ConvertError "Elemento <x> repetido em <grupo>", so no reader takes the
+  // first of two; a list is read by item number. A text read this way must be well-formed
+  // (libxml2 said so).
   bool DirectChildrenOnly = false;
 
   // Loads a file as lines joined with CR LF, each line (the last too) followed by CR LF.
@@ -63,8 +66,9 @@ class TLeitor {
   // "<TagInicio/>" is an element too) cut out of level nivel - 1, stored in level nivel and
   // in Grupo; "" when not found or not closed, and then
   // level nivel and every deeper level are emptied too. Levels 1 to 10; any other level
-  // raises std::out_of_range (level 11 only when the element is found).
-  std::string rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim = "", int item = 1);
+  // raises std::out_of_range (level 11 only when the element is found). Item 0 (no item
+  // given) is the first one read as the only one (DirectChildrenOnly), items 1, 2... a list's.
+  std::string rExtrai(int nivel, std::string_view TagInicio, std::string_view TagFim = "", int item = 0);
 
   // The content of the first element TAG of Grupo (name matched exactly; before the stop
   // tag TAGparada when that is given and present) as its text (RestaurarTextoXML; tcEsp:

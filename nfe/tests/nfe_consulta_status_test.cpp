@@ -14,6 +14,7 @@
 #include "util/datetime.h"
 #include "util/files.h"
 #include "util/strings.h"
+#include "util/xml_text.h"
 
 namespace nfe_test {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(ConsultaStatusTest, AReceiptTimeAnHourAheadFromTheRsVirtualSefazIsTakenBa
     componente->CarregarParametrosServicos(false);
     componente->OnTransmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
                                  std::string& resposta, int&, int&) {
-      resposta = "<soap:Envelope><soap:Body><nfeResultMsg>" +
+      resposta = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>" +
                  util::ReplaceAll(RetConsStatServ("1"), "2024-05-10T10:00:00", "2024-05-10T" + caso.recebimento) +
                  "</nfeResultMsg></soap:Body></soap:Envelope>";
     };
@@ -119,6 +120,9 @@ TEST_F(ConsultaStatusTest, AnAnswerIsReadInItsLegalFormsOrRefusedWithTheReason) 
   const std::string resposta = RetConsStatServ("1");
   const std::string prefixada = testsupport::WithPrefix(resposta, "ns2");
   const std::string declaracaoNFe = " xmlns:ns2=\"http://www.portalfiscal.inf.br/nfe\"";
+  const std::string paralisado = util::ReplaceAll(resposta, "<cStat>107", "<cStat>109");
+  const std::string acentuada = util::ReplaceAll(resposta, "Servico em Operacao", "Serviço em Operação");
+  const auto escapada = [](const std::string& xml) { return util::ConverterEntidadesXML(xml, false, true); };
   const struct {
     const char* nome;
     std::string bytes;
@@ -150,7 +154,7 @@ TEST_F(ConsultaStatusTest, AnAnswerIsReadInItsLegalFormsOrRefusedWithTheReason) 
        "Servico em Operacao", ""},
       {"an answer nested before the real one",
        envelope + corpo + "<x>" + util::ReplaceAll(resposta, "107", "109") + "</x>" + resposta + fim, nullptr,
-       "Resposta da SEFAZ com elemento fora do namespace da NF-e: x"},
+       "Resposta da SEFAZ com mais de uma resposta em <nfeResultMsg>"},
       {"a status inside a text field",
        envelope + corpo + util::ReplaceAll(resposta, "SP_NFCE<", "SP_NFCE<x><cStat>109</cStat></x><") + fim, nullptr,
        "Resposta da SEFAZ ilegível: Elemento <x> dentro do campo verAplic, que é um texto"},
@@ -177,6 +181,38 @@ TEST_F(ConsultaStatusTest, AnAnswerIsReadInItsLegalFormsOrRefusedWithTheReason) 
                             "<ns2:cStat xmlns:ns2=\"http://example.com/nfe\">109</ns2:cStat><ns2:cStat>107") +
            fim,
        nullptr, "Resposta da SEFAZ com prefixo de namespace não permitido: ns2:cStat"},
+      // The text read is the text libxml2 checked: it takes a NUL for the end of the text.
+      {"a NUL, then an envelope libxml2 never reads",
+       envelope + corpo + paralisado + fim + std::string(1, '\0') + envelope +
+           "><soap:Body><nfeStatusServicoNF2Result>" + resposta + "</nfeStatusServicoNF2Result></soap:Body>" +
+           "</soap:Envelope>",
+       nullptr, "Resposta da SEFAZ não é XML bem formado: caractere nulo (linha 1)"},
+      // The answer is the one element inside the result element of the Body.
+      {"a forged answer in the SOAP Header",
+       envelope + "><soap:Header><nfeResultMsg>" + paralisado + "</nfeResultMsg></soap:Header>" + corpo.substr(1) +
+           resposta + fim,
+       "Servico em Operacao", ""},
+      {"two answers in the result element", envelope + corpo + resposta + paralisado + fim, nullptr,
+       "Resposta da SEFAZ com mais de uma resposta em <nfeResultMsg>"},
+      {"two result elements in the Body",
+       envelope + corpo + resposta + "</nfeResultMsg><nfeResultMsg>" + paralisado + fim, nullptr,
+       "Resposta da SEFAZ com mais de um elemento de resultado no Body: <nfeResultMsg>"},
+      // A field an answer is decided on stands once at its place.
+      {"a second status",
+       envelope + corpo + util::ReplaceAll(resposta, "<cStat>107</cStat>", "<cStat>107</cStat><cStat>109</cStat>") +
+           fim,
+       nullptr, "Resposta da SEFAZ ilegível: Elemento <cStat> repetido em <retConsStatServ>"},
+      // The NF-e namespace is its name as written: with a blank it is another one.
+      {"a blank after the NF-e namespace",
+       envelope + corpo + util::ReplaceAll(resposta, "portalfiscal.inf.br/nfe\"", "portalfiscal.inf.br/nfe \"") + fim,
+       nullptr, "Resposta da SEFAZ com elemento fora do namespace da NF-e: retConsStatServ"},
+      // An answer carried as escaped text is text already: its own declaration decodes nothing again.
+      {"escaped text declared ISO-8859-1",
+       envelope + corpo + escapada("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + acentuada) + fim,
+       "Serviço em Operação", ""},
+      {"escaped text declared UTF-16, as a .NET StringWriter writes it",
+       envelope + corpo + escapada("<?xml version=\"1.0\" encoding=\"utf-16\"?>" + acentuada) + fim,
+       "Serviço em Operação", ""},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);

@@ -113,11 +113,15 @@ TEST(ReaderDifferentialTest, TheReaderReadsWhatLibxml2ReadsInEveryLegalForm) {
   EXPECT_GE(tally.compared * 10, tally.variants * 9) << "nearly every variant is well-formed and compared";
 }
 
-// What libxml2 does not read as plain XML the answer road refuses; what both take reads
-// alike, every field where its schema puts it.
+// What libxml2 does not read as plain XML (or not to its end) the answer road refuses; what
+// both take reads alike, every field where its schema puts it, the answer of an envelope its
+// Body's one answer.
 TEST(ReaderDifferentialTest, OnlyWhatLibxml2AndTheAnswerRoadTakeIsCompared) {
   const std::string nfe = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
   const std::string status = "<retConsStatServ" + nfe + " versao=\"4.00\"><tpAmb>2</tpAmb>";
+  const std::string envelope = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">";
+  const std::string result = "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\">";
+  const std::string resultEnd = "</nfeResultMsg>";
   const struct {
     const char* name;
     std::string bytes;
@@ -145,6 +149,32 @@ TEST(ReaderDifferentialTest, OnlyWhatLibxml2AndTheAnswerRoadTakeIsCompared) {
        status + "<verAplic>SP<x><cStat>107</cStat></x></verAplic><cStat>109</cStat></retConsStatServ>", true},
       {"a status nested before the answer's own",
        status + "<x><cStat>107</cStat></x><cStat>109</cStat></retConsStatServ>", true},
+      {"a NUL after the root, then another root",
+       "<a" + nfe + "><b>1</b></a>" + std::string(1, '\0') + "<a" + nfe + "><b>2</b></a>", false},
+      {"the NF-e namespace with a blank after it", "<a xmlns=\"http://www.portalfiscal.inf.br/nfe \"><b>1</b></a>",
+       false},
+      {"a status twice", status + "<cStat>107</cStat><cStat>109</cStat></retConsStatServ>", true},
+      {"an envelope",
+       envelope + "<soap:Body>" + result + status + "<cStat>107</cStat></retConsStatServ>" + resultEnd +
+           "</soap:Body></soap:Envelope>",
+       true},
+      {"an envelope with a forged answer in its Header",
+       envelope + "<soap:Header>" + result + status + "<cStat>109</cStat></retConsStatServ>" + resultEnd +
+           "</soap:Header><soap:Body>" + result + status + "<cStat>107</cStat></retConsStatServ>" + resultEnd +
+           "</soap:Body></soap:Envelope>",
+       true},
+      {"an envelope with two answers",
+       envelope + "<soap:Body>" + result + status + "<cStat>107</cStat></retConsStatServ>" + status +
+           "<cStat>109</cStat></retConsStatServ>" + resultEnd + "</soap:Body></soap:Envelope>",
+       false},
+      {"an envelope with text beside its answer",
+       envelope + "<soap:Body>" + result + "109" + status + "<cStat>107</cStat></retConsStatServ>" + resultEnd +
+           "</soap:Body></soap:Envelope>",
+       false},
+      {"an envelope whose answer is in its Header only",
+       envelope + "<soap:Header>" + result + status + "<cStat>109</cStat></retConsStatServ>" + resultEnd +
+           "</soap:Header><soap:Body/></soap:Envelope>",
+       false},
   };
   for (const auto& c : cases) {
     const testsupport::ReaderComparison comparison = testsupport::CompareWithLibxml2(c.bytes);

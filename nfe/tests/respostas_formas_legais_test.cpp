@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compactacao_teste.h"
+#include "dfe/soap_answer.h"
 #include "mensagens_teste.h"
 #include "nfe/answer_reading.h"
 #include "nfe/ret_adm_csc_nfce.h"
@@ -200,7 +201,7 @@ TEST(RespostasEmFormasLegais, APrefixOfTheAnswersNamespaceReadsAsTheAnswerItself
     SCOPED_TRACE(resposta.nome);
     const std::string esperado = resposta.ler(resposta.texto([](const std::string& xml) { return xml; }));
     EXPECT_EQ(resposta.ler(resposta.texto([](const std::string& xml) {
-      return UnprefixedAnswer(testsupport::WithPrefix(xml, "ns2"), {}, "http://www.portalfiscal.inf.br/nfe");
+      return dfe::DocumentAnswer(testsupport::WithPrefix(xml, "ns2"), {"http://www.portalfiscal.inf.br/nfe", "NF-e"});
     })),
               esperado);
   }

@@ -142,20 +142,6 @@ TEST(XmlTag, AttributesStandInStartTagsOnly) {
   }
 }
 
-TEST(XmlTag, APrefixIsTakenOffTagsAndItsDeclarations) {
-  const struct {
-    const char* name;
-    const char* text;
-    const char* want;
-  } cases[] = {
-      {"every tag", "<ns2:a xmlns:ns2=\"u\" v=\"1\"><ns2:b>1</ns2:b><ns2:c/></ns2:a>",
-       "<a xmlns=\"u\" v=\"1\"><b>1</b><c/></a>"},
-      {"other prefixes stay", "<ns2:a xmlns:ns2=\"u\"><ds:b xmlns:ds=\"d\"/></ns2:a>",
-       "<a xmlns=\"u\"><ds:b xmlns:ds=\"d\"/></a>"},
-      {"comments, CDATA and texts stay", "<ns2:a><!-- <ns2:b> --><![CDATA[<ns2:b>]]>ns2:b</ns2:a>",
-       "<a><!-- <ns2:b> --><![CDATA[<ns2:b>]]>ns2:b</a>"},
-      {"a longer prefix stays", "<ns22:a/>", "<ns22:a/>"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(util::WithoutPrefix(c.text, "ns2"), c.want) << c.name;
+TEST(XmlTag, TheFirstPrefixedElementIsTheFirstTagWrittenWithAPrefix) {
   EXPECT_EQ(util::FirstPrefixedElement("<!-- <x:a/> --><a><![CDATA[<y:b>]]><?p <z:c/>?></a><w:d/>"), "w:d");
 }

@@ -3,9 +3,11 @@
 // and at start-up. None authorises the sale, prints its DANFCe, saves an nfeProc, gives its
 // number back or posts its stock, among them answers any XML reader reads otherwise than a
 // scan of their text would (a field nested in a text field, another namespace, a DOCTYPE, two
-// protocols); a cancelled document never becomes the sale's authorisation; a receipt answer
-// with two protocols for the key authorises nothing; every text of an answer shown or logged
-// is cut and every refusal says why; the true answers given afterwards settle the sale once.
+// protocols, bytes after a NUL, an answer in the SOAP Header or beside the answer, a status
+// twice, a blank after the namespace's name); a cancelled document never becomes the sale's
+// authorisation; a receipt answer with two protocols for the key authorises nothing; every
+// text of an answer shown or logged is cut and every refusal says why; the true answers given
+// afterwards settle the sale once.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -37,6 +39,32 @@ std::string Nested(int depth) {
   for (int i = 0; i < depth; ++i) nested += "<a>";
   for (int i = 0; i < depth; ++i) nested += "</a>";
   return nested;
+}
+
+// An answer of that root that no reader reads: its status has a point.
+std::string Unreadable(const std::string& root) {
+  return "<" + root +
+         " xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>SP</verAplic>"
+         "<cStat>1.00</cStat><xMotivo>Ilegivel</xMotivo><cUF>35</cUF></" +
+         root + ">";
+}
+
+// The envelope's answer moved into its SOAP Header, the Body's result holding `body`.
+std::vector<AnswerEdit> InTheHeader(const std::string& body) {
+  return {{"<soap:Body>", "<soap:Header>", AnswerEdit::Kind::Envelope},
+          {"</soap:Body>", "</soap:Header><soap:Body><nfeResultMsg>" + body + "</nfeResultMsg></soap:Body>",
+           AnswerEdit::Kind::Envelope}};
+}
+
+// An empty envelope, a NUL (where libxml2 stops reading) and the envelope with its answer in
+// the result element named `result`, which the service looks for before nfeResultMsg.
+std::vector<AnswerEdit> AfterANul(const std::string& result) {
+  const std::string empty =
+      "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body/>"
+      "</soap:Envelope>";
+  return {{"<nfeResultMsg", "<" + result, AnswerEdit::Kind::Envelope},
+          {"</nfeResultMsg>", "</" + result + ">", AnswerEdit::Kind::Envelope},
+          {"<soap:Envelope", empty + std::string(1, '\0') + "<soap:Envelope", AnswerEdit::Kind::Envelope}};
 }
 
 std::vector<Forged> Rows() {
@@ -71,6 +99,20 @@ std::vector<Forged> Rows() {
            {{"protNFe", std::nullopt, AnswerEdit::Kind::Copy},
             {"protNFe[2]/infProt/cStat", "539"},
             {"protNFe[2]/infProt/xMotivo", "Rejeicao: Duplicidade de NF-e com diferenca na Chave de Acesso"}}),
+      {"the answer after a NUL", AfterANul("nfeAutorizacaoLoteResult"), AfterANul("NfeConsultaNF2Result"), false},
+      {"the answer in the SOAP Header, the Body's unreadable", InTheHeader(Unreadable("retEnviNFe")),
+       InTheHeader(Unreadable("retConsSitNFe")), false},
+      {"a second answer, unreadable, beside the answer",
+       {{"</nfeResultMsg>", Unreadable("retEnviNFe") + "</nfeResultMsg>", AnswerEdit::Kind::Envelope}},
+       {{"</nfeResultMsg>", Unreadable("retConsSitNFe") + "</nfeResultMsg>", AnswerEdit::Kind::Envelope}},
+       false},
+      {"the answer's status twice, a rejection second",
+       {{"cStat", std::nullopt, AnswerEdit::Kind::Copy}, {"cStat[2]", "225"}},
+       {{"cStat", std::nullopt, AnswerEdit::Kind::Copy}, {"cStat[2]", "217"}},
+       false},
+      both("a blank after the NF-e namespace",
+           {{"xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "xmlns=\"http://www.portalfiscal.inf.br/nfe \"",
+             AnswerEdit::Kind::Envelope}}),
   };
 }
 

@@ -239,16 +239,17 @@ TEST_F(SalesListTest, ACancellationSefazDoesNotRegisterChangesNothing) {
 // key down or forged too: none changes the sale, and each tells the operator why in a few
 // hundred characters; the true answers given afterwards cancel the sale, once. Among them,
 // answers any XML reader reads otherwise than a scan of their text would: a field nested in
-// another, a namespace that is not the NF-e's, two entries for the event, a field whose form
-// the layout refuses; and the event's own answer where the batch's belongs.
+// another, a namespace that is not the NF-e's (or its name with a blank), two entries for the
+// event, a field whose form the layout refuses, bytes after a NUL, an answer in the SOAP
+// Header or beside the answer, a field or group twice at its place; and the event's own answer
+// where the batch's belongs.
 TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
   using Kind = sefaz_standin::AnswerEdit::Kind;
   struct Forged {
     const char* name;
     std::vector<sefaz_standin::AnswerEdit> edits;
     std::string why;  // in the message shown
-    // The query of the key's answer forged by these ("@chave" standing for the sale's key);
-    // none: the query is down.
+    // The query of the key's answer forged by these; none: the query is down.
     std::optional<std::vector<sefaz_standin::AnswerEdit>> consult = std::nullopt;
   };
   const std::string otherKey(44, '1');
@@ -273,6 +274,19 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
       {"<retEvento versao=\"1.00\">", "<retEvento " + nfeNamespace + " versao=\"1.00\">", Kind::Envelope}};
   for (const char* field : {"idLote", "tpAmb", "verAplic", "cOrgao", "cStat", "xMotivo"})
     eventAnswerAlone.push_back({field, std::nullopt});
+  // A batch answer whose entry refuses the cancellation of the sale's key ("@chave"), and the
+  // envelope around it.
+  const std::string refusedBatch =
+      "<retEnvEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>1</idLote><tpAmb>2</tpAmb>"
+      "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>"
+      "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
+      "<cStat>222</cStat><xMotivo>" +
+      refused +
+      "</xMotivo><chNFe>@chave</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
+      "<dhRegEvento>2024-05-10T15:00:02-03:00</dhRegEvento></infEvento></retEvento></retEnvEvento>";
+  const std::string refusedEnvelope =
+      "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>" + refusedBatch +
+      "</nfeResultMsg></soap:Body></soap:Envelope>";
   const Forged rows[] = {
       {"batch not processed", {{"cStat", "135"}}, "a SEFAZ não processou o lote de eventos: 135 - "},
       {"batch status with a point", {{"cStat", "1.28"}}, unreadable},
@@ -320,6 +334,38 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
        "não a resposta ao lote de eventos (retEnvEvento)"},
       {"a key with blanks around it", {{entry + "chNFe", " {} "}}, "não segue o leiaute"},
       {"a status with blanks around it", {{entry + "cStat", " 135 "}}, "não segue o leiaute"},
+      {"a refused answer, a NUL, then the registered one where the service looks first",
+       {{"<nfeResultMsg", "<nfeRecepcaoEventoResult", Kind::Envelope},
+        {"</nfeResultMsg>", "</nfeRecepcaoEventoResult>", Kind::Envelope},
+        {"<soap:Envelope", refusedEnvelope + std::string(1, '\0') + "<soap:Envelope", Kind::Envelope}},
+       "caractere nulo"},
+      {"the registered answer in the SOAP Header, a refused one in the Body",
+       {{"<soap:Body>", "<soap:Header>", Kind::Envelope},
+        {"</soap:Body>", "</soap:Header><soap:Body><nfeResultMsg>" + refusedBatch + "</nfeResultMsg></soap:Body>",
+         Kind::Envelope}},
+       refused},
+      {"a refused answer beside the registered one",
+       {{"</nfeResultMsg>", refusedBatch + "</nfeResultMsg>", Kind::Envelope}},
+       "mais de uma resposta em <nfeResultMsg>"},
+      {"a registered entry with a second, refused, infEvento",
+       {{"retEvento/infEvento", std::nullopt, Kind::Copy}, {"retEvento/infEvento[2]/cStat", "222"}},
+       unreadable},
+      {"refused, the query's status twice, cancelled then authorised",
+       refusedWith222,
+       refused,
+       {{{"cStat", std::nullopt, Kind::Copy}, {"cStat[2]", "100"}}}},
+      {"an answer in the NF-e namespace with a blank after its name",
+       {{"xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "xmlns=\"http://www.portalfiscal.inf.br/nfe \"",
+         Kind::Envelope}},
+       "fora do namespace da NF-e"},
+  };
+  // The forged texts name the sale's key as "@chave".
+  const auto ofTheSale = [this](std::vector<sefaz_standin::AnswerEdit> edits, int sale) {
+    for (sefaz_standin::AnswerEdit& edit : edits) {
+      edit.path = util::ReplaceAll(edit.path, "@chave", Key(sale));
+      if (edit.text) edit.text = util::ReplaceAll(*edit.text, "@chave", Key(sale));
+    }
+    return edits;
   };
   for (const Forged& row : rows) {
     SCOPED_TRACE(row.name);
@@ -327,16 +373,12 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
     const std::string before = State(sale);
     sefaz_standin::Script forge = demo_test::OnService(sefaz_standin::service::kEvents, Scripted::Forge);
     forge.times = 0;
-    forge.edits = row.edits;
+    forge.edits = ofTheSale(row.edits, sale);
     sefaz->Services().AddScript(forge);
     sefaz_standin::Script consult =
         demo_test::OnService(sefaz_standin::service::kConsult, row.consult ? Scripted::Forge : Scripted::Fault);
     consult.times = 0;
-    for (sefaz_standin::AnswerEdit edit : row.consult.value_or(std::vector<sefaz_standin::AnswerEdit>{})) {
-      edit.path = util::ReplaceAll(edit.path, "@chave", Key(sale));
-      if (edit.text) edit.text = util::ReplaceAll(*edit.text, "@chave", Key(sale));
-      consult.edits.push_back(edit);
-    }
+    consult.edits = ofTheSale(row.consult.value_or(std::vector<sefaz_standin::AnswerEdit>{}), sale);
     sefaz->Services().AddScript(consult);
     prompter.errors.clear();
     prompter.infos.clear();

@@ -1,0 +1,196 @@
+#include "dfe/soap_answer.h"
+
+#include <libxml/tree.h>
+
+#include <algorithm>
+
+#include "dfe/base/dfe_exception.h"
+#include "dfe/layout/signature.h"
+#include "dfe/xml_well_formed.h"
+#include "util/strings.h"
+#include "util/xml_tag.h"
+#include "util/xml_text.h"
+
+namespace dfe {
+namespace {
+
+constexpr std::string_view kWhat = "Resposta da SEFAZ";
+constexpr std::string_view kSoap12 = "http://www.w3.org/2003/05/soap-envelope";
+constexpr std::string_view kSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
+
+std::string_view Text(const xmlChar* text) {
+  return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
+}
+
+std::string_view NamespaceOf(const xmlNode* node) {
+  return node->ns == nullptr ? std::string_view() : Text(node->ns->href);
+}
+
+// The name as written without its prefix. A prefix bound to no namespace stays in the name
+// libxml2 gives; one bound to a namespace is not part of it.
+std::string_view LocalName(const xmlNode* node) {
+  const std::string_view name = Text(node->name);
+  const std::size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// The name as written: with the prefix it was written with.
+std::string QualifiedName(const xmlNode* node) {
+  if (node->ns == nullptr || node->ns->prefix == nullptr) return std::string(Text(node->name));
+  return std::string(Text(node->ns->prefix)) + ":" + std::string(Text(node->name));
+}
+
+[[noreturn]] void Refuse(const std::string& reason) { throw EZOViDFeException(std::string(kWhat) + reason); }
+
+bool IsElement(const xmlNode* node) { return node->type == XML_ELEMENT_NODE; }
+
+bool IsText(const xmlNode* node) { return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE; }
+
+// The child elements of `node` that `select` takes, in order.
+template <class Select>
+std::vector<const xmlNode*> Children(const xmlNode* node, Select select) {
+  std::vector<const xmlNode*> children;
+  for (const xmlNode* child = node->children; child != nullptr; child = child->next)
+    if (IsElement(child) && select(child)) children.push_back(child);
+  return children;
+}
+
+// The texts and CDATA sections from `first` through its following siblings, joined: the text
+// of an element or an attribute whose first child that is.
+std::string Texts(const xmlNode* first) {
+  std::string text;
+  for (const xmlNode* node = first; node != nullptr; node = node->next)
+    if (IsText(node)) text += Text(node->content);
+  return text;
+}
+
+bool Blank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return util::IsXmlSpace(c); });
+}
+
+// Writes an answer element of libxml2's tree as the readers take it, checking the namespace
+// of each element on the way.
+class AnswerWriter {
+ public:
+  explicit AnswerWriter(const AnswerNamespace& answerNamespace) : answerNamespace_(answerNamespace) {}
+
+  std::string Write(const xmlNode* answer) {
+    Element(answer, {}, false);
+    return std::move(text_);
+  }
+
+ private:
+  void Element(const xmlNode* node, std::string_view inScope, bool inSignature) {
+    const std::string_view uri = NamespaceOf(node);
+    const bool signature = inSignature || (LocalName(node) == "Signature" && uri == pcn::kNamespaceAssinatura);
+    if (uri != (signature ? pcn::kNamespaceAssinatura : answerNamespace_.uri)) RefuseElement(node);
+    const std::string_view name = LocalName(node);
+    text_.append("<").append(name);
+    // The element's namespace is declared where it changes and wherever the answer declared it.
+    bool declared = uri != inScope;
+    for (const xmlNs* ns = node->nsDef; ns != nullptr && !declared; ns = ns->next) declared = Text(ns->href) == uri;
+    if (declared) Attribute("xmlns", uri);
+    std::vector<std::string_view> prefixes;  // declared on this element
+    for (const xmlNs* ns = node->nsDef; ns != nullptr; ns = ns->next)
+      if (ns->prefix != nullptr && Text(ns->href) != uri) Declare(prefixes, Text(ns->prefix), Text(ns->href));
+    for (const xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+      std::string attributeName(Text(attribute->name));
+      if (attribute->ns != nullptr && attribute->ns->prefix != nullptr) {
+        const std::string_view prefix = Text(attribute->ns->prefix);
+        if (prefix != "xml") Declare(prefixes, prefix, Text(attribute->ns->href));
+        attributeName = std::string(prefix) + ":" + attributeName;
+      }
+      Attribute(attributeName, Texts(attribute->children));
+    }
+    if (node->children == nullptr) {
+      text_.append("/>");
+      return;
+    }
+    text_.append(">");
+    for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
+      if (IsElement(child))
+        Element(child, uri, signature);
+      else if (IsText(child))
+        Content(Text(child->content));
+    }
+    text_.append("</").append(name).append(">");
+  }
+
+  [[noreturn]] void RefuseElement(const xmlNode* node) const {
+    const std::string name = QualifiedName(node);
+    Refuse((name.find(':') == std::string::npos
+                ? " com elemento fora do namespace da " + std::string(answerNamespace_.name) + ": "
+                : std::string(" com prefixo de namespace não permitido: ")) +
+           util::AnswerExcerpt(name));
+  }
+
+  void Declare(std::vector<std::string_view>& prefixes, std::string_view prefix, std::string_view uri) {
+    if (std::find(prefixes.begin(), prefixes.end(), prefix) != prefixes.end()) return;
+    prefixes.push_back(prefix);
+    Attribute("xmlns:" + std::string(prefix), uri);
+  }
+
+  void Attribute(std::string_view name, std::string_view value) {
+    text_.append(" ").append(name).append("=\"").append(util::EscapeXmlAttribute(value)).append("\"");
+  }
+
+  // A text as the writers write it; a carriage return, which a reader would take for a line
+  // end, as a reference.
+  void Content(std::string_view text) {
+    const std::string escaped = util::ConverterEntidadesXML(text, false, true);
+    text_.append(escaped.find('\r') == std::string::npos ? escaped : util::ReplaceAll(escaped, "\r", "&#13;"));
+  }
+
+  const AnswerNamespace& answerNamespace_;
+  std::string text_;
+};
+
+// The element of the answer inside the result element `result`: its one child element, or
+// the answer its text carries.
+std::string AnswerInResult(const xmlNode* result, const AnswerNamespace& answerNamespace) {
+  const std::string name(LocalName(result));
+  const std::vector<const xmlNode*> answers = Children(result, [](const xmlNode*) { return true; });
+  if (answers.size() > 1) Refuse(" com mais de uma resposta em <" + util::AnswerExcerpt(name) + ">");
+  const std::string text = Texts(result->children);
+  if (answers.empty()) {
+    const std::string carried = util::Trim(text);
+    return carried.empty() ? std::string() : DocumentAnswer(carried, answerNamespace);
+  }
+  if (!Blank(text)) Refuse(" com texto ao lado da resposta em <" + util::AnswerExcerpt(name) + ">");
+  return AnswerWriter(answerNamespace).Write(answers.front());
+}
+
+}  // namespace
+
+std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::string>& results,
+                           const AnswerNamespace& answerNamespace) {
+  const DocumentoXml document = ParseWellFormedXml(envelope, kWhat);
+  const xmlNode* root = xmlDocGetRootElement(document.get());
+  const std::string_view soap = NamespaceOf(root);
+  if (LocalName(root) != "Envelope" || (soap != kSoap12 && soap != kSoap11))
+    Refuse(" não é um envelope SOAP: <" + util::AnswerExcerpt(QualifiedName(root)) + ">");
+  const std::vector<const xmlNode*> bodies =
+      Children(root, [soap](const xmlNode* child) { return LocalName(child) == "Body" && NamespaceOf(child) == soap; });
+  if (bodies.size() != 1)
+    Refuse(bodies.empty() ? " sem o Body do envelope SOAP" : " com mais de um Body no envelope SOAP");
+  const auto named = [&results](const xmlNode* child) {
+    const std::string name = util::UpperCase(LocalName(child));
+    return std::any_of(results.begin(), results.end(),
+                       [&name](const std::string& result) { return util::UpperCase(result) == name; });
+  };
+  std::vector<const xmlNode*> found = Children(bodies.front(), named);
+  // A .NET service wraps the result element in the operation's answer, the Body's one element.
+  const std::vector<const xmlNode*> wrapper = Children(bodies.front(), [](const xmlNode*) { return true; });
+  if (found.empty() && wrapper.size() == 1) found = Children(wrapper.front(), named);
+  if (found.empty()) return {};
+  if (found.size() > 1)
+    Refuse(" com mais de um elemento de resultado no Body: <" + util::AnswerExcerpt(QualifiedName(found[1])) + ">");
+  return AnswerInResult(found.front(), answerNamespace);
+}
+
+std::string DocumentAnswer(std::string_view text, const AnswerNamespace& answerNamespace) {
+  const DocumentoXml document = ParseWellFormedXml(text, kWhat);
+  return AnswerWriter(answerNamespace).Write(xmlDocGetRootElement(document.get()));
+}
+
+}  // namespace dfe

@@ -1,0 +1,46 @@
+#pragma once
+// The answer of a fiscal web service, read once. libxml2 parses the SOAP envelope
+// (dfe::ParseWellFormedXml: no DOCTYPE, no NUL, nothing it did not read), the answer is found
+// in its tree where SOAP and the service put it, each of its elements is checked in the
+// answer's namespace by the name libxml2 resolved for it, compared exactly as written, and the
+// answer reaches the string-scanning readers as a text written from that tree: they read
+// nothing libxml2 did not check, in one plain form. That text has no prefix, comment,
+// processing instruction or CDATA section; the answer's namespace is declared on its root
+// and wherever the answer declared it again, a Signature declares its own; every other
+// namespace declaration of an element stays on it, so what is stored of the answer (a
+// protocol, an event) keeps its canonical form; texts and attributes are escaped as the
+// layout's writers escape them, a carriage return in a text as "&#13;".
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dfe {
+
+// The namespace every element of an answer is in, but for a Signature of the XML signature's
+// namespace with its content, and the name a refusal calls it by ("NF-e").
+struct AnswerNamespace {
+  std::string_view uri;
+  std::string_view name;
+};
+
+// The answer of the SOAP envelope `envelope` (UTF-8, as util::XmlTextInUtf8 gives it): its
+// root a SOAP 1.2 or 1.1 Envelope holding one Body of that namespace, whose child named one of
+// `results` (case ignored, any namespace; or such a child of the Body's one element, the
+// operation's answer a .NET service wraps it in) holds the answer: its one child element, or,
+// when it holds no element, its text, an answer carried as text (read as DocumentAnswer reads
+// it).
+// Anything the answer is read from is libxml2's tree: a SOAP Header is never looked into.
+// Gives "" when the Body holds no such child or it is empty. Raises EZOViDFeException, saying
+// why, for a text that is not well-formed, a root that is no envelope, no Body or two, two
+// result elements, two answers or text beside the answer in one, and an element of the
+// answer outside its namespace ("Resposta da SEFAZ com elemento fora do namespace da NF-e: x",
+// or "... com prefixo de namespace não permitido: p:x" for a prefixed one).
+std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::string>& results,
+                           const AnswerNamespace& answerNamespace);
+
+// The root element of the XML document `text` as EnvelopeAnswer gives an answer. `text` is
+// read in UTF-8 whatever encoding its declaration names: it is text already, never decoded
+// twice.
+std::string DocumentAnswer(std::string_view text, const AnswerNamespace& answerNamespace);
+
+}  // namespace dfe
