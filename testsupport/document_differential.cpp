@@ -1,10 +1,8 @@
 #include "testsupport/document_differential.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
-#include <climits>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -14,10 +12,10 @@
 
 #include "dfe/dfe_ssl.h"
 #include "dfe/layout/codes_identification.h"
-#include "dfe/xml_libxml2.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nota_fiscal.h"
 #include "nfe/notas_fiscais.h"
+#include "testsupport/reader_differential_envelope.h"
 #include "util/currency.h"
 #include "util/plain_text.h"
 #include "util/strings.h"
@@ -152,9 +150,6 @@ class Comparison {
   std::vector<std::string> differences_;
 };
 
-// libxml2's messages are kept off the output: what it refuses gives no document.
-void Quiet(void*, const char*, ...) {}
-
 // The component whose document list loads the bytes, made once.
 TNotasFiscais& DocumentList() {
   static const std::unique_ptr<TZOViNFe> component = TZOViDFe::Criar<TZOViNFe>(std::make_unique<TDFeSSL>());
@@ -164,12 +159,8 @@ TNotasFiscais& DocumentList() {
 }  // namespace
 
 ReaderComparison CompareDocumentLoadWithLibxml2(std::string_view bytes) {
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return {};
-  dfe::InicializarLibXml2();
-  xmlSetGenericErrorFunc(nullptr, Quiet);
-  // In the encoding the bytes declare; libxml2 gives a document only when they are well-formed.
-  const dfe::DocumentoXml tree(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  // In the encoding the bytes declare.
+  const Parsed tree = ParseWithLibxml2(bytes, nullptr);
   TNotasFiscais& notas = DocumentList();
   notas.Clear();
   std::istringstream stream{std::string(bytes)};
@@ -179,13 +170,12 @@ ReaderComparison CompareDocumentLoadWithLibxml2(std::string_view bytes) {
   } catch (const std::exception&) {
     loaded = false;
   }
-  const bool plain = tree && tree->intSubset == nullptr;
-  if (!plain) {
+  if (!tree.plain) {
     if (loaded && notas.Count() == 1)
       return {false, {"a carga de documentos aceita um texto que o libxml2 não lê como XML bem formado sem DOCTYPE"}};
     return {};
   }
-  const xmlNode* root = xmlDocGetRootElement(tree.get());
+  const xmlNode* root = xmlDocGetRootElement(tree.document.get());
   if (!loaded || notas.Count() != 1 || root == nullptr) return {};
   return {true, Comparison(root).Differences(notas.Items(0))};
 }

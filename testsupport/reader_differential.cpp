@@ -195,18 +195,12 @@ std::string AnswerRoad(std::string_view bytes, bool envelope) {
                   : dfe::DocumentAnswer(text, answerNamespace);
 }
 
-// The answer's text without the XML declaration that opens it.
-std::string WithoutDeclaration(const std::string& text) {
-  if (!text.starts_with("<?xml") || text.size() < 6 || !util::IsXmlSpace(text[5])) return text;
-  const std::size_t end = text.find("?>");
-  return end == std::string::npos ? text : text.substr(end + 2);
-}
-
 // The differences the road shows in the services' envelopes around the answer `bytes`, whose
 // root libxml2 read as `root`.
 std::vector<std::string> EnvelopeDifferences(std::string_view bytes, const xmlNode* root) {
   std::vector<std::string> differences;
-  const std::string answer = WithoutDeclaration(util::XmlTextInUtf8(bytes));
+  const std::string text = util::XmlTextInUtf8(bytes);
+  const std::string answer = text.substr(util::EndOfLeadingDeclaration(text));
   for (const EnvelopeCut& cut : EnvelopeCuts(answer, Name(root))) {
     if (cut.refused) {
       bool taken = true;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,23 @@ Tally ExpectNoDifferenceInAnyLegalForm(testsupport::ReaderComparison (*compare)(
   return tally;
 }
 
+// A row of bytes, and whether libxml2 and the road both take them, so they are compared.
+struct ComparedCase {
+  const char* name;
+  std::string bytes;
+  bool compared;
+};
+
+// Each row compared by `compare`: compared as the row says, and read alike.
+void ExpectComparedAsTheRowsSay(std::span<const ComparedCase> cases,
+                                testsupport::ReaderComparison (*compare)(std::string_view)) {
+  for (const ComparedCase& c : cases) {
+    const testsupport::ReaderComparison comparison = compare(c.bytes);
+    EXPECT_EQ(comparison.compared, c.compared) << c.name;
+    EXPECT_TRUE(comparison.differences.empty()) << c.name << Joined(comparison.differences);
+  }
+}
+
 TEST(ReaderDifferentialTest, TheReaderReadsWhatLibxml2ReadsInEveryLegalForm) {
   ASSERT_GE(Fixtures().size(), 25u);
   std::mt19937 random(60);
@@ -122,11 +140,7 @@ TEST(ReaderDifferentialTest, OnlyWhatLibxml2AndTheAnswerRoadTakeIsCompared) {
   const std::string envelope = "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">";
   const std::string result = "<nfeResultMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4\">";
   const std::string resultEnd = "</nfeResultMsg>";
-  const struct {
-    const char* name;
-    std::string bytes;
-    bool compared;
-  } cases[] = {
+  const ComparedCase cases[] = {
       {"well-formed", "<a" + nfe + "><b>1</b><c x=\"1\">2</c></a>", true},
       {"not well-formed", "<a" + nfe + "><b>1</b></c>", false},
       {"an undeclared entity", "<a" + nfe + ">&eacute;</a>", false},
@@ -176,11 +190,7 @@ TEST(ReaderDifferentialTest, OnlyWhatLibxml2AndTheAnswerRoadTakeIsCompared) {
            "</soap:Header><soap:Body/></soap:Envelope>",
        false},
   };
-  for (const auto& c : cases) {
-    const testsupport::ReaderComparison comparison = testsupport::CompareWithLibxml2(c.bytes);
-    EXPECT_EQ(comparison.compared, c.compared) << c.name;
-    EXPECT_TRUE(comparison.differences.empty()) << c.name << Joined(comparison.differences);
-  }
+  ExpectComparedAsTheRowsSay(cases, testsupport::CompareWithLibxml2);
 }
 
 // The document loading road reads what libxml2 reads: every document of the fixtures, and every
@@ -198,11 +208,7 @@ TEST(ReaderDifferentialTest, TheDocumentLoadingRoadReadsWhatLibxml2ReadsInEveryL
 TEST(ReaderDifferentialTest, OnlyWhatLibxml2AndTheDocumentLoadingRoadTakeIsCompared) {
   const std::string document = util::ReplaceAll(testsupport::AmostraNFCe(), "PRODUTO 1", "PÃO");
   const std::string declared = "<?xml version=\"1.0\" encoding=";
-  const struct {
-    const char* name;
-    std::string bytes;
-    bool compared;
-  } cases[] = {
+  const ComparedCase cases[] = {
       {"no declaration", document, true},
       {"UTF-8 declared, standalone", declared + "\"UTF-8\" standalone=\"yes\"?>" + document, true},
       {"standalone=\"maybe\"", "<?xml version=\"1.0\" standalone=\"maybe\"?>" + document, false},
@@ -213,11 +219,7 @@ TEST(ReaderDifferentialTest, OnlyWhatLibxml2AndTheDocumentLoadingRoadTakeIsCompa
       {"a reference to a blank before the document", "&#13;" + document, false},
       {"two documents", document + document, false},
   };
-  for (const auto& c : cases) {
-    const testsupport::ReaderComparison comparison = testsupport::CompareDocumentLoadWithLibxml2(c.bytes);
-    EXPECT_EQ(comparison.compared, c.compared) << c.name;
-    EXPECT_TRUE(comparison.differences.empty()) << c.name << Joined(comparison.differences);
-  }
+  ExpectComparedAsTheRowsSay(cases, testsupport::CompareDocumentLoadWithLibxml2);
 }
 
 }  // namespace

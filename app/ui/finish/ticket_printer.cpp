@@ -43,6 +43,9 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 double LineHeight(const QFont& font) { return QFontMetricsF(font).lineSpacing(); }
 
+// How high `lines` of `font` stand, one under the other.
+double MemoHeight(const QStringList& lines, const QFont& font) { return lines.size() * LineHeight(font); }
+
 // The lines `text` prints in across the width: it breaks at its line breaks, then at blanks,
 // and a word wider than the line between its characters. None for an empty text.
 QStringList Lines(const std::string& text, const QFont& font) {
@@ -82,18 +85,14 @@ class Bands {
     painter_.drawText(QRectF(x, y_ + dy, width, font.pixelSize() + 3), flags | Qt::AlignTop | Qt::TextSingleLine,
                       Q(text));
   }
-  // A text over as many lines as it needs across the width (Lines).
-  void Memo(double dy, const std::string& text, const QFont& font) {
+  // Lines laid out across the width (Lines), one under the other.
+  void Memo(double dy, const QStringList& lines, const QFont& font) {
     painter_.setFont(font);
-    const QStringList lines = Lines(text, font);
     const double height = LineHeight(font);
     for (qsizetype i = 0; i < lines.size(); ++i) {
       painter_.drawText(QRectF(0, y_ + dy + i * height, kWidth, height),
                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, lines[i]);
     }
-  }
-  static double MemoHeight(const std::string& text, const QFont& font) {
-    return Lines(text, font).size() * LineHeight(font);
   }
   void Line(double dy) { painter_.drawLine(QPointF(0, y_ + dy), QPointF(kWidth, y_ + dy)); }
   void Image(const QImage& image) {
@@ -148,25 +147,29 @@ void Item(Bands& bands, const TicketItem& item) {
   // With its own description the band is 56 high and grows with it; without, 39 high,
   // the figures on the top line. A product longer than its line goes on over the next ones,
   // pushing down what is under it.
-  const double below = std::max(0.0, Bands::MemoHeight(item.produto, font) - LineHeight(font));
+  const QStringList produto = Lines(item.produto, font);
+  const QStringList descricao = Lines(item.descricao, font);
+  const double below = std::max(0.0, MemoHeight(produto, font) - LineHeight(font));
   const double figures = described ? 13 + below : 0;
   const double product = described ? 0 : 13;
-  const double height = below + (described ? std::max(56.0, 28 + Bands::MemoHeight(item.descricao, font) + 2) : 39);
+  const double height = below + (described ? std::max(56.0, 28 + MemoHeight(descricao, font) + 2) : 39);
   bands.Begin(height);
-  bands.Memo(product, item.produto, font);
+  bands.Memo(product, produto, font);
   bands.Text(kValueColumn, figures, kQuantityColumn - kValueColumn, item.valor, font, Qt::AlignRight);
   bands.Text(kQuantityColumn, figures, kTotalColumn - kQuantityColumn, item.quantidade, font, Qt::AlignRight);
   bands.Text(kTotalColumn, figures, kWidth - kTotalColumn, item.total, font, Qt::AlignRight);
-  if (described) bands.Memo(28 + below, item.descricao, font);
+  if (described) bands.Memo(28 + below, descricao, font);
   bands.End(height);
 }
 
 void Summary(Bands& bands, const TicketData& ticket) {
   const QFont font = MakeFont(10);
   const QFont bold = MakeFont(11, true);
+  const QFont obsFont = MakeFont(9);
   std::string obs;
   for (const std::string& line : ticket.paymentLines) obs += (obs.empty() ? "" : "\n") + line;
-  const double height = 3 * (kLineHeight + 2) + 4 + Bands::MemoHeight(obs, MakeFont(9));
+  const QStringList obsLines = Lines(obs, obsFont);
+  const double height = 3 * (kLineHeight + 2) + 4 + MemoHeight(obsLines, obsFont);
   bands.Begin(height);
   bands.Line(0);
   const struct {
@@ -180,7 +183,7 @@ void Summary(Bands& bands, const TicketData& ticket) {
     bands.Text(kWidth / 2, dy, kWidth / 2, line.value, line.font, Qt::AlignRight);
     dy += kLineHeight + 2;
   }
-  bands.Memo(dy + 2, obs, MakeFont(9));
+  bands.Memo(dy + 2, obsLines, obsFont);
   bands.End(height);
 }
 
