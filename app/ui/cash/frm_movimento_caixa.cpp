@@ -140,7 +140,8 @@ void TFrm_Movimento_Caixa::Show() {
     }
     if (atual >= 0 && atual < clbPagamentos->count()) clbPagamentos->setCurrentRow(atual);
   }
-  const int selecionada = lbxPgtos->currentRow();
+  const std::optional<std::size_t> pedida = tela_.TakeSelectRequest();
+  const int selecionada = pedida ? static_cast<int>(*pedida) : lbxPgtos->currentRow();
   lbxPgtos->clear();
   for (const app::DeclaredLine& linha : tela_.lbxPgtos) {
     lbxPgtos->addItem(Q(linha.descricao) + "  " + Amount(linha.valor));

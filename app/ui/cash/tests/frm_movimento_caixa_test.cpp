@@ -142,6 +142,36 @@ TEST_F(FrmMovimentoCaixaTest, EnterOnADeclaredLineCorrectsItsCount) {
   EXPECT_TRUE(form.isVisible());
 }
 
+// The corrected line goes to the end of the list and the selection goes with it: a second
+// Enter by habit corrects that line again, not the one that took its row.
+TEST_F(FrmMovimentoCaixaTest, TheSelectionFollowsTheCorrectedLine) {
+  TFrm_Movimento_Caixa form(tela, errorLog);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  form.pgcMovimento->setCurrentIndex(1);
+  prompter.inputs = {"1", "0", "0", "0", "0", "2", "0"};
+  form.clbPagamentos->item(0)->setCheckState(Qt::Checked);
+  form.lbxPgtos->setFocus();
+  form.lbxPgtos->setCurrentRow(0);
+  ASSERT_EQ(form.lbxPgtos->currentItem()->text(), "[2,00]  2,00");
+
+  prompter.answer = true;  // "Deseja Editar o Registro?"
+  prompter.inputs = {"4"};
+  QTest::keyClick(form.lbxPgtos, Qt::Key_Return);
+  ASSERT_EQ(form.lbxPgtos->item(6)->text(), "[2,00]  8,00");
+  EXPECT_EQ(form.lbxPgtos->currentRow(), 6);
+
+  prompter.inputs = {"5"};
+  QTest::keyClick(form.lbxPgtos, Qt::Key_Return);
+  EXPECT_EQ(prompter.inputBoxes.back().prompt, "QUANTIDADE DE CEDULAS [2,00]");
+  EXPECT_EQ(prompter.inputBoxes.back().initial, "4");
+  EXPECT_EQ(form.lbxPgtos->item(6)->text(), "[2,00]  10,00");
+  EXPECT_EQ(form.lbxPgtos->currentRow(), 6);
+  EXPECT_EQ(Texts(form.lbxPgtos), (QStringList{"[5,00]  0,00", "[10,00]  0,00", "[20,00]  0,00", "[50,00]  0,00",
+                                               "[100,00]  200,00", "[MOEDAS]  0,00", "[2,00]  10,00"}));
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
 TEST_F(FrmMovimentoCaixaTest, ARefusedCountLeavesCashUntickedAndItsLinesAsTheyWere) {
   TFrm_Movimento_Caixa form(tela, errorLog);
   form.show();
