@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/ui/common/whole_items.h"
 #include "util/number_format.h"
 
 namespace {
@@ -147,4 +148,7 @@ void TFrm_Movimento_Caixa::Show() {
     lbxPgtos->addItem(Q(linha.descricao) + "  " + Amount(linha.valor));
   }
   if (selecionada >= 0 && selecionada < lbxPgtos->count()) lbxPgtos->setCurrentRow(selecionada);
+  // A method's name may take its column's 40 characters; a declared amount follows it.
+  app::WidenToItems(*clbPagamentos);
+  app::WidenToItems(*lbxPgtos);
 }
