@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QTest>
+#include <initializer_list>
+#include <optional>
+#include <string>
 
 #include "app/core/cash/tests/cash_fixture.h"
 
@@ -27,6 +30,18 @@ class FrmMovimentoCaixaTest : public CashFixture {
         "INSERT INTO mov_caixa (ven_id, mcx_dta_movimento, mcx_descricao, mcx_vlr_entrada, mcx_saldo_atual) "
         "VALUES (1, ?, 'INICIO DIA', 100, 100)",
         {At(14, 8)});
+  }
+
+  // The form shown on its counting tab, cash counted with `counts` (six notes, the coins) and
+  // the first declared line chosen, the focus in the list.
+  void CountCash(TFrm_Movimento_Caixa& form, std::initializer_list<std::optional<std::string>> counts) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.pgcMovimento->setCurrentIndex(1);
+    prompter.inputs = counts;
+    form.clbPagamentos->item(0)->setCheckState(Qt::Checked);
+    form.lbxPgtos->setFocus();
+    form.lbxPgtos->setCurrentRow(0);
   }
 
   app::CashCount tela{connection, operador, prompter, app::CashSettings{true, "MODELO 7"}};
@@ -113,13 +128,7 @@ TEST_F(FrmMovimentoCaixaTest, EnterOrSpaceOnAFocusedButtonPressesIt) {
 // that is no whole number is refused and the line stays as it was.
 TEST_F(FrmMovimentoCaixaTest, EnterOnADeclaredLineCorrectsItsCount) {
   TFrm_Movimento_Caixa form(tela, errorLog);
-  form.show();
-  QApplication::setActiveWindow(&form);
-  form.pgcMovimento->setCurrentIndex(1);
-  prompter.inputs = {"0", "0", "0", "0", "0", "2", "0"};
-  form.clbPagamentos->item(0)->setCheckState(Qt::Checked);
-  form.lbxPgtos->setFocus();
-  form.lbxPgtos->setCurrentRow(0);
+  CountCash(form, {"0", "0", "0", "0", "0", "2", "0"});
   for (int i = 0; i < 5; ++i) QTest::keyClick(form.lbxPgtos, Qt::Key_Down);
   ASSERT_EQ(form.lbxPgtos->currentItem()->text(), "[100,00]  200,00");
 
@@ -146,13 +155,7 @@ TEST_F(FrmMovimentoCaixaTest, EnterOnADeclaredLineCorrectsItsCount) {
 // Enter by habit corrects that line again, not the one that took its row.
 TEST_F(FrmMovimentoCaixaTest, TheSelectionFollowsTheCorrectedLine) {
   TFrm_Movimento_Caixa form(tela, errorLog);
-  form.show();
-  QApplication::setActiveWindow(&form);
-  form.pgcMovimento->setCurrentIndex(1);
-  prompter.inputs = {"1", "0", "0", "0", "0", "2", "0"};
-  form.clbPagamentos->item(0)->setCheckState(Qt::Checked);
-  form.lbxPgtos->setFocus();
-  form.lbxPgtos->setCurrentRow(0);
+  CountCash(form, {"1", "0", "0", "0", "0", "2", "0"});
   ASSERT_EQ(form.lbxPgtos->currentItem()->text(), "[2,00]  2,00");
 
   prompter.answer = true;  // "Deseja Editar o Registro?"
