@@ -41,7 +41,7 @@ Checkout::Checkout(std::string shopFolder, ErrorLog& errorLog, Prompter& prompte
       comandosBalanca_(venda_, errorLog, balanca_, shopFolder_),
       programas_(shopFolder_),
       suporte_(shopFolder_, prompter, programas_) {
-  venda_.verificar_caixa_aberto = [this] { return caixa_.verificar_caixa_aberto(); };
+  venda_.verificar_caixa_aberto = [this] { return caixa_.AllowsItem(); };
   caixa_.imprimir_FechamentoCaixa = [this](bool aImprimirDireto, util::DateTime data) {
     fechamentoCaixa_.imprimir_FechamentoCaixa(aImprimirDireto, data);
   };

@@ -394,6 +394,26 @@ TEST_F(FrmPrincipalSaleTest, TheFirstItemOfTheDayShowsTheOpeningBoxThenSells) {
   EXPECT_TRUE(prompter.errors.empty());
 }
 
+// Esc in the opening box leaves the register closed and the product in its fields: the
+// cashier is told, once, that the item was not rung.
+TEST_F(FrmPrincipalSaleTest, EscInTheFirstItemsOpeningBoxSaysTheItemWasNotRung) {
+  form.Operador() = {2, "CAIXA2"};
+  bool shown = false;
+  WhenModal<TFrm_Motivo_Op_Caixa>([](TFrm_Motivo_Op_Caixa* box) { QTest::keyClick(box, Qt::Key_Escape); }, shown);
+  Type(form.edtCod_Produto, "7891007000017");
+  QApplication::setActiveWindow(&form);
+
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(prompter.warnings, (std::vector<std::string>{"Caixa ainda não foi Iniciado",
+                                                         "Caixa não foi Iniciado! O Item não foi Registrado."}));
+  EXPECT_EQ(ItemsInDatabase(), 0);
+  EXPECT_EQ(form.ItemModel().rowCount(), 0);
+  EXPECT_EQ(form.edtProduto->text(), "ARROZ BRANCO TIPO 1 BOA VISTA 1KG");
+  EXPECT_EQ(form.focusWidget(), form.edtQtd_Produto);
+  EXPECT_EQ(connection.Execute("SELECT mcx_id FROM mov_caixa WHERE ven_id = 2").RowCount(), 0u);
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
 TEST_F(FrmPrincipalSaleTest, F6AsksTheSupervisorAndPrintsTwoSlips) {
   form.Operador() = {1, "CAIXA1"};
   checkout.Sangria().SetPdfFolder(shop.Path());

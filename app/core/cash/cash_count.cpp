@@ -164,6 +164,8 @@ void CashCount::lbxPgtosDblClick(std::optional<std::size_t> linha) {
   AlterarValorDeclarado(connection_, pgcxId, *valor);
   lbxPgtos.erase(lbxPgtos.begin() + static_cast<std::ptrdiff_t>(*linha));
   lbxPgtos.push_back({descricao, *valor, pgcxId});
+  // A second Enter by habit corrects the same line, not the one that took its row.
+  selecionar_ = lbxPgtos.size() - 1;
 }
 
 void CashCount::btnExcluirClick(std::optional<std::size_t> linha) {
@@ -173,6 +175,8 @@ void CashCount::btnExcluirClick(std::optional<std::size_t> linha) {
   carregar_pagamentos();
   prompter_.ShowInfo("Registro Excluído com Sucesso!");
 }
+
+std::optional<std::size_t> CashCount::TakeSelectRequest() { return std::exchange(selecionar_, std::nullopt); }
 
 void CashCount::btnImpressaoClick() {
   if (!prompter_.Ask("Deseja Visualizar o Fechamento?")) return;

@@ -63,6 +63,7 @@ class CashCount {
   // shows afterwards whether it stays so.
   void clbPagamentosClickCheck(std::size_t index, bool marcado);
   // A double click, or Enter, on declared line `linha` (nothing selected: nothing happens).
+  // The corrected line moves to the end of the list, and the form selects it there.
   void lbxPgtosDblClick(std::optional<std::size_t> linha);
   void btnExcluirClick(std::optional<std::size_t> linha);
   // Asks "Deseja Visualizar o Fechamento?" and shows the closing report of the shown day.
@@ -75,6 +76,10 @@ class CashCount {
 
   // The closing report of a day (imprimir_FechamentoCaixa, not direct).
   std::function<void(util::DateTime data)> imprimir_FechamentoCaixa;
+
+  // The declared line the last event asks the form to select; nothing when the form keeps
+  // its selection. Cleared by the call.
+  std::optional<std::size_t> TakeSelectRequest();
 
  private:
   bool CaixaFechado();
@@ -94,6 +99,7 @@ class CashCount {
   const CurrentOperator& operador_;
   Prompter& prompter_;
   CashSettings settings_;
+  std::optional<std::size_t> selecionar_;
 };
 
 // The count form shown modally over its presenter until it closes.

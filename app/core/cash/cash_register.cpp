@@ -46,32 +46,45 @@ bool CashRegister::verificar_FinalExpediente() {
   return false;
 }
 
-bool CashRegister::verificar_caixa_aberto() {
+bool CashRegister::verificar_caixa_aberto() { return CheckOpen() == OpenCheck::Open; }
+
+bool CashRegister::AllowsItem() {
+  const OpenCheck check = CheckOpen();
+  // The product stays in its fields: the cashier learns why it is not on the sale.
+  if (check == OpenCheck::BoxLeft) prompter_.ShowWarning("Caixa não foi Iniciado! O Item não foi Registrado.");
+  return check == OpenCheck::Open;
+}
+
+CashRegister::OpenCheck CashRegister::CheckOpen() {
   try {
-    if (!LerConfiguracaoCaixa(connection_).controlarCaixa) return true;
+    if (!LerConfiguracaoCaixa(connection_).controlarCaixa) return OpenCheck::Open;
     // The business day is read once: both the finished-day check and the state come from it.
-    if (!verificar_CaixaFechado_DiaAnterior() || !filtrar_caixa() || !verificar_FinalExpediente()) return false;
-    if (const CashMovement* ultimo = UltimoMovimento(); ultimo && ultimo->descricao != kCaixaFechado) return true;
+    if (!verificar_CaixaFechado_DiaAnterior() || !filtrar_caixa() || !verificar_FinalExpediente()) {
+      return OpenCheck::Refused;
+    }
+    if (const CashMovement* ultimo = UltimoMovimento(); ultimo && ultimo->descricao != kCaixaFechado) {
+      return OpenCheck::Open;
+    }
     prompter_.ShowWarning("Caixa ainda não foi Iniciado");
     CashReason tela(connection_, prompter_, CashReasonMode::Abertura);
     try {
       forms_.motivo.Executar(tela);
     } catch (const std::exception&) {
       prompter_.ShowError("Valor Incorreto! Tente Novamente.");
-      return false;
+      return OpenCheck::Refused;
     }
     // A box left without a reason (Esc, an F8 pressed by mistake) opens nothing.
-    if (!tela.Confirmado()) return false;
+    if (!tela.Confirmado()) return OpenCheck::BoxLeft;
     try {
       Gravar(connection_, MovimentoAbertura(operador_.ven_id, util::Now(), tela.Motivo(), tela.ValorInicial()));
     } catch (const std::exception& e) {
       prompter_.ShowError(std::string("Falha ao Iniciar Caixa - ") + e.what());
-      return false;
+      return OpenCheck::Refused;
     }
-    return true;
+    return OpenCheck::Open;
   } catch (const std::exception& e) {
     errorLog_.registrar_erro("PDV", "Falha nas Movimentações do Caixa", e.what());
-    return false;
+    return OpenCheck::Refused;
   }
 }
 

@@ -5,7 +5,8 @@
 // under a supervisor's release with their two-copy slip, reinforcements (F7) and the
 // closing (F9), with the count form first under the closing models that count the drawer
 // and the closing report after it. The question that closes the register proposes No, and
-// a reason box left without a reason opens or closes nothing.
+// a reason box left without a reason opens or closes nothing (before an item, saying that
+// the item was not rung).
 // The register's state is derived from the journal at each command; nothing is cached.
 // Failures are reported through the error routine with each operation's own user text;
 // messages and questions go through the Prompter.
@@ -49,6 +50,10 @@ class CashRegister {
   // "CAIXA FECHADO"). Refused after "FINAL EXPEDIENTE" in the same business day, and when
   // the operator closes a register left open on an earlier day.
   bool verificar_caixa_aberto();
+  // Before the sale screen rings an item: verificar_caixa_aberto, and when the opening box
+  // was left without a reason, a warning that the item was not rung because the register
+  // is not open.
+  bool AllowsItem();
   // Offers to close a register left open before the current business day; false when it
   // closed one (a "FINAL EXPEDIENTE" on that earlier day).
   bool verificar_CaixaFechado_DiaAnterior();
@@ -78,6 +83,8 @@ class CashRegister {
   std::function<void(bool aImprimirDireto, util::DateTime data)> imprimir_FechamentoCaixa;
 
  private:
+  enum class OpenCheck { Open, Refused, BoxLeft };
+  OpenCheck CheckOpen();
   void Movimentar(const char* descricao, const char* titulo);
   const CashMovement* UltimoMovimento() const { return grid_.empty() ? nullptr : &grid_.back(); }
   util::Currency Saldo() const { return grid_.empty() ? util::Currency() : grid_.back().saldoAtual; }

@@ -51,6 +51,20 @@ std::string DescricaoDaVenda(const PaidSaleNote& nota, const db::ResultSet& vend
   return texto;
 }
 
+// The sale's row as the NFC-e reads it: totals, discount and change as posted.
+SaleRecord RegistroDaVenda(int cupId, const db::ResultSet& venda) {
+  SaleRecord registro;
+  registro.cupId = cupId;
+  registro.cupPedido = static_cast<int>(venda(0, "CUP_PEDIDO").AsInteger());
+  registro.venId = static_cast<int>(venda(0, "VEN_ID").AsInteger());
+  registro.status = venda(0, "CUP_STATUS").AsString();
+  registro.dtaEmissao = venda(0, "CUP_DTA_EMISSAO").AsDateTime();
+  registro.totDesconto = venda(0, "CUP_TOT_DESCONTO").AsCurrency();
+  registro.totCupom = venda(0, "CUP_TOT_CUPOM").AsCurrency();
+  registro.totTroco = venda(0, "CUP_TOT_TROCO").AsCurrency();
+  return registro;
+}
+
 }  // namespace
 
 PaidSaleJournal::PaidSaleJournal(const std::string& shopFolder)
@@ -126,15 +140,7 @@ void UnfinishedSales::Oferecer(const PaidSaleNote& nota, const db::ResultSet& ve
     return;
   }
   const bool imprimir = prompter_.Ask("Imprimir Cupom?");
-  NfceSale sale{{}, nota.documento, nota.pagamentos};
-  sale.venda.cupId = nota.cupId;
-  sale.venda.cupPedido = static_cast<int>(venda(0, "CUP_PEDIDO").AsInteger());
-  sale.venda.venId = static_cast<int>(venda(0, "VEN_ID").AsInteger());
-  sale.venda.status = venda(0, "CUP_STATUS").AsString();
-  sale.venda.dtaEmissao = venda(0, "CUP_DTA_EMISSAO").AsDateTime();
-  sale.venda.totDesconto = venda(0, "CUP_TOT_DESCONTO").AsCurrency();
-  sale.venda.totCupom = venda(0, "CUP_TOT_CUPOM").AsCurrency();
-  sale.venda.totTroco = venda(0, "CUP_TOT_TROCO").AsCurrency();
+  const NfceSale sale{RegistroDaVenda(nota.cupId, venda), nota.documento, nota.pagamentos};
   if (AnunciarNFCe(nfce_.emitir_NFCe(imprimir, sale), prompter_, historico)) journal_.Remover(nota.cupId);
 }
 

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/ui/common/whole_items.h"
 #include "util/number_format.h"
 
 namespace {
@@ -140,10 +141,14 @@ void TFrm_Movimento_Caixa::Show() {
     }
     if (atual >= 0 && atual < clbPagamentos->count()) clbPagamentos->setCurrentRow(atual);
   }
-  const int selecionada = lbxPgtos->currentRow();
+  const std::optional<std::size_t> pedida = tela_.TakeSelectRequest();
+  const int selecionada = pedida ? static_cast<int>(*pedida) : lbxPgtos->currentRow();
   lbxPgtos->clear();
   for (const app::DeclaredLine& linha : tela_.lbxPgtos) {
     lbxPgtos->addItem(Q(linha.descricao) + "  " + Amount(linha.valor));
   }
   if (selecionada >= 0 && selecionada < lbxPgtos->count()) lbxPgtos->setCurrentRow(selecionada);
+  // A method's name may take its column's 40 characters; a declared amount follows it.
+  app::WidenToItems(*clbPagamentos);
+  app::WidenToItems(*lbxPgtos);
 }

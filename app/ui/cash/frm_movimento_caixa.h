@@ -2,9 +2,10 @@
 // The count form of the closing ("Movimentos do Caixa"): the movements of the count day and
 // the declarations per payment method; a thin shell over app::CashCount. Ticking a method
 // of the check list declares it (ticked ones in red), a double click or Enter on a declared
-// line changes it, "APAGAR REGISTRO" deletes it, "IMPRESSAO" shows the closing report of the
-// date chosen (Enter on a focused button presses it, as Space does), "ESC" and Esc close
-// the form.
+// line changes it (the line, moved to the end, stays selected), "APAGAR REGISTRO" deletes
+// it, "IMPRESSAO" shows the closing report of the date chosen (Enter on a focused button
+// presses it, as Space does), "ESC" and Esc close the form. Both lists are as wide as their
+// widest line.
 #include <QDateEdit>
 #include <QDialog>
 #include <QListWidget>

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/common/upper_case_edit.h"
+#include "app/ui/common/whole_items.h"
 #include "util/number_format.h"
 
 namespace {
@@ -124,6 +125,7 @@ TFrm_Cad_Pagamentos_PDV::TFrm_Cad_Pagamentos_PDV(app::PaymentScreen& tela, Error
     auto* item = new QListWidgetItem(QString::fromStdString(linha), clbPagamentos);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
   }
+  app::WidenToItems(*clbPagamentos);  // a method's name may take its column's 40 characters
   if (clbPagamentos->count() > 0) clbPagamentos->setCurrentRow(0);
   Show();
 }

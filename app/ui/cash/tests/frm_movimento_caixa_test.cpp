@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QTest>
+#include <initializer_list>
+#include <optional>
+#include <string>
 
 #include "app/core/cash/tests/cash_fixture.h"
 
@@ -27,6 +30,18 @@ class FrmMovimentoCaixaTest : public CashFixture {
         "INSERT INTO mov_caixa (ven_id, mcx_dta_movimento, mcx_descricao, mcx_vlr_entrada, mcx_saldo_atual) "
         "VALUES (1, ?, 'INICIO DIA', 100, 100)",
         {At(14, 8)});
+  }
+
+  // The form shown on its counting tab, cash counted with `counts` (six notes, the coins) and
+  // the first declared line chosen, the focus in the list.
+  void CountCash(TFrm_Movimento_Caixa& form, std::initializer_list<std::optional<std::string>> counts) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.pgcMovimento->setCurrentIndex(1);
+    prompter.inputs = counts;
+    form.clbPagamentos->item(0)->setCheckState(Qt::Checked);
+    form.lbxPgtos->setFocus();
+    form.lbxPgtos->setCurrentRow(0);
   }
 
   app::CashCount tela{connection, operador, prompter, app::CashSettings{true, "MODELO 7"}};
@@ -113,13 +128,7 @@ TEST_F(FrmMovimentoCaixaTest, EnterOrSpaceOnAFocusedButtonPressesIt) {
 // that is no whole number is refused and the line stays as it was.
 TEST_F(FrmMovimentoCaixaTest, EnterOnADeclaredLineCorrectsItsCount) {
   TFrm_Movimento_Caixa form(tela, errorLog);
-  form.show();
-  QApplication::setActiveWindow(&form);
-  form.pgcMovimento->setCurrentIndex(1);
-  prompter.inputs = {"0", "0", "0", "0", "0", "2", "0"};
-  form.clbPagamentos->item(0)->setCheckState(Qt::Checked);
-  form.lbxPgtos->setFocus();
-  form.lbxPgtos->setCurrentRow(0);
+  CountCash(form, {"0", "0", "0", "0", "0", "2", "0"});
   for (int i = 0; i < 5; ++i) QTest::keyClick(form.lbxPgtos, Qt::Key_Down);
   ASSERT_EQ(form.lbxPgtos->currentItem()->text(), "[100,00]  200,00");
 
@@ -140,6 +149,30 @@ TEST_F(FrmMovimentoCaixaTest, EnterOnADeclaredLineCorrectsItsCount) {
   EXPECT_EQ(connection.Execute("SELECT SUM(pgcx_valor) AS total FROM pagamentos_caixa")(0, "TOTAL").AsCurrency(),
             util::Currency::FromInt(300));
   EXPECT_TRUE(form.isVisible());
+}
+
+// The corrected line goes to the end of the list and the selection goes with it: a second
+// Enter by habit corrects that line again, not the one that took its row.
+TEST_F(FrmMovimentoCaixaTest, TheSelectionFollowsTheCorrectedLine) {
+  TFrm_Movimento_Caixa form(tela, errorLog);
+  CountCash(form, {"1", "0", "0", "0", "0", "2", "0"});
+  ASSERT_EQ(form.lbxPgtos->currentItem()->text(), "[2,00]  2,00");
+
+  prompter.answer = true;  // "Deseja Editar o Registro?"
+  prompter.inputs = {"4"};
+  QTest::keyClick(form.lbxPgtos, Qt::Key_Return);
+  ASSERT_EQ(form.lbxPgtos->item(6)->text(), "[2,00]  8,00");
+  EXPECT_EQ(form.lbxPgtos->currentRow(), 6);
+
+  prompter.inputs = {"5"};
+  QTest::keyClick(form.lbxPgtos, Qt::Key_Return);
+  EXPECT_EQ(prompter.inputBoxes.back().prompt, "QUANTIDADE DE CEDULAS [2,00]");
+  EXPECT_EQ(prompter.inputBoxes.back().initial, "4");
+  EXPECT_EQ(form.lbxPgtos->item(6)->text(), "[2,00]  10,00");
+  EXPECT_EQ(form.lbxPgtos->currentRow(), 6);
+  EXPECT_EQ(Texts(form.lbxPgtos), (QStringList{"[5,00]  0,00", "[10,00]  0,00", "[20,00]  0,00", "[50,00]  0,00",
+                                               "[100,00]  200,00", "[MOEDAS]  0,00", "[2,00]  10,00"}));
+  EXPECT_TRUE(prompter.errors.empty());
 }
 
 TEST_F(FrmMovimentoCaixaTest, ARefusedCountLeavesCashUntickedAndItsLinesAsTheyWere) {
