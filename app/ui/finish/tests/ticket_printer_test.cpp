@@ -49,7 +49,6 @@ TEST(TicketPrinter, TheDefaultClientsTicketStopsAtTheBuyersName) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   }
   EXPECT_EQ(text.find("RUA DO COMÉRCIO"), std::string::npos) << text;
-  EXPECT_EQ(pdftest::InfoField(folder.File("ticket.pdf"), "Page size"), "241 x 850 pts");  // 85 x 300 mm
   EXPECT_EQ(pdftest::InfoField(folder.File("ticket.pdf"), "Pages"), "1");
 }
 
@@ -117,16 +116,17 @@ TEST(TicketPrinter, ADescriptionLongerThanItsLineGoesOnToTheNext) {
   }
 }
 
+// Past the longest page (200 inches) the ticket goes on over another page.
 TEST(TicketPrinter, ALongSaleGoesOnOverMorePages) {
   testsupport::TempDir folder;
   app::TicketData ticket = Ticket(true);
   ticket.itens.clear();
-  for (int i = 1; i <= 60; ++i) ticket.itens.push_back({"PRODUTO " + std::to_string(i), "", "1,000", "1,00", "1,00"});
+  for (int i = 1; i <= 600; ++i) ticket.itens.push_back({"PRODUTO " + std::to_string(i), "", "1,000", "1,00", "1,00"});
   const std::string text = Printed(ticket, folder.File("longo.pdf"));
-  for (const char* expected : {"PRODUTO 1\n", "PRODUTO 60\n", "TOTAL:"}) {
+  for (const char* expected : {"PRODUTO 1\n", "PRODUTO 600\n", "TOTAL:"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   }
-  EXPECT_EQ(pdftest::InfoField(folder.File("longo.pdf"), "Pages"), "3");  // 25, 28 and 7 items
+  EXPECT_EQ(pdftest::InfoField(folder.File("longo.pdf"), "Pages"), "2");
 }
 
 TEST(TicketPrinter, AnUnwritableFileIsAFailure) {
