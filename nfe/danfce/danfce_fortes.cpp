@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -54,8 +55,11 @@ void PintarPaginas(QPainter& painter, Device& device, const nfe::ReportLayout& l
   const auto paginas = layout.Pages(AlturaDeCorte(continuo));
   for (std::size_t i = 0; i < paginas.size(); ++i) {
     if (i > 0) {
-      // A page of another length is set before the page starts.
-      if (comprimentos[i] != comprimentos[i - 1]) device.setPageSize(TamanhoDaPagina(larguraMM, comprimentos[i]));
+      // A page of another length is set before the page starts, where the device's engine
+      // takes one: a PDF's, as the print spooler's is; the print preview's keeps the first page's.
+      if (comprimentos[i] != comprimentos[i - 1] &&
+          static_cast<QPaintDevice&>(device).paintEngine()->type() == QPaintEngine::Pdf)
+        device.setPageSize(TamanhoDaPagina(larguraMM, comprimentos[i]));
       device.newPage();
     }
     nfe::PaintReportPage(painter, layout, paginas[i]);

@@ -3,6 +3,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <stdexcept>
 #include <utility>
 
@@ -28,8 +29,10 @@ RollSheet::RollSheet(QPainter& painter, QPagedPaintDevice& device, const std::ve
 double RollSheet::Place(double height) {
   const nfe::RollPages::Placement placement = pages_.Place(height);
   if (device_ && placement.page != page_) {
-    // A page of another length is set before the page starts.
-    if (lengthsMm_->at(placement.page) != lengthsMm_->at(page_)) SetPage(*device_, lengthsMm_->at(placement.page));
+    // A page of another length is set before the page starts, where the device's engine takes
+    // one: a PDF's, as the print spooler's is; the print preview's keeps the first page's.
+    if (lengthsMm_->at(placement.page) != lengthsMm_->at(page_) && device_->paintEngine()->type() == QPaintEngine::Pdf)
+      SetPage(*device_, lengthsMm_->at(placement.page));
     device_->newPage();
     page_ = placement.page;
   }

@@ -12,6 +12,7 @@
 #include "app/core/cash/tests/closing_day.h"
 #include "app/ui/cash/closing_report_printer.h"
 #include "app/ui/cash/withdrawal_slip_printer.h"
+#include "app/ui/finish/tests/sample_ticket.h"
 #include "app/ui/finish/ticket_printer.h"
 #include "app/ui/tests/on_the_roll.h"
 
@@ -23,24 +24,14 @@ using Files = std::vector<std::string>;
 // margin.
 constexpr double kLogoRoomMm = 80 * 25.4 / 96 + 5;
 
-// A ticket of `items` items, with figures as wide as their columns take.
+// A ticket of `items` items, every other one with its own description, with figures as wide
+// as their columns take.
 app::TicketData Ticket(bool consumidor, int items) {
-  app::TicketData ticket;
-  ticket.razaoSocial = "MERCADINHO BOA VISTA";
-  ticket.telefone = "1133334444";
-  ticket.cupPedido = "57";
-  ticket.dtaEmissao = "31/01/2026 10:30:00";
-  ticket.colNome = consumidor ? "CONSUMIDOR" : "JOSÉ DA SILVA";
-  ticket.endereco = "RUA DO COMÉRCIO, 45";
-  ticket.cidade = "SÃO PAULO";
-  ticket.fone = "11955554444";
-  ticket.defaultClient = consumidor;
+  app::TicketData ticket = finishtest::SampleTicket(consumidor);
+  ticket.itens.clear();
   for (int i = 1; i <= items; ++i)
     ticket.itens.push_back({"PRODUTO " + std::to_string(i), i % 2 ? "" : "FATIA", "999,000", "99.999,99", "99.999,99"});
-  ticket.paymentLines = {"PGTO: DINHEIRO - R$: 99.999,99"};
-  ticket.pago = "99.999,99";
-  ticket.troco = "0,00";
-  ticket.total = "99.999,99";
+  ticket.pago = ticket.total = "99.999,99";
   return ticket;
 }
 
