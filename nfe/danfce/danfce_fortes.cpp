@@ -2,17 +2,20 @@
 
 #include <QBuffer>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
 #include <cmath>
+#include <vector>
 
 #include "nfe/danfce/dfe_report_fortes.h"
 #include "nfe/danfce/qt_text_measure.h"
 #include "nfe/danfce/report_painter.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
+#include "nfe/roll_pages.h"
 #include "nfe/sefaz_status.h"
 #include "util/files.h"
 #include "util/plain_text.h"
@@ -21,33 +24,45 @@ namespace {
 
 // Paper height of a report that is not on a continuous form: A4's length.
 constexpr double kAlturaFolhaMM = 297;
-// A continuous form is one page as long as the report, up to the 14,400 points (200 inches)
-// many PDF viewers and printer drivers accept; a longer report goes on in pages that long.
-constexpr double kAlturaMaximaMM = 200 * 25.4;
 
-// The height the report is cut into pages at, in report pixels; 0 for a single page.
-double AlturaDeCorte(const nfe::ReportLayout& layout, bool continuo) {
-  if (!continuo) return kAlturaFolhaMM * nfe::kPixelsPorMilimetro;
-  const double maxima = kAlturaMaximaMM * nfe::kPixelsPorMilimetro;
-  return layout.Height() > maxima ? maxima : 0;
+// The height the report is cut into pages at, in report pixels: A4's length, or on a
+// continuous form the roll's longest page.
+double AlturaDeCorte(bool continuo) {
+  return (continuo ? nfe::kLongestPageMm : kAlturaFolhaMM) * nfe::kPixelsPorMilimetro;
 }
 
-QPageSize TamanhoDaPagina(const nfe::ReportLayout& layout, int larguraMM, bool continuo) {
-  const double corte = AlturaDeCorte(layout, continuo);
-  const double altura = (corte > 0 ? corte : layout.Height()) / nfe::kPixelsPorMilimetro;
-  return QPageSize(QSizeF(larguraMM, altura), QPageSize::Millimeter, QStringLiteral("DANFCe"), QPageSize::ExactMatch);
+// Each page's length in millimetres: A4's, or on a continuous form as the roll has it, the
+// last page only as long as what is left of the report.
+std::vector<double> ComprimentosMM(const nfe::ReportLayout& layout, bool continuo) {
+  const double corte = AlturaDeCorte(continuo);
+  std::vector<double> comprimentos =
+      continuo ? layout.PageLengths(corte) : std::vector<double>(layout.Pages(corte).size(), corte);
+  for (double& comprimento : comprimentos) comprimento /= nfe::kPixelsPorMilimetro;
+  return comprimentos;
 }
 
-// Every page of the report; `escala` device units per report pixel.
+QPageSize TamanhoDaPagina(int larguraMM, double alturaMM) {
+  return QPageSize(QSizeF(larguraMM, alturaMM), QPageSize::Millimeter, QStringLiteral("DANFCe"), QPageSize::ExactMatch);
+}
+
+// Every page of the report, each as long as ComprimentosMM has it; the device's first page
+// is already that long. `escala` device units per report pixel.
 template <class Device>
-void PintarPaginas(QPainter& painter, Device& device, const nfe::ReportLayout& layout, double alturaPagina,
+void PintarPaginas(QPainter& painter, Device& device, const nfe::ReportLayout& layout, int larguraMM, bool continuo,
                    double escala) {
   painter.scale(escala, escala);
-  bool primeira = true;
-  for (const auto& pagina : layout.Pages(alturaPagina)) {
-    if (!primeira) device.newPage();
-    primeira = false;
-    nfe::PaintReportPage(painter, layout, pagina);
+  const std::vector<double> comprimentos = ComprimentosMM(layout, continuo);
+  const auto paginas = layout.Pages(AlturaDeCorte(continuo));
+  for (std::size_t i = 0; i < paginas.size(); ++i) {
+    if (i > 0) {
+      // A page of another length is set before the page starts, where the device's engine
+      // takes one: a PDF's, as the print spooler's is; the print preview's keeps the first page's.
+      if (comprimentos[i] != comprimentos[i - 1] &&
+          static_cast<QPaintDevice&>(device).paintEngine()->type() == QPaintEngine::Pdf)
+        device.setPageSize(TamanhoDaPagina(larguraMM, comprimentos[i]));
+      device.newPage();
+    }
+    nfe::PaintReportPage(painter, layout, paginas[i]);
   }
 }
 
@@ -153,11 +168,12 @@ void TZOViNFeDANFCeFortes::GerarRelatorio(bool Cancelamento, bool Resumido, TZOV
     pdf.setResolution(96);
     pdf.setTitle(QString::fromStdString(titulo));
     pdf.setCreator(QString::fromStdString(Sistema));
-    pdf.setPageSize(TamanhoDaPagina(layout, LarguraPapelMM(LarguraBobina), FormularioContinuo));
+    const int largura = LarguraPapelMM(LarguraBobina);
+    pdf.setPageSize(TamanhoDaPagina(largura, ComprimentosMM(layout, FormularioContinuo).front()));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
     if (!painter.begin(&pdf)) throw EZOViNFeException("Erro ao gerar PDF do DANFCe");
-    PintarPaginas(painter, pdf, layout, AlturaDeCorte(layout, FormularioContinuo), 1.0);
+    PintarPaginas(painter, pdf, layout, largura, FormularioContinuo, 1.0);
     painter.end();
   }
   const std::string bytes = buffer.data().toStdString();
@@ -179,14 +195,15 @@ void TZOViNFeDANFCeFortes::Imprimir(const nfe::ReportLayout& layout, const std::
   printer.setDocName(QString::fromStdString(titulo));
   printer.setFullPage(true);
   printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-  printer.setPageSize(TamanhoDaPagina(layout, LarguraPapelMM(LarguraBobina), FormularioContinuo));
+  const int largura = LarguraPapelMM(LarguraBobina);
+  const bool continuo = FormularioContinuo;
+  printer.setPageSize(TamanhoDaPagina(largura, ComprimentosMM(layout, continuo).front()));
 
-  const double alturaPagina = AlturaDeCorte(layout, FormularioContinuo);
-  const auto pintar = [&layout, alturaPagina](QPrinter& destino) {
+  const auto pintar = [&layout, largura, continuo](QPrinter& destino) {
     QPainter painter;
     if (!painter.begin(&destino))
       throw EZOViNFeException("Não foi possível imprimir o DANFCe em: " + destino.printerName().toStdString());
-    PintarPaginas(painter, destino, layout, alturaPagina, destino.resolution() / 96.0);
+    PintarPaginas(painter, destino, layout, largura, continuo, destino.resolution() / 96.0);
     painter.end();
   };
   if (!MostraPreview && Impressora.empty() && OnPrintDialog && !OnPrintDialog(printer)) return;

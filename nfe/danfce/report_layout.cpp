@@ -88,17 +88,19 @@ const ReportBand* ReportLayout::Find(std::string_view bandName) const {
 
 std::vector<std::vector<PlacedBand>> ReportLayout::Pages(double pageHeight) const {
   std::vector<std::vector<PlacedBand>> pages(1);
-  const double available = pageHeight - marginTop - marginBottom;
-  double top = 0;
+  RollPages paging(pageHeight, marginTop + marginBottom);
   for (const ReportBand& band : bands) {
-    if (pageHeight > 0 && top > 0 && top + band.height > available) {
-      pages.emplace_back();
-      top = 0;
-    }
-    pages.back().push_back({&band, top});
-    top += band.height;
+    const RollPages::Placement placement = paging.Place(band.height);
+    if (placement.page == pages.size()) pages.emplace_back();
+    pages.back().push_back({&band, placement.top});
   }
   return pages;
+}
+
+std::vector<double> ReportLayout::PageLengths(double pageHeight) const {
+  RollPages paging(pageHeight, marginTop + marginBottom);
+  for (const ReportBand& band : bands) paging.Place(band.height);
+  return paging.Lengths();
 }
 
 BandBuilder::BandBuilder(std::string name, const TextMeasure& measure, double left, double width)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imaging/bitmap.h"
+#include "nfe/roll_pages.h"
 
 namespace nfe {
 
@@ -20,9 +21,6 @@ inline constexpr const char* kFamiliaLucidaConsole = "Liberation Mono";
 
 inline constexpr imaging::Color kVermelho = imaging::RgbColor(255, 0, 0);
 inline constexpr imaging::Color kPrata = imaging::RgbColor(192, 192, 192);
-
-// Report pixels per millimetre (96 per inch).
-inline constexpr double kPixelsPorMilimetro = 96.0 / 25.4;
 
 struct ReportFont {
   std::string family = kFamiliaArial;
@@ -109,9 +107,13 @@ struct ReportLayout {
   // Height of every band stacked, with the top and bottom margins.
   double Height() const;
   const ReportBand* Find(std::string_view bandName) const;
-  // The bands page by page for pages `pageHeight` high (margins included); a band that
-  // does not fit below others opens a new page. A height of 0 or less gives one page.
+  // The bands page by page for pages `pageHeight` high (margins included), stacked as
+  // RollPages stacks them: a band that does not fit below others opens a new page. A height
+  // of 0 or less gives one page.
   std::vector<std::vector<PlacedBand>> Pages(double pageHeight) const;
+  // Those pages' lengths on the roll: `pageHeight`, the last only as long as its bands and
+  // the margins.
+  std::vector<double> PageLengths(double pageHeight) const;
 };
 
 // What a text control shows and how.

@@ -20,7 +20,8 @@
 
 namespace app {
 
-// The report's painting (the report layer): both tickets 85 x 320 mm, 2 mm margins.
+// The report's painting (the report layer): both tickets on the receipt roll, 80 mm wide,
+// the text within 7-73 mm, each page as long as its text.
 class ClosingReportPrinter {
  public:
   virtual ~ClosingReportPrinter() = default;

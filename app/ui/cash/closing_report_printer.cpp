@@ -1,37 +1,25 @@
 #include "app/ui/cash/closing_report_printer.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
-#include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
 #include "app/ui/common/default_printer.h"
 #include "app/ui/common/page_preview.h"
+#include "app/ui/common/roll_receipt.h"
+#include "app/ui/common/wrapped_lines.h"
 #include "util/number_format.h"
 
 namespace app {
 
 namespace {
 
-// Report units: 1/96 inch. The page is the roll's width, 80 mm as the DANFCe's roll of 302
-// report pixels; the text keeps 7 mm from either side, within the 73 mm the DANFCe prints
-// to, and 2 mm from the page's head and foot.
-constexpr double kUnidadesPorMm = 96.0 / 25.4;
-constexpr double kLarguraRoloMm = 80;
-constexpr double kMargemLateralMm = 7;
-constexpr double kMargemMm = 2;
-constexpr double kLargura = (kLarguraRoloMm - 2 * kMargemLateralMm) * kUnidadesPorMm;
-// The page is as long as the report, up to the 200 inches (14,400 points) many PDF viewers
-// and printer drivers take; a longer report goes on over pages that long.
-constexpr double kAlturaMaximaMm = 200 * 25.4;
+// Report units: 1/96 inch, across the roll's text (app/ui/common/roll_receipt.h).
+constexpr double kLargura = nfe::kRollTextWidth;
 constexpr double kEspaco = 3;  // between rows
 // Where the tables' columns start, and the right edge. The movements, in 7-pixel rows: date,
 // description, money in, money out, balance.
@@ -58,31 +46,35 @@ struct Celula {
   Qt::Alignment alinhamento = Qt::AlignLeft;
 };
 
-// The report's sheet, written row by row from the top of the page; without a painter, only
-// measured.
+// The report's sheet, written row by row on the roll's sheet.
 class Folha {
  public:
-  Folha(QPainter* painter, double alturaPagina, const std::function<void()>& novaPagina)
-      : painter_(painter), alturaPagina_(alturaPagina), novaPagina_(novaPagina) {}
+  explicit Folha(RollSheet& sheet) : sheet_(sheet) {}
 
-  // One row of cells in `pixels`-high Arial; a text longer than its cell ends in "…".
+  // One row of cells in `pixels`-high Arial; a text longer than its cell goes on over the
+  // next lines of the cell, whole, and the row is as high as its longest cell.
   void Linha(const std::vector<Celula>& celulas, int pixels = 9, bool negrito = false) {
     QFont font("Arial");
     font.setPixelSize(pixels);
     font.setBold(negrito);
-    const double altura = pixels + kEspaco;
-    Reservar(altura);
-    if (painter_) {
-      painter_->setFont(font);
-      const QFontMetricsF metrics(font);
-      for (const Celula& c : celulas) {
-        const double largura = c.fim - c.inicio;
-        const QString texto = metrics.elidedText(Q(c.texto), Qt::ElideRight, largura);
-        painter_->drawText(QRectF(c.inicio, y_, largura, altura), c.alinhamento | Qt::AlignVCenter | Qt::TextSingleLine,
-                           texto);
+    const double alturaLinha = pixels + kEspaco;
+    std::vector<QStringList> linhas;
+    qsizetype maximo = 1;
+    for (const Celula& c : celulas) {
+      linhas.push_back(WrappedLines(Q(c.texto), font, c.fim - c.inicio));
+      maximo = std::max(maximo, linhas.back().size());
+    }
+    const double y = sheet_.Place(maximo * alturaLinha);
+    QPainter* painter = sheet_.Painter();
+    if (!painter) return;
+    painter->setFont(font);
+    for (std::size_t i = 0; i < celulas.size(); ++i) {
+      const Celula& c = celulas[i];
+      for (qsizetype linha = 0; linha < linhas[i].size(); ++linha) {
+        painter->drawText(QRectF(c.inicio, y + linha * alturaLinha, c.fim - c.inicio, alturaLinha),
+                          c.alinhamento | Qt::AlignVCenter | Qt::TextSingleLine, linhas[i][linha]);
       }
     }
-    y_ += altura;
   }
   void Centro(const std::string& texto, int pixels, bool negrito = true) {
     Linha({{texto, 0, kLargura, Qt::AlignHCenter}}, pixels, negrito);
@@ -97,25 +89,12 @@ class Folha {
     Linha({{titulo, 0, kLargura}}, 10, true);
   }
   void Traco() {
-    Reservar(kEspaco * 2);
-    if (painter_) painter_->drawLine(QPointF(0, y_ + kEspaco), QPointF(kLargura, y_ + kEspaco));
-    y_ += kEspaco * 2;
+    const double y = sheet_.Place(kEspaco * 2);
+    if (sheet_.Painter()) sheet_.Painter()->drawLine(QPointF(0, y + kEspaco), QPointF(kLargura, y + kEspaco));
   }
-  // How far down this page the rows reach.
-  double Altura() const { return y_; }
 
  private:
-  void Reservar(double altura) {
-    if (y_ > 0 && y_ + altura > alturaPagina_) {
-      novaPagina_();
-      y_ = 0;
-    }
-  }
-
-  QPainter* painter_;
-  double alturaPagina_;
-  const std::function<void()>& novaPagina_;
-  double y_ = 0;
+  RollSheet& sheet_;
 };
 
 // A footer line: its caption, the label it prints and whether it stands out.
@@ -236,23 +215,6 @@ QString NomeDocumento(const ClosingReport& report) {
   return "Fechamento do Caixa " + Q(report.vDataParam.Format("dd-mm-yyyy"));
 }
 
-// Paints on `device`; false when the device cannot be painted on. Its page is as long as the
-// report (Preparar): the rows go on to a new page only past its foot, taking a millimetre
-// of its margin for the device's rounding of the page to whole points and pixels.
-bool Pintar(QPagedPaintDevice& device, const ClosingReport& report, ClosingTicket ticket) {
-  QPainter painter;
-  if (!painter.begin(&device)) return false;
-  const double escala = device.logicalDpiY() / 96.0;
-  painter.scale(escala, escala);
-  PaintClosingReport(painter, report, ticket, device.height() / escala + kUnidadesPorMm,
-                     [&device] { device.newPage(); });
-  return painter.end();
-}
-
-void PintarOuFalhar(QPagedPaintDevice& device, const ClosingReport& report, ClosingTicket ticket) {
-  if (!Pintar(device, report, ticket)) throw std::runtime_error("Falha ao iniciar a impressão do fechamento do caixa");
-}
-
 // Every row of `ticket` on the sheet.
 void Escrever(Folha& folha, const ClosingReport& report, ClosingTicket ticket) {
   Cabecalho(folha, report);
@@ -266,45 +228,31 @@ void Escrever(Folha& folha, const ClosingReport& report, ClosingTicket ticket) {
   folha.Centro(report.rllFiscal, 9, false);
 }
 
-// How far down the report reaches on a page that does not end, in report units.
-double Altura(const ClosingReport& report, ClosingTicket ticket) {
-  const std::function<void()> semPagina;
-  Folha folha(nullptr, std::numeric_limits<double>::infinity(), semPagina);
-  Escrever(folha, report, ticket);
-  return folha.Altura();
+// The report's `ticket` on the roll.
+RollReceipt Recibo(const ClosingReport& report, ClosingTicket ticket) {
+  return RollReceipt([&report, ticket](RollSheet& sheet) {
+    Folha folha(sheet);
+    Escrever(folha, report, ticket);
+  });
 }
 
-// The roll's page for `ticket`: as long as the report with its margins, in whole millimetres,
-// up to the longest page.
-void Preparar(QPagedPaintDevice& device, const ClosingReport& report, ClosingTicket ticket) {
-  const double altura = std::min(std::ceil(Altura(report, ticket) / kUnidadesPorMm + 2 * kMargemMm), kAlturaMaximaMm);
-  device.setPageSize(QPageSize(QSizeF(kLarguraRoloMm, altura), QPageSize::Millimeter,
-                               QString("Fechamento %1 x %2 mm").arg(kLarguraRoloMm).arg(altura),
-                               QPageSize::ExactMatch));
-  device.setPageMargins(QMarginsF(kMargemLateralMm, kMargemMm, kMargemLateralMm, kMargemMm), QPageLayout::Millimeter);
-}
+constexpr const char* kFalha = "Falha ao iniciar a impressão do fechamento do caixa";
 
 }  // namespace
 
-void PaintClosingReport(QPainter& painter, const ClosingReport& report, ClosingTicket ticket, double pageHeight,
-                        const std::function<void()>& newPage) {
-  Folha folha(&painter, pageHeight, newPage);
-  Escrever(folha, report, ticket);
-}
-
 void QtClosingReportPrinter::Imprimir(const ClosingReport& report, ClosingTicket ticket) {
   const std::unique_ptr<QPrinter> printer = ImpressoraPadrao(Titulo(report));
-  Preparar(*printer, report, ticket);
-  PintarOuFalhar(*printer, report, ticket);
+  Recibo(report, ticket).Print(*printer, kFalha);
 }
 
 void QtClosingReportPrinter::Visualizar(const ClosingReport& report) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(NomeDocumento(report));
-  Preparar(printer, report, ClosingTicket::Auditado);
+  const RollReceipt recibo = Recibo(report, ClosingTicket::Auditado);
+  recibo.Prepare(printer);
   // Over the count form when it asks for the preview, otherwise over the sale screen.
   QWidget* sobre = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent_.Window();
-  const auto pintar = [&report](QPrinter& destino) { Pintar(destino, report, ClosingTicket::Auditado); };
+  const auto pintar = [&recibo](QPrinter& destino) { recibo.Paint(destino); };
   ShowPagePreview(printer, sobre, pintar, Titulo(report));
 }
 
@@ -312,8 +260,7 @@ void QtClosingReportPrinter::SalvarPdf(const ClosingReport& report, const std::s
   QPdfWriter writer(Q(arquivo));
   writer.setResolution(300);
   writer.setTitle(Titulo(report));
-  Preparar(writer, report, ClosingTicket::Auditado);
-  PintarOuFalhar(writer, report, ClosingTicket::Auditado);
+  Recibo(report, ClosingTicket::Auditado).Print(writer, kFalha);
 }
 
 }  // namespace app

@@ -1,46 +1,54 @@
 #include "app/ui/cash/withdrawal_slip_printer.h"
 
-#include <QPageSize>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
-#include <stdexcept>
 
 #include "app/ui/common/default_printer.h"
+#include "app/ui/common/roll_receipt.h"
+#include "app/ui/common/wrapped_lines.h"
 #include "util/files.h"
 
 namespace app {
 
 namespace {
 
-// Report units: 1/96 inch. The printable width is 85 mm less both margins.
-constexpr double kWidth = 81 * 96.0 / 25.4;
+// Report units: 1/96 inch, across the roll's text (app/ui/common/roll_receipt.h).
+constexpr double kWidth = nfe::kRollTextWidth;
 constexpr double kLine = 22;       // one line of Arial 13 px with its spacing
 constexpr double kLabel = 90;      // the labels' column
 constexpr double kSignature = 40;  // the room above a signature line
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-void PaintSlip(QPainter& painter, const WithdrawalSlip& slip) {
+// The slip as one block: its height is measured first, then it is painted when the sheet
+// has a painter.
+void Write(RollSheet& sheet, const WithdrawalSlip& slip) {
   QFont font("Arial");
   font.setPixelSize(13);
-  painter.setFont(font);
-  double y = 0;
-  const auto text = [&](double x, double width, const std::string& value, int flags = Qt::AlignLeft) {
-    painter.drawText(QRectF(x, y, width, kLine), flags | Qt::AlignVCenter | Qt::TextSingleLine, Q(value));
+  const QStringList motivo = WrappedLines(Q(slip.rlmObs), font, kWidth - kLabel);
+  const double motivoHeight = std::max(kLine, motivo.size() * QFontMetricsF(font).lineSpacing() + 6);
+  const double top = sheet.Place(kLine * 5 + 2 * (kSignature + kLine / 2) + motivoHeight);
+  QPainter* painter = sheet.Painter();
+  if (!painter) return;
+  painter->setFont(font);
+  double y = top;
+  const auto text = [&](double x, double width, const QString& value, int flags = Qt::AlignLeft) {
+    painter->drawText(QRectF(x, y, width, kLine), flags | Qt::AlignVCenter | Qt::TextSingleLine, value);
   };
   const auto field = [&](const char* label, const std::string& value) {
     text(0, kLabel, label);
-    text(kLabel, kWidth - kLabel, value);
+    text(kLabel, kWidth - kLabel, Q(value));
     y += kLine;
   };
   const auto signature = [&] {
     y += kSignature;
-    painter.drawLine(QPointF(0, y), QPointF(kWidth, y));
+    painter->drawLine(QPointF(0, y), QPointF(kWidth, y));
     y += kLine / 2;
   };
-  text(0, kWidth, slip.rllHorario, Qt::AlignHCenter);
+  text(0, kWidth, Q(slip.rllHorario), Qt::AlignHCenter);
   y += kLine * 2;
   field("Solicitante:", slip.rllSolicitante);
   signature();
@@ -48,37 +56,30 @@ void PaintSlip(QPainter& painter, const WithdrawalSlip& slip) {
   signature();
   field("Valor:", slip.rllValor);
   text(0, kLabel, "Motivo:");
-  QRectF used;
-  painter.drawText(QRectF(kLabel, y + 3, kWidth - kLabel, 1000), Qt::AlignLeft | Qt::TextWordWrap, Q(slip.rlmObs),
-                   &used);
-  y += std::max(kLine, used.height() + 6);
-  painter.drawLine(QPointF(0, y), QPointF(kWidth, y));
+  const double lineSpacing = QFontMetricsF(font).lineSpacing();
+  for (qsizetype i = 0; i < motivo.size(); ++i) {
+    painter->drawText(QRectF(kLabel, y + 3 + i * lineSpacing, kWidth - kLabel, lineSpacing),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, motivo[i]);
+  }
+  y += motivoHeight;
+  painter->drawLine(QPointF(0, y), QPointF(kWidth, y));
 }
 
-void Paint(QPagedPaintDevice& device, const WithdrawalSlip& slip) {
-  const QMarginsF margins(2, 2, 2, 2);
-  device.setPageSize(QPageSize(QSizeF(85, 320), QPageSize::Millimeter, "Sangria 85 x 320 mm"));
-  device.setPageMargins(margins, QPageLayout::Millimeter);
-  QPainter painter;
-  if (!painter.begin(&device)) throw std::runtime_error("Falha ao iniciar a impressão da sangria");
-  const double scale = device.logicalDpiY() / 96.0;
-  painter.scale(scale, scale);
-  PaintSlip(painter, slip);
-  painter.end();
-}
+constexpr const char* kFailure = "Falha ao iniciar a impressão da sangria";
 
 }  // namespace
 
 void QtWithdrawalSlipPrinter::Imprimir(const WithdrawalSlip& slip) {
   ++jobs_;
+  const RollReceipt receipt([&slip](RollSheet& sheet) { Write(sheet, slip); });
   if (!pdfFolder_.empty()) {
     QPdfWriter writer(Q(util::JoinPath(pdfFolder_, "SANGRIA-" + std::to_string(jobs_) + ".pdf")));
     writer.setResolution(300);
     writer.setTitle("Sangria");
-    Paint(writer, slip);
+    receipt.Print(writer, kFailure);
     return;
   }
-  Paint(*ImpressoraPadrao("Sangria"), slip);
+  receipt.Print(*ImpressoraPadrao("Sangria"), kFailure);
 }
 
 }  // namespace app

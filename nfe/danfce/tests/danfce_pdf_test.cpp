@@ -106,7 +106,7 @@ TEST_F(DanfcePdfTest, AuthorisedSaleReceipt) {
 
 // A description cannot reorder its line: a right-to-left override is not printed. A
 // receipt longer than 14,400 points (what many viewers accept for a page) goes on in pages
-// of at most that length, every item printed.
+// that long, every item printed, the last page only as long as what is left of it.
 TEST_F(DanfcePdfTest, ADescriptionCannotReorderItsLineAndALongReceiptIsCutIntoPages) {
   NotaFiscal& nota = NovaNFCe(true);
   const pcn::TDetCollectionItem modelo = nota.NFe.Det[1];
@@ -130,6 +130,12 @@ TEST_F(DanfcePdfTest, ADescriptionCannotReorderItsLineAndALongReceiptIsCutIntoPa
   const nfe_test::TamanhoDaPagina pagina = nfe_test::PaginaDoPdf(arquivo);
   EXPECT_GT(pagina.paginas, 1);
   EXPECT_LE(pagina.altura, 14400.5);
+  const std::vector<nfe_test::AlturaDaPagina> alturas = nfe_test::AlturasDasPaginas(arquivo);
+  ASSERT_EQ(alturas.size(), static_cast<std::size_t>(pagina.paginas));
+  for (std::size_t i = 0; i + 1 < alturas.size(); ++i) EXPECT_NEAR(alturas[i].pagina, 14400, 0.5) << "page " << i + 1;
+  // Below the last line, the bottom margin (8 mm) and no more than 5 mm besides.
+  EXPECT_LT(alturas.back().pagina - alturas.back().texto, 13 / 25.4 * 72)
+      << "a last page " << alturas.back().pagina << " pt long, its text ending at " << alturas.back().texto;
 }
 
 TEST_F(DanfcePdfTest, ContingencyReceiptWithTheQrCodeBelow) {

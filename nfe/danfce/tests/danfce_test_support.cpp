@@ -61,6 +61,29 @@ TamanhoDaPagina PaginaDoPdf(const std::string& arquivo) {
   return pagina;
 }
 
+std::vector<AlturaDaPagina> AlturasDasPaginas(const std::string& arquivo) {
+  const std::string html = Rodar("pdftotext -bbox '" + arquivo + "' -");
+  // The number in the attribute `nome` of the tag that starts at `tag`.
+  const auto atributo = [&html](std::size_t tag, const std::string& nome) {
+    double valor = 0;
+    const std::size_t em = html.find(nome + "=\"", tag);
+    if (em != std::string::npos) {
+      const std::size_t inicio = em + nome.size() + 2;
+      util::TryParseDouble(html.substr(inicio, html.find('"', inicio) - inicio), valor);
+    }
+    return valor;
+  };
+  std::vector<AlturaDaPagina> paginas;
+  for (std::size_t em = html.find('<'); em != std::string::npos; em = html.find('<', em + 1)) {
+    if (html.compare(em, 6, "<page ") == 0) {
+      paginas.push_back({atributo(em, "height"), 0});
+    } else if (html.compare(em, 6, "<word ") == 0 && !paginas.empty()) {
+      paginas.back().texto = std::max(paginas.back().texto, atributo(em, "yMax"));
+    }
+  }
+  return paginas;
+}
+
 std::vector<std::string> FontesDoPdf(const std::string& arquivo) {
   // "ABCDEF+LiberationSans-Bold   CID TrueType   Identity-H   yes yes yes   12  0": the name,
   // then, three fields from the end, the emb column.

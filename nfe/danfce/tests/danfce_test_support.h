@@ -38,6 +38,13 @@ struct TamanhoDaPagina {
   int paginas = 0;
 };
 TamanhoDaPagina PaginaDoPdf(const std::string& arquivo);
+// Each page's height in points and how far down its text reaches, as pdftotext -bbox reads
+// them.
+struct AlturaDaPagina {
+  double pagina = 0;
+  double texto = 0;
+};
+std::vector<AlturaDaPagina> AlturasDasPaginas(const std::string& arquivo);
 // What zbarimg decodes (--raw) from the PDF's first page rendered at 300 dpi by pdftoppm.
 std::string QRCodeDoPdf(const std::string& arquivo);
 // The faces of the fonts in the PDF as pdffonts lists them, without the subset prefix,

@@ -227,6 +227,9 @@ TEST(ReportLayoutTest, BandsThatDoNotFitBelowOthersOpenANewPage) {
   EXPECT_EQ(topos(0), (std::vector<std::vector<double>>{{0, 100, 200, 300}})) << "continuous";
   // 230 px between the margins: a band taller than a page gets one of its own.
   EXPECT_EQ(topos(250), (std::vector<std::vector<double>>{{0, 100}, {0}, {0}}));
+  // Each page as long as the pages, the last only as long as its bands and the margins.
+  EXPECT_EQ(layout.PageLengths(250), (std::vector<double>{250, 250, 320}));
+  EXPECT_EQ(layout.PageLengths(0), (std::vector<double>{620}));
 }
 
 TEST(QtTextMeasureTest, ReportFontsResolveToTheInstalledMetricTwins) {

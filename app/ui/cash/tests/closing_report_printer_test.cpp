@@ -17,13 +17,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/core/cash/closing_report_command.h"
 #include "app/core/cash/tests/closing_day.h"
+#include "app/ui/tests/on_the_roll.h"
 #include "app/ui/tests/pdf_text.h"
 #include "app/ui/tests/preview_print_to_file.h"
 #include "app/ui/tests/when_modal.h"
@@ -38,32 +37,6 @@ namespace {
 using Strings = std::vector<std::string>;
 
 constexpr int kPrintWaitMs = 20000;
-constexpr double kPointsPerMm = 72 / 25.4;
-
-// Whether `pdf` is one page on the roll as the DANFCe is: 80 mm wide, every word within 7 mm
-// of either side, and the page as long as its text (no more than 5 mm above and below it).
-::testing::AssertionResult OnTheRoll(const std::string& pdf) {
-  constexpr double kTolerance = 0.5;
-  const std::vector<pdftest::Page> pages = pdftest::Pages(pdf);
-  if (pages.size() != 1) return ::testing::AssertionFailure() << pages.size() << " pages";
-  const pdftest::Page& page = pages[0];
-  if (std::abs(page.width - 80 * kPointsPerMm) > kTolerance)
-    return ::testing::AssertionFailure() << "a page " << page.width / kPointsPerMm << " mm wide";
-  if (page.words.empty()) return ::testing::AssertionFailure() << "no text";
-  double top = page.height;
-  double bottom = 0;
-  for (const pdftest::Word& word : page.words) {
-    if (word.xMin < 7 * kPointsPerMm - kTolerance || word.xMax > 73 * kPointsPerMm + kTolerance)
-      return ::testing::AssertionFailure() << "\"" << word.text << "\" from " << word.xMin / kPointsPerMm << " to "
-                                           << word.xMax / kPointsPerMm << " mm";
-    top = std::min(top, word.yMin);
-    bottom = std::max(bottom, word.yMax);
-  }
-  if (top > 5 * kPointsPerMm || page.height - bottom > 5 * kPointsPerMm)
-    return ::testing::AssertionFailure() << "a page " << page.height / kPointsPerMm << " mm long, its text from "
-                                         << top / kPointsPerMm << " to " << bottom / kPointsPerMm << " mm";
-  return ::testing::AssertionSuccess();
-}
 
 // Whether `text` holds every one of `expected` in this order; names the first one missing.
 ::testing::AssertionResult InOrder(const std::string& text, const Strings& expected) {
@@ -156,12 +129,12 @@ TEST_F(ClosingReportPrinterTest, TheAuditedTicketAsPdfHasEveryListAndFigureInOrd
 TEST_F(ClosingReportPrinterTest, TheReportIsOnTheRollsWidthAndAsLongAsItsText) {
   const std::string shortDay = shop.File("curto.pdf");
   printer.SalvarPdf(Report("MODELO 7"), shortDay);
-  EXPECT_TRUE(OnTheRoll(shortDay)) << "the short day";
+  EXPECT_TRUE(pdftest::OnTheRoll(shortDay)) << "the short day";
 
   for (int minute = 0; minute < 150; ++minute) Movement(At(14, 11, minute % 60, minute / 60), "SUPRIMENTO", "1");
   const std::string longDay = shop.File("longo.pdf");
   printer.SalvarPdf(Report("MODELO 8"), longDay);
-  EXPECT_TRUE(OnTheRoll(longDay)) << "the long day";
+  EXPECT_TRUE(pdftest::OnTheRoll(longDay)) << "the long day";
   EXPECT_TRUE(InOrder(pdftest::Text(longDay), {"Movimento do Caixa", "TOT ITENS RETIRADOS:", "CF: 120,00"}));
 }
 
@@ -176,6 +149,44 @@ TEST_F(ClosingReportPrinterTest, ADayLongerThanTheLongestPageGoesOnOverMorePages
   EXPECT_EQ(pdftest::InfoField(file, "Page size"), "227 x 14400 pts");
   const std::string last = pdftest::Run("pdftotext -f 2 -l 2 -layout '" + file + "' - 2>/dev/null");
   EXPECT_TRUE(InOrder(last, {"CAFE ESPECIAL", "Itens Retirados", "TOT ITENS RETIRADOS:", "CF: 120,00"}));
+}
+
+// The words of `pdf` in reading order, one blank apart, without the figures: a name wrapped
+// in its cell reads whole even where the figures of its row stand between its lines.
+std::string WordsWithoutFigures(const std::string& pdf) {
+  std::string words;
+  for (const pdftest::Page& page : pdftest::Pages(pdf)) {
+    for (const pdftest::Word& word : page.words) {
+      if (word.text.find_first_not_of("0123456789.,") == std::string::npos) continue;
+      words += (words.empty() ? "" : " ") + word.text;
+    }
+  }
+  return words;
+}
+
+// A name longer than its cell prints whole over the cell's next lines: a payment method's 40
+// characters in the conference, and two products with a long common start in the items with
+// a discount and in the removed items.
+TEST_F(ClosingReportPrinterTest, ANameLongerThanItsCellPrintsWholeOverItsNextLines) {
+  const std::string kMetodo = "CARTAO ALIMENTACAO CONVENIO EMPRESA PLUS";
+  const std::string kMorango = "BISCOITO RECHEADO SABOR CHOCOLATE COM COBERTURA DE MORANGO PACOTE 140G";
+  const std::string kBaunilha = "BISCOITO RECHEADO SABOR CHOCOLATE COM COBERTURA DE BAUNILHA PACOTE 140G";
+  ASSERT_EQ(kMetodo.size(), 40u);
+  app::ClosingReport report = Report("MODELO 7");
+  report.qSistManu.push_back({kMetodo, Money("10"), Money("10")});
+  for (const std::string& produto : {kMorango, kBaunilha}) {
+    report.qItemDesc.push_back(report.qItemDesc.at(0));
+    report.qItemDesc.back().proDescricao = produto;
+    report.qItemCancelado.push_back(report.qItemCancelado.at(0));
+    report.qItemCancelado.back().proDescricao = produto;
+  }
+  const std::string file = shop.File("fechamento.pdf");
+  printer.SalvarPdf(report, file);
+  const std::string words = WordsWithoutFigures(file);
+  EXPECT_TRUE(InOrder(words, {"Itens com Desconto", kMorango, kBaunilha, "Itens Retirados", kMorango, kBaunilha,
+                              "Conferência", kMetodo}));
+  EXPECT_EQ(words.find("…"), std::string::npos) << words;
+  EXPECT_TRUE(pdftest::OnTheRoll(file));
 }
 
 TEST_F(ClosingReportPrinterTest, APdfThatCannotBeWrittenIsAFailure) {
@@ -228,7 +239,7 @@ TEST_F(ClosingReportPrinterTest, PrintedFromThePreviewByEnterTheReportKeepsTheRo
   printer.Visualizar(Report("MODELO 7"));
   ASSERT_TRUE(printed);
   EXPECT_TRUE(InOrder(pdftest::Text(pdf), {"Movimento do Caixa", "TOTAL AUDITADO:", "CF: 120,00"}));
-  EXPECT_TRUE(OnTheRoll(pdf));
+  EXPECT_TRUE(pdftest::OnTheRoll(pdf));
   const std::string saved = shop.File("salvo.pdf");
   printer.SalvarPdf(Report("MODELO 7"), saved);
   EXPECT_EQ(pdftest::InfoField(pdf, "Page size"), pdftest::InfoField(saved, "Page size"));
@@ -338,7 +349,7 @@ TEST_F(ClosingReportRunTest, AnyOtherModelPrintsThePlainTicketDirectly) {
                                       "320,00",
                                       "CF: 120,00",
                                       "SF: 140,00"}));
-  EXPECT_TRUE(OnTheRoll(shop.File("impresso.pdf")));
+  EXPECT_TRUE(pdftest::OnTheRoll(shop.File("impresso.pdf")));
   EXPECT_FALSE(util::DirectoryExists(shop.File("ArquivosEmail")));
   EXPECT_TRUE(prompter.errors.empty());
 }

@@ -26,7 +26,6 @@ TEST(WithdrawalSlipPrinter, EachJobIsOneSlipPageWithEveryField) {
       EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
     EXPECT_LT(text.find("CAIXA1"), text.find("SUPERVISOR"));
-    EXPECT_EQ(pdftest::InfoField(folder.File(file), "Page size"), "241 x 907 pts");  // 85 x 320 mm
     EXPECT_EQ(pdftest::InfoField(folder.File(file), "Pages"), "1");
   }
   EXPECT_FALSE(util::FileExists(folder.File("SANGRIA-3.pdf")));

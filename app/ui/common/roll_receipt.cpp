@@ -1,0 +1,71 @@
+#include "app/ui/common/roll_receipt.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPaintEngine>
+#include <stdexcept>
+#include <utility>
+
+namespace app {
+
+namespace {
+
+void SetPage(QPagedPaintDevice& device, double lengthMm) {
+  device.setPageSize(QPageSize(QSizeF(nfe::kRollWidthMm, lengthMm), QPageSize::Millimeter,
+                               QString("Rolo %1 x %2 mm").arg(nfe::kRollWidthMm).arg(lengthMm), QPageSize::ExactMatch));
+}
+
+}  // namespace
+
+RollSheet::RollSheet() : pages_(nfe::RollPages::Roll(2 * nfe::kRollMarginMm * nfe::kPixelsPorMilimetro)) {}
+
+RollSheet::RollSheet(QPainter& painter, QPagedPaintDevice& device, const std::vector<double>& lengthsMm) : RollSheet() {
+  painter_ = &painter;
+  device_ = &device;
+  lengthsMm_ = &lengthsMm;
+}
+
+double RollSheet::Place(double height) {
+  const nfe::RollPages::Placement placement = pages_.Place(height);
+  if (device_ && placement.page != page_) {
+    // A page of another length is set before the page starts, where the device's engine takes
+    // one: a PDF's, as the print spooler's is; the print preview's keeps the first page's.
+    if (lengthsMm_->at(placement.page) != lengthsMm_->at(page_) && device_->paintEngine()->type() == QPaintEngine::Pdf)
+      SetPage(*device_, lengthsMm_->at(placement.page));
+    device_->newPage();
+    page_ = placement.page;
+  }
+  return placement.top;
+}
+
+RollReceipt::RollReceipt(RollWriter write) : write_(std::move(write)) {
+  RollSheet sheet;
+  write_(sheet);
+  lengthsMm_ = sheet.Pages().Lengths();
+  for (double& length : lengthsMm_) length /= nfe::kPixelsPorMilimetro;
+}
+
+void RollReceipt::Prepare(QPagedPaintDevice& device) const {
+  SetPage(device, lengthsMm_.front());
+  device.setPageMargins(
+      QMarginsF(nfe::kRollSideMarginMm, nfe::kRollMarginMm, nfe::kRollSideMarginMm, nfe::kRollMarginMm),
+      QPageLayout::Millimeter);
+}
+
+bool RollReceipt::Paint(QPagedPaintDevice& device) const {
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  const double scale = device.logicalDpiY() / 96.0;
+  painter.scale(scale, scale);
+  RollSheet sheet(painter, device, lengthsMm_);
+  write_(sheet);
+  return painter.end();
+}
+
+void RollReceipt::Print(QPagedPaintDevice& device, const std::string& failure) const {
+  Prepare(device);
+  if (!Paint(device)) throw std::runtime_error(failure);
+}
+
+}  // namespace app
