@@ -100,16 +100,7 @@ void BM_LoadFromFileNFCe20(benchmark::State& state) {
   NotaFiscal& nota = notas.Items(0);
   nota.NFe = NFCeComItens(20);
   nota.Assinar();
-  pcn::TProcNFe& protocolo = nota.NFe.procNFe;
-  protocolo.tpAmb = pcn::TpcnTipoAmbiente::taHomologacao;
-  protocolo.verAplic = "SP_NFCE_PL_009_V400";
-  protocolo.chNFe = nota.NumID();
-  protocolo.dhRecbto = util::DateTime::Encode(2026, 3, 10, 14, 30, 20);
-  protocolo.nProt = "135260000000001";
-  protocolo.digVal = nota.NFe.signature.DigestValue;
-  protocolo.cStat = 100;
-  protocolo.xMotivo = "Autorizado o uso da NF-e";
-  protocolo.Versao = "4.00";
+  nfe_test::Autorizar(nota);
   const std::string arquivo = lista.pasta.File("nfce-autorizada.xml");
   util::WriteFileAtomic(arquivo, nota.GerarXML());
   for (auto _ : state) {

@@ -8,6 +8,7 @@
 
 #include "compactacao_teste.h"
 #include "dfe/base/byte_encoding.h"
+#include "dfe/base/dfe_exception.h"
 #include "mensagens_teste.h"
 #include "nfe/dist_dfe_int.h"
 #include "nfe/doc_zip_content.h"
@@ -16,7 +17,6 @@
 #include "testsupport/sample_nfce.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/thrown_message.h"
-#include "dfe/base/dfe_exception.h"
 #include "util/files.h"
 #include "util/strings.h"
 #include "util/xml_text.h"
@@ -400,7 +400,8 @@ TEST(RetDistDFeIntTest, AStoredAnswerIsReadFromWhatLibxml2Parsed) {
     std::string motivo;  // in the message
   };
   const Recusado recusados[] = {
-      {"an answer without its namespace", util::ReplaceAll(resposta, "xmlns=\"http://www.portalfiscal.inf.br/nfe\"", ""),
+      {"an answer without its namespace",
+       util::ReplaceAll(resposta, "xmlns=\"http://www.portalfiscal.inf.br/nfe\"", ""),
        "fora do namespace da NF-e: retDistDFeInt"},
       {"a status of another namespace", util::ReplaceAll(resposta, "<cStat>", "<cStat xmlns=\"urn:x\">"),
        "fora do namespace da NF-e: cStat"},

@@ -242,16 +242,7 @@ TEST_F(NotasFiscaisTest, ValidationMessages) {
 TEST_F(NotasFiscaisTest, StoredAuthorisedDocumentLoadsBack) {
   NotaFiscal& nota = NovaNFCe();
   nota.Assinar();
-  pcn::TProcNFe& protocolo = nota.NFe.procNFe;
-  protocolo.tpAmb = pcn::TpcnTipoAmbiente::taHomologacao;
-  protocolo.verAplic = "SP_NFCE_PL_009_V400";
-  protocolo.chNFe = nota.NumID();
-  protocolo.dhRecbto = util::DateTime::Encode(2026, 3, 10, 14, 30, 20);
-  protocolo.nProt = "135260000000001";
-  protocolo.digVal = nota.NFe.signature.DigestValue;
-  protocolo.cStat = 100;
-  protocolo.xMotivo = "Autorizado o uso da NF-e";
-  protocolo.Versao = "4.00";
+  nfe_test::Autorizar(nota);
   nota.GerarXML();
   ASSERT_TRUE(nota.XMLOriginal().find("<nfeProc") != std::string::npos);
   ASSERT_TRUE(nota.GravarXML());
