@@ -72,7 +72,8 @@ bool Blank(std::string_view text) {
 // of each element on the way.
 class AnswerWriter {
  public:
-  explicit AnswerWriter(const AnswerNamespace& answerNamespace) : answerNamespace_(answerNamespace) {}
+  AnswerWriter(const AnswerNamespace& answerNamespace, std::string_view what)
+      : answerNamespace_(answerNamespace), what_(what) {}
 
   std::string Write(const xmlNode* answer) {
     Element(answer, {}, false);
@@ -118,10 +119,11 @@ class AnswerWriter {
 
   [[noreturn]] void RefuseElement(const xmlNode* node) const {
     const std::string name = QualifiedName(node);
-    Refuse((name.find(':') == std::string::npos
-                ? " com elemento fora do namespace da " + std::string(answerNamespace_.name) + ": "
-                : std::string(" com prefixo de namespace não permitido: ")) +
-           util::AnswerExcerpt(name));
+    throw EZOViDFeException(std::string(what_) +
+                            (name.find(':') == std::string::npos
+                                 ? " com elemento fora do namespace da " + std::string(answerNamespace_.name) + ": "
+                                 : std::string(" com prefixo de namespace não permitido: ")) +
+                            util::AnswerExcerpt(name));
   }
 
   void Declare(std::vector<std::string_view>& prefixes, std::string_view prefix, std::string_view uri) {
@@ -142,6 +144,7 @@ class AnswerWriter {
   }
 
   const AnswerNamespace& answerNamespace_;
+  std::string_view what_;  // names the text in a refusal
   std::string text_;
 };
 
@@ -157,7 +160,7 @@ std::string AnswerInResult(const xmlNode* result, const AnswerNamespace& answerN
     return carried.empty() ? std::string() : DocumentAnswer(carried, answerNamespace);
   }
   if (!Blank(text)) Refuse(" com texto ao lado da resposta em <" + util::AnswerExcerpt(name) + ">");
-  return AnswerWriter(answerNamespace).Write(answers.front());
+  return AnswerWriter(answerNamespace, kWhat).Write(answers.front());
 }
 
 }  // namespace
@@ -190,7 +193,11 @@ std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::str
 
 std::string DocumentAnswer(std::string_view text, const AnswerNamespace& answerNamespace) {
   const DocumentoXml document = ParseWellFormedXml(text, kWhat);
-  return AnswerWriter(answerNamespace).Write(xmlDocGetRootElement(document.get()));
+  return AnswerWriter(answerNamespace, kWhat).Write(xmlDocGetRootElement(document.get()));
+}
+
+std::string ElementFromTree(const xmlNode* element, const AnswerNamespace& answerNamespace, std::string_view what) {
+  return AnswerWriter(answerNamespace, what).Write(element);
 }
 
 }  // namespace dfe

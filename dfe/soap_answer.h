@@ -10,6 +10,8 @@
 // namespace declaration of an element stays on it, so what is stored of the answer (a
 // protocol, an event) keeps its canonical form; texts and attributes are escaped as the
 // layout's writers escape them, a carriage return in a text as "&#13;".
+#include <libxml/tree.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,5 +44,10 @@ std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::str
 // read in UTF-8 whatever encoding its declaration names: it is text already, never decoded
 // twice.
 std::string DocumentAnswer(std::string_view text, const AnswerNamespace& answerNamespace);
+
+// The element `element` of a tree libxml2 parsed, written and checked as EnvelopeAnswer writes
+// an answer: the same text for the string-scanning readers, the same refusals, with `what`
+// naming the text refused ("XML da NF-e com elemento fora do namespace da NF-e: x").
+std::string ElementFromTree(const xmlNode* element, const AnswerNamespace& answerNamespace, std::string_view what);
 
 }  // namespace dfe

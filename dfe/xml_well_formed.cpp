@@ -81,7 +81,7 @@ bool NothingOutsideElements(std::string_view text) {
 
 void RequireWellFormedXml(std::string_view text, std::string_view what) { ParseWellFormedXml(text, what); }
 
-void RequireWellFormedXmlDocuments(std::string_view text, std::string_view what) {
+DocumentoXml ParseWellFormedXmlDocuments(std::string_view text, std::string_view what) {
   // The declaration may open the text only, and libxml2 reads it as the declaration of one
   // document; the documents are the content of that document's element, where a DOCTYPE or a
   // second declaration is no longer well-formed.
@@ -90,8 +90,9 @@ void RequireWellFormedXmlDocuments(std::string_view text, std::string_view what)
   wrapped.reserve(text.size() + 2 * kWrapper.size() + 5);
   wrapped.append(text.substr(0, start)).append("<").append(kWrapper).append(">").append(text.substr(start));
   wrapped.append("</").append(kWrapper).append(">");
+  DocumentoXml documents;
   try {
-    ParseWellFormedXml(wrapped, what);
+    documents = ParseWellFormedXml(wrapped, what);
   } catch (const EZOViDFeException&) {
     // A DOCTYPE is named as the fault when the text holds one.
     if (text.find("<!DOCTYPE", start) != std::string_view::npos) RefuseDocumentType(what);
@@ -99,6 +100,7 @@ void RequireWellFormedXmlDocuments(std::string_view text, std::string_view what)
   }
   // The text between the documents is read as written: libxml2 gives it decoded.
   if (!NothingOutsideElements(text.substr(start))) Refuse(what, " não é XML bem formado: texto fora dos documentos");
+  return documents;
 }
 
 }  // namespace dfe

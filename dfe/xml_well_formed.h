@@ -26,7 +26,8 @@ DocumentoXml ParseWellFormedXml(std::string_view text, std::string_view what);
 // The same for a text of fiscal documents one after the other: elements, each well-formed,
 // with only blanks, comments and processing instructions between them and an XML declaration
 // at most at its very start, which must be one libxml2 reads. Text outside the elements raises
-// too.
-void RequireWellFormedXmlDocuments(std::string_view text, std::string_view what);
+// too. Gives the documents as libxml2 parsed them: the children of the root element of the
+// document returned, in the order written.
+DocumentoXml ParseWellFormedXmlDocuments(std::string_view text, std::string_view what);
 
 }  // namespace dfe

@@ -2,44 +2,12 @@
 
 #include <iterator>
 
-#include "dfe/xml_well_formed.h"
 #include "nfe/dfe_report.h"
-#include "nfe/model/nfe_reader.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_exception.h"
-#include "util/errors.h"
+#include "nfe/stored_documents.h"
 #include "util/files.h"
-#include "util/strings.h"
-#include "util/xml_tag.h"
 #include "util/xml_text.h"
-
-namespace {
-
-// The name of the first element of the text (declarations and comments passed over).
-std::string PrimeiroElemento(const std::string& texto) {
-  std::size_t inicio = texto.find('<');
-  while (inicio != std::string::npos && inicio + 1 < texto.size() &&
-         (texto[inicio + 1] == '?' || texto[inicio + 1] == '!'))
-    inicio = texto.find('<', inicio + 1);
-  if (inicio == std::string::npos) return {};
-  const std::size_t fim = texto.find_first_of(" \t\r\n/>", inicio + 1);
-  return texto.substr(inicio + 1, fim == std::string::npos ? std::string::npos : fim - inicio - 1);
-}
-
-// Where the document at the start of the text ends (one past it): the end of the element it
-// starts with when that is an nfeProc or procNFe wrapper, else of its first NFe element;
-// npos when there is none.
-std::size_t FimDoDocumento(const std::string& texto) {
-  const std::string elemento = PrimeiroElemento(texto);
-  for (const char* envelope : {"nfeProc", "procNFe"}) {
-    if (elemento != envelope) continue;
-    if (const auto documento = util::FindElement(texto, envelope)) return documento->end;
-  }
-  const auto nfe = util::FindElement(texto, "NFe");
-  return nfe ? nfe->end : std::string::npos;
-}
-
-}  // namespace
 
 NotaFiscal& TNotasFiscais::Add() { return Insert(Count()); }
 
@@ -115,13 +83,7 @@ void TNotasFiscais::ImprimirResumidoPDF(std::string& AStream) {
 
 bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe) {
   const int antes = Count();
-  std::string texto;
-  try {
-    texto = util::XmlTextInUtf8(util::ReadFileBytes(CaminhoArquivo));
-  } catch (const util::ConvertError& e) {
-    throw EZOViNFeException("Arquivo " + CaminhoArquivo + " ilegível: " + e.what());
-  }
-  const bool carregou = LoadFromString(texto, AGerarNFe);
+  const bool carregou = LoadFromString(nfe::StoredXmlText(CaminhoArquivo), AGerarNFe);
   if (carregou)
     for (int i = antes; i < Count(); ++i) Items(i).SetNomeArq(CaminhoArquivo);
   return carregou;
@@ -135,19 +97,9 @@ bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFe) {
 }
 
 bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFe) {
-  // The documents are cut out by scanning the text, which reads as XML does only a text that
-  // is plain, well-formed XML.
-  dfe::RequireWellFormedXmlDocuments(AXMLString, "XML da NF-e");
-  // The documents are found by their element names as written: a text whose elements carry a
-  // namespace prefix would load no document at all, so it is refused.
-  if (const std::string prefixado = util::FirstPrefixedElement(AXMLString); !prefixado.empty())
-    throw EZOViNFeException(std::string(pcn::kPrefixoNaoPermitido) + prefixado);
-  // Texts in memory are UTF-8, so the declaration that opens the text (read by libxml2 above)
-  // has nothing left to say.
-  std::string resto = util::Trim(std::string_view(AXMLString).substr(util::EndOfLeadingDeclaration(AXMLString)));
-  for (std::size_t corte = FimDoDocumento(resto); corte != std::string::npos; corte = FimDoDocumento(resto)) {
-    const std::string documento = resto.substr(0, corte);
-    resto = util::Trim(std::string_view(resto).substr(corte));
+  // Which documents the text holds, and where, is what libxml2 read of it; each is handed to
+  // the reader as a text written from that tree.
+  for (const std::string& documento : nfe::StoredDocuments(AXMLString)) {
     Add();
     try {
       notas_.back()->LerXML(documento);

@@ -47,15 +47,15 @@ class TNotasFiscais {
   void ImprimirResumidoPDF();
   void ImprimirResumidoPDF(std::string& AStream);
 
-  // Appends the documents of a file, stream or text (NFe, nfeProc or procNFe elements,
-  // one after the other) and answers whether the list holds any document afterwards.
-  // With AGerarNFe each is generated again from its tree. A file or stream is read in the
-  // encoding it declares (util::XmlTextInUtf8); bytes it cannot read so raise, naming the
-  // file; its documents get its name as NomeArq. A text that is not well-formed XML or that
-  // carries a DOCTYPE raises EZOViDFeException (dfe::RequireWellFormedXmlDocuments) and
-  // loads nothing. A document that cannot be read is not kept and its error passes through;
-  // those before it stay. A text whose elements carry a namespace prefix raises
-  // EZOViNFeException (pcn::kPrefixoNaoPermitido) and loads nothing.
+  // Appends the documents of a file, stream or text (NFe, nfeProc or procNFe elements of
+  // the NF-e namespace, one after the other, as libxml2 reads them: nfe::StoredDocuments)
+  // and answers whether the list holds any document afterwards. With AGerarNFe each is
+  // generated again from its tree. A file or stream is read in the encoding it declares
+  // (util::XmlTextInUtf8); bytes it cannot read so raise, naming the file; its documents get
+  // its name as NomeArq. A text that is not well-formed XML, carries a DOCTYPE or holds
+  // anything but documents (another element, a part of a document out of its place or
+  // namespace, a namespace prefix) raises, saying why, and loads nothing. A document that
+  // cannot be read is not kept and its error passes through; those before it stay.
   bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFe = false);
   bool LoadFromStream(std::istream& AStream, bool AGerarNFe = false);
   bool LoadFromString(const std::string& AXMLString, bool AGerarNFe = false);

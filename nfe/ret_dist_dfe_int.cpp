@@ -2,9 +2,12 @@
 
 #include <array>
 
+#include "dfe/soap_answer.h"
 #include "nfe/doc_zip_content.h"
 #include "nfe/model/event_converter_registry.h"
 #include "nfe/model/nfe_reader_fields.h"
+#include "nfe/model/nfe_writer.h"
+#include "nfe/stored_documents.h"
 #include "util/files.h"
 #include "util/strings.h"
 #include "util/xml_text.h"
@@ -49,7 +52,9 @@ bool TRetDistDFeInt::LerXml() {
 }
 
 bool TRetDistDFeInt::LerXMLFromFile(const std::string& CaminhoArquivo) {
-  Leitor.SetArquivo(util::ReadTextFile(CaminhoArquivo));
+  // A stored answer is read as the service's answer is: from the tree libxml2 parsed, every
+  // element in the NF-e namespace, as a text written from that tree.
+  Leitor.SetArquivo(dfe::DocumentAnswer(StoredXmlText(CaminhoArquivo), {pcn::kNamespaceNFe, "NF-e"}));
   return LerXml();
 }
 

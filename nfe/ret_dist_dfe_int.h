@@ -22,8 +22,12 @@ class TRetDistDFeInt : public SefazAnswer {
   // a readable compressed document (DocZipException), an unknown schema name or a field
   // that does not read; the entries read before stay in docZip.
   bool LerXml();
-  // Loads the file as text (UTF-8, or Windows-1252 when not valid UTF-8) into Leitor and
-  // reads it; an unreadable file raises std::runtime_error.
+  // Reads the answer stored in the file as the service's answer is read: in the encoding the
+  // file declares (util::XmlTextInUtf8), from the tree libxml2 parsed, every element in the
+  // NF-e namespace (dfe::DocumentAnswer). A file that cannot be read so raises: a missing one
+  // std::runtime_error, one not plain, well-formed XML or with an element outside the
+  // namespace EZOViDFeException, saying why, bytes its encoding does not hold
+  // EZOViNFeException naming the file.
   bool LerXMLFromFile(const std::string& CaminhoArquivo);
 
   util::DateTime dhResp;

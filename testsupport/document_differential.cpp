@@ -24,6 +24,7 @@ namespace testsupport {
 namespace {
 
 constexpr std::size_t kShown = 120;  // characters of a value a difference shows
+constexpr std::string_view kNamespaceNFe = "http://www.portalfiscal.inf.br/nfe";
 
 std::string Name(const xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
 
@@ -177,6 +178,8 @@ ReaderComparison CompareDocumentLoadWithLibxml2(std::string_view bytes) {
   }
   const xmlNode* root = xmlDocGetRootElement(tree.document.get());
   if (!loaded || notas.Count() != 1 || root == nullptr) return {};
+  if (root->ns == nullptr || std::string_view(reinterpret_cast<const char*>(root->ns->href)) != kNamespaceNFe)
+    return {false, {"a carga de documentos aceita um documento fora do namespace da NF-e"}};
   return {true, Comparison(root).Differences(notas.Items(0))};
 }
 

@@ -3,7 +3,8 @@
 // substitution and network off, in the encoding the bytes declare) and loaded as the
 // documents of a file (TNotasFiscais::LoadFromStream). What libxml2 does not take as one plain,
 // well-formed document without a DOCTYPE the road must refuse, unless it loaded several
-// documents one after the other (which libxml2 reads one at a time). When the road loaded one
+// documents one after the other (which libxml2 reads one at a time), nor a document whose root
+// is outside the NF-e namespace. When the road loaded one
 // document from a text libxml2 takes, the values the checkout decides on are compared, each as
 // the document reader gives it and as libxml2 has it where the reader's rule takes it (the
 // first element of the name inside the first element of its group, a field holding elements

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "util/cp1252.h"
@@ -197,14 +198,27 @@ std::pair<char32_t, std::size_t> CodePointAt(const std::string& xml, std::size_t
 }  // namespace
 
 std::string WithComments(const std::string& xml, std::mt19937& random) {
-  return WithInsertions(
-      xml, random,
-      {"<!-- <cStat>999</cStat><nProt>0</nProt></infProt></protNFe> -->",
-       "<!-- <det nItem=\"99\"><prod><cProd>X</cProd></prod></det> </det> -->", "<!--<vNF>0.01</vNF> Id=\"ID0\"-->"});
+  return WithInsertions(xml, random, {std::begin(kInsertedComments), std::end(kInsertedComments)});
 }
 
 std::string WithInstructions(const std::string& xml, std::mt19937& random) {
-  return WithInsertions(xml, random, {"<?pdv <cStat>999</cStat></det> Id=\"ID0\"?>", "<?pdv-2 <vNF>0.01</vNF>?>"});
+  return WithInsertions(xml, random, {std::begin(kInsertedInstructions), std::end(kInsertedInstructions)});
+}
+
+std::string WithMarkupEverywhere(const std::string& xml, std::string_view markup) {
+  const Places places = FindPlaces(xml);
+  std::vector<Edit> edits;
+  // Before the root: the start of a text without a declaration (after a declaration is a
+  // place after markup).
+  if (!xml.starts_with("<?xml")) edits.push_back({0, 0, std::string(markup)});
+  for (const std::size_t at : places.afterMarkup) edits.push_back({at, 0, std::string(markup)});
+  for (const Span& text : places.texts)
+    for (std::size_t at = text.start + 1; at < text.end; ++at)
+      if (Splittable(xml, text, at)) {
+        edits.push_back({at, 0, std::string(markup)});
+        break;
+      }
+  return Applied(xml, edits);
 }
 
 std::string WithCData(const std::string& xml, std::mt19937& random) {

@@ -51,6 +51,24 @@ std::string WithApostrophes(const std::string& xml, std::mt19937& random);
 // takes a text as written (not decoded) gets.
 std::string WithReferences(const std::string& xml, std::mt19937& random);
 
+// The comments and the processing instructions the forms above insert: each holds markup,
+// start and end tags of fields, items and the protocol, that a reader taking it for the
+// document's own would read.
+inline constexpr const char* kInsertedComments[] = {
+    "<!-- <cStat>999</cStat><nProt>0</nProt></infProt></protNFe> -->",
+    "<!-- <det nItem=\"99\"><prod><cProd>X</cProd></prod></det> </det> -->",
+    "<!--<vNF>0.01</vNF> Id=\"ID0\"-->",
+};
+inline constexpr const char* kInsertedInstructions[] = {
+    "<?pdv <cStat>999</cStat></det> Id=\"ID0\"?>",
+    "<?pdv-2 <vNF>0.01</vNF>?>",
+};
+
+// The text with `markup`, a comment or a processing instruction, at every place XML allows
+// one: before the root element (after the declaration, when there is one), after every
+// markup inside the root, inside every text and after the root.
+std::string WithMarkupEverywhere(const std::string& xml, std::string_view markup);
+
 // Each random change with its name.
 struct RandomForm {
   const char* name;

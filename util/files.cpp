@@ -36,7 +36,13 @@ void ForceDirectories(const std::string& path) {
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("Arquivo não encontrado: " + path);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in blocks: a byte at a time costs as much as the parsing of the text.
+  std::string bytes;
+  char block[1 << 14];
+  do {
+    in.read(block, sizeof block);
+    bytes.append(block, static_cast<std::size_t>(in.gcount()));
+  } while (in);
   if (in.bad()) throw std::runtime_error("Erro ao ler o arquivo " + path);
   return bytes;
 }

@@ -3,6 +3,8 @@
 // facade: from the XML text, and from the document tree through the writer, since the
 // list's signing generates the XML from the tree first. The list's own work beyond those
 // steps is the QR code, the reading back of the signature and the insertion of the QR group.
+// Then the loading of a stored, authorised 20-item NFC-e, as the sales list loads one to
+// reprint or cancel it.
 #include <openssl/evp.h>
 
 #include <benchmark/benchmark.h>
@@ -14,17 +16,18 @@
 #include "nfe/model/tests/fixtures/nfe_writer_documents.h"
 #include "nfe/tests/nfe_test_support.h"
 #include "testsupport/test_certificates.h"
+#include "util/files.h"
 
 namespace {
 
 constexpr int kItens = 100;
 
-// The checkout's NFC-e with 100 items, each taxed like the fixture's second item.
-pcn::TNFe NFCeCemItens() {
+// The checkout's NFC-e with `itens` items, each taxed like the fixture's second item.
+pcn::TNFe NFCeComItens(int itens) {
   pcn::TNFe nfe = pcn::testes::NFCeComCPF();
   const pcn::TImposto imposto = nfe.Det[1].Imposto;
   nfe.Det.Clear();
-  for (int i = 1; i <= kItens; ++i)
+  for (int i = 1; i <= itens; ++i)
     pcn::testes::NovoItem(nfe, i, std::to_string(i), "PRODUTO " + std::to_string(i), 1, 8.5).Imposto = imposto;
   return nfe;
 }
@@ -34,7 +37,7 @@ pcn::TNFe NFCeCemItens() {
 struct Lista {
   Lista() : componente(nfe_test::ComponenteNFCe(pasta)) {
     componente->Configuracoes().Arquivos().Salvar = false;
-    componente->NotasFiscais().Add().NFe = NFCeCemItens();
+    componente->NotasFiscais().Add().NFe = NFCeComItens(kItens);
   }
   testsupport::TempDir pasta;
   std::unique_ptr<TZOViNFe> componente;
@@ -80,7 +83,7 @@ void BM_NotasFiscaisAssinarValidarNFCe100(benchmark::State& state) {
 void BM_FacadeGerarAssinarValidarNFCe100(benchmark::State& state) {
   Lista lista;
   IDFeSSL& ssl = lista.componente->SSL();
-  pcn::TNFe nfe = NFCeCemItens();
+  pcn::TNFe nfe = NFCeComItens(kItens);
   pcn::TNFeW escritor(nfe);
   const std::string schema = nfe_test::PastaSchemas() + "/nfe_v4.00.xsd";
   std::string erro;
@@ -91,9 +94,25 @@ void BM_FacadeGerarAssinarValidarNFCe100(benchmark::State& state) {
   }
 }
 
+void BM_LoadFromFileNFCe20(benchmark::State& state) {
+  Lista lista;
+  TNotasFiscais& notas = lista.componente->NotasFiscais();
+  NotaFiscal& nota = notas.Items(0);
+  nota.NFe = NFCeComItens(20);
+  nota.Assinar();
+  nfe_test::Autorizar(nota);
+  const std::string arquivo = lista.pasta.File("nfce-autorizada.xml");
+  util::WriteFileAtomic(arquivo, nota.GerarXML());
+  for (auto _ : state) {
+    notas.Clear();
+    if (!notas.LoadFromFile(arquivo) || notas.Items(0).cStat() != 100) state.SkipWithError("LoadFromFile");
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_AssinaturaRSA2048)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FacadeAssinarValidarNFCe100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FacadeGerarAssinarValidarNFCe100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NotasFiscaisAssinarValidarNFCe100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFromFileNFCe20)->Unit(benchmark::kMicrosecond);

@@ -1,13 +1,15 @@
 // Feeds arbitrary bytes to libxml2 and to the layout reader (testsupport/reader_differential.h);
 // a text libxml2 refuses and the reader takes, or a text both take and read differently, is a
 // fault: its differences are printed and the target stops, so libFuzzer keeps the input. A text both take is tried
-// again in each legal form of testsupport/xml_forms.h, at places drawn from its size. The document loading road is
+// again in each legal form of testsupport/xml_forms.h, at places drawn from its size, and with each inserted comment
+// and processing instruction at every place it may stand. The document loading road is
 // checked on the same bytes the same way.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,5 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Compared(variant);
     DocumentCompared(variant);
   }
+  for (const std::span<const char* const> markups : {std::span<const char* const>(testsupport::kInsertedComments),
+                                                     std::span<const char* const>(testsupport::kInsertedInstructions)})
+    for (const char* markup : markups) {
+      const std::string variant = testsupport::WithMarkupEverywhere(bytes, markup);
+      Compared(variant);
+      DocumentCompared(variant);
+    }
   return 0;
 }

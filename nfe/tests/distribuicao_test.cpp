@@ -8,6 +8,7 @@
 
 #include "compactacao_teste.h"
 #include "dfe/base/byte_encoding.h"
+#include "dfe/base/dfe_exception.h"
 #include "mensagens_teste.h"
 #include "nfe/dist_dfe_int.h"
 #include "nfe/doc_zip_content.h"
@@ -17,6 +18,7 @@
 #include "testsupport/temp_dir.h"
 #include "testsupport/thrown_message.h"
 #include "util/files.h"
+#include "util/strings.h"
 #include "util/xml_text.h"
 
 namespace nfe {
@@ -377,6 +379,43 @@ TEST(RetDistDFeIntTest, AnswerWithoutDocumentsOrRootAndFromAFile) {
   EXPECT_TRUE(arquivo.LerXMLFromFile(pasta.File("dist.xml")));
   EXPECT_EQ(arquivo.XML, resposta);
   EXPECT_EQ(arquivo.docZip.Count(), 4);
+}
+
+// A stored answer is read as the service's answer is, from what libxml2 parsed: markup inside a
+// comment decides nothing, and an element outside the NF-e namespace refuses the file.
+TEST(RetDistDFeIntTest, AStoredAnswerIsReadFromWhatLibxml2Parsed) {
+  testsupport::TempDir pasta;
+  const std::string resposta = Resposta(Documentos());
+  const std::string comentada =
+      util::ReplaceAll(resposta, "<cStat>", "<!-- <cStat>656</cStat><loteDistDFeInt></loteDistDFeInt> --><cStat>");
+  util::WriteFileAtomic(pasta.File("dist.xml"), "<!-- 1 < 2 -->" + comentada);
+  TRetDistDFeInt lida("NFe");
+  ASSERT_TRUE(lida.LerXMLFromFile(pasta.File("dist.xml")));
+  EXPECT_EQ(lida.cStat, 138);
+  EXPECT_EQ(lida.docZip.Count(), 4);
+
+  struct Recusado {
+    const char* nome;
+    std::string bytes;
+    std::string motivo;  // in the message
+  };
+  const Recusado recusados[] = {
+      {"an answer without its namespace",
+       util::ReplaceAll(resposta, "xmlns=\"http://www.portalfiscal.inf.br/nfe\"", ""),
+       "fora do namespace da NF-e: retDistDFeInt"},
+      {"a status of another namespace", util::ReplaceAll(resposta, "<cStat>", "<cStat xmlns=\"urn:x\">"),
+       "fora do namespace da NF-e: cStat"},
+      {"a second answer after it", resposta + resposta, "não é XML bem formado"},
+  };
+  for (const Recusado& caso : recusados) {
+    SCOPED_TRACE(caso.nome);
+    util::WriteFileAtomic(pasta.File("dist.xml"), caso.bytes);
+    TRetDistDFeInt recusada("NFe");
+    const std::string erro = testsupport::ThrownMessage<EZOViDFeException>(
+        [&] { recusada.LerXMLFromFile(pasta.File("dist.xml")); }, "(nenhum erro)");
+    EXPECT_NE(erro.find(caso.motivo), std::string::npos) << erro;
+    EXPECT_EQ(recusada.docZip.Count(), 0);
+  }
 }
 
 }  // namespace

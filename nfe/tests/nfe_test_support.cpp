@@ -12,6 +12,19 @@ std::string PastaSchemas() {
   return std::string(pasta ? pasta : "schemas") + "/PL_009_V4";
 }
 
+void Autorizar(NotaFiscal& nota) {
+  pcn::TProcNFe& protocolo = nota.NFe.procNFe;
+  protocolo.tpAmb = pcn::TpcnTipoAmbiente::taHomologacao;
+  protocolo.verAplic = "SP_NFCE_PL_009_V400";
+  protocolo.chNFe = nota.NumID();
+  protocolo.dhRecbto = util::DateTime::Encode(2026, 3, 10, 14, 30, 20);
+  protocolo.nProt = "135260000000001";
+  protocolo.digVal = nota.NFe.signature.DigestValue;
+  protocolo.cStat = 100;
+  protocolo.xMotivo = "Autorizado o uso da NF-e";
+  protocolo.Versao = "4.00";
+}
+
 std::unique_ptr<TZOViNFe> ComponenteNFCe(const testsupport::TempDir& pasta) {
   auto componente = TZOViDFe::Criar<TZOViNFe>(std::make_unique<TDFeSSL>());
   TConfiguracoesNFe& conf = componente->Configuracoes();

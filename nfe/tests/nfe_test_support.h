@@ -8,6 +8,7 @@
 #include "dfe/zovimail.h"
 #include "nfe/dfe_report.h"
 #include "nfe/nfe_component.h"
+#include "nfe/nota_fiscal.h"
 #include "testsupport/temp_dir.h"
 
 namespace nfe_test {
@@ -47,6 +48,10 @@ std::string PastaSchemas();
 // files under `pasta`, the official schemas, the CSC and its identifier, offsets fixed
 // at -03:00 and the tests' address table.
 std::unique_ptr<TZOViNFe> ComponenteNFCe(const testsupport::TempDir& pasta);
+
+// Gives the signed `nota` the protocol of its authorisation in homologation (status 100,
+// protocol 135260000000001 received on 2026-03-10 14:30:20), so its XML is an nfeProc.
+void Autorizar(NotaFiscal& nota);
 
 // Records every print call as "<operation>:<nNF>" ("<operation>:lista" for the whole list).
 class RelatorioGravador : public TZOViDFeDANFeReport {

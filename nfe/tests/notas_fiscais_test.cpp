@@ -242,16 +242,7 @@ TEST_F(NotasFiscaisTest, ValidationMessages) {
 TEST_F(NotasFiscaisTest, StoredAuthorisedDocumentLoadsBack) {
   NotaFiscal& nota = NovaNFCe();
   nota.Assinar();
-  pcn::TProcNFe& protocolo = nota.NFe.procNFe;
-  protocolo.tpAmb = pcn::TpcnTipoAmbiente::taHomologacao;
-  protocolo.verAplic = "SP_NFCE_PL_009_V400";
-  protocolo.chNFe = nota.NumID();
-  protocolo.dhRecbto = util::DateTime::Encode(2026, 3, 10, 14, 30, 20);
-  protocolo.nProt = "135260000000001";
-  protocolo.digVal = nota.NFe.signature.DigestValue;
-  protocolo.cStat = 100;
-  protocolo.xMotivo = "Autorizado o uso da NF-e";
-  protocolo.Versao = "4.00";
+  nfe_test::Autorizar(nota);
   nota.GerarXML();
   ASSERT_TRUE(nota.XMLOriginal().find("<nfeProc") != std::string::npos);
   ASSERT_TRUE(nota.GravarXML());
@@ -296,7 +287,7 @@ TEST_F(NotasFiscaisTest, TextsAreCutIntoTheirDocuments) {
       {"an nfeProc before a bare NFe",
        semDeclaracao + testsupport::AmostraNFCe(),
        {"35231012345678000195650010000001231012345671", testsupport::kChaveAmostraNFCe}},
-      {"no document", "<consStatServ versao=\"4.00\"/>", {}},
+      {"no document", "<!-- <NFe/> -->", {}},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -312,9 +303,74 @@ TEST_F(NotasFiscaisTest, TextsAreCutIntoTheirDocuments) {
   }
 }
 
+// Which documents a text holds, and each one's nfeProc, NFe and protNFe, are what libxml2 read,
+// in the NF-e namespace: markup inside a comment or an instruction hides no protocol, and
+// anything else where a document or its part stands refuses the whole text, saying why.
+TEST_F(NotasFiscaisTest, ADocumentsStructureIsWhatLibxml2ReadInTheNFeNamespace) {
+  const std::string autorizada = Autorizada();
+  const std::string declaracao = autorizada.substr(0, autorizada.find("?>") + 2);
+  const std::string nfeProc = util::RetirarDeclaracaoXML(autorizada, false);
+  const std::string protNFe =
+      nfeProc.substr(nfeProc.find("<protNFe"), nfeProc.find("</nfeProc>") - nfeProc.find("<protNFe"));
+  const std::string namespaceNFe = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
+  const std::string nfe = testsupport::AmostraNFCe();
+  struct Lido {
+    const char* nome;
+    std::string texto;
+  };
+  const Lido lidos[] = {
+      {"a comment holding \"<\" before the root", declaracao + "\n<!-- 1 < 2 -->" + nfeProc},
+      {"an instruction holding \"<\" before the root", declaracao + "<?pdv 1 < 2?>\n" + nfeProc},
+      {"a comment holding a bare NFe before the root", "<!-- " + nfe + " -->" + nfeProc},
+  };
+  for (const Lido& caso : lidos) {
+    SCOPED_TRACE(caso.nome);
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromString(caso.texto)) << Erro([&] { notas.LoadFromString(caso.texto); });
+    ASSERT_EQ(notas.Count(), 1);
+    EXPECT_EQ(notas.Items(0).NumID(), "35231012345678000195650010000001231012345671");
+    EXPECT_EQ(notas.Items(0).cStat(), 100);
+    EXPECT_EQ(notas.Items(0).NFe.procNFe.nProt, "135230000123456");
+  }
+
+  struct Recusado {
+    const char* nome;
+    std::string texto;
+    std::string motivo;  // in the message
+  };
+  const Recusado recusados[] = {
+      {"an NFe without its namespace", util::ReplaceAll(nfe, namespaceNFe, ""), "<NFe> sem namespace"},
+      {"an NFe in another namespace", util::ReplaceAll(nfe, "/nfe\"", "/nfe/\""),
+       "<NFe> do namespace \"http://www.portalfiscal.inf.br/nfe/\""},
+      {"an nfeProc without its namespace", util::ReplaceAll(nfeProc, namespaceNFe, ""), "<nfeProc> sem namespace"},
+      {"an NFe of another namespace in an nfeProc",
+       util::ReplaceAll(nfeProc, "<NFe" + namespaceNFe, "<NFe xmlns=\"urn:x\""), "<NFe> do namespace \"urn:x\""},
+      {"a protNFe without its namespace in an nfeProc", util::ReplaceAll(nfeProc, "<protNFe ", "<protNFe xmlns=\"\" "),
+       "<protNFe> sem namespace"},
+      {"an element of the document in another namespace", util::ReplaceAll(nfe, "<pag>", "<pag xmlns=\"urn:x\">"),
+       "fora do namespace da NF-e: pag"},
+      {"a loose protNFe after the document",
+       nfeProc + util::ReplaceAll(protNFe, "<protNFe ", "<protNFe" + namespaceNFe + " "), "<protNFe>"},
+      {"an nfeProc without its protNFe", util::ReplaceAll(nfeProc, protNFe, ""), "sem o elemento protNFe"},
+      {"an nfeProc with two protNFe", util::ReplaceAll(nfeProc, protNFe, protNFe + protNFe), "<protNFe>"},
+      {"a root that is no document", "<consStatServ versao=\"4.00\"" + namespaceNFe + "/>", "<consStatServ>"},
+      {"a document after a root that is no document", "<consStatServ versao=\"4.00\"" + namespaceNFe + "/>" + nfe,
+       "<consStatServ>"},
+  };
+  for (const Recusado& caso : recusados) {
+    SCOPED_TRACE(caso.nome);
+    notas.Clear();
+    const std::string erro = Erro([&] { notas.LoadFromString(caso.texto); });
+    EXPECT_NE(erro.find(caso.motivo), std::string::npos) << erro;
+    EXPECT_TRUE(erro.starts_with("XML da NF-e")) << erro;
+    EXPECT_EQ(notas.Count(), 0);
+  }
+}
+
 TEST_F(NotasFiscaisTest, ADocumentThatCannotBeReadIsNotKept) {
   ASSERT_TRUE(notas.LoadFromString(testsupport::AmostraNFCe()));
-  const std::string semId = "<NFe><infNFe versao=\"4.00\"><ide/></infNFe></NFe>";
+  const std::string semId =
+      "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe versao=\"4.00\"><ide/></infNFe></NFe>";
   EXPECT_EQ(testsupport::ThrownMessage<pcn::Error>([&] { notas.LoadFromString(semId + testsupport::AmostraNFCe()); },
                                                    "(nenhum erro)"),
             "Não encontrei o atributo: Id");

@@ -1,7 +1,8 @@
 // The layout reader and its cutters checked against libxml2 rather than against copies of
 // expected values: the project's documents and answers, as they are and in legal variants
 // made at random places (comments, CDATA sections, processing instructions, prefixes, line
-// ends, quote styles, character references, a declared ISO-8859-1), each read by both and
+// ends, quote styles, character references, a declared ISO-8859-1) or with each comment and
+// processing instruction at every place it may stand, the root's outside included, each read by both and
 // compared value by value; the documents are loaded by the document loading road too. The
 // generator is seeded, so every run reads the same variants.
 #include <gtest/gtest.h>
@@ -64,6 +65,10 @@ std::vector<Variant> Variants(const std::string& xml, std::mt19937& random) {
   std::vector<Variant> variants = {{"prefix ns2", testsupport::WithPrefix(xml, "ns2")},
                                    {"ISO-8859-1", InLatin1(xml + "<!-- ação -->")}};
   for (const auto& form : testsupport::kRandomForms) variants.push_back({form.name, form.make(xml, random)});
+  for (const std::span<const char* const> markups : {std::span<const char* const>(testsupport::kInsertedComments),
+                                                     std::span<const char* const>(testsupport::kInsertedInstructions)})
+    for (const char* markup : markups)
+      variants.push_back({std::string(markup) + " at every place", testsupport::WithMarkupEverywhere(xml, markup)});
   for (const char* every : {"every form", "every form again"}) {
     std::string all = xml;
     for (const auto& form : testsupport::kRandomForms) all = form.make(all, random);

@@ -1,0 +1,29 @@
+#pragma once
+// The documents of a stored text of NF-e documents (a file the checkout saved, several
+// documents one after the other, a stream), read from the tree libxml2 parsed: which elements
+// are documents, and each one's nfeProc, NFe and protNFe, are what libxml2 read, in the NF-e
+// namespace by the name it resolved, compared exactly. No comment, processing instruction or
+// CDATA section can hide or invent one. Each document reaches the string-scanning readers as
+// a text written from that tree (dfe::ElementFromTree): canonically the text that was signed,
+// so its signature still verifies, in one plain form with no prefix, comment or instruction.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nfe {
+
+// The documents of `text` (UTF-8, as util::XmlTextInUtf8 gives it), each an NFe or an nfeProc
+// (or procNFe) holding one NFe and then one protNFe, in the order written; none for a text
+// holding no element. Raises EZOViDFeException when the text is not plain, well-formed XML
+// documents (dfe::ParseWellFormedXmlDocuments) or an element inside a document is outside the
+// NF-e namespace (or the XML signature's, for a Signature), and EZOViNFeException, saying
+// why, for an element of any other name or namespace where a document or its part stands and
+// for an element written with a namespace prefix (pcn::kPrefixoNaoPermitido).
+std::vector<std::string> StoredDocuments(std::string_view text);
+
+// The text of the file at `path` in UTF-8, read in the encoding it declares
+// (util::XmlTextInUtf8). Bytes it cannot read so raise EZOViNFeException naming the file
+// ("Arquivo <path> ilegível: <reason>"); a missing file std::runtime_error.
+std::string StoredXmlText(const std::string& path);
+
+}  // namespace nfe
