@@ -224,6 +224,19 @@ bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& M
                                             {"", infElement, SignatureNode, SelectionNamespaces, IdSignature, IdAttr});
 }
 
+bool TDFeSSL::VerificarAssinaturaDoCertificado(const std::string& ConteudoXML, std::string& MsgErro,
+                                               const std::string& infElement) {
+  MsgErro.clear();
+  try {
+    CarregarCertificadoSeNecessario();
+  } catch (const std::exception& e) {
+    MsgErro = std::string("Certificado digital que assina os documentos não carregado: ") + e.what();
+    return false;
+  }
+  return xmlSignClass_->VerificarAssinaturaDoCertificado(ConteudoXML, MsgErro, {"", infElement, "", "", "", ""},
+                                                         DadosCertificado().DERBase64);
+}
+
 std::string TDFeSSL::Enviar(std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                             const std::string& AMimeType, const std::string& AAuthorizationHeader,
                             bool AValidateReturnCode) {
@@ -311,6 +324,14 @@ bool TDFeSSL::ValidarHash(const std::string& AString, TSSLDgst Digest, const std
 bool TDFeSSL::ValidarHash(const std::vector<std::string>& AStringList, TSSLDgst Digest, const std::string& Hash,
                           bool Assinado) {
   return ValidarHash(TextoDaLista(AStringList), Digest, Hash, Assinado);
+}
+
+bool TDFeSSL::ValidarAssinaturaDoCertificado(const std::string& AString, TSSLDgst Digest, const std::string& Assinatura,
+                                             const std::string& DadosX509Base64) {
+  if (AString.empty()) throw EZOViDFeException("Stream vazio");
+  if (Assinatura.empty()) throw EZOViDFeException("Hash vazio");
+  std::istringstream stream(AString);
+  return cryptClass_->ValidarAssinaturaDoCertificado(stream, Digest, Assinatura, DadosX509Base64);
 }
 
 std::string TDFeSSL::CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest) {

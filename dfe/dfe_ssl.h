@@ -117,6 +117,9 @@ class TDFeSSL : public IDFeSSL {
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement = "",
                            const std::string& SignatureNode = "", const std::string& SelectionNamespaces = "",
                            const std::string& IdSignature = "", const std::string& IdAttr = "") override;
+  // A certificate that cannot be loaded fails the check, saying why.
+  bool VerificarAssinaturaDoCertificado(const std::string& ConteudoXML, std::string& MsgErro,
+                                        const std::string& infElement) override;
 
   // Sending.
   std::string Enviar(std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
@@ -140,6 +143,10 @@ class TDFeSSL : public IDFeSSL {
   bool ValidarHash(const std::string& AString, TSSLDgst Digest, const std::string& Hash, bool Assinado = false);
   bool ValidarHash(const std::vector<std::string>& AStringList, TSSLDgst Digest, const std::string& Hash,
                    bool Assinado = false);
+  // Whether Assinatura (raw bytes) signs AString with the key of the Base64 DER certificate
+  // given; the loaded certificate stays loaded.
+  bool ValidarAssinaturaDoCertificado(const std::string& AString, TSSLDgst Digest, const std::string& Assinatura,
+                                      const std::string& DadosX509Base64);
   std::string CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest);
 
   // Certificate.

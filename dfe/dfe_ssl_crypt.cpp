@@ -84,6 +84,11 @@ std::string TDFeSSLCryptClass::CalcHash(std::istream&, TSSLDgst, bool) { NaoSupo
 
 bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&, bool) { NaoSuportado("ValidarHash"); }
 
+bool TDFeSSLCryptClass::ValidarAssinaturaDoCertificado(std::istream&, TSSLDgst, const std::string&,
+                                                       const std::string&) {
+  NaoSuportado("ValidarHash");
+}
+
 void TDFeSSLCryptClass::DescarregarCertificado() {
   FpDadosCertificado.Clear();
   FpListaCertificados.Clear();

@@ -52,6 +52,11 @@ class TDFeSSLCryptClass {
   virtual std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina);
   // Hash holds raw bytes (a digest, or a signature when Assinado).
   virtual bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado);
+  // Whether Hash (raw bytes) is the signature of the stream by the key of the Base64 DER
+  // certificate given, leaving the loaded certificate as it is; false for a certificate
+  // that cannot be read.
+  virtual bool ValidarAssinaturaDoCertificado(std::istream& AStream, TSSLDgst Digest, const std::string& Hash,
+                                              const std::string& DadosX509Base64);
   virtual void DescarregarCertificado();
   virtual std::string SelecionarCertificado();
   virtual void LerCertificadosStore();

@@ -67,6 +67,10 @@ class IDFeSSL {
   virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement,
                                    const std::string& SignatureNode, const std::string& SelectionNamespaces,
                                    const std::string& IdSignature, const std::string& IdAttr) = 0;
+  // VerificarAssinatura of infElement, the signature also required to be made with the
+  // certificate this facade signs with (loaded first when needed).
+  virtual bool VerificarAssinaturaDoCertificado(const std::string& ConteudoXML, std::string& MsgErro,
+                                                const std::string& infElement) = 0;
   // Raises EZOViDFeException when a document's CNPJ is invalid or is not the certificate's.
   virtual void ValidarCNPJCertificado(const std::string& CNPJDocumento) = 0;
 

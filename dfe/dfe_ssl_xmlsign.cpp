@@ -17,6 +17,11 @@ bool TDFeSSLXmlSignClass::VerificarAssinatura(const std::string&, std::string&, 
   throw EZOViDFeException("\"ValidarAssinatura\" não suportado em: " + NomeClasse());
 }
 
+bool TDFeSSLXmlSignClass::VerificarAssinaturaDoCertificado(const std::string&, std::string&,
+                                                           const TDFeSSLAssinaturaArgs&, const std::string&) {
+  throw EZOViDFeException("\"ValidarAssinatura\" não suportado em: " + NomeClasse());
+}
+
 namespace {
 
 std::string NomeAlgoritmoApos(const std::string& xml, const std::string& namespaceURI) {

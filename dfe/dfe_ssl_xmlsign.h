@@ -31,6 +31,9 @@ class TDFeSSLXmlSignClass {
   virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
   virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
                                    const TDFeSSLAssinaturaArgs& args);
+  // VerificarAssinatura, the signature also required to carry `certificado` (Base64 DER).
+  virtual bool VerificarAssinaturaDoCertificado(const std::string& ConteudoXML, std::string& MsgErro,
+                                                const TDFeSSLAssinaturaArgs& args, const std::string& certificado);
 
   // The digest named by the SignatureMethod algorithm of a signed XML.
   static TSSLDgst ObterDigestDoXML(const std::string& XML);

@@ -167,7 +167,25 @@ bool TDFeOpenSSLCrypt::ValidarHash(std::istream& AStream, TSSLDgst Digest, const
     return calculado.size() == Hash.size() && CRYPTO_memcmp(calculado.data(), Hash.data(), Hash.size()) == 0;
   }
   if (!certificado_.certificado) CarregarCertificado();
-  EVP_PKEY* publica = X509_get0_pubkey(certificado_.certificado.get());
+  return AssinaturaConfere(AStream, md, Hash, certificado_.certificado.get());
+}
+
+bool TDFeOpenSSLCrypt::ValidarAssinaturaDoCertificado(std::istream& AStream, TSSLDgst Digest, const std::string& Hash,
+                                                      const std::string& DadosX509Base64) {
+  const EVP_MD* md = AlgoritmoDigest(Digest);
+  const std::string der = dfe::DecodificarBase64(DadosX509Base64);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+  const dfe::X509Ptr certificado(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
+  if (!certificado) {
+    ERR_clear_error();
+    return false;
+  }
+  return AssinaturaConfere(AStream, md, Hash, certificado.get());
+}
+
+bool TDFeOpenSSLCrypt::AssinaturaConfere(std::istream& AStream, const EVP_MD* md, const std::string& Hash,
+                                         const X509* certificado) const {
+  EVP_PKEY* publica = X509_get0_pubkey(certificado);
   if (publica == nullptr) ErroCripto("CryptImportPublicKeyInfo");
   std::unique_ptr<EVP_MD_CTX, LiberaMdCtx> ctx(EVP_MD_CTX_new());
   if (EVP_DigestVerifyInit(ctx.get(), nullptr, md, nullptr, publica) != 1) ErroCripto("CryptImportPublicKeyInfo");

@@ -21,6 +21,8 @@ class TDFeOpenSSLCrypt : public TDFeSSLCryptClass {
   std::string Versao() const override;
   std::string CalcHash(std::istream& AStream, TSSLDgst Digest, bool Assina) override;
   bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) override;
+  bool ValidarAssinaturaDoCertificado(std::istream& AStream, TSSLDgst Digest, const std::string& Hash,
+                                      const std::string& DadosX509Base64) override;
   void DescarregarCertificado() override;
   std::string SelecionarCertificado() override;
   void LerCertificadosStore() override;
@@ -30,6 +32,9 @@ class TDFeOpenSSLCrypt : public TDFeSSLCryptClass {
   void LerInfoCertificado(TDadosCertificado& dados, const dfe::CertificadoComChave& certificado, bool lerTipo) const;
   std::string PastaStore() const;
   const EVP_MD* AlgoritmoDigest(TSSLDgst digest) const;
+  // Whether Hash is the signature of the stream, by that digest, with the certificate's public key.
+  bool AssinaturaConfere(std::istream& AStream, const EVP_MD* md, const std::string& Hash,
+                         const X509* certificado) const;
 
   dfe::CertificadoComChave certificado_;
   TDFeCertHandle handle_;

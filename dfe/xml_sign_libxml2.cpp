@@ -176,6 +176,12 @@ xmlNode* PrimeiroDescendente(xmlNode* no, const std::string& nome, const std::st
   return nullptr;
 }
 
+// Whether two Base64 texts hold the same DER certificate, whatever blanks they carry.
+bool MesmoCertificado(const std::string& base64, const std::string& outroBase64) {
+  const std::string der = dfe::DecodificarBase64(base64);
+  return !der.empty() && der == dfe::DecodificarBase64(outroBase64);
+}
+
 }  // namespace
 
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL& dfeSSL) : TDFeSSLXmlSignClass(dfeSSL) {}
@@ -314,6 +320,17 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
                                                 const TDFeSSLAssinaturaArgs& args) {
+  return Conferir(ConteudoXML, MsgErro, args, "");
+}
+
+bool TDFeSSLXmlSignLibXml2::VerificarAssinaturaDoCertificado(const std::string& ConteudoXML, std::string& MsgErro,
+                                                             const TDFeSSLAssinaturaArgs& args,
+                                                             const std::string& certificado) {
+  return Conferir(ConteudoXML, MsgErro, args, certificado);
+}
+
+bool TDFeSSLXmlSignLibXml2::Conferir(const std::string& ConteudoXML, std::string& MsgErro,
+                                     const TDFeSSLAssinaturaArgs& args, const std::string& certificadoExigido) {
   dfe::InicializarLibXml2();
   MsgErro.clear();
   bool resultado = false;
@@ -353,20 +370,23 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, 
       } else {
         canonico = CanonizarElemento(doc.get(), args.infElement);
       }
+      // The certificate is read where it stands: the one the facade holds loaded (the
+      // shop's, with its key) stays loaded.
+      const std::string certificado = ConteudoNo(LocalizarNo(assinatura, "X509Certificate"));
       if (!FpDFeSSL.ValidarHash(canonico, digest, digestEsperado, false)) {
         MsgErro = "DigestValue não confere. Conteúdo de \"" + args.infElement + "\" foi alterado";
+      } else if (!certificadoExigido.empty() && !MesmoCertificado(certificado, certificadoExigido)) {
+        MsgErro = "a assinatura é de outro certificado digital, não do que assina os documentos deste emitente";
       } else {
-        FpDFeSSL.CarregarCertificadoPublico(ConteudoNo(LocalizarNo(assinatura, "X509Certificate")));
         const std::string signedInfo = CanonizarNo(doc.get(), LocalizarNo(assinatura, "SignedInfo"));
         const std::string valor = dfe::DecodificarBase64(ConteudoNo(LocalizarNo(assinatura, "SignatureValue")));
-        resultado = !valor.empty() && FpDFeSSL.ValidarHash(signedInfo, digest, valor, true);
+        resultado = !valor.empty() && FpDFeSSL.ValidarAssinaturaDoCertificado(signedInfo, digest, valor, certificado);
       }
     }
   } catch (const std::exception& e) {
     MsgErro = e.what();
     resultado = false;
   }
-  FpDFeSSL.DescarregarCertificado();
   return resultado;
 }
 

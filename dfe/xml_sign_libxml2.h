@@ -20,6 +20,8 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro) override;
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
                            const TDFeSSLAssinaturaArgs& args) override;
+  bool VerificarAssinaturaDoCertificado(const std::string& ConteudoXML, std::string& MsgErro,
+                                        const TDFeSSLAssinaturaArgs& args, const std::string& certificado) override;
 
   // Sets Nome to "Signature" and NameSpace to the XML-DSig namespace.
   virtual void DefinirNoENamespaceAssinatura(std::string& Nome, std::string& NameSpace) const;
@@ -34,4 +36,9 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   // The first element named Nome (any namespace); the whole document when Nome is empty.
   static std::string CanonizarElemento(xmlDoc* Doc, const std::string& Nome);
   static xmlNode* InserirAssinatura(xmlDoc* Doc, const std::string& Assinatura, const std::string& docElement);
+
+ private:
+  // The check of both: the signature must carry `certificadoExigido` unless it is empty.
+  bool Conferir(const std::string& ConteudoXML, std::string& MsgErro, const TDFeSSLAssinaturaArgs& args,
+                const std::string& certificadoExigido);
 };

@@ -38,6 +38,13 @@ std::string ChaveRepetida(const nfe::TProtDFeCollection& protocolos) {
   return {};
 }
 
+// Whether a protocol of the answer names the key.
+bool TemProtocolo(const nfe::TProtDFeCollection& protocolos, const std::string& chave) {
+  for (int i = 0; i < protocolos.Count(); ++i)
+    if (protocolos[i].chDFe == chave) return true;
+  return false;
+}
+
 }  // namespace
 
 TNFeRetRecepcao::TNFeRetRecepcao(TZOViNFe& AOwner, TNotasFiscais& ANotasFiscais)
@@ -120,6 +127,9 @@ bool TNFeRetRecepcao::AplicarProtocolos() {
     const NotaFiscal& nota = notas.Items(i);
     if (nfe::Authorised(nota.cStat())) {
       algumaAutorizada = true;
+    } else if (!TemProtocolo(protocolos, nota.NumID())) {
+      naoAutorizadas += std::to_string(nota.NFe.Ide.nNF) + "->a resposta do recibo (" + std::to_string(cStat()) +
+                        ") não traz o protocolo da NF-e " + nota.NumID() + " (protNFe ausente ou sem seus campos)\r\n";
     } else {
       naoAutorizadas +=
           std::to_string(nota.NFe.Ide.nNF) + "->" + std::to_string(nota.cStat()) + "-" + nota.Msg() + "\r\n";

@@ -164,14 +164,36 @@ void NotaFiscal::AcrescentarQRCode(std::string& assinado) {
 }
 
 void NotaFiscal::PreencherQRCode() {
+  const auto [qrCode, urlChave] = QRCodeCalculado();
+  NFe.infNFeSupl.qrCode = qrCode;
+  NFe.infNFeSupl.urlChave = urlChave;
+}
+
+std::pair<std::string, std::string> NotaFiscal::QRCodeCalculado() const {
   const std::string estrangeiro = util::Trim(NFe.Dest.idEstrangeiro);
   const std::string destinatario = estrangeiro.empty() ? util::Trim(NFe.Dest.CNPJCPF) : estrangeiro;
   const double versao = NFe.infNFe.GetVersao();
   const pcn::TIde& ide = NFe.Ide;
-  NFe.infNFeSupl.qrCode =
-      componente_.GetURLQRCode(ide.cUF, ide.tpAmb, NumID(), destinatario, ide.dEmi, NFe.Total.ICMSTot.vNF,
-                               NFe.Total.ICMSTot.vICMS, NFe.signature.DigestValue, versao);
-  if (versao >= 4) NFe.infNFeSupl.urlChave = componente_.GetURLConsultaNFCe(ide.cUF, ide.tpAmb, versao);
+  return {componente_.GetURLQRCode(ide.cUF, ide.tpAmb, NumID(), destinatario, ide.dEmi, NFe.Total.ICMSTot.vNF,
+                                   NFe.Total.ICMSTot.vICMS, NFe.signature.DigestValue, versao),
+          versao >= 4 ? componente_.GetURLConsultaNFCe(ide.cUF, ide.tpAmb, versao) : std::string()};
+}
+
+std::string NotaFiscal::QRCodeFault() const {
+  if (NFe.Ide.modelo != 65) return {};
+  std::pair<std::string, std::string> calculado;
+  try {
+    calculado = QRCodeCalculado();
+  } catch (const std::exception& e) {
+    return std::string("QR Code não calculado: ") + e.what();
+  }
+  const auto falta = [](const char* campo, const std::string& lido, const std::string& esperado) -> std::string {
+    if (lido == esperado) return {};
+    return lido.empty() ? std::string("sem ") + campo
+                        : std::string(campo) + " diferente do que este PDV calcula para ela";
+  };
+  const std::string qrCode = falta("qrCode", NFe.infNFeSupl.qrCode, calculado.first);
+  return qrCode.empty() ? falta("urlChave", NFe.infNFeSupl.urlChave, calculado.second) : qrCode;
 }
 
 const std::string& NotaFiscal::XMLParaConferir() const { return xmlAssinado_.empty() ? xmlOriginal_ : xmlAssinado_; }
@@ -194,29 +216,44 @@ void NotaFiscal::Validar() {
                                                                                : erroValidacao_);
 }
 
-bool NotaFiscal::ConferirAssinatura(std::string& erro) const {
+bool NotaFiscal::ConferirAssinatura(std::string& erro, bool doCertificadoDoComponente) const {
   const std::string elemento = ElementoNFe(XMLParaConferir());
   erro = "NFe não encontrada no XML";
-  return !elemento.empty() && componente_.SSL().VerificarAssinatura(elemento, erro, kElementoAssinado, "", "", "", "");
+  if (elemento.empty()) return false;
+  IDFeSSL& ssl = componente_.SSL();
+  return doCertificadoDoComponente ? ssl.VerificarAssinaturaDoCertificado(elemento, erro, kElementoAssinado)
+                                   : ssl.VerificarAssinatura(elemento, erro, kElementoAssinado, "", "", "", "");
 }
 
 bool NotaFiscal::VerificarAssinatura() {
   std::string erro;
-  const bool valido = ConferirAssinatura(erro);
+  const bool valido = ConferirAssinatura(erro, false);
   if (!valido)
     erroValidacao_ = "Falha na validação da assinatura da nota: " + std::to_string(NFe.Ide.nNF) + "\r\n" + erro;
   return valido;
 }
 
+namespace {
+
+std::string FalhaDaAssinatura(const std::string& erro) { return erro.empty() ? "SignatureValue não confere" : erro; }
+
+}  // namespace
+
 const std::string& NotaFiscal::SignatureFault() {
   if (!signatureFault_) {
     std::string erro;
-    if (ConferirAssinatura(erro))
-      signatureFault_ = std::string();
-    else
-      signatureFault_ = erro.empty() ? "SignatureValue não confere" : erro;
+    signatureFault_ = ConferirAssinatura(erro, false) ? std::string() : FalhaDaAssinatura(erro);
   }
   return *signatureFault_;
+}
+
+std::string NotaFiscal::OwnSignatureFault() {
+  if (signatureFault_ && !signatureFault_->empty()) return *signatureFault_;
+  std::string erro;
+  if (!ConferirAssinatura(erro, true)) return FalhaDaAssinatura(erro);
+  // Made with the component's certificate, it is the signature of the text too.
+  signatureFault_ = std::string();
+  return {};
 }
 
 bool NotaFiscal::LerXML(const std::string& AXML) {

@@ -5,6 +5,7 @@
 // add the NFC-e QR data, validate it against its schema, save and print it.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nfe/model/nfe_reader.h"
@@ -71,6 +72,14 @@ class NotaFiscal {
   // signing; any other is checked as VerificarAssinatura checks it (the digest of infNFe
   // computed from the text, then the signature), once per text.
   const std::string& SignatureFault();
+  // SignatureFault of a document this checkout signed: the signature must also be made with
+  // the certificate the component signs with (loaded first when needed), not merely with the
+  // one it carries.
+  std::string OwnSignatureFault();
+  // Why an NFC-e's QR code or consult address (infNFeSupl, outside the signature) is not
+  // the one the component makes for this document from its CSC and the state's addresses;
+  // empty when both are, and for an NF-e.
+  std::string QRCodeFault() const;
   // Stores the XML and reads it into the tree; the reader's errors pass through.
   bool LerXML(const std::string& AXML);
 
@@ -102,11 +111,13 @@ class NotaFiscal {
   // Fills the tree's QR data and puts their group into the signed XML.
   void AcrescentarQRCode(std::string& assinado);
   void PreencherQRCode();
+  // The QR code text and the consult address (empty before layout 4.00) of this document.
+  std::pair<std::string, std::string> QRCodeCalculado() const;
   // The signed XML, else the original one.
   const std::string& XMLParaConferir() const;
-  // VerificarAssinatura of XMLParaConferir without touching ErroValidacao; false with the
-  // reason in `erro`.
-  bool ConferirAssinatura(std::string& erro) const;
+  // VerificarAssinatura of XMLParaConferir without touching ErroValidacao, the signature
+  // also made with the component's certificate when asked; false with the reason in `erro`.
+  bool ConferirAssinatura(std::string& erro, bool doCertificadoDoComponente) const;
   // The linked report, or "Componente DA" + model + " não associado.".
   TZOViDFeDANFeReport& ReportDoModelo();
 

@@ -5,7 +5,9 @@
 // same run, and the status query as the bare cost of one SOAP round trip. Each runs with
 // the default settings, which also save the signed document and every request and answer
 // (each file written atomically, synced to disk), and with only the authorised XML saved
-// (so_autorizado:1).
+// (so_autorizado:1). Last, the consult of an authorised NFC-e as the checkout makes it for a
+// pending one: its signed document read, then its key asked and the protocol proven and
+// attached.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 
 #include "dfe/tests/sefaz_test_server.h"
 #include "nfe/model/tests/fixtures/nfe_writer_documents.h"
+#include "nfe/nfe_consulta.h"
 #include "nfe/nfe_recepcao.h"
 #include "nfe/nfe_status_servico.h"
 #include "nfe/nfe_web_services.h"
@@ -80,6 +83,26 @@ void BM_StatusServico(benchmark::State& state) {
   state.counters["sefaz_us"] = loja.TempoMedioDaSefaz();
 }
 
+void BM_ConsultarNFCeAutorizada(benchmark::State& state) {
+  Loja loja(state.range(0) != 0);
+  TZOViNFe& componente = *loja.componente;
+  TNotasFiscais& notas = componente.NotasFiscais();
+  NotaFiscal& enviada = notas.Add();
+  enviada.NFe = NFCeVinteItens(1);
+  enviada.Assinar();
+  const std::string assinada = enviada.XMLAssinado();
+  if (!componente.WebServices().Envia("1", true, false)) state.SkipWithError("NFC-e não autorizada");
+  for (auto _ : state) {
+    state.PauseTiming();
+    notas.Clear();
+    notas.LoadFromString(assinada);
+    state.ResumeTiming();
+    if (!componente.Consultar() || notas.Items(0).cStat() != 100)
+      state.SkipWithError(componente.WebServices().Consulta().XMotivo().c_str());
+  }
+  state.counters["sefaz_us"] = loja.TempoMedioDaSefaz();
+}
+
 }  // namespace
 
 BENCHMARK(BM_EnviarNFCe20ItensAteXMLAutorizadoSalvo)
@@ -88,3 +111,4 @@ BENCHMARK(BM_EnviarNFCe20ItensAteXMLAutorizadoSalvo)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatusServico)->ArgName("so_autorizado")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConsultarNFCeAutorizada)->ArgName("so_autorizado")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

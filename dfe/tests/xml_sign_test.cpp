@@ -80,6 +80,27 @@ TEST_F(XmlSignTest, DeclarationsOfTheDocumentElementAreCanonicalisedOnTheSignedO
   }
 }
 
+// A document is checked against the certificate it carries without touching the one the
+// facade signs with: that stays loaded, the very object (its PFX is not read again for the
+// next signing or send), and a check that asks for it refuses a signature of another one.
+TEST_F(XmlSignTest, ACheckLeavesTheSigningCertificateLoadedAndCanRequireIt) {
+  const std::string propria = AssinarNFCe(testsupport::AmostraNFCe());
+  const std::string alheia =
+      dfe_test::FacadeCom(TestCertificates::Shared().eCpf)->Assinar(testsupport::AmostraNFCe(), "NFe", "infNFe");
+  const X509* carregado = ssl_->CertHandle()->Certificado;
+  std::string msg;
+  EXPECT_TRUE(ssl_->VerificarAssinatura(alheia, msg, "infNFe")) << msg;
+  EXPECT_TRUE(ssl_->VerificarAssinatura(propria, msg, "infNFe")) << msg;
+  EXPECT_TRUE(ssl_->CertificadoLido());
+  EXPECT_EQ(ssl_->CertHandle()->Certificado, carregado);
+  EXPECT_EQ(ssl_->CertCNPJ(), TestCertificates::kCnpj);
+
+  EXPECT_TRUE(ssl_->VerificarAssinaturaDoCertificado(propria, msg, "infNFe")) << msg;
+  EXPECT_FALSE(ssl_->VerificarAssinaturaDoCertificado(alheia, msg, "infNFe"));
+  EXPECT_EQ(msg, "a assinatura é de outro certificado digital, não do que assina os documentos deste emitente");
+  EXPECT_EQ(ssl_->CertHandle()->Certificado, carregado);
+}
+
 TEST_F(XmlSignTest, WholeDocumentSignedWhenTheElementHasNoId) {
   const std::string xml = "<lote xmlns=\"http://www.portalfiscal.inf.br/nfe\"><dado>1</dado></lote>";
   const std::string assinado = ssl_->Assinar(xml, "lote", "");
@@ -150,7 +171,7 @@ TEST_F(XmlSignTest, VerificationOfUntouchedAndTamperedDocuments) {
   std::string msg;
   EXPECT_TRUE(ssl_->VerificarAssinatura(assinado, msg, "infNFe")) << msg;
   EXPECT_EQ(msg, "");
-  EXPECT_FALSE(ssl_->CertificadoLido()) << "the check unloads the facade's certificate";
+  EXPECT_TRUE(ssl_->CertificadoLido()) << "the check leaves the facade's certificate loaded";
 
   const std::string conteudoAlterado = Trocar(assinado, "<vNF>20.00</vNF>", "<vNF>2.00</vNF>");
   EXPECT_FALSE(ssl_->VerificarAssinatura(conteudoAlterado, msg, "infNFe"));

@@ -229,7 +229,18 @@ TEST_F(EnvioTest, RefusedAndDeniedDocumentsAreNeverTakenForAuthorised) {
          NovaNFCe(206);
        },
        104, "não traz o protocolo da NF-e", false},
+      {"protocolo vazio na resposta do recibo",
+       [this] {
+         sefaz->AddScript(Roteiro(Scripted::ByReceipt));
+         Script recibo = Forjada({{"protNFe", "", sefaz_standin::AnswerEdit::Kind::Markup}});
+         recibo.service = "NFeRetAutorizacao";
+         recibo.times = 0;  // every poll of the receipt
+         sefaz->AddScript(recibo);
+         NovaNFCe(207);
+       },
+       0, "207->a resposta do recibo (104) não traz o protocolo da NF-e", false},
   };
+  testsupport::ScopedFakeTiming relogio;
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
     componente->NotasFiscais().Clear();

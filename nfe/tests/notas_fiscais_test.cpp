@@ -192,6 +192,44 @@ TEST_F(NotasFiscaisTest, ModelAndVersionDecideTheQRData) {
   EXPECT_FALSE(util::DirectoryExists(pasta.File("nfce")));  // saving switched off
 }
 
+// An NFC-e this checkout signed, read back from its text, is its own: signed with the
+// component's certificate and carrying the QR code and consult address the component makes
+// for it, in each QR code version and emission, online or offline; a foreign buyer's too.
+TEST_F(NotasFiscaisTest, ASignedNFCeReadBackIsTheCheckoutsOwnInEveryQRCodeForm) {
+  const struct {
+    const char* name;
+    pcn::TpcnVersaoQrCode qrCode;
+    pcn::TpcnTipoEmissao emissao;
+    bool estrangeiro;
+  } casos[] = {
+      {"version 2, online", pcn::TpcnVersaoQrCode::veqr200, pcn::TpcnTipoEmissao::teNormal, false},
+      {"version 2, offline", pcn::TpcnVersaoQrCode::veqr200, pcn::TpcnTipoEmissao::teOffLine, false},
+      {"version 1, online", pcn::TpcnVersaoQrCode::veqr100, pcn::TpcnTipoEmissao::teNormal, false},
+      {"version 1, offline, foreign buyer", pcn::TpcnVersaoQrCode::veqr100, pcn::TpcnTipoEmissao::teOffLine, true},
+  };
+  conf.Arquivos().Salvar = false;
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.name);
+    conf.Geral().VersaoQRCode = caso.qrCode;
+    notas.Clear();
+    NotaFiscal& nota = NovaNFCe();
+    nota.NFe.Ide.tpEmis = caso.emissao;
+    if (caso.estrangeiro) {
+      nota.NFe.Dest.CNPJCPF.clear();
+      nota.NFe.Dest.idEstrangeiro = "AB123456";
+    }
+    nota.Assinar();
+    const std::string assinada = nota.XMLAssinado();
+
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromString(assinada));
+    NotaFiscal& lida = notas.Items(0);
+    EXPECT_EQ(lida.OwnSignatureFault(), "");
+    EXPECT_EQ(lida.QRCodeFault(), "");
+    EXPECT_FALSE(lida.NFe.infNFeSupl.qrCode.empty());
+  }
+}
+
 TEST_F(NotasFiscaisTest, FullFileNames) {
   NotaFiscal& nota = NovaNFCe();
   EXPECT_EQ(Erro([&] { nota.CalcularNomeArquivoCompleto(); }), "ID Inválido. Impossível Salvar XML");

@@ -143,18 +143,26 @@ bool ZOViNfceIssuer::Preparar(const NfceSale& venda, NotaFiscal& nota) {
     return false;
   }
   // Number, signature and journal in the transaction that records them on the sale row:
-  // a failure before the commit gives nothing away, and a journal entry whose key no
-  // row holds is dropped by the next settling of the journal.
+  // a failure before the commit gives nothing away, and the journal entry of a try that
+  // did not commit goes with it (the document was never sent).
+  std::string gravada;
+  const auto removerGravada = [&] {
+    if (!gravada.empty()) journal_.Remover(gravada);
+    gravada.clear();
+  };
   try {
     EmTransacaoRepetida(connection_, [&](db::Transaction& transaction) {
+      removerGravada();
       const int numero = ReservarNumeroNFCe(transaction, serie_);
       nota.NFe.Ide.nNF = numero;
       nota.Assinar();
       nota.Validar();
       journal_.Gravar(nota.NumID(), nota.XMLAssinado());
+      gravada = nota.NumID();
       GravarNumeroNFCe(transaction, venda.venda.cupId, numero, nota.NumID());
     });
   } catch (const std::exception& e) {
+    removerGravada();
     Reportar(kFalhaEmitir, e.what());
     return false;
   }
@@ -264,8 +272,11 @@ void ZOViNfceIssuer::ResolverPendente(const std::string& chave) {
   const db::ResultSet row =
       connection_.Execute("SELECT cup_id, cup_tot_troco FROM nfce WHERE cup_nfce_chave = ?", {chave});
   if (row.Empty()) {
-    // The transaction that would have recorded its number never committed: never sent.
-    journal_.Remover(chave);
+    // The checkout removes the entry of a transaction that did not commit; one whose key no
+    // sale holds is a signed document this database does not know (restored from an older
+    // copy, say), which is never thrown away unseen.
+    ReportarUmaVez(kFalhaPendente, "O arquivo " + journal_.Arquivo(chave) + " da NFC-e " + chave +
+                                       " não é de nenhuma venda deste banco de dados; ele fica onde está");
     return;
   }
   NotaFiscal* nota = CarregarPendente(chave);
@@ -281,16 +292,19 @@ void ZOViNfceIssuer::ResolverPendente(const std::string& chave) {
 NotaFiscal* ZOViNfceIssuer::CarregarPendente(const std::string& chave) {
   TNotasFiscais& notas = componente_->NotasFiscais();
   notas.Clear();
-  // The pending file must hold this key's document, as it was signed: anything else is never
-  // settled in its place, since SEFAZ's protocol would be attached to another text.
+  // The pending file must hold this key's document as this checkout signed it, with the
+  // shop's certificate, and the QR code it made for it: anything else is never settled in
+  // its place, since SEFAZ's protocol would be attached to another text.
   const std::string arquivo = journal_.Arquivo(chave);
   std::string falha;
   try {
     NotaFiscal* nota = notas.LoadFromFile(arquivo) ? nfe::FindDocument(notas, chave) : nullptr;
     if (nota == nullptr) {
       falha = "O arquivo " + arquivo + " não traz a NFC-e " + chave;
-    } else if (const std::string& assinatura = nota->SignatureFault(); !assinatura.empty()) {
+    } else if (const std::string assinatura = nota->OwnSignatureFault(); !assinatura.empty()) {
       falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não confere com a assinatura dela: " + assinatura;
+    } else if (const std::string qrCode = nota->QRCodeFault(); !qrCode.empty()) {
+      falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não confere com o QR Code dela: " + qrCode;
     } else {
       return nota;
     }

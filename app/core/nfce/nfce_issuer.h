@@ -106,9 +106,12 @@ class ZOViNfceIssuer : public NfceIssuer {
   void Devolver(const NotaFiscal& nota, int cupId, bool numeroLivre);
   void Resolver(const std::vector<std::string>& chaves);
   void ResolverPendente(const std::string& chave);
-  // The document of the pending file of `chave`, proven by its signature; nullptr when the
-  // file cannot be read, holds no document of that key or one its signature does not cover:
-  // the file is then reported, naming it and the key, once per start, and left as it is.
+  // The document of the pending file of `chave`, proven by its signature made with the
+  // shop's certificate and by its QR code; nullptr when the file cannot be read, holds no
+  // document of that key, one its signature does not cover, signed with another certificate
+  // or with a QR code or consult address the checkout does not make for it: the file is then
+  // reported, naming it and the key, once per start, and left as it is, and SEFAZ is not
+  // asked about it.
   NotaFiscal* CarregarPendente(const std::string& chave);
   void Reportar(const char* textoUsuario, const std::string& mensagem);
   // Reports a problem the first time it is met since the start only.

@@ -9,12 +9,15 @@
 // text of an answer shown or logged is cut and every refusal says why; the true answers given
 // afterwards settle the sale once.
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/nfce/tests/nfce_issue_fixture.h"
+#include "dfe/tests/ssl_test_support.h"
 #include "testsupport/fake_timing.h"
+#include "testsupport/test_certificates.h"
 #include "testsupport/xml_forms.h"
 #include "util/files.h"
 #include "util/strings.h"
@@ -116,6 +119,41 @@ std::vector<Forged> Rows() {
   };
 }
 
+// The document signed again, as it stands, with a certificate of the same company that is
+// not the one the checkout signs with.
+std::string SignedAgainByAnotherCertificate(const std::string& document) {
+  using testsupport::TestCertificates;
+  static const testsupport::TestCertificate another = [] {
+    testsupport::CertificateRequest request;
+    request.subject = testsupport::IcpBrasilSubject(TestCertificates::kCompanyName, TestCertificates::kCnpj);
+    request.otherNames = {{testsupport::kOidIcpBrasilCnpj, TestCertificates::kCnpj}};
+    return TestCertificates::Shared().ca.Issue(request);
+  }();
+  return dfe_test::FacadeCom(another)->Assinar(document, "NFe", "infNFe");
+}
+
+// The document with a value of its first item changed after signing, its signature kept.
+std::string WithAValueChanged(const std::string& document) {
+  const std::size_t value = document.find("<vProd>16.20</vProd>");
+  return document.substr(0, value) + "<vProd>99.99" + document.substr(value + 12);
+}
+
+// The document with the text of its element `name` replaced by `text`, or the whole element
+// removed when there is no text.
+std::string WithElement(const std::string& document, const std::string& name, std::optional<std::string> text) {
+  const std::size_t start = document.find("<" + name + ">");
+  const std::size_t end = document.find("</" + name + ">");
+  if (start == std::string::npos || end == std::string::npos) return document;
+  if (!text) return document.substr(0, start) + document.substr(end + name.size() + 3);
+  return document.substr(0, start + name.size() + 2) + *text + document.substr(end);
+}
+
+// The document whose QR code text has `edit` applied to it.
+std::string WithQrCode(const std::string& document, std::string (*edit)(const std::string&)) {
+  const std::size_t start = document.find("<qrCode>") + 8;
+  return WithElement(document, "qrCode", edit(document.substr(start, document.find("</qrCode>") - start)));
+}
+
 // Answers of `service` forged by `edits` until the scripts are cleared.
 Script Forge(std::string_view service, std::vector<AnswerEdit> edits) {
   Script script = OnService(service, Scripted::Forge);
@@ -167,6 +205,14 @@ class NfceAnswerProofTest : public NfceIssueTest {
     FinishWithCpf("DINHEIRO", "16,20");
     sefaz->Services().ClearScripts();
     return sale;
+  }
+
+  // The consults of `key` SEFAZ received.
+  std::int64_t ConsultsOf(const std::string& key) {
+    const std::vector<sefaz_standin::Request> requests = sefaz->Server().Requests();
+    return std::count_if(requests.begin(), requests.end(), [&](const sefaz_standin::Request& request) {
+      return request.body.find("consSitNFe") != std::string::npos && request.body.find(key) != std::string::npos;
+    });
   }
 
   void ExpectAuthorised(int sale, double stock) {
@@ -265,24 +311,54 @@ TEST_F(NfceAnswerProofTest, APendingFileSettlesOnlyItsOwnKeyInWhateverEncodingIt
   EXPECT_NE(Errors().find("não traz a NFC-e " + otherKey), std::string::npos) << Errors();
 }
 
-// A pending file that is not the document as it was signed (a value changed after signing,
-// its Id, DigestValue and signature kept; a file cut short) settles nothing, whatever SEFAZ
-// answers for its key: it is reported naming the file and the key once per start, at start-up
-// and at F2 alike, and its sale stays pending until the file holds its document again.
+// A pending file that is not the document as the checkout signed it (a value changed after
+// signing, its Id, DigestValue and signature kept; a file cut short; the document signed
+// again with another certificate, changed or not; its QR code or consult address, which lie
+// outside the signature, changed or removed) settles nothing, whatever SEFAZ answers for its
+// key: it is reported naming the file and the key once per start, at start-up and at F2
+// alike, SEFAZ is not asked about it, and its sale stays pending until the file holds its
+// document again.
 TEST_F(NfceAnswerProofTest, APendingFileThatIsNotTheSignedDocumentIsReportedOnceAndSettlesNothing) {
+  const char* const anotherSigner =
+      "não confere com a assinatura dela: a assinatura é de outro certificado digital, não do que assina os "
+      "documentos deste emitente";
   const struct {
     const char* name;
     std::string (*damage)(const std::string&);
     const char* why;
   } rows[] = {
-      {"a value changed after signing",
-       [](const std::string& document) {
-         const std::size_t value = document.find("<vProd>16.20</vProd>");
-         return document.substr(0, value) + "<vProd>99.99" + document.substr(value + 12);
-       },
+      {"a value changed after signing", WithAValueChanged,
        "não confere com a assinatura dela: DigestValue não confere"},
       {"cut short", [](const std::string& document) { return document.substr(0, document.size() / 2); },
        "não pôde ser lido: XML da NF-e não é XML bem formado"},
+      {"signed again with another certificate, unchanged", SignedAgainByAnotherCertificate, anotherSigner},
+      {"a value changed and signed again with another certificate",
+       [](const std::string& document) { return SignedAgainByAnotherCertificate(WithAValueChanged(document)); },
+       anotherSigner},
+      {"its QR code's address changed",
+       [](const std::string& document) {
+         return WithQrCode(document, [](const std::string& qrCode) {
+           return "https://qrcode.example/nfce" + qrCode.substr(qrCode.find('?'));
+         });
+       },
+       "não confere com o QR Code dela: qrCode diferente do que este PDV calcula para ela"},
+      {"its QR hash changed",
+       [](const std::string& document) {
+         return WithQrCode(document, [](const std::string& qrCode) {
+           return qrCode.substr(0, qrCode.size() - 4) + (qrCode.ends_with("0000") ? "1111" : "0000");
+         });
+       },
+       "não confere com o QR Code dela: qrCode diferente do que este PDV calcula para ela"},
+      {"its QR code removed", [](const std::string& document) { return WithElement(document, "qrCode", {}); },
+       "não confere com o QR Code dela: sem qrCode"},
+      {"its consult address changed",
+       [](const std::string& document) { return WithElement(document, "urlChave", "https://consulta.example/nfce"); },
+       "não confere com o QR Code dela: urlChave diferente do que este PDV calcula para ela"},
+      {"its consult address removed", [](const std::string& document) { return WithElement(document, "urlChave", {}); },
+       "não confere com o QR Code dela: sem urlChave"},
+      {"its whole QR group removed",
+       [](const std::string& document) { return WithElement(document, "infNFeSupl", {}); },
+       "não confere com o QR Code dela: sem qrCode"},
   };
   const app::NfcePendingJournal journal(shop.Path());
   for (const auto& row : rows) {
@@ -292,8 +368,11 @@ TEST_F(NfceAnswerProofTest, APendingFileThatIsNotTheSignedDocumentIsReportedOnce
     const std::string file = journal.Arquivo(key);
     const std::string document = util::ReadTextFile(file);
     ASSERT_NE(document.find("<vProd>16.20</vProd>"), std::string::npos);
-    util::WriteFileAtomic(file, row.damage(document));
+    const std::string damaged = row.damage(document);
+    ASSERT_NE(damaged, document);
+    util::WriteFileAtomic(file, damaged);
     const double stock = Stock(1);
+    const std::int64_t consults = ConsultsOf(key);
     const auto reports = [&] {
       return std::count_if(prompter.errors.begin(), prompter.errors.end(), [&](const std::string& error) {
         return error.find("O arquivo " + file + " da NFC-e " + key) != std::string::npos &&
@@ -314,6 +393,7 @@ TEST_F(NfceAnswerProofTest, APendingFileThatIsNotTheSignedDocumentIsReportedOnce
       FinishWithCpf("DINHEIRO", "16,20");
     }
     EXPECT_EQ(reports(), 2) << Errors();
+    EXPECT_EQ(ConsultsOf(key), consults) << "SEFAZ is not asked about a file that is not the shop's document";
     EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido");
     EXPECT_EQ(Pending(), std::vector<std::string>{key});
     EXPECT_EQ(SavedXml(key).find("<protNFe"), std::string::npos);
@@ -330,7 +410,10 @@ TEST_F(NfceAnswerProofTest, APendingFileThatIsNotTheSignedDocumentIsReportedOnce
 }
 
 // The pending folder holds what the checkout wrote there, "<key>-nfe.xml"; a file it did not
-// write (a copy, a second download of one) is neither read nor removed at start-up.
+// write (a copy, a second download of one) is neither read nor removed at start-up. A file
+// named by a key no sale holds (an empty one, a link, another key's document: what a
+// database restored from an older copy would meet) is reported once, naming it, and left
+// where it is too.
 TEST_F(NfceAnswerProofTest, FilesInThePendingFolderThatTheCheckoutDidNotWriteAreLeftWhereTheyAre) {
   const int sale = SellPending();
   const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
@@ -339,18 +422,34 @@ TEST_F(NfceAnswerProofTest, FilesInThePendingFolderThatTheCheckoutDidNotWriteAre
   const std::vector<std::string> others = {journal.Arquivo("copia"), journal.Arquivo(key + " (1)"),
                                            journal.Arquivo("1" + key)};
   for (const std::string& other : others) util::WriteFileAtomic(other, document);
+  const std::string empty = journal.Arquivo(std::string(44, '1'));
+  const std::string link = journal.Arquivo(std::string(44, '2'));
+  const std::string anotherKeys = journal.Arquivo(std::string(44, '3'));
+  util::WriteFileAtomic(empty, "");
+  util::WriteFileAtomic(shop.File("copia-da-nfce.xml"), document);
+  std::filesystem::create_symlink(shop.File("copia-da-nfce.xml"), link);
+  util::WriteFileAtomic(anotherKeys, document);
 
   prompter.errors.clear();
   TZOViNFeDANFCeFortes restartedDanfce;
   app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
   restarted.ResolverPendentes();
-  EXPECT_TRUE(prompter.errors.empty()) << Errors();
+  restarted.ResolverPendentes();
+  std::vector<std::string> expected;
+  for (const std::string& orphan : {empty, link, anotherKeys})
+    expected.push_back("Falha ao Consultar NFCe Pendente\r\nO arquivo " + orphan + " da NFC-e " +
+                       util::ExtractFileName(orphan).substr(0, 44) +
+                       " não é de nenhuma venda deste banco de dados; ele fica onde está");
+  EXPECT_EQ(prompter.errors, expected);
   EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
-  EXPECT_TRUE(Pending().empty());
+  EXPECT_EQ(Pending(), (std::vector<std::string>{std::string(44, '1'), std::string(44, '2'), std::string(44, '3')}));
   for (const std::string& other : others) {
     ASSERT_TRUE(util::FileExists(other)) << other;
     EXPECT_EQ(util::ReadTextFile(other), document) << other;
   }
+  EXPECT_EQ(util::ReadTextFile(empty), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(util::ReadTextFile(anotherKeys), document);
 }
 
 // The batch answered with a receipt whose answer holds two protocols for the sale's key
