@@ -2,11 +2,9 @@
 
 #include <array>
 
-#include "dfe/soap_answer.h"
 #include "nfe/doc_zip_content.h"
 #include "nfe/model/event_converter_registry.h"
 #include "nfe/model/nfe_reader_fields.h"
-#include "nfe/model/nfe_writer.h"
 #include "nfe/stored_documents.h"
 #include "util/files.h"
 #include "util/strings.h"
@@ -54,7 +52,7 @@ bool TRetDistDFeInt::LerXml() {
 bool TRetDistDFeInt::LerXMLFromFile(const std::string& CaminhoArquivo) {
   // A stored answer is read as the service's answer is: from the tree libxml2 parsed, every
   // element in the NF-e namespace, as a text written from that tree.
-  Leitor.SetArquivo(dfe::DocumentAnswer(StoredXmlText(CaminhoArquivo), {pcn::kNamespaceNFe, "NF-e"}));
+  Leitor.SetArquivo(StoredAnswer(CaminhoArquivo));
   return LerXml();
 }
 

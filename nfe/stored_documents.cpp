@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <array>
+#include <utility>
 
 #include "dfe/soap_answer.h"
 #include "dfe/xml_well_formed.h"
@@ -98,6 +99,20 @@ std::string StoredXmlText(const std::string& path) {
   } catch (const util::ConvertError& e) {
     throw EZOViNFeException("Arquivo " + path + " ilegível: " + e.what());
   }
+}
+
+std::string StoredDocument(const std::string& path) {
+  std::vector<std::string> documents = StoredDocuments(StoredXmlText(path));
+  if (documents.size() != 1)
+    Refuse(" com " + std::to_string(documents.size()) + " documentos no arquivo " + path + ", onde só cabe um");
+  return std::move(documents.front());
+}
+
+std::string StoredAnswer(const std::string& path) { return dfe::DocumentAnswer(StoredXmlText(path), kNamespace); }
+
+void ReadStoredFilesFromTree(pcn::TProcNFe& proc) {
+  proc.documentFileReader = StoredDocument;
+  proc.answerFileReader = StoredAnswer;
 }
 
 }  // namespace nfe

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "nfe/model/proc_nfe.h"
+
 namespace nfe {
 
 // The documents of `text` (UTF-8, as util::XmlTextInUtf8 gives it), each an NFe or an nfeProc
@@ -25,5 +27,18 @@ std::vector<std::string> StoredDocuments(std::string_view text);
 // (util::XmlTextInUtf8). Bytes it cannot read so raise EZOViNFeException naming the file
 // ("Arquivo <path> ilegível: <reason>"); a missing file std::runtime_error.
 std::string StoredXmlText(const std::string& path);
+
+// The one document of the file at `path` (StoredXmlText) as StoredDocuments gives it. Raises as
+// they do, and EZOViNFeException for a file holding no document or more than one.
+std::string StoredDocument(const std::string& path);
+
+// A tax service's answer stored in the file at `path` (StoredXmlText), read as the service's
+// answer is: from the tree libxml2 parsed, every element in the NF-e namespace
+// (dfe::DocumentAnswer). Raises as they do.
+std::string StoredAnswer(const std::string& path);
+
+// Sets the file readers of `proc`: its signed document by StoredDocument, its receipt or
+// situation answer by StoredAnswer.
+void ReadStoredFilesFromTree(pcn::TProcNFe& proc);
 
 }  // namespace nfe

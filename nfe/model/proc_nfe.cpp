@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "dfe/base/dfe_exception.h"
 #include "dfe/layout/layout_state_codes.h"
 #include "dfe/layout/layout_text.h"
 #include "dfe/layout/leitor.h"
@@ -78,11 +79,7 @@ bool TProcNFe::GerarXML() {
 }
 
 void TProcNFe::LerArquivos() {
-  std::string nfe;
-  if (util::FileExists(PathNFe))
-    nfe = util::ReadTextFile(PathNFe);
-  else
-    Gerador.wAlerta("XR04", "NFE", "NFE", kNaoEncontrado);
+  const std::string nfe = LerArquivo(documentFileReader, PathNFe, "XR04", "NFE").value_or("");
 
   chNFe = ChaveDoDocumento(nfe);
   if (EmBranco(chNFe)) Gerador.wAlerta("XR01", "ID/NFE", "Numero da chave da NFe", kNenhumValor);
@@ -105,13 +102,31 @@ void TProcNFe::LerArquivos() {
   XML_prot = protocolo;
 }
 
-std::string TProcNFe::ProtocoloDoRecibo() {
-  if (!util::FileExists(PathRetConsReciNFe)) {
-    Gerador.wAlerta("XR06", "PROTOCOLO", "PROTOCOLO", kNaoEncontrado);
-    return {};
+// The file's XML text as the reader gives it; an alert of `id` and `tag`, and nothing, for a
+// missing file, a reader not set or a file the reader refuses (its reason).
+std::optional<std::string> TProcNFe::LerArquivo(const XmlFileReader& leitor, const std::string& caminho, const char* id,
+                                                const char* tag) {
+  if (!util::FileExists(caminho)) {
+    Gerador.wAlerta(id, tag, tag, kNaoEncontrado);
+    return std::nullopt;
   }
+  if (!leitor) {
+    Gerador.wAlerta(id, tag, tag, "Leitor do arquivo XML não informado");
+    return std::nullopt;
+  }
+  try {
+    return leitor(caminho);
+  } catch (const EZOViDFeException& e) {
+    Gerador.wAlerta(id, tag, tag, e.what());
+    return std::nullopt;
+  }
+}
+
+std::string TProcNFe::ProtocoloDoRecibo() {
+  const std::optional<std::string> resposta = LerArquivo(answerFileReader, PathRetConsReciNFe, "XR06", "PROTOCOLO");
+  if (!resposta) return {};
   TLeitor leitor;
-  leitor.CarregarArquivo(PathRetConsReciNFe);
+  leitor.SetArquivo(*resposta);
   // Only the protNFe of this document's key is attached; the alerts of the elements passed
   // over are dropped once it is found, those raised before the search stay.
   const std::size_t alertasAnteriores = Gerador.ListaDeAlertas.size();
@@ -130,11 +145,9 @@ std::string TProcNFe::ProtocoloDoRecibo() {
 }
 
 std::string TProcNFe::ProtocoloDaSituacao() {
-  if (!util::FileExists(PathRetConsSitNFe)) {
-    Gerador.wAlerta("XR06", "SITUAÇÃO", "SITUAÇÃO", kNaoEncontrado);
-    return {};
-  }
-  const std::string S = util::ReadTextFile(PathRetConsSitNFe);
+  const std::optional<std::string> resposta = LerArquivo(answerFileReader, PathRetConsSitNFe, "XR06", "SITUAÇÃO");
+  if (!resposta) return {};
+  const std::string& S = *resposta;
   const std::string c = util::Trim(Conteudo(S, "cStat"));
   const bool cancelada = c == "101" || c == "151" || c == "155";
   const std::string P = util::ExtrairConteudoTag(S, cancelada ? "infCanc" : "infProt", true, false, false);

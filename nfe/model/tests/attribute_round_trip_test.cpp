@@ -103,6 +103,8 @@ std::string WrittenProc(const std::string& value, bool fromSituationAnswer) {
   testsupport::TempDir folder;
   TNFe document = NFCeComCPF();
   TProcNFe proc;
+  proc.documentFileReader = util::ReadTextFile;  // the files as written: the attribute's road is tested
+  proc.answerFileReader = util::ReadTextFile;
   proc.PathNFe = folder.File("nfe.xml");
   util::WriteFileAtomic(proc.PathNFe, Written(document));
   proc.Versao = "4.00";

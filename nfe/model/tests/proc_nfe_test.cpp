@@ -2,9 +2,11 @@
 // protocol fields, and from the receipt and situation answers of the tax service.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "dfe/base/dfe_exception.h"
 #include "dfe/layout/time_zone.h"
 #include "nfe/model/proc_nfe.h"
 #include "testsupport/temp_dir.h"
@@ -109,6 +111,13 @@ TEST(ProcNFeTexto, AssignCopiesValuesNotTheWriter) {
   EXPECT_EQ(copia.Gerador.ArquivoFormatoXML, "");
 }
 
+// The files read as they are written: what text a file gives is the reading of the NF-e
+// component's readers, tested with them; here the builder's use of that text is.
+void LerArquivosComoSao(TProcNFe& proc) {
+  proc.documentFileReader = util::ReadTextFile;
+  proc.answerFileReader = util::ReadTextFile;
+}
+
 // File mode over a temporary folder holding the signed document.
 class ProcNFeArquivo : public ::testing::Test {
  protected:
@@ -116,6 +125,7 @@ class ProcNFeArquivo : public ::testing::Test {
     ConfiguracaoFusoHorario().SetModoDeteccao(TTimeZoneModoDeteccao::tzPCN);
     proc_.Versao = "4.00";
     proc_.PathNFe = GravarNFe(kChave);
+    LerArquivosComoSao(proc_);
   }
   void TearDown() override { ConfiguracaoFusoHorario().SetModoDeteccao(TTimeZoneModoDeteccao::tzSistema); }
 
@@ -159,6 +169,7 @@ TEST_F(ProcNFeArquivo, ProtocolBuiltFromTheFields) {
   for (const auto& caso : casos) {
     SCOPED_TRACE("versao " + caso.versao + " nProt " + caso.nProt + " chave " + caso.chave);
     TProcNFe proc;
+    LerArquivosComoSao(proc);
     proc.PathNFe = GravarNFe(caso.chave);
     proc.Versao = caso.versao;
     proc.tpAmb = TpcnTipoAmbiente::taHomologacao;
@@ -260,6 +271,7 @@ TEST_F(ProcNFeArquivo, MissingAnswerFiles) {
   EXPECT_NE(proc_.Gerador.ListaDeAlertas[0].find("PROTOCOLO"), std::string::npos);
 
   TProcNFe situacao;
+  LerArquivosComoSao(situacao);
   situacao.PathNFe = proc_.PathNFe;
   situacao.PathRetConsSitNFe = pasta_.File("situacao.xml");
   EXPECT_FALSE(situacao.GerarXML());
@@ -274,6 +286,41 @@ TEST_F(ProcNFeArquivo, BothAnswerPathsBuildNothing) {
   EXPECT_FALSE(proc_.GerarXML());
   EXPECT_TRUE(TemAlerta(proc_, "XR06", "Nenhum valor informado"));
   EXPECT_EQ(proc_.Gerador.ArquivoFormatoXML, "");
+}
+
+// A file is read only by the reader set for it: without one, or when the reader refuses the
+// file, nothing is built and the alert says why; a file the reader cannot read raises.
+TEST_F(ProcNFeArquivo, FilesAreReadOnlyByTheirReaders) {
+  const TProcNFe::XmlFileReader recusa = [](const std::string&) -> std::string {
+    throw EZOViDFeException("XML da NF-e com elemento fora do namespace da NF-e: NFe");
+  };
+  const struct {
+    const char* nome;
+    TProcNFe::XmlFileReader TProcNFe::*leitor;
+    TProcNFe::XmlFileReader valor;
+    std::string id;
+    std::string mensagem;
+  } casos[] = {
+      {"documento sem leitor", &TProcNFe::documentFileReader, nullptr, "XR04", "Leitor do arquivo XML não informado"},
+      {"resposta sem leitor", &TProcNFe::answerFileReader, nullptr, "XR06", "Leitor do arquivo XML não informado"},
+      {"documento recusado", &TProcNFe::documentFileReader, recusa, "XR04", "fora do namespace da NF-e: NFe"},
+      {"resposta recusada", &TProcNFe::answerFileReader, recusa, "XR06", "fora do namespace da NF-e: NFe"},
+  };
+  proc_.PathRetConsReciNFe = Gravar("recibo.xml", ProtNFeDoRecibo(kChave, "141240000000001"));
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TProcNFe proc = proc_;
+    proc.*caso.leitor = caso.valor;
+    proc.Gerador.ArquivoFormatoXML = "saida anterior";
+    EXPECT_FALSE(proc.GerarXML());
+    EXPECT_TRUE(TemAlerta(proc, caso.id, caso.mensagem));
+    EXPECT_EQ(proc.Gerador.ArquivoFormatoXML, "");
+  }
+
+  proc_.answerFileReader = [](const std::string& caminho) -> std::string {
+    throw std::runtime_error("Arquivo " + caminho + " ilegível");
+  };
+  EXPECT_THROW(proc_.GerarXML(), std::runtime_error);
 }
 
 std::string RespostaSituacao(const std::string& cStat, const std::string& grupos, const std::string& chave = kChave) {
@@ -301,6 +348,7 @@ TEST_F(ProcNFeArquivo, SituationAnswer) {
   };
   for (const auto& caso : casos) {
     TProcNFe proc;
+    LerArquivosComoSao(proc);
     proc.Versao = "4.00";
     proc.PathNFe = proc_.PathNFe;
     proc.PathRetConsSitNFe = Gravar("situacao.xml", RespostaSituacao(caso.cStat, infProt + infCanc));
