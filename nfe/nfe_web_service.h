@@ -80,8 +80,13 @@ class TNFeWebService : public TDFeWebService {
   // one whose model is unknown.
   pcn::TpcnModeloDF ModeloDaChave(const std::string& chave) const;
 
+  // As the service's answer travels, the largest it can legally send (nfe::MaxAnswerBytes).
+  std::size_t MaxAnswerBytes() const override;
+
   // The answer's fiscal XML (dfe::EnvelopeAnswer): RetornoWS, read in its declared encoding,
-  // is parsed once by libxml2; the answer inside the Body's child named one of `elementos`
+  // is refused when larger than the largest answer its service can legally send
+  // (nfe::MaxAnswerBytes: "Resposta da SEFAZ com N bytes, além dos M que a maior resposta
+  // deste serviço pode ter"), then parsed once by libxml2; the answer inside the Body's child named one of `elementos`
   // (case ignored), as elements or as escaped text, every element of it in the NF-e
   // namespace, becomes RetWS as a text written from libxml2's tree, without prefixes; an
   // empty one raises "Erro ao obter resposta do webservice.". Returns RetWS, the text the
