@@ -112,10 +112,11 @@ constexpr std::size_t kEvento =
                           kSignature);
 // TProcEvento: an event and its answer.
 constexpr std::size_t kProcEventoNFe = Element("procEventoNFe", kVersion + kEvento + kRetEvento);
-// procEventoNFe is unbounded in the consult's schema (maxOccurs="unbounded"): a document's
-// events are counted as 20 correction letters (the most SEFAZ registers for one), its
-// cancellation, an EPEC and the recipient's four manifestations, rounded up.
-constexpr std::size_t kEventsOfADocument = 32;
+// procEventoNFe is unbounded in the consult's schema (maxOccurs="unbounded"). The checkout's
+// documents, NFC-e, carry few events (a cancellation, by substitution too, an EPEC): 4 events
+// are counted, each at its largest as above. As SEFAZ writes events (no references, no
+// indentation, keys of 2048 bits) some 30 of them fit in that room.
+constexpr std::size_t kEventsOfADocument = 4;
 
 // TRetCancNFe: the answer of a cancellation of the layout before events: infCanc (head, key,
 // protocol) and a Signature.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 
+#include "dfe/base/chave_acesso.h"
 #include "dfe/tests/sefaz_test_server.h"
 #include "nfe/answer_size.h"
 #include "nfe/model/tests/fixtures/nfe_writer_documents.h"
@@ -20,7 +21,6 @@
 #include "nfe/nfe_status_servico.h"
 #include "nfe/nfe_web_services.h"
 #include "nfe/tests/sefaz_nfce_fixture.h"
-#include "testsupport/sample_nfce.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ std::string Assinatura(const std::string& id) {
 }
 
 // The largest consult answer of the key the layout allows: every field at its largest, the
-// protocol, the old cancellation answer and 32 events, each a correction letter and its answer.
+// protocol, the old cancellation answer and 4 events, each a correction letter and its answer.
 std::string MaiorRespostaDaConsulta(const std::string& chave) {
   const std::string id = "ID" + std::string(52, '1');
   const std::string dataHora = Elemento("dhRecbto", "2024-05-10T10:00:00-03:00");
@@ -170,7 +170,7 @@ std::string MaiorRespostaDaConsulta(const std::string& chave) {
           Assinatura("ID135240000000003"),
       " versao=\"1.00\"");
   std::string eventos;
-  for (int i = 0; i < 32; ++i) eventos += Elemento("procEventoNFe", evento + resposta, " versao=\"1.00\"");
+  for (int i = 0; i < 4; ++i) eventos += Elemento("procEventoNFe", evento + resposta, " versao=\"1.00\"");
   return "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg "
          "xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeConsultaProtocolo4\">" +
          Elemento("retConsSitNFe", cabecalho + Elemento("chNFe", chave) + protocolo + cancelamento + eventos,
@@ -181,7 +181,16 @@ std::string MaiorRespostaDaConsulta(const std::string& chave) {
 void BM_ConsultaDaMaiorRespostaLegal(benchmark::State& state) {
   Loja loja(true);
   TZOViNFe& componente = *loja.componente;
-  const std::string chave = testsupport::kChaveAmostraNFCe;
+  dfe::DadosChaveAcesso dados;
+  dados.cUF = 35;
+  dados.dEmi = util::DateTime::Encode(2024, 5, 10);
+  dados.CNPJCPF = "11222333000181";
+  dados.modelo = 65;
+  dados.serie = 1;
+  dados.nNF = 1;
+  dados.tpEmis = 1;
+  dados.cNF = 24681357;
+  const std::string chave = dfe::MontarChaveAcesso(dados);
   const std::string envelope = MaiorRespostaDaConsulta(chave);
   if (envelope.size() > nfe::MaxAnswerBytes(pcn::TLayOut::LayNfeConsulta)) state.SkipWithError("além do limite");
   componente.OnTransmit = [&envelope](const std::string&, const std::string&, const std::string&, const std::string&,
