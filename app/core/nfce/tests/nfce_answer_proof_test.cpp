@@ -448,10 +448,12 @@ TEST_F(NfceAnswerProofTest, EveryAnswerTextShownOrLoggedIsCutAndEveryRefusalSays
     std::vector<Script> scripts;
     std::string why;
   } rows[] = {
-      {"a batch answer with a reason of 100,000 characters",
-       {Forge(sefaz_standin::service::kAuthorisation, {{"cStat", "105"}, {"xMotivo", huge}, {"protNFe", std::nullopt}}),
+      // A reason longer than the layout allows (255 characters), within the largest batch answer.
+      {"a batch answer with a reason of 20,000 characters",
+       {Forge(sefaz_standin::service::kAuthorisation,
+              {{"cStat", "105"}, {"xMotivo", std::string(20000, 'x')}, {"protNFe", std::nullopt}}),
         consultDown},
-       cut},
+       std::string(500, 'x') + "... (resposta de 20000 bytes)"},
       {"a query answer with a reason of 100,000 characters",
        {OnAuthorisation(Scripted::Drop),
         Forge(sefaz_standin::service::kConsult, {{"cStat", "999"}, {"xMotivo", huge}})},
