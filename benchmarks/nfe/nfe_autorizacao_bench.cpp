@@ -12,7 +12,6 @@
 #include <chrono>
 #include <memory>
 
-#include "dfe/base/chave_acesso.h"
 #include "dfe/tests/sefaz_test_server.h"
 #include "nfe/answer_size.h"
 #include "nfe/model/tests/fixtures/nfe_writer_documents.h"
@@ -181,16 +180,7 @@ std::string MaiorRespostaDaConsulta(const std::string& chave) {
 void BM_ConsultaDaMaiorRespostaLegal(benchmark::State& state) {
   Loja loja(true);
   TZOViNFe& componente = *loja.componente;
-  dfe::DadosChaveAcesso dados;
-  dados.cUF = 35;
-  dados.dEmi = util::DateTime::Encode(2024, 5, 10);
-  dados.CNPJCPF = "11222333000181";
-  dados.modelo = 65;
-  dados.serie = 1;
-  dados.nNF = 1;
-  dados.tpEmis = 1;
-  dados.cNF = 24681357;
-  const std::string chave = dfe::MontarChaveAcesso(dados);
+  const std::string chave = nfe_test::SefazNFCeTest::ChaveNaoEnviada(1);
   const std::string envelope = MaiorRespostaDaConsulta(chave);
   if (envelope.size() > nfe::MaxAnswerBytes(pcn::TLayOut::LayNfeConsulta)) state.SkipWithError("além do limite");
   componente.OnTransmit = [&envelope](const std::string&, const std::string&, const std::string&, const std::string&,
