@@ -239,20 +239,24 @@ bool TDFeSSL::VerificarAssinaturaDoCertificado(const std::string& ConteudoXML, s
 
 std::string TDFeSSL::Enviar(std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                             const std::string& AMimeType, const std::string& AAuthorizationHeader,
-                            bool AValidateReturnCode) {
+                            bool AValidateReturnCode, std::size_t AMaxAnswerBytes) {
   if (UseCertificateHTTP()) CarregarCertificadoSeNecessario();
   const std::string mime = AMimeType.empty() ? std::string(kMimeSoap) : AMimeType;
-  if (timeOutPorThread_) return EnviarPorThread(ConteudoXML, AURL, ASoapAction, mime);
+  if (timeOutPorThread_) return EnviarPorThread(ConteudoXML, AURL, ASoapAction, mime, AMaxAnswerBytes);
   std::lock_guard<std::mutex> secao(secaoEnvio_);
+  httpClass_->RequestMaxAnswerBytes = AMaxAnswerBytes;
   return httpClass_->Enviar(ConteudoXML, AURL, ASoapAction, mime, AAuthorizationHeader, AValidateReturnCode);
 }
 
 std::string TDFeSSL::EnviarPorThread(const std::string& ConteudoXML, const std::string& AURL,
-                                     const std::string& ASoapAction, const std::string& AMimeType) {
+                                     const std::string& ASoapAction, const std::string& AMimeType,
+                                     std::size_t AMaxAnswerBytes) {
   std::erase_if(enviosAbandonados_, [](const auto& envio) { return envio->Done(); });
   const auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeOut_);
-  auto envio = std::make_unique<TDFeSendThread>(httpClass_->NovaInstancia(), secaoEnvio_, ConteudoXML, AURL,
-                                                ASoapAction, AMimeType);
+  std::unique_ptr<TDFeSSLHttpClass> http = httpClass_->NovaInstancia();
+  http->RequestMaxAnswerBytes = AMaxAnswerBytes;
+  auto envio =
+      std::make_unique<TDFeSendThread>(std::move(http), secaoEnvio_, ConteudoXML, AURL, ASoapAction, AMimeType);
   envio->AguardarAte(prazo);
   const std::string resposta = envio->Response();
   const std::string erro = envio->ExceptMessage();
@@ -265,7 +269,10 @@ std::string TDFeSSL::EnviarPorThread(const std::string& ConteudoXML, const std::
   return resposta;
 }
 
-void TDFeSSL::HTTPMethod(const std::string& AMethod, const std::string& AURL) { httpClass_->HTTPMethod(AMethod, AURL); }
+void TDFeSSL::HTTPMethod(const std::string& AMethod, const std::string& AURL) {
+  httpClass_->RequestMaxAnswerBytes = TDFeSSLHttpClass::kNoAnswerLimit;
+  httpClass_->HTTPMethod(AMethod, AURL);
+}
 
 std::string TDFeSSL::HTTPGet(const std::string& AURL) {
   httpClass_->Clear();

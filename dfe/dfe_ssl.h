@@ -124,7 +124,8 @@ class TDFeSSL : public IDFeSSL {
   // Sending.
   std::string Enviar(std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                      const std::string& AMimeType = "", const std::string& AAuthorizationHeader = "",
-                     bool AValidateReturnCode = true) override;
+                     bool AValidateReturnCode = true,
+                     std::size_t AMaxAnswerBytes = TDFeSSLHttpClass::kNoAnswerLimit) override;
   void HTTPMethod(const std::string& AMethod, const std::string& AURL);
   std::string HTTPGet(const std::string& AURL);
   std::string HTTPPost(const std::string& ADataToSend, const std::string& AURL);
@@ -164,7 +165,7 @@ class TDFeSSL : public IDFeSSL {
  private:
   void DescarregarSeLido();
   std::string EnviarPorThread(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
-                              const std::string& AMimeType);
+                              const std::string& AMimeType, std::size_t AMaxAnswerBytes);
 
   TSSLCryptLib sslCryptLib_ = TSSLCryptLib::cryNone;
   TSSLHttpLib sslHttpLib_ = TSSLHttpLib::httpNone;

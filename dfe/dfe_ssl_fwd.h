@@ -2,6 +2,7 @@
 // What the fiscal-document component, its settings tree and its web services need of the
 // security facade `TDFeSSL`: the library choices, the facade's settings they push into it,
 // the certificate data they read back, signing and the send. The facade implements `IDFeSSL`.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -75,9 +76,11 @@ class IDFeSSL {
   virtual void ValidarCNPJCertificado(const std::string& CNPJDocumento) = 0;
 
   // Sends ConteudoXML to AURL; HTTPResultCode and InternalErrorCode tell about the last send.
+  // An answer of more than AMaxAnswerBytes (or the transport's own limit, when lower) fails the
+  // send.
   virtual std::string Enviar(std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                              const std::string& AMimeType, const std::string& AAuthorizationHeader,
-                             bool AValidateReturnCode) = 0;
+                             bool AValidateReturnCode, std::size_t AMaxAnswerBytes) = 0;
   virtual int HTTPResultCode() const = 0;
   virtual int InternalErrorCode() const = 0;
 };

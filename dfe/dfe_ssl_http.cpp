@@ -47,6 +47,7 @@ void TDFeSSLHttpClass::Clear() {
   Method.clear();
   SoapAction.clear();
   MimeType.clear();
+  RequestMaxAnswerBytes = kNoAnswerLimit;
 }
 
 std::string TDFeSSLHttpClass::Enviar(const std::string& ConteudoXML, const std::string& AURL,

@@ -5,6 +5,8 @@
 // InternalErrorCode. Enviar composes the request and reports failures the one way
 // the fiscal chain expects ("Erro Interno: ...").
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -41,6 +43,7 @@ class TDFeSSLHttpClass {
                      const std::string& AMimeType, const std::string& AAuthorizationHeader, bool AValidateReturnCode);
   // Stores method and address and runs Execute.
   void HTTPMethod(const std::string& AMethod, const std::string& AURL);
+  // Empties the request and its answer; the answer limit is the transport's own again.
   void Clear();
 
   virtual void PrepararConexao();                // base: empties the answer and zeroes both codes
@@ -61,6 +64,11 @@ class TDFeSSLHttpClass {
   std::string MimeType;
   int HTTPResultCode = 0;
   int InternalErrorCode = 0;
+  // The most bytes the answer to the request being sent may have, as its service allows; a
+  // transport stops reading at the lower of this and its own limit. kNoAnswerLimit: only the
+  // transport's own limit holds.
+  static constexpr std::size_t kNoAnswerLimit = std::numeric_limits<std::size_t>::max();
+  std::size_t RequestMaxAnswerBytes = kNoAnswerLimit;
 
  protected:
   TDFeSSL& FpDFeSSL;

@@ -2,6 +2,7 @@
 
 #include "dfe/base/dfe_exception.h"
 #include "dfe/base/xml_documento.h"
+#include "dfe/dfe_ssl_http.h"
 #include "dfe/layout/time_zone.h"
 #include "util/strings.h"
 #include "util/xml_text.h"
@@ -180,13 +181,16 @@ void TDFeWebService::SendOnce(int& httpResultCode, int& internalErrorCode) {
   }
   IDFeSSL& ssl = owner_.SSL();
   try {
-    retornoWS_ = ssl.Enviar(envelopeSoap_, url_, soapAction_, mimeType_, authorizationHeader_, validateReturnCode_);
+    retornoWS_ = ssl.Enviar(envelopeSoap_, url_, soapAction_, mimeType_, authorizationHeader_, validateReturnCode_,
+                            MaxAnswerBytes());
   } catch (...) {
     httpResultCode = ssl.HTTPResultCode();
     internalErrorCode = ssl.InternalErrorCode();
     throw;
   }
 }
+
+std::size_t TDFeWebService::MaxAnswerBytes() const { return TDFeSSLHttpClass::kNoAnswerLimit; }
 
 bool TDFeWebService::TratarResposta() {
   LevantarErro("TratarResposta não implementado para: " + NomeClasse());

@@ -17,6 +17,7 @@
 // template writes the envelope's answer (RetornoWS). SoapVersion, SoapEnvelopeAtributtes,
 // MimeType, AuthorizationHeader and ValidateReturnCode keep the template's defaults, which
 // every NF-e service sends with; BodyElement changes only for a compressed batch.
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <string>
@@ -123,6 +124,9 @@ class TDFeWebService {
 
   // The concrete class's name, as the messages show it ("URL não definida para: " + name).
   virtual std::string NomeClasse() const = 0;
+  // The most bytes the transport reads of the service's answer; a larger one fails the send.
+  // Base: no limit of the service's own (the transport's general limit holds).
+  virtual std::size_t MaxAnswerBytes() const;
 
   TZOViDFe& Owner() const { return owner_; }
   TConfiguracoes& Configuracoes() const { return owner_.Configuracoes(); }

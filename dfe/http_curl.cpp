@@ -1,5 +1,6 @@
 #include "dfe/http_curl.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "dfe/dfe_ssl.h"
@@ -40,7 +41,7 @@ void TDFeHttpCurl::PrepararConexao() {
   settings.CABundle = FpDFeSSL.CABundle();
   settings.VerifyServer = VerificarServidor;
   settings.LogFile = LogFile;
-  settings.MaxAnswerBytes = MaxAnswerBytes;
+  settings.MaxAnswerBytes = std::min(MaxAnswerBytes, RequestMaxAnswerBytes);
   if (!DataReq.empty()) settings.Data = DataReq;
 }
 

@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "dfe/base/dfe_exception.h"
 #include "dfe/layout/signature.h"
@@ -148,11 +149,56 @@ class AnswerWriter {
   std::string text_;
 };
 
+bool IsSoapFault(const xmlNode* node) {
+  const std::string_view uri = NamespaceOf(node);
+  return LocalName(node) == "Fault" && (uri == kSoap12 || uri == kSoap11);
+}
+
+// The reason a SOAP Fault gives: its faultstring (SOAP 1.1) or its Reason's first Text (1.2).
+std::string FaultReason(const xmlNode* fault) {
+  for (const xmlNode* child : Children(fault, [](const xmlNode*) { return true; })) {
+    if (LocalName(child) == "faultstring") return Texts(child->children);
+    if (LocalName(child) != "Reason") continue;
+    const std::vector<const xmlNode*> texts =
+        Children(child, [](const xmlNode* text) { return LocalName(text) == "Text"; });
+    if (!texts.empty()) return Texts(texts.front()->children);
+  }
+  return {};
+}
+
+// A SOAP Fault where the answer goes refuses it, named as one with its reason.
+void RefuseFaults(const std::vector<const xmlNode*>& elements) {
+  for (const xmlNode* element : elements) {
+    if (!IsSoapFault(element)) continue;
+    const std::string reason = util::Trim(FaultReason(element));
+    Refuse(" com falha SOAP (Fault)" +
+           (reason.empty() ? std::string(", sem motivo") : ": " + util::AnswerExcerpt(reason)));
+  }
+}
+
+// The child elements of `node`, which SOAP puts the answer in, holding nothing else but blanks,
+// comments and processing instructions: a SOAP Fault among them, or text beside them, refuses
+// the answer.
+std::vector<const xmlNode*> OnlyElements(const xmlNode* node) {
+  const std::vector<const xmlNode*> elements = Children(node, [](const xmlNode*) { return true; });
+  RefuseFaults(elements);
+  if (!Blank(Texts(node->children)))
+    Refuse(" com texto em <" + util::AnswerExcerpt(QualifiedName(node)) + ">, onde só cabe a resposta");
+  return elements;
+}
+
+// A prefix libxml2 could not bind stays in the element's name, with no namespace.
+void RequireBoundPrefix(const xmlNode* node) {
+  if (node->ns == nullptr && Text(node->name).find(':') != std::string_view::npos)
+    Refuse(" com prefixo de namespace não permitido: " + util::AnswerExcerpt(QualifiedName(node)));
+}
+
 // The element of the answer inside the result element `result`: its one child element, or
 // the answer its text carries.
 std::string AnswerInResult(const xmlNode* result, const AnswerNamespace& answerNamespace) {
   const std::string name(LocalName(result));
   const std::vector<const xmlNode*> answers = Children(result, [](const xmlNode*) { return true; });
+  RefuseFaults(answers);
   if (answers.size() > 1) Refuse(" com mais de uma resposta em <" + util::AnswerExcerpt(name) + ">");
   const std::string text = Texts(result->children);
   if (answers.empty()) {
@@ -161,6 +207,21 @@ std::string AnswerInResult(const xmlNode* result, const AnswerNamespace& answerN
   }
   if (!Blank(text)) Refuse(" com texto ao lado da resposta em <" + util::AnswerExcerpt(name) + ">");
   return AnswerWriter(answerNamespace, kWhat).Write(answers.front());
+}
+
+// The one element among `elements`, those of `holder` (the Body, or the operation's answer in
+// it), refusing a second one; none when there is none.
+const xmlNode* OneElement(const xmlNode* holder, const std::vector<const xmlNode*>& elements,
+                          const std::function<bool(const xmlNode*)>& isResult) {
+  if (elements.size() > 1) {
+    const std::string second = "<" + util::AnswerExcerpt(QualifiedName(elements[1])) + ">";
+    if (std::count_if(elements.begin(), elements.end(), isResult) > 1)
+      Refuse(" com mais de um elemento de resultado no Body: " + second);
+    Refuse(" com mais de um elemento em <" + util::AnswerExcerpt(QualifiedName(holder)) + ">: " + second);
+  }
+  if (elements.empty()) return nullptr;
+  RequireBoundPrefix(elements.front());
+  return elements.front();
 }
 
 }  // namespace
@@ -176,19 +237,22 @@ std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::str
       Children(root, [soap](const xmlNode* child) { return LocalName(child) == "Body" && NamespaceOf(child) == soap; });
   if (bodies.size() != 1)
     Refuse(bodies.empty() ? " sem o Body do envelope SOAP" : " com mais de um Body no envelope SOAP");
-  const auto named = [&results](const xmlNode* child) {
+  const std::function<bool(const xmlNode*)> isResult = [&results](const xmlNode* child) {
     const std::string name = util::UpperCase(LocalName(child));
     return std::any_of(results.begin(), results.end(),
                        [&name](const std::string& result) { return util::UpperCase(result) == name; });
   };
-  std::vector<const xmlNode*> found = Children(bodies.front(), named);
-  // A .NET service wraps the result element in the operation's answer, the Body's one element.
-  const std::vector<const xmlNode*> wrapper = Children(bodies.front(), [](const xmlNode*) { return true; });
-  if (found.empty() && wrapper.size() == 1) found = Children(wrapper.front(), named);
-  if (found.empty()) return {};
-  if (found.size() > 1)
-    Refuse(" com mais de um elemento de resultado no Body: <" + util::AnswerExcerpt(QualifiedName(found[1])) + ">");
-  return AnswerInResult(found.front(), answerNamespace);
+  // The Body holds the result element, or the operation's answer a .NET service wraps it in;
+  // an empty one, or an empty operation's answer, holds no answer.
+  const xmlNode* content = OneElement(bodies.front(), OnlyElements(bodies.front()), isResult);
+  if (content == nullptr) return {};
+  if (isResult(content)) return AnswerInResult(content, answerNamespace);
+  const std::vector<const xmlNode*> inside = OnlyElements(content);
+  if (!inside.empty() && std::none_of(inside.begin(), inside.end(), isResult))
+    Refuse(" sem elemento de resultado no Body: <" + util::AnswerExcerpt(QualifiedName(content)) + ">");
+  const xmlNode* result = OneElement(content, inside, isResult);
+  if (result == nullptr) return {};
+  return AnswerInResult(result, answerNamespace);
 }
 
 std::string DocumentAnswer(std::string_view text, const AnswerNamespace& answerNamespace) {

@@ -26,17 +26,22 @@ struct AnswerNamespace {
 };
 
 // The answer of the SOAP envelope `envelope` (UTF-8, as util::XmlTextInUtf8 gives it): its
-// root a SOAP 1.2 or 1.1 Envelope holding one Body of that namespace, whose child named one of
-// `results` (case ignored, any namespace; or such a child of the Body's one element, the
-// operation's answer a .NET service wraps it in) holds the answer: its one child element, or,
-// when it holds no element, its text, an answer carried as text (read as DocumentAnswer reads
-// it).
+// root a SOAP 1.2 or 1.1 Envelope holding one Body of that namespace, whose content is exactly
+// one element: the result element, named one of `results` (case ignored, any namespace), or
+// the operation's answer a .NET service wraps it in, holding exactly one element, the result
+// element. Blanks, comments and processing instructions aside, anything else there refuses
+// the answer: a SOAP Fault ("Resposta da SEFAZ com falha SOAP (Fault): <its faultstring or
+// Reason Text, cut>"), a second element, text, an element that is no result element, or a
+// prefix bound to no namespace. The result element holds the answer: its one child element,
+// or, when it holds no element, its text, an answer carried as text (read as DocumentAnswer
+// reads it).
 // Anything the answer is read from is libxml2's tree: a SOAP Header is never looked into.
-// Gives "" when the Body holds no such child or it is empty. Raises EZOViDFeException, saying
-// why, for a text that is not well-formed, a root that is no envelope, no Body or two, two
-// result elements, two answers or text beside the answer in one, and an element of the
-// answer outside its namespace ("Resposta da SEFAZ com elemento fora do namespace da NF-e: x",
-// or "... com prefixo de namespace não permitido: p:x" for a prefixed one).
+// Gives "" when there is no answer to read: an empty Body, an empty operation's answer or an
+// empty result element. Raises EZOViDFeException, saying why, for a text that is not
+// well-formed, a root that is no envelope, no Body or two, a Body not holding as above, two
+// answers or text beside the answer in the result element, and an element of the answer
+// outside its namespace ("Resposta da SEFAZ com elemento fora do namespace da NF-e: x", or
+// "... com prefixo de namespace não permitido: p:x" for a prefixed one).
 std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::string>& results,
                            const AnswerNamespace& answerNamespace);
 

@@ -1,5 +1,6 @@
 #include "nfe/nfe_envio_web_service.h"
 
+#include "dfe/dfe_ssl_http.h"
 #include "dfe/layout/leitor.h"
 #include "nfe/nfe_component.h"
 
@@ -32,6 +33,8 @@ bool TNFeEnvioWebService::TratarResposta() {
   ExtrairCorpo({"Body"});
   return true;
 }
+
+std::size_t TNFeEnvioWebService::MaxAnswerBytes() const { return TDFeSSLHttpClass::kNoAnswerLimit; }
 
 std::string TNFeEnvioWebService::ObterMsgErro(const std::exception&) {
   return "WebService: " + Servico() + "\r\n- Inativo ou Inoperante tente novamente.";

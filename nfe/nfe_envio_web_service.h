@@ -30,6 +30,8 @@ class TNFeEnvioWebService : public TNFeWebService {
   // The answer's SOAP body becomes RetWS; true whatever it says.
   bool TratarResposta() override;
   std::string ObterMsgErro(const std::exception& E) override;
+  // The host's request, whatever it is: only the transport's general limit holds.
+  std::size_t MaxAnswerBytes() const override;
 
  private:
   std::string versao_;

@@ -2,10 +2,12 @@
 
 #include <optional>
 
+#include "dfe/base/dfe_exception.h"
 #include "dfe/layout/access_key_parts.h"
 #include "dfe/soap_answer.h"
 #include "dfe/xml_well_formed.h"
 #include "nfe/answer_reading.h"
+#include "nfe/answer_size.h"
 #include "nfe/handled_failure.h"
 #include "nfe/nfe_component.h"
 #include "util/number_format.h"
@@ -132,10 +134,17 @@ pcn::TpcnModeloDF TNFeWebService::ModeloDaChave(const std::string& chave) const 
   return ConfiguracoesNFe().Geral().ModeloDF();
 }
 
+std::size_t TNFeWebService::MaxAnswerBytes() const { return nfe::MaxTransportedAnswerBytes(layout_); }
+
 std::string TNFeWebService::ExtrairRetorno(const std::vector<std::string>& elementos) {
   // The envelope becomes UTF-8 from whatever encoding it declares and is read once, by
   // libxml2: the readers get the Body's answer as a text written from what it parsed.
-  SetRetWS(dfe::EnvelopeAnswer(nfe::AnswerInUtf8(RetornoWS()), elementos, {ZOViNFe().GetNameSpaceURI(), "NF-e"}));
+  const std::string envelope = nfe::AnswerInUtf8(RetornoWS());
+  // An answer larger than its service can legally send is refused before libxml2 reads it.
+  if (const std::size_t maximo = nfe::MaxAnswerBytes(layout_); envelope.size() > maximo)
+    throw EZOViDFeException("Resposta da SEFAZ com " + std::to_string(envelope.size()) + " bytes, além dos " +
+                            std::to_string(maximo) + " que a maior resposta deste serviço pode ter");
+  SetRetWS(dfe::EnvelopeAnswer(envelope, elementos, {ZOViNFe().GetNameSpaceURI(), "NF-e"}));
   ChecarRetornoVazio();
   return RetWS();
 }

@@ -80,13 +80,18 @@ class TNFeWebService : public TDFeWebService {
   // one whose model is unknown.
   pcn::TpcnModeloDF ModeloDaChave(const std::string& chave) const;
 
+  // As the service's answer travels, the largest it can legally send (nfe::MaxAnswerBytes).
+  std::size_t MaxAnswerBytes() const override;
+
   // The answer's fiscal XML (dfe::EnvelopeAnswer): RetornoWS, read in its declared encoding,
-  // is parsed once by libxml2; the answer inside the Body's child named one of `elementos`
-  // (case ignored), as elements or as escaped text, every element of it in the NF-e
-  // namespace, becomes RetWS as a text written from libxml2's tree, without prefixes; an
-  // empty one raises "Erro ao obter resposta do webservice.". Returns RetWS, the text the
-  // answer readers take (they decode each field's entities) and from which the XML pieces
-  // that are stored again are cut.
+  // is refused when larger than the largest answer its service can legally send
+  // (nfe::MaxAnswerBytes: "Resposta da SEFAZ com N bytes, além dos M que a maior resposta
+  // deste serviço pode ter"), then parsed once by libxml2; the answer inside the result element
+  // named one of `elementos` (case ignored) that the Body holds alone, or in the operation's
+  // answer, as elements or as escaped text, every element of it in the NF-e namespace, becomes
+  // RetWS as a text written from libxml2's tree, without prefixes; an empty one raises "Erro ao
+  // obter resposta do webservice.". Returns RetWS, the text the answer readers take (they
+  // decode each field's entities) and from which the XML pieces that are stored again are cut.
   std::string ExtrairRetorno(const std::vector<std::string>& elementos);
   // For a body that is no NF-e answer: the content of the first of `elementos` present in
   // RetornoWS (namespace prefixes tolerated, case ignored), as written, becomes RetWS,

@@ -50,6 +50,14 @@ std::string TextsAndCData(const xmlNode* node) {
   return text;
 }
 
+bool Blank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return util::IsXmlSpace(c); });
+}
+
+bool IsSoapFault(const xmlNode* node) {
+  return LocalName(node) == "Fault" && (Namespace(node) == kSoap12 || Namespace(node) == kSoap11);
+}
+
 }  // namespace
 
 Parsed ParseWithLibxml2(std::string_view bytes, const char* encoding) {
@@ -88,17 +96,38 @@ EnvelopeAnswerPlace AnswerPlace(const xmlNode* envelope) {
   const auto result = [](const xmlNode* child) {
     return util::UpperCase(LocalName(child)) == util::UpperCase(kResultElement);
   };
-  std::vector<const xmlNode*> results = ChildElements(bodies.front(), result);
-  const std::vector<const xmlNode*> operation = ChildElements(bodies.front(), [](const xmlNode*) { return true; });
-  if (results.empty() && operation.size() == 1) results = ChildElements(operation.front(), result);
-  if (results.size() > 1) place.refusal = "mais de um elemento de resultado no Body";
-  if (results.size() != 1) return place;
-  const std::vector<const xmlNode*> answers = ChildElements(results.front(), [](const xmlNode*) { return true; });
-  const std::string text = TextsAndCData(results.front());
-  if (answers.size() > 1) {
+  // The Body holds one element, the result or the operation's answer holding one element, the
+  // result: nothing else but blanks, comments and instructions, no SOAP Fault, no prefix
+  // libxml2 could not bind.
+  const xmlNode* holder = bodies.front();
+  const xmlNode* content = nullptr;
+  for (int level = 0; level < 2 && (content == nullptr || !result(content)); ++level) {
+    const std::vector<const xmlNode*> children = ChildElements(holder, [](const xmlNode*) { return true; });
+    if (std::any_of(children.begin(), children.end(), IsSoapFault)) {
+      place.refusal = "falha SOAP no Body";
+    } else if (!Blank(TextsAndCData(holder))) {
+      place.refusal = "texto no Body";
+    } else if (children.size() > 1) {
+      place.refusal = "mais de um elemento no Body";
+    } else if (children.size() == 1 && children.front()->ns == nullptr &&
+               Text(children.front()->name).find(':') != std::string::npos) {
+      place.refusal = "prefixo sem namespace no Body";
+    }
+    if (!place.refusal.empty() || children.empty()) return place;
+    content = holder = children.front();
+  }
+  if (!result(content)) {
+    place.refusal = "sem elemento de resultado no Body";
+    return place;
+  }
+  const std::vector<const xmlNode*> answers = ChildElements(content, [](const xmlNode*) { return true; });
+  const std::string text = TextsAndCData(content);
+  if (std::any_of(answers.begin(), answers.end(), IsSoapFault)) {
+    place.refusal = "falha SOAP no elemento de resultado";
+  } else if (answers.size() > 1) {
     place.refusal = "mais de uma resposta no elemento de resultado";
   } else if (answers.size() == 1) {
-    if (std::any_of(text.begin(), text.end(), [](char c) { return !util::IsXmlSpace(c); }))
+    if (!Blank(text))
       place.refusal = "texto ao lado da resposta";
     else
       place.answer = answers.front();

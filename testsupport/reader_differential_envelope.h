@@ -35,10 +35,11 @@ Parsed ParseWithLibxml2(std::string_view bytes, const char* encoding);
 bool IsEnvelope(const xmlNode* root);
 
 // What the road must make of an envelope libxml2 read, by SOAP's rules and the services':
-// the answer is the one element (or the one escaped document) inside the one result element
-// that is a child of the one Body of a SOAP 1.2 or 1.1 Envelope (or of the Body's one element,
-// the operation's answer a .NET service wraps it in). Anything else the road must refuse, or
-// read as no answer at all.
+// the answer is the one element (or the one escaped document) inside the result element that
+// is the one element of the one Body of a SOAP 1.2 or 1.1 Envelope (or the one element of the
+// Body's one element, the operation's answer a .NET service wraps it in), with nothing else
+// there but blanks, comments and instructions. Anything else (a SOAP Fault, text, a second
+// element) the road must refuse; an empty Body or result element it reads as no answer.
 struct EnvelopeAnswerPlace {
   const xmlNode* answer = nullptr;  // the answer's element, in the envelope or in `carried`
   Document carried;                 // the document an answer carried as escaped text is

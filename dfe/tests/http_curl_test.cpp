@@ -94,6 +94,34 @@ TEST_F(CurlStrategyTest, TheAnswerLimitOfTheStrategyHoldsForEverySend) {
                                   "\r\nErro: 63 - A resposta do servidor excede o tamanho máximo permitido\r\n");
 }
 
+// A send's own limit (its service's largest answer) holds for that send, on the facade's
+// thread too, and the strategy's limit when it is the lower; the next send, or a GET, has the
+// strategy's limit again.
+TEST_F(CurlStrategyTest, ASendsAnswerLimitHoldsForThatSendOnly) {
+  const std::string body = "<r>" + std::string(4096, 'x') + "</r>";
+  server->Handle("/ws", Always(Envelope(body)));
+  const std::string tooLarge = "Erro Interno: 63\r\nErro HTTP: 200\r\nURL: " + server->Url("/ws") +
+                               "\r\nErro: 63 - A resposta do servidor excede o tamanho máximo permitido\r\n";
+  const auto sendWithin = [&](std::size_t limit) {
+    std::string xml = dfe_test::kStatusEnvelope;
+    return ssl.Enviar(xml, server->Url("/ws"), "urn:acao", "", "", true, limit);
+  };
+  for (const bool onThread : {false, true}) {
+    SCOPED_TRACE(onThread ? "on the facade's thread" : "on the caller's thread");
+    ssl.SetTimeOutPorThread(onThread);
+    EXPECT_EQ(testsupport::ThrownMessage<EZOViDFeException>([&] { sendWithin(1024); }, "no failure"),
+              onThread ? "Erro na thread de envio: " + tooLarge : tooLarge);
+    EXPECT_NE(sendWithin(64 * 1024).find(body), std::string::npos);
+    EXPECT_NE(Send("/ws").find(body), std::string::npos);
+    Strategy().MaxAnswerBytes = 1024;
+    EXPECT_NE(testsupport::ThrownMessage<EZOViDFeException>([&] { sendWithin(64 * 1024); }, "no failure"),
+              "no failure");
+    Strategy().MaxAnswerBytes = TZOViCurlReqResp::kDefaultMaxAnswerBytes;
+  }
+  EXPECT_ANY_THROW(sendWithin(1024));
+  EXPECT_NE(ssl.HTTPGet(server->Url("/ws")).find(body), std::string::npos);
+}
+
 TEST_F(CurlStrategyTest, HttpGetSendsNoBody) {
   server->Handle("/pfx", [](const Request&) {
     Reply reply;

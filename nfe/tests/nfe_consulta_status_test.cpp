@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "nfe/answer_size.h"
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_status_servico.h"
 #include "nfe/nfe_web_services.h"
@@ -123,6 +124,22 @@ TEST_F(ConsultaStatusTest, AnAnswerIsReadInItsLegalFormsOrRefusedWithTheReason) 
   const std::string paralisado = util::ReplaceAll(resposta, "<cStat>107", "<cStat>109");
   const std::string acentuada = util::ReplaceAll(resposta, "Servico em Operacao", "Serviço em Operação");
   const auto escapada = [](const std::string& xml) { return util::ConverterEntidadesXML(xml, false, true); };
+  const std::string falha =
+      "<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason><soap:Text "
+      "xml:lang=\"pt-BR\">Servico indisponivel</soap:Text></soap:Reason></soap:Fault>";
+  const std::size_t maior = nfe::MaxAnswerBytes(pcn::TLayOut::LayNfeStatusServico);
+  std::string vazios;
+  while (vazios.size() <= maior) vazios += "<a/>";
+  // The largest answer the service can legally send: each text at its maxLength, each
+  // character as a reference, each element on a line of its own.
+  std::string referencias;
+  for (int i = 0; i < 255; ++i) referencias += "&#231;";
+  const std::string cedilhas = util::ReplaceAll(referencias, "&#231;", "ç");
+  const std::string maiorLegal =
+      util::ReplaceAll(util::ReplaceAll(util::ReplaceAll(util::ReplaceAll(resposta, "Servico em Operacao", referencias),
+                                                         "Janela de manutencao as 23h", referencias),
+                                        "SP_NFCE", referencias.substr(0, 20 * 6)),
+                       "><", ">\n               <");
   const struct {
     const char* nome;
     std::string bytes;
@@ -213,6 +230,34 @@ TEST_F(ConsultaStatusTest, AnAnswerIsReadInItsLegalFormsOrRefusedWithTheReason) 
       {"escaped text declared UTF-16, as a .NET StringWriter writes it",
        envelope + corpo + escapada("<?xml version=\"1.0\" encoding=\"utf-16\"?>" + acentuada) + fim,
        "Serviço em Operação", ""},
+      // The Body holds exactly the result element, or the operation's answer holding exactly it.
+      {"the result inside the .NET operation's answer, comments around",
+       envelope + "><soap:Body><!-- x --><nfeStatusServicoNFResponse>\n<nfeResultMsg>" + resposta +
+           "</nfeResultMsg><?x y?></nfeStatusServicoNFResponse></soap:Body></soap:Envelope>",
+       "Servico em Operacao", ""},
+      {"a SOAP Fault beside the result", envelope + "><soap:Body>" + falha + "<nfeResultMsg>" + resposta + fim, nullptr,
+       "Resposta da SEFAZ com falha SOAP (Fault): Servico indisponivel"},
+      {"the result inside a SOAP Fault, the Body's one element",
+       envelope + "><soap:Body>" + util::ReplaceAll(falha, "</soap:Fault>", "") + "<nfeResultMsg>" + resposta +
+           "</nfeResultMsg></soap:Fault></soap:Body></soap:Envelope>",
+       nullptr, "Resposta da SEFAZ com falha SOAP (Fault): Servico indisponivel"},
+      {"a result of a stopped service inside an element before the result",
+       envelope + "><soap:Body><x><nfeResultMsg>" + paralisado + "</nfeResultMsg></x><nfeResultMsg>" + resposta + fim,
+       nullptr, "Resposta da SEFAZ com mais de um elemento em <soap:Body>: <nfeResultMsg>"},
+      {"text in the Body", envelope + "><soap:Body>Paralisado" + corpo.substr(12) + resposta + fim, nullptr,
+       "Resposta da SEFAZ com texto em <soap:Body>, onde só cabe a resposta"},
+      {"a result element whose prefix is bound to no namespace",
+       envelope + "><soap:Body><p:nfeResultMsg>" + resposta + "</p:nfeResultMsg></soap:Body></soap:Envelope>", nullptr,
+       "Resposta da SEFAZ com prefixo de namespace não permitido: p:nfeResultMsg"},
+      {"the largest legal answer, carried as escaped text", envelope + corpo + escapada(maiorLegal) + fim,
+       cedilhas.c_str(), ""},
+      // An answer larger than the service's largest is refused before it is read.
+      {"an answer larger than the service's largest",
+       envelope + corpo + util::ReplaceAll(resposta, "Janela de manutencao as 23h", std::string(maior, 'x')) + fim,
+       nullptr, "que a maior resposta deste serviço pode ter"},
+      {"empty elements in the SOAP Header, larger than the service's largest answer",
+       envelope + "><soap:Header>" + vazios + "</soap:Header>" + corpo.substr(1) + resposta + fim, nullptr,
+       "que a maior resposta deste serviço pode ter"},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.nome);

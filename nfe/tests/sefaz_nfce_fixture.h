@@ -31,15 +31,16 @@ std::unique_ptr<TZOViNFe> ComponenteNoSefaz(const testsupport::TempDir& pasta, c
                                             TDFeSSL*& ssl);
 
 class SefazNFCeTest : public ::testing::Test {
+ public:
+  // A valid access key of an NFC-e of the test issuer numbered nNF that nobody sent.
+  static std::string ChaveNaoEnviada(int nNF);
+
  protected:
   explicit SefazNFCeTest(sefaz_standin::SefazOptions options = {});
   ~SefazNFCeTest() override;
 
   // A filled NFC-e (the writer fixtures' CPF sale) numbered nNF, added to the list.
   NotaFiscal& NovaNFCe(int nNF, int cNF = 12345678);
-
-  // A valid access key of an NFC-e of the test issuer numbered nNF that nobody sent.
-  static std::string ChaveNaoEnviada(int nNF);
 
   // The paths the component posted to, in order ("/ws/NFeAutorizacao4.asmx"...).
   std::vector<std::string> Caminhos() const;

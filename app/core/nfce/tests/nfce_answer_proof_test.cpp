@@ -16,6 +16,7 @@
 
 #include "app/core/nfce/tests/nfce_issue_fixture.h"
 #include "dfe/tests/ssl_test_support.h"
+#include "nfe/answer_size.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/test_certificates.h"
 #include "testsupport/xml_forms.h"
@@ -70,6 +71,30 @@ std::vector<AnswerEdit> AfterANul(const std::string& result) {
           {"<soap:Envelope", empty + std::string(1, '\0') + "<soap:Envelope", AnswerEdit::Kind::Envelope}};
 }
 
+// An unreadable answer of that root in a result element inside another element, before the
+// result element.
+std::vector<AnswerEdit> BeforeTheResult(const std::string& root) {
+  return {{"<soap:Body>", "<soap:Body><x><nfeResultMsg>" + Unreadable(root) + "</nfeResultMsg></x>",
+           AnswerEdit::Kind::Envelope}};
+}
+
+const std::string kFault =
+    "<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason><soap:Text "
+    "xml:lang=\"pt-BR\">Servico indisponivel</soap:Text></soap:Reason></soap:Fault>";
+
+// Empty elements in a SOAP Header before the Body, more bytes than the largest answer of the
+// service of `layout`.
+std::vector<AnswerEdit> EmptyElementsInTheHeader(pcn::TLayOut layout) {
+  std::string empty;
+  while (empty.size() <= nfe::MaxAnswerBytes(layout)) empty += "<a/>";
+  return {{"<soap:Body>", "<soap:Header>" + empty + "</soap:Header><soap:Body>", AnswerEdit::Kind::Envelope}};
+}
+
+// The answer's reason longer than the largest answer of the service of `layout`.
+std::vector<AnswerEdit> LongerReason(pcn::TLayOut layout) {
+  return {{"<xMotivo>", "<xMotivo>" + std::string(nfe::MaxAnswerBytes(layout), 'x'), AnswerEdit::Kind::Envelope}};
+}
+
 std::vector<Forged> Rows() {
   const auto both = [](const char* name, std::vector<AnswerEdit> edits) { return Forged{name, edits, edits, false}; };
   const std::string otherKey(44, '1');
@@ -116,6 +141,21 @@ std::vector<Forged> Rows() {
       both("a blank after the NF-e namespace",
            {{"xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "xmlns=\"http://www.portalfiscal.inf.br/nfe \"",
              AnswerEdit::Kind::Envelope}}),
+      {"an unreadable answer's result inside an element before the result", BeforeTheResult("retEnviNFe"),
+       BeforeTheResult("retConsSitNFe"), false},
+      both("a SOAP Fault beside the result", {{"<soap:Body>", "<soap:Body>" + kFault, AnswerEdit::Kind::Envelope}}),
+      both("the result inside a SOAP Fault, the Body's one element",
+           {{"<soap:Body>", "<soap:Body>" + util::ReplaceAll(kFault, "</soap:Fault>", ""), AnswerEdit::Kind::Envelope},
+            {"</soap:Body>", "</soap:Fault></soap:Body>", AnswerEdit::Kind::Envelope}}),
+      both("text in the Body", {{"<soap:Body>", "<soap:Body>Rejeicao", AnswerEdit::Kind::Envelope}}),
+      both("a result element whose prefix is bound to no namespace",
+           {{"<nfeResultMsg", "<p:nfeResultMsg", AnswerEdit::Kind::Envelope},
+            {"</nfeResultMsg>", "</p:nfeResultMsg>", AnswerEdit::Kind::Envelope}}),
+      {"an answer larger than the service's largest", LongerReason(pcn::TLayOut::LayNfeAutorizacao),
+       LongerReason(pcn::TLayOut::LayNfeConsulta), false},
+      {"empty elements in the SOAP Header, more than the service's largest answer",
+       EmptyElementsInTheHeader(pcn::TLayOut::LayNfeAutorizacao),
+       EmptyElementsInTheHeader(pcn::TLayOut::LayNfeConsulta), false},
   };
 }
 
@@ -507,10 +547,12 @@ TEST_F(NfceAnswerProofTest, EveryAnswerTextShownOrLoggedIsCutAndEveryRefusalSays
     std::vector<Script> scripts;
     std::string why;
   } rows[] = {
-      {"a batch answer with a reason of 100,000 characters",
-       {Forge(sefaz_standin::service::kAuthorisation, {{"cStat", "105"}, {"xMotivo", huge}, {"protNFe", std::nullopt}}),
+      // A reason longer than the layout allows (255 characters), within the largest batch answer.
+      {"a batch answer with a reason of 20,000 characters",
+       {Forge(sefaz_standin::service::kAuthorisation,
+              {{"cStat", "105"}, {"xMotivo", std::string(20000, 'x')}, {"protNFe", std::nullopt}}),
         consultDown},
-       cut},
+       std::string(500, 'x') + "... (resposta de 20000 bytes)"},
       {"a query answer with a reason of 100,000 characters",
        {OnAuthorisation(Scripted::Drop),
         Forge(sefaz_standin::service::kConsult, {{"cStat", "999"}, {"xMotivo", huge}})},

@@ -16,6 +16,7 @@
 
 #include "app/core/tests/demo_issue_fixture.h"
 #include "dfe/tests/ssl_test_support.h"
+#include "nfe/answer_size.h"
 #include "standins/sefaz/sefaz_time.h"
 #include "standins/sefaz/service_table.h"
 #include "testsupport/fake_timing.h"
@@ -284,6 +285,17 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
       refused +
       "</xMotivo><chNFe>@chave</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
       "<dhRegEvento>2024-05-10T15:00:02-03:00</dhRegEvento></infEvento></retEvento></retEnvEvento>";
+  const std::string fault =
+      "<soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason><soap:Text "
+      "xml:lang=\"pt-BR\">Servico indisponivel</soap:Text></soap:Reason></soap:Fault>";
+  const std::size_t largest = nfe::MaxAnswerBytes(pcn::TLayOut::LayNFeEvento);
+  // Empty elements in a SOAP Header before the Body, more than `bytes`.
+  const auto emptyElementsInTheHeader = [](std::size_t bytes) {
+    std::string empty;
+    while (empty.size() <= bytes) empty += "<a/>";
+    return std::vector<sefaz_standin::AnswerEdit>{
+        {"<soap:Body>", "<soap:Header>" + empty + "</soap:Header><soap:Body>", Kind::Envelope}};
+  };
   const std::string refusedEnvelope =
       "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body><nfeResultMsg>" + refusedBatch +
       "</nfeResultMsg></soap:Body></soap:Envelope>";
@@ -358,6 +370,30 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
        {{"xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "xmlns=\"http://www.portalfiscal.inf.br/nfe \"",
          Kind::Envelope}},
        "fora do namespace da NF-e"},
+      // The Body holds exactly the result element.
+      {"a refused answer's result inside an element before the registered answer's",
+       {{"<soap:Body>", "<soap:Body><x><nfeResultMsg>" + refusedBatch + "</nfeResultMsg></x>", Kind::Envelope}},
+       "com mais de um elemento em <soap:Body>: <nfeResultMsg>"},
+      {"a SOAP Fault beside the registered answer's result",
+       {{"<soap:Body>", "<soap:Body>" + fault, Kind::Envelope}},
+       "com falha SOAP (Fault): Servico indisponivel"},
+      {"the registered answer's result inside a SOAP Fault, the Body's one element",
+       {{"<soap:Body>", "<soap:Body>" + util::ReplaceAll(fault, "</soap:Fault>", ""), Kind::Envelope},
+        {"</soap:Body>", "</soap:Fault></soap:Body>", Kind::Envelope}},
+       "com falha SOAP (Fault): Servico indisponivel"},
+      {"text in the Body", {{"<soap:Body>", "<soap:Body>Rejeicao", Kind::Envelope}}, "com texto em <soap:Body>"},
+      {"a result element whose prefix is bound to no namespace",
+       {{"<nfeResultMsg", "<p:nfeResultMsg", Kind::Envelope}, {"</nfeResultMsg>", "</p:nfeResultMsg>", Kind::Envelope}},
+       "com prefixo de namespace não permitido: p:nfeResultMsg"},
+      // An answer larger than the service's largest is refused before it is read, or not read
+      // to its end.
+      {"an answer larger than the service's largest",
+       {{entry + "xMotivo", std::string(largest, 'x')}},
+       "que a maior resposta deste serviço pode ter"},
+      {"empty elements in the SOAP Header, more than the service's largest answer", emptyElementsInTheHeader(largest),
+       "que a maior resposta deste serviço pode ter"},
+      {"empty elements in the SOAP Header, more than the transport reads", emptyElementsInTheHeader(2 * largest),
+       "excede o tamanho máximo permitido"},
   };
   // The forged texts name the sale's key as "@chave".
   const auto ofTheSale = [this](std::vector<sefaz_standin::AnswerEdit> edits, int sale) {
