@@ -86,7 +86,7 @@ bool TDFeSSLCryptClass::ValidarHash(std::istream&, TSSLDgst, const std::string&,
 
 bool TDFeSSLCryptClass::ValidarAssinaturaDoCertificado(std::istream&, TSSLDgst, const std::string&,
                                                        const std::string&) {
-  NaoSuportado("ValidarHash");
+  NaoSuportado("ValidarAssinaturaDoCertificado");
 }
 
 void TDFeSSLCryptClass::DescarregarCertificado() {

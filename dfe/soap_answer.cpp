@@ -7,6 +7,7 @@
 
 #include "dfe/base/dfe_exception.h"
 #include "dfe/layout/signature.h"
+#include "dfe/xml_libxml2.h"
 #include "dfe/xml_well_formed.h"
 #include "util/strings.h"
 #include "util/xml_tag.h"
@@ -19,31 +20,15 @@ constexpr std::string_view kWhat = "Resposta da SEFAZ";
 constexpr std::string_view kSoap12 = "http://www.w3.org/2003/05/soap-envelope";
 constexpr std::string_view kSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
 
-std::string_view Text(const xmlChar* text) {
-  return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
-}
-
-std::string_view NamespaceOf(const xmlNode* node) {
-  return node->ns == nullptr ? std::string_view() : Text(node->ns->href);
-}
-
 // The name as written without its prefix. A prefix bound to no namespace stays in the name
 // libxml2 gives; one bound to a namespace is not part of it.
 std::string_view LocalName(const xmlNode* node) {
-  const std::string_view name = Text(node->name);
+  const std::string_view name = XmlText(node->name);
   const std::size_t colon = name.find(':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-// The name as written: with the prefix it was written with.
-std::string QualifiedName(const xmlNode* node) {
-  if (node->ns == nullptr || node->ns->prefix == nullptr) return std::string(Text(node->name));
-  return std::string(Text(node->ns->prefix)) + ":" + std::string(Text(node->name));
-}
-
 [[noreturn]] void Refuse(const std::string& reason) { throw EZOViDFeException(std::string(kWhat) + reason); }
-
-bool IsElement(const xmlNode* node) { return node->type == XML_ELEMENT_NODE; }
 
 bool IsText(const xmlNode* node) { return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE; }
 
@@ -61,7 +46,7 @@ std::vector<const xmlNode*> Children(const xmlNode* node, Select select) {
 std::string Texts(const xmlNode* first) {
   std::string text;
   for (const xmlNode* node = first; node != nullptr; node = node->next)
-    if (IsText(node)) text += Text(node->content);
+    if (IsText(node)) text += XmlText(node->content);
   return text;
 }
 
@@ -90,16 +75,16 @@ class AnswerWriter {
     text_.append("<").append(name);
     // The element's namespace is declared where it changes and wherever the answer declared it.
     bool declared = uri != inScope;
-    for (const xmlNs* ns = node->nsDef; ns != nullptr && !declared; ns = ns->next) declared = Text(ns->href) == uri;
+    for (const xmlNs* ns = node->nsDef; ns != nullptr && !declared; ns = ns->next) declared = XmlText(ns->href) == uri;
     if (declared) Attribute("xmlns", uri);
     std::vector<std::string_view> prefixes;  // declared on this element
     for (const xmlNs* ns = node->nsDef; ns != nullptr; ns = ns->next)
-      if (ns->prefix != nullptr && Text(ns->href) != uri) Declare(prefixes, Text(ns->prefix), Text(ns->href));
+      if (ns->prefix != nullptr && XmlText(ns->href) != uri) Declare(prefixes, XmlText(ns->prefix), XmlText(ns->href));
     for (const xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
-      std::string attributeName(Text(attribute->name));
+      std::string attributeName(XmlText(attribute->name));
       if (attribute->ns != nullptr && attribute->ns->prefix != nullptr) {
-        const std::string_view prefix = Text(attribute->ns->prefix);
-        if (prefix != "xml") Declare(prefixes, prefix, Text(attribute->ns->href));
+        const std::string_view prefix = XmlText(attribute->ns->prefix);
+        if (prefix != "xml") Declare(prefixes, prefix, XmlText(attribute->ns->href));
         attributeName = std::string(prefix) + ":" + attributeName;
       }
       Attribute(attributeName, Texts(attribute->children));
@@ -113,7 +98,7 @@ class AnswerWriter {
       if (IsElement(child))
         Element(child, uri, signature);
       else if (IsText(child))
-        Content(Text(child->content));
+        Content(XmlText(child->content));
     }
     text_.append("</").append(name).append(">");
   }
@@ -189,7 +174,7 @@ std::vector<const xmlNode*> OnlyElements(const xmlNode* node) {
 
 // A prefix libxml2 could not bind stays in the element's name, with no namespace.
 void RequireBoundPrefix(const xmlNode* node) {
-  if (node->ns == nullptr && Text(node->name).find(':') != std::string_view::npos)
+  if (node->ns == nullptr && XmlText(node->name).find(':') != std::string_view::npos)
     Refuse(" com prefixo de namespace não permitido: " + util::AnswerExcerpt(QualifiedName(node)));
 }
 

@@ -35,4 +35,19 @@ std::string AdicionarErroLibXml2(const std::string& texto) {
   return texto + " --> " + std::to_string(erro->code) + " - " + util::TrimRight(erro->message ? erro->message : "");
 }
 
+std::string_view XmlText(const xmlChar* text) {
+  return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
+}
+
+std::string_view NamespaceOf(const xmlNode* node) {
+  return node->ns == nullptr ? std::string_view() : XmlText(node->ns->href);
+}
+
+bool IsElement(const xmlNode* node) { return node->type == XML_ELEMENT_NODE; }
+
+std::string QualifiedName(const xmlNode* node) {
+  if (node->ns == nullptr || node->ns->prefix == nullptr) return std::string(XmlText(node->name));
+  return std::string(XmlText(node->ns->prefix)) + ":" + std::string(XmlText(node->name));
+}
+
 }  // namespace dfe

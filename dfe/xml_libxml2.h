@@ -30,4 +30,13 @@ void IgnorarErroLibXml2(void*, xmlError*);
 // `texto` + " --> " + code + " - " + message of libxml2's last error; `texto` when none.
 std::string AdicionarErroLibXml2(const std::string& texto);
 
+// The tree libxml2 parsed, as its readers look at it.
+// A text of the tree; empty for none.
+std::string_view XmlText(const xmlChar* text);
+// The namespace libxml2 resolved for the node; empty for none.
+std::string_view NamespaceOf(const xmlNode* node);
+bool IsElement(const xmlNode* node);
+// The name as written: with the prefix it was written with.
+std::string QualifiedName(const xmlNode* node);
+
 }  // namespace dfe

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "dfe/soap_answer.h"
+#include "dfe/xml_libxml2.h"
 #include "dfe/xml_well_formed.h"
 #include "nfe/model/nfe_reader.h"
 #include "nfe/model/nfe_writer.h"
@@ -21,38 +22,27 @@ namespace {
 constexpr std::string_view kWhat = "XML da NF-e";
 constexpr dfe::AnswerNamespace kNamespace{pcn::kNamespaceNFe, "NF-e"};
 
-std::string_view Text(const xmlChar* text) {
-  return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
-}
-
-bool IsElement(const xmlNode* node) { return node->type == XML_ELEMENT_NODE; }
-
-// The element's name as written, with its prefix.
-std::string Written(const xmlNode* element) {
-  if (element->ns == nullptr || element->ns->prefix == nullptr) return std::string(Text(element->name));
-  return std::string(Text(element->ns->prefix)) + ":" + std::string(Text(element->name));
-}
-
 [[noreturn]] void Refuse(const std::string& reason) { throw EZOViNFeException(std::string(kWhat) + reason); }
 
 // Refuses an element written with a namespace prefix, in `element` or inside it: the readers
 // and the signature take names as written.
 void RequireNoPrefix(const xmlNode* element) {
   if (element->ns != nullptr && element->ns->prefix != nullptr)
-    throw EZOViNFeException(std::string(pcn::kPrefixoNaoPermitido) + Written(element));
+    throw EZOViNFeException(std::string(pcn::kPrefixoNaoPermitido) + dfe::QualifiedName(element));
   for (const xmlNode* child = element->children; child != nullptr; child = child->next)
-    if (IsElement(child)) RequireNoPrefix(child);
+    if (dfe::IsElement(child)) RequireNoPrefix(child);
 }
 
 // Whether the element is `name` in the NF-e namespace.
 bool Is(const xmlNode* element, std::string_view name) {
-  return Text(element->name) == name && element->ns != nullptr && Text(element->ns->href) == pcn::kNamespaceNFe;
+  return dfe::XmlText(element->name) == name && element->ns != nullptr &&
+         dfe::NamespaceOf(element) == pcn::kNamespaceNFe;
 }
 
 // How an element that is no document's part is named in a refusal: its name and namespace.
 std::string Named(const xmlNode* element) {
-  const std::string_view uri = element->ns == nullptr ? std::string_view() : Text(element->ns->href);
-  return "<" + util::AnswerExcerpt(Written(element)) + ">" +
+  const std::string_view uri = dfe::NamespaceOf(element);
+  return "<" + util::AnswerExcerpt(dfe::QualifiedName(element)) + ">" +
          (uri.empty() ? std::string(" sem namespace") : " do namespace \"" + util::AnswerExcerpt(uri) + "\"");
 }
 
@@ -61,13 +51,14 @@ void RequireProcessedDocument(const xmlNode* wrapper) {
   constexpr std::array<std::string_view, 2> kParts = {"NFe", "protNFe"};
   std::size_t part = 0;
   for (const xmlNode* child = wrapper->children; child != nullptr; child = child->next) {
-    if (!IsElement(child)) continue;
+    if (!dfe::IsElement(child)) continue;
     if (part == kParts.size() || !Is(child, kParts[part]))
-      Refuse(" com " + Named(child) + " em <" + std::string(Text(wrapper->name)) + ">, que traz um NFe e seu protNFe");
+      Refuse(" com " + Named(child) + " em <" + std::string(dfe::XmlText(wrapper->name)) +
+             ">, que traz um NFe e seu protNFe");
     ++part;
   }
   if (part < kParts.size())
-    Refuse(" com <" + std::string(Text(wrapper->name)) + "> sem o elemento " + std::string(kParts[part]));
+    Refuse(" com <" + std::string(dfe::XmlText(wrapper->name)) + "> sem o elemento " + std::string(kParts[part]));
 }
 
 void RequireDocument(const xmlNode* element) {
@@ -83,7 +74,7 @@ std::vector<std::string> StoredDocuments(std::string_view text) {
   const dfe::DocumentoXml tree = dfe::ParseWellFormedXmlDocuments(text, kWhat);
   std::vector<const xmlNode*> documents;
   for (const xmlNode* node = xmlDocGetRootElement(tree.get())->children; node != nullptr; node = node->next) {
-    if (!IsElement(node)) continue;
+    if (!dfe::IsElement(node)) continue;
     RequireDocument(node);
     documents.push_back(node);
   }
