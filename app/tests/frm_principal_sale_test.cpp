@@ -409,7 +409,49 @@ TEST_F(FrmPrincipalSaleTest, EscInTheFirstItemsOpeningBoxSaysTheItemWasNotRung) 
   EXPECT_EQ(ItemsInDatabase(), 0);
   EXPECT_EQ(form.ItemModel().rowCount(), 0);
   EXPECT_EQ(form.edtProduto->text(), "ARROZ BRANCO TIPO 1 BOA VISTA 1KG");
-  EXPECT_EQ(form.focusWidget(), form.edtQtd_Produto);
+  EXPECT_EQ(form.focusWidget(), form.edtCod_Produto);
+  EXPECT_EQ(connection.Execute("SELECT mcx_id FROM mov_caixa WHERE ven_id = 2").RowCount(), 0u);
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+// Maximised on a till's screen, with the register not open: after Esc in the opening box the
+// cashier types the next code where the cursor is and presses Enter. The code names the next
+// product, shown in the fields with its quantity of 1, and the box is asked for again; it is
+// never read as the quantity of the product before, and nothing is rung.
+TEST_F(FrmPrincipalSaleTest, AfterEscInTheOpeningBoxTheNextCodeTypedNamesTheNextProduct) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(screen.size(), QSize(1366, 768));
+  form.setGeometry(screen);
+  form.showMaximized();
+  QApplication::setActiveWindow(&form);
+  form.Operador() = {2, "CAIXA2"};
+  int boxes = 0;
+  const auto typeWithEscInTheBox = [&](const char* code) {
+    WhenModal<TFrm_Motivo_Op_Caixa>([&boxes](TFrm_Motivo_Op_Caixa* box) {
+      ++boxes;
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QWidget* cursor = QApplication::focusWidget();
+    ASSERT_NE(cursor, nullptr);
+    Type(cursor, code);
+    QApplication::setActiveWindow(&form);
+  };
+  typeWithEscInTheBox("7891007000017");
+  typeWithEscInTheBox("2");
+
+  EXPECT_EQ(boxes, 2);
+  EXPECT_EQ(form.edtCod_Produto->text().toStdString(), "2");
+  EXPECT_EQ(form.edtProduto->text().toStdString(), "ARROZ BRANCO TIPO 1 SOLAR 1KG");
+  EXPECT_EQ(form.edtQtd_Produto->text().toStdString(), "1,0000");
+  EXPECT_EQ(form.focusWidget(), form.edtCod_Produto);
+  const std::vector<std::string> once = {"Caixa ainda não foi Iniciado",
+                                         "Caixa não foi Iniciado! O Item não foi Registrado."};
+  std::vector<std::string> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(prompter.warnings, twice);
+  EXPECT_EQ(ItemsInDatabase(), 0);
+  EXPECT_EQ(form.ItemModel().rowCount(), 0);
+  EXPECT_EQ(form.edtTotal->text(), "R$ 0,00");
   EXPECT_EQ(connection.Execute("SELECT mcx_id FROM mov_caixa WHERE ven_id = 2").RowCount(), 0u);
   EXPECT_TRUE(prompter.errors.empty());
 }

@@ -218,7 +218,14 @@ bool SaleScreen::verificar_estoque() {
 void SaleScreen::incluir_item() {
   try {
     if (!venda.IsOpen()) throw std::runtime_error("Nenhuma venda aberta");
-    if (!verificar_estoque() || !verificar_caixa_aberto()) return;
+    if (!verificar_estoque()) return;
+    // A register that is not open refuses the item whatever its quantity: the product stays
+    // in its fields and the cursor goes where the next code is typed, so that code is never
+    // read as this product's quantity.
+    if (!verificar_caixa_aberto()) {
+      foco_ = EntryField::Codigo;
+      return;
+    }
     if (!ProdutoNosCampos()) throw std::runtime_error(kProdutoNaoLocalizado);
     double quantidade = entrada.quantidade == 0 ? 1 : entrada.quantidade;
     if (ModoDevolucao()) quantidade = -quantidade;

@@ -81,25 +81,25 @@ class Bands {
   double y_ = 0;
 };
 
-void Title(Bands& bands, const TicketData& ticket) {
+// The logo's room (its height and a line) stands above the shop's lines only when there is a
+// logo to print: without one the shop's name starts at the head of the roll.
+void Title(Bands& bands, const TicketData& ticket, const QImage& logo) {
+  const double top = logo.isNull() ? 0 : kLogoHeight + 1;
   // The default client's band stops under the buyer's name; any other shows the address.
-  const double height = ticket.defaultClient ? 111 : 173;
+  const double height = top + (ticket.defaultClient ? 30 : 92);
   if (!bands.Begin(height)) return;
-  if (!ticket.logo.empty()) {
-    const QImage logo(Q(ticket.logo));
-    if (!logo.isNull()) bands.Image(logo);
-  }
-  bands.Text(0, 81, kWidth, ticket.razaoSocial, MakeFont(8, true), Qt::AlignHCenter);
-  bands.Text(0, 91, kWidth / 3, ticket.telefone, MakeFont(7));
-  bands.Text(kWidth / 3, 91, kWidth / 3, ticket.cupPedido, MakeFont(7), Qt::AlignHCenter);
-  bands.Text(kWidth * 2 / 3, 91, kWidth / 3, ticket.dtaEmissao, MakeFont(7), Qt::AlignRight);
-  bands.Text(0, 100, kWidth, ticket.colNome, MakeFont(8, true));
+  if (!logo.isNull()) bands.Image(logo);
+  bands.Text(0, top, kWidth, ticket.razaoSocial, MakeFont(8, true), Qt::AlignHCenter);
+  bands.Text(0, top + 10, kWidth / 3, ticket.telefone, MakeFont(7));
+  bands.Text(kWidth / 3, top + 10, kWidth / 3, ticket.cupPedido, MakeFont(7), Qt::AlignHCenter);
+  bands.Text(kWidth * 2 / 3, top + 10, kWidth / 3, ticket.dtaEmissao, MakeFont(7), Qt::AlignRight);
+  bands.Text(0, top + 19, kWidth, ticket.colNome, MakeFont(8, true));
   if (!ticket.defaultClient) {
-    bands.Text(0, 114, kWidth, ticket.endereco, MakeFont(10, true));
-    bands.Text(0, 127, kWidth, ticket.endereco2, MakeFont(10, true));
-    bands.Text(0, 140, kWidth, ticket.complemento, MakeFont(10, true));
-    bands.Text(0, 154, kWidth * 0.6, ticket.cidade, MakeFont(10, true));
-    bands.Text(kWidth * 0.6, 154, kWidth * 0.4, ticket.fone, MakeFont(10, true), Qt::AlignRight);
+    bands.Text(0, top + 33, kWidth, ticket.endereco, MakeFont(10, true));
+    bands.Text(0, top + 46, kWidth, ticket.endereco2, MakeFont(10, true));
+    bands.Text(0, top + 59, kWidth, ticket.complemento, MakeFont(10, true));
+    bands.Text(0, top + 73, kWidth * 0.6, ticket.cidade, MakeFont(10, true));
+    bands.Text(kWidth * 0.6, top + 73, kWidth * 0.4, ticket.fone, MakeFont(10, true), Qt::AlignRight);
   }
   bands.Line(height - 1);
 }
@@ -158,9 +158,9 @@ void Summary(Bands& bands, const TicketData& ticket) {
   bands.Memo(dy + 2, obsLines, obsFont);
 }
 
-void Write(RollSheet& sheet, const TicketData& ticket) {
+void Write(RollSheet& sheet, const TicketData& ticket, const QImage& logo) {
   Bands bands(sheet);
-  Title(bands, ticket);
+  Title(bands, ticket, logo);
   Header(bands);
   for (const TicketItem& item : ticket.itens) Item(bands, item);
   Summary(bands, ticket);
@@ -171,7 +171,9 @@ constexpr const char* kFailure = "Falha ao iniciar a impressão do ticket";
 }  // namespace
 
 void QtTicketPrinter::Imprimir(const TicketData& ticket) {
-  const RollReceipt receipt([&ticket](RollSheet& sheet) { Write(sheet, ticket); });
+  // Read once, for the ticket's measure and its painting: a file that is no picture is no logo.
+  const QImage logo = ticket.logo.empty() ? QImage() : QImage(Q(ticket.logo));
+  const RollReceipt receipt([&ticket, &logo](RollSheet& sheet) { Write(sheet, ticket, logo); });
   if (!pdf_.empty()) {
     QPdfWriter writer(Q(pdf_));
     writer.setResolution(300);

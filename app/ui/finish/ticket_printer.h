@@ -4,6 +4,7 @@
 // one band per item, summary), printed to the default
 // printer or, when a file is named, written as a PDF. The product, its own description and
 // the payment lines go on over as many lines as they need, so nothing is cut at the edge.
+// The title keeps the logo's room only for a logo: a shop without one starts at the roll's head.
 #include <string>
 
 #include "app/core/finish/ticket.h"

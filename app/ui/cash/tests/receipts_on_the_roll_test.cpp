@@ -20,8 +20,8 @@ namespace {
 
 using Files = std::vector<std::string>;
 
-// The ticket's text starts under the room of the shop's logo (80 of 96 per inch) and the
-// margin.
+// A ticket with the shop's logo starts its text under the logo's room (80 of 96 per inch) and
+// the margin; without one, at the head as every receipt does.
 constexpr double kLogoRoomMm = 80 * 25.4 / 96 + 5;
 
 // A ticket of `items` items, every other one with its own description, with figures as wide
@@ -40,6 +40,12 @@ class ReceiptsOnTheRollTest : public ClosingDayFixture {
   ReceiptsOnTheRollTest() {
     SetNow(At(15, 3, 5));
     RecordDay();
+  }
+
+  app::TicketData WithLogo(app::TicketData ticket) {
+    EXPECT_TRUE(finishtest::SaveLogo(shop.File("logo.bmp")));
+    ticket.logo = shop.File("logo.bmp");
+    return ticket;
   }
 
   Files TicketPdf(const app::TicketData& ticket) {
@@ -81,9 +87,10 @@ TEST_F(ReceiptsOnTheRollTest, EveryReceiptIsOnTheRollsWidthWithEachPageAsLongAsI
     std::size_t pages;
     double headMm;  // above the text
   } cases[] = {
-      {"the default client's ticket", [&] { return TicketPdf(Ticket(true, 2)); }, 1, kLogoRoomMm},
-      {"a ticket with the client's address", [&] { return TicketPdf(Ticket(false, 2)); }, 1, kLogoRoomMm},
-      {"a sale past the longest page", [&] { return TicketPdf(Ticket(true, 600)); }, 2, kLogoRoomMm},
+      {"the default client's ticket", [&] { return TicketPdf(Ticket(true, 2)); }, 1, 5},
+      {"a ticket with the client's address", [&] { return TicketPdf(Ticket(false, 2)); }, 1, 5},
+      {"a ticket with the shop's logo", [&] { return TicketPdf(WithLogo(Ticket(false, 2))); }, 1, kLogoRoomMm},
+      {"a sale past the longest page", [&] { return TicketPdf(Ticket(true, 600)); }, 2, 5},
       {"each of a withdrawal's two slips", [&] { return SlipsPdf(); }, 1, 5},
       {"the audited closing report", [&] { return ClosingPdf(Report()); }, 1, 5},
       {"a day of 2,001 movements past the longest page", [&] { return ClosingPdf(longDay); }, 2, 5},

@@ -1,6 +1,9 @@
 #pragma once
 // A sale's ticket as the printer's tests print it: the default client's or a client with an
-// address, two items (one with its own description) and two payment lines.
+// address, two items (one with its own description) and two payment lines; and a shop's logo.
+#include <QImage>
+#include <string>
+
 #include "app/core/finish/ticket.h"
 
 namespace finishtest {
@@ -23,6 +26,13 @@ inline app::TicketData SampleTicket(bool consumidor) {
   ticket.troco = "0,00";
   ticket.total = "37,40";
   return ticket;
+}
+
+// A logo of the ticket's logo size written to `file` as a BMP; false when it could not be.
+inline bool SaveLogo(const std::string& file) {
+  QImage logo(84, 80, QImage::Format_RGB32);
+  logo.fill(Qt::black);
+  return logo.save(QString::fromStdString(file));
 }
 
 }  // namespace finishtest

@@ -1,11 +1,12 @@
 // The ticket written as a PDF and read back with poppler's tools: the page, the bands of
-// the default client and of a client with an address, a description longer than its line
-// and a long sale over several pages.
+// the default client and of a client with an address, the logo's room, a description longer
+// than its line and a long sale over several pages.
 #include "app/ui/finish/ticket_printer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "app/ui/finish/tests/sample_ticket.h"
 #include "app/ui/tests/pdf_text.h"
@@ -40,6 +41,37 @@ TEST(TicketPrinter, AnyOtherClientsTicketShowsTheAddress) {
   const std::string text = Printed(Ticket(false), folder.File("ticket.pdf"));
   for (const char* expected : {"JOSÉ DA SILVA", "RUA DO COMÉRCIO, 45", "SÃO PAULO", "11955554444"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+}
+
+// The first line of text stands under the logo's room (its 80 units and a line) when the shop
+// has a logo, and at the roll's 2 mm head when it has none or its file is no picture.
+TEST(TicketPrinter, TheLogosRoomIsKeptOnlyForALogo) {
+  constexpr double kPointsPerMm = 72 / 25.4;
+  constexpr double kHeadMm = 2;
+  constexpr double kLogoRoomMm = (80 + 1) * 25.4 / 96;
+  testsupport::TempDir folder;
+  ASSERT_TRUE(finishtest::SaveLogo(folder.File("logo.bmp")));
+  std::ofstream(folder.File("texto.bmp")) << "no picture";
+  const struct {
+    const char* name;
+    std::string logo;
+    double headMm;  // above the first line
+  } cases[] = {
+      {"a shop with a logo", folder.File("logo.bmp"), kHeadMm + kLogoRoomMm},
+      {"a shop without one", "", kHeadMm},
+      {"a logo file that is no picture", folder.File("texto.bmp"), kHeadMm},
+  };
+  for (const auto& c : cases) {
+    app::TicketData ticket = Ticket(true);
+    ticket.logo = c.logo;
+    Printed(ticket, folder.File("ticket.pdf"));
+    const std::vector<pdftest::Page> pages = pdftest::Pages(folder.File("ticket.pdf"));
+    ASSERT_EQ(pages.size(), 1u) << c.name;
+    ASSERT_FALSE(pages[0].words.empty()) << c.name;
+    double top = pages[0].height;
+    for (const pdftest::Word& word : pages[0].words) top = std::min(top, word.yMin);
+    EXPECT_NEAR(top / kPointsPerMm, c.headMm, 0.5) << c.name;
   }
 }
 
