@@ -15,4 +15,19 @@ std::vector<double> RollPages::Lengths() const {
   return lengths;
 }
 
+std::vector<RollJob> SpoolerJobs(const std::vector<double>& lengths, int copies) {
+  std::vector<RollJob> runs;
+  for (std::size_t page = 0; page < lengths.size(); ++page) {
+    if (runs.empty() || lengths[page] != runs.back().length) runs.push_back({page, 0, lengths[page], 1});
+    ++runs.back().count;
+  }
+  if (runs.size() == 1) {
+    runs.front().copies = copies;
+    return runs;
+  }
+  std::vector<RollJob> jobs;
+  for (int copy = 0; copy < copies; ++copy) jobs.insert(jobs.end(), runs.begin(), runs.end());
+  return jobs;
+}
+
 }  // namespace nfe

@@ -49,4 +49,21 @@ class RollPages {
   std::vector<double> heights_{0};  // how far down each page its blocks reach
 };
 
+// A print job of a receipt: pages [first, first + count), all `length` long, printed `copies`
+// times.
+struct RollJob {
+  std::size_t first;
+  std::size_t count;
+  double length;
+  int copies;
+  friend bool operator==(const RollJob&, const RollJob&) = default;
+};
+
+// The jobs that put pages `lengths` long on a printer's roll, `copies` times. A spooler job
+// carries one paper size, and a printer driver (cups-filters' pdftopdf) applies it to every
+// page of the job: pages of one length, as a one-page receipt has, are one job; otherwise each
+// run of pages of one length is a job of its own, and each copy of the receipt is printed
+// whole before the next.
+std::vector<RollJob> SpoolerJobs(const std::vector<double>& lengths, int copies);
+
 }  // namespace nfe

@@ -34,6 +34,57 @@ PreserveJobHistory Yes
 </Policy>
 )";
 
+// An 80 mm roll printer that takes PDF: its own paper sizes, one of them 80 x 297 mm, any
+// length up to 200 inches (14,400 points) and no unprintable margins; its supply levels are
+// not asked for (the socket backend would wait seconds for an SNMP answer).
+constexpr const char* kRollPpd = R"ppd(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "ROLO80.PPD"
+*Manufacturer: "Teste"
+*Product: "(Rolo 80 mm)"
+*ModelName: "Rolo 80 mm"
+*ShortNickName: "Rolo 80 mm"
+*NickName: "Rolo 80 mm"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"
+*cupsSNMPSupplies: False
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: X80MMY297MM
+*PageSize X80MMY297MM/80 x 297 mm: "<</PageSize[227 842]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: X80MMY297MM
+*PageRegion X80MMY297MM/80 x 297 mm: "<</PageSize[227 842]/ImagingBBox null>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: X80MMY297MM
+*ImageableArea X80MMY297MM: "0 0 227 842"
+*DefaultPaperDimension: X80MMY297MM
+*PaperDimension X80MMY297MM: "227 842"
+*VariablePaperSize: True
+*MaxMediaWidth: "227"
+*MaxMediaHeight: "14400"
+*HWMargins: 0 0 0 0
+*CustomPageSize True: "pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice"
+*ParamCustomPageSize Width: 1 points 72 227
+*ParamCustomPageSize Height: 2 points 36 14400
+*ParamCustomPageSize WidthOffset: 3 points 0 0
+*ParamCustomPageSize HeightOffset: 4 points 0 0
+*ParamCustomPageSize Orientation: 5 int 0 0
+)ppd";
+
 std::string PrintersConf(const std::vector<CupsQueue>& queues) {
   std::string text;
   for (const auto& queue : queues) {
@@ -61,7 +112,15 @@ CupsServer::CupsServer(const std::vector<CupsQueue>& queues) {
                                                              "/log/access_log\nErrorLog " + root +
                                                              "/log/error_log\nPageLog " + root + "/log/page_log\n");
   util::WriteFileAtomic(folder_.File("printers.conf"), PrintersConf(queues));
-  for (const char* sub : {"spool", "cache", "state", "tmp", "log"}) ::chmod(folder_.File(sub).c_str(), 0755);
+  // A queue's driver is the PPD named after it; the filters read it as the spooler's user.
+  util::ForceDirectories(folder_.File("ppd"));
+  for (const auto& queue : queues) {
+    if (!queue.rollDriver) continue;
+    const std::string ppd = folder_.File("ppd/" + queue.name + ".ppd");
+    util::WriteFileAtomic(ppd, kRollPpd);
+    ::chmod(ppd.c_str(), 0644);
+  }
+  for (const char* sub : {"spool", "cache", "state", "tmp", "log", "ppd"}) ::chmod(folder_.File(sub).c_str(), 0755);
   daemon_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{kCupsd, "-f", "-c", folder_.File("cupsd.conf"), "-s", folder_.File("cups-files.conf")});
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -1,7 +1,8 @@
 #pragma once
 // A private print spooler for tests: cupsd started on a Unix socket of its own, with the
-// given raw queues, and libcups (on the calling thread) pointed at it for the fixture's life.
-// Needs the packages cups-daemon and cups (scripts/deps-test.txt).
+// given queues, raw or with a roll printer's driver, and libcups (on the calling thread)
+// pointed at it for the fixture's life. Needs the packages cups-daemon, cups and cups-filters
+// (scripts/deps-test.txt).
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ struct CupsQueue {
   std::string deviceUri;  // such as "socket://127.0.0.1:<port>"
   bool accepting = true;
   bool isDefault = false;
+  // With the driver (a PPD) of an 80 mm roll printer that prints PDF, pages up to 200 inches
+  // long: the spooler runs cups-filters' pdftopdf before the device, which applies the job's
+  // paper size to every page, as a driver does.
+  bool rollDriver = false;
 };
 
 struct CupsJob {

@@ -1,6 +1,7 @@
 // The sale screen on the demo shop, offscreen, issuing NFC-e to the stand-in SEFAZ: a bar
 // code, the buyer's CPF after the first item, F2 through the payments screen to an
-// authorised NFC-e with its DANFCe, and the next sale the same way.
+// authorised NFC-e with its DANFCe on the roll as every receipt of the checkout is, and the
+// next sale the same way.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include "app/core/tests/recording_prompter.h"
 #include "app/ui/finish/frm_cad_pagamentos_pdv.h"
 #include "app/ui/sale/frm_principal.h"
+#include "app/ui/tests/on_the_roll.h"
 #include "nfe/danfce/danfce_fortes.h"
 #include "nfe/nota_fiscal.h"
 #include "util/files.h"
@@ -73,7 +75,9 @@ TEST_F(FrmPrincipalNfceTest, FromTheBarCodeToAnAuthorisedNfceAndTheNextSale) {
   const db::ResultSet sale = Sale(first);
   EXPECT_EQ(sale(0, "CUP_STATUS").AsString(), "Autorizado");
   EXPECT_EQ(sale(0, "CUP_NOTA").AsInteger(), 1);
-  EXPECT_TRUE(util::FileExists(shop.File("pdf/" + sale(0, "CUP_NFCE_CHAVE").AsString() + "-nfe.pdf")));
+  const std::string danfce = shop.File("pdf/" + sale(0, "CUP_NFCE_CHAVE").AsString() + "-nfe.pdf");
+  ASSERT_TRUE(util::FileExists(danfce));
+  EXPECT_TRUE(pdftest::OnTheRoll(danfce)) << "2 mm of head and foot, the text within 7-73 mm";
   EXPECT_EQ(form.memHistorico->toPlainText(), "NFCe Gerada - 1");
 
   const QString second = form.lblIDVenda->text();

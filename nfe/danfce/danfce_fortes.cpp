@@ -45,18 +45,18 @@ QPageSize TamanhoDaPagina(int larguraMM, double alturaMM) {
   return QPageSize(QSizeF(larguraMM, alturaMM), QPageSize::Millimeter, QStringLiteral("DANFCe"), QPageSize::ExactMatch);
 }
 
-// Every page of the report, each as long as ComprimentosMM has it; the device's first page
-// is already that long. `escala` device units per report pixel.
+// The pages of `trabalho`, each as long as ComprimentosMM has it; the device is set to the
+// job's first page. `escala` device units per report pixel.
 template <class Device>
 void PintarPaginas(QPainter& painter, Device& device, const nfe::ReportLayout& layout, int larguraMM, bool continuo,
-                   double escala) {
+                   const nfe::RollJob& trabalho, double escala) {
   painter.scale(escala, escala);
   const std::vector<double> comprimentos = ComprimentosMM(layout, continuo);
   const auto paginas = layout.Pages(AlturaDeCorte(continuo));
-  for (std::size_t i = 0; i < paginas.size(); ++i) {
-    if (i > 0) {
+  for (std::size_t i = trabalho.first; i < trabalho.first + trabalho.count; ++i) {
+    if (i > trabalho.first) {
       // A page of another length is set before the page starts, where the device's engine
-      // takes one: a PDF's, as the print spooler's is; the print preview's keeps the first page's.
+      // takes one: a PDF's; the print preview's keeps the first page's.
       if (comprimentos[i] != comprimentos[i - 1] &&
           static_cast<QPaintDevice&>(device).paintEngine()->type() == QPaintEngine::Pdf)
         device.setPageSize(TamanhoDaPagina(larguraMM, comprimentos[i]));
@@ -64,6 +64,33 @@ void PintarPaginas(QPainter& painter, Device& device, const nfe::ReportLayout& l
     }
     nfe::PaintReportPage(painter, layout, paginas[i]);
   }
+}
+
+// Every page of the report on `printer`, set to the first page: to the print spooler one job
+// per page length (nfe::SpoolerJobs), anywhere else (a PDF file, the print preview) all pages
+// at once.
+void PintarNaImpressora(QPrinter& printer, const nfe::ReportLayout& layout, int larguraMM, bool continuo) {
+  const std::vector<double> comprimentos = ComprimentosMM(layout, continuo);
+  const int copias = printer.copyCount();
+  const bool spooler =
+      printer.outputFormat() == QPrinter::NativeFormat && printer.paintEngine()->type() == QPaintEngine::Pdf;
+  const std::vector<nfe::RollJob> trabalhos =
+      spooler ? nfe::SpoolerJobs(comprimentos, copias)
+              : std::vector<nfe::RollJob>{{0, comprimentos.size(), comprimentos.front(), copias}};
+  for (const nfe::RollJob& trabalho : trabalhos) {
+    if (spooler) {
+      printer.setPageSize(TamanhoDaPagina(larguraMM, trabalho.length));
+      printer.setCopyCount(trabalho.copies);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+      printer.setCopyCount(copias);
+      throw EZOViNFeException("Não foi possível imprimir o DANFCe em: " + printer.printerName().toStdString());
+    }
+    PintarPaginas(painter, printer, layout, larguraMM, continuo, trabalho, printer.resolution() / 96.0);
+    painter.end();
+  }
+  printer.setCopyCount(copias);
 }
 
 }  // namespace
@@ -169,11 +196,13 @@ void TZOViNFeDANFCeFortes::GerarRelatorio(bool Cancelamento, bool Resumido, TZOV
     pdf.setTitle(QString::fromStdString(titulo));
     pdf.setCreator(QString::fromStdString(Sistema));
     const int largura = LarguraPapelMM(LarguraBobina);
-    pdf.setPageSize(TamanhoDaPagina(largura, ComprimentosMM(layout, FormularioContinuo).front()));
+    const std::vector<double> comprimentos = ComprimentosMM(layout, FormularioContinuo);
+    pdf.setPageSize(TamanhoDaPagina(largura, comprimentos.front()));
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
     if (!painter.begin(&pdf)) throw EZOViNFeException("Erro ao gerar PDF do DANFCe");
-    PintarPaginas(painter, pdf, layout, largura, FormularioContinuo, 1.0);
+    PintarPaginas(painter, pdf, layout, largura, FormularioContinuo, {0, comprimentos.size(), comprimentos.front(), 1},
+                  1.0);
     painter.end();
   }
   const std::string bytes = buffer.data().toStdString();
@@ -200,11 +229,7 @@ void TZOViNFeDANFCeFortes::Imprimir(const nfe::ReportLayout& layout, const std::
   printer.setPageSize(TamanhoDaPagina(largura, ComprimentosMM(layout, continuo).front()));
 
   const auto pintar = [&layout, largura, continuo](QPrinter& destino) {
-    QPainter painter;
-    if (!painter.begin(&destino))
-      throw EZOViNFeException("Não foi possível imprimir o DANFCe em: " + destino.printerName().toStdString());
-    PintarPaginas(painter, destino, layout, largura, continuo, destino.resolution() / 96.0);
-    painter.end();
+    PintarNaImpressora(destino, layout, largura, continuo);
   };
   if (!MostraPreview && Impressora.empty() && OnPrintDialog && !OnPrintDialog(printer)) return;
   if (MostraPreview && OnPreview) {

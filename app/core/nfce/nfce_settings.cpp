@@ -13,6 +13,7 @@
 #include "dfe/layout/time_zone.h"
 #include "nfe/danfce_class.h"
 #include "nfe/nfe_component.h"
+#include "nfe/roll_pages.h"
 #include "util/errors.h"
 #include "util/files.h"
 #include "util/ini_file.h"
@@ -106,6 +107,12 @@ NfceSettingsReader::NfceSettingsReader(TZOViNFe& componente, TDFeSSL& ssl, TZOVi
   webServices.AguardarConsultaRet = 0;
   danfce_.SetTipoDANFE(pcn::TpcnTipoImpressao::tiSemGeracao);
   danfce_.FormularioContinuo = true;
+  // On the roll by its one rule (nfe/roll_pages.h), as every receipt of the checkout: 2 mm of
+  // head and foot and no blank after the text, the page ending under it; the side margins
+  // keep their defaults, which with the bands' own put the text within 7-73 mm.
+  danfce_.MargemSuperior = nfe::kRollMarginMm;
+  danfce_.MargemInferior = nfe::kRollMarginMm;
+  danfce_.EspacoFinal = 0;
   danfce_.TamanhoLogoWidth = 50;
   danfce_.MostraPreview = false;
   danfce_.Site.clear();

@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintEngine>
+#include <QPrinter>
 #include <stdexcept>
 #include <utility>
 
@@ -16,27 +17,47 @@ void SetPage(QPagedPaintDevice& device, double lengthMm) {
                                QString("Rolo %1 x %2 mm").arg(nfe::kRollWidthMm).arg(lengthMm), QPageSize::ExactMatch));
 }
 
+// The printer `device` is when its job goes to the print spooler; null for a PDF file and for
+// the print preview (whose engine is no PDF engine).
+QPrinter* SpoolersPrinter(QPagedPaintDevice& device) {
+  auto* printer = dynamic_cast<QPrinter*>(&device);
+  if (!printer || printer->outputFormat() != QPrinter::NativeFormat ||
+      printer->paintEngine()->type() != QPaintEngine::Pdf)
+    return nullptr;
+  return printer;
+}
+
 }  // namespace
 
 RollSheet::RollSheet() : pages_(nfe::RollPages::Roll(2 * nfe::kRollMarginMm * nfe::kPixelsPorMilimetro)) {}
 
-RollSheet::RollSheet(QPainter& painter, QPagedPaintDevice& device, const std::vector<double>& lengthsMm) : RollSheet() {
+RollSheet::RollSheet(QPainter& painter, QPagedPaintDevice& device, const std::vector<double>& lengthsMm,
+                     const nfe::RollJob& job)
+    : RollSheet() {
   painter_ = &painter;
   device_ = &device;
   lengthsMm_ = &lengthsMm;
+  job_ = job;
 }
 
 double RollSheet::Place(double height) {
   const nfe::RollPages::Placement placement = pages_.Place(height);
   if (device_ && placement.page != page_) {
-    // A page of another length is set before the page starts, where the device's engine takes
-    // one: a PDF's, as the print spooler's is; the print preview's keeps the first page's.
-    if (lengthsMm_->at(placement.page) != lengthsMm_->at(page_) && device_->paintEngine()->type() == QPaintEngine::Pdf)
-      SetPage(*device_, lengthsMm_->at(placement.page));
-    device_->newPage();
+    // A later page of the job. A page of another length is set before the page starts, where
+    // the device's engine takes one: a PDF's; the print preview's keeps the first page's.
+    if (placement.page > job_.first && placement.page < job_.first + job_.count) {
+      if (lengthsMm_->at(placement.page) != lengthsMm_->at(page_) &&
+          device_->paintEngine()->type() == QPaintEngine::Pdf)
+        SetPage(*device_, lengthsMm_->at(placement.page));
+      device_->newPage();
+    }
     page_ = placement.page;
   }
   return placement.top;
+}
+
+QPainter* RollSheet::Painter() const {
+  return page_ >= job_.first && page_ < job_.first + job_.count ? painter_ : nullptr;
 }
 
 RollReceipt::RollReceipt(RollWriter write) : write_(std::move(write)) {
@@ -54,11 +75,26 @@ void RollReceipt::Prepare(QPagedPaintDevice& device) const {
 }
 
 bool RollReceipt::Paint(QPagedPaintDevice& device) const {
+  QPrinter* printer = SpoolersPrinter(device);
+  if (!printer) return PaintJob(device, {0, lengthsMm_.size(), lengthsMm_.front(), 1});
+  const int copies = printer->copyCount();
+  bool painted = true;
+  for (const nfe::RollJob& job : nfe::SpoolerJobs(lengthsMm_, copies)) {
+    SetPage(*printer, job.length);
+    printer->setCopyCount(job.copies);
+    painted = PaintJob(*printer, job);
+    if (!painted) break;
+  }
+  printer->setCopyCount(copies);
+  return painted;
+}
+
+bool RollReceipt::PaintJob(QPagedPaintDevice& device, const nfe::RollJob& job) const {
   QPainter painter;
   if (!painter.begin(&device)) return false;
   const double scale = device.logicalDpiY() / 96.0;
   painter.scale(scale, scale);
-  RollSheet sheet(painter, device, lengthsMm_);
+  RollSheet sheet(painter, device, lengthsMm_, job);
   write_(sheet);
   return painter.end();
 }

@@ -3,7 +3,8 @@
 // and the closing report, 80 mm wide, the text 7 mm from either side and 2 mm from the page's
 // head and foot, each page as long as its text. A receipt is laid out twice by the same code:
 // first only measured, for its pages' lengths, then painted, each page of the device set to
-// its length before it starts.
+// its length before it starts; on a printer, one spooler job per page length
+// (nfe::SpoolerJobs), each job's pages painted as the layout reaches them.
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <cstddef>
@@ -21,14 +22,15 @@ class RollSheet {
  public:
   // Only measured.
   RollSheet();
-  // Painted on `device` through `painter`, its pages `lengthsMm` long.
-  RollSheet(QPainter& painter, QPagedPaintDevice& device, const std::vector<double>& lengthsMm);
+  // Painted on `device` through `painter`, its pages `lengthsMm` long: the pages of `job`.
+  RollSheet(QPainter& painter, QPagedPaintDevice& device, const std::vector<double>& lengthsMm,
+            const nfe::RollJob& job);
 
   // Where the next block, `height` units high, goes on its page: under the others, or at the
   // top of the next page when it does not fit under them.
   double Place(double height);
-  // Null while the receipt is only measured.
-  QPainter* Painter() const { return painter_; }
+  // Null while the receipt is only measured, and on a page outside the job painted.
+  QPainter* Painter() const;
   const nfe::RollPages& Pages() const { return pages_; }
 
  private:
@@ -36,6 +38,7 @@ class RollSheet {
   QPainter* painter_ = nullptr;
   QPagedPaintDevice* device_ = nullptr;
   const std::vector<double>* lengthsMm_ = nullptr;
+  nfe::RollJob job_{};
   std::size_t page_ = 0;
 };
 
@@ -49,13 +52,17 @@ class RollReceipt {
 
   // Sets `device` to the receipt's first page.
   void Prepare(QPagedPaintDevice& device) const;
-  // Paints the receipt on `device`, set to its first page; false when the device cannot be
-  // painted on.
+  // Paints the receipt on `device`, set to its first page: on a printer's spooler one job
+  // per page length (nfe::SpoolerJobs), otherwise (a PDF, the print preview) every page on
+  // the device. False when the device cannot be painted on.
   bool Paint(QPagedPaintDevice& device) const;
   // Both; throws std::runtime_error(`failure`) when the device cannot be painted on.
   void Print(QPagedPaintDevice& device, const std::string& failure) const;
 
  private:
+  // Paints the pages of `job` on `device`, set to the job's first page.
+  bool PaintJob(QPagedPaintDevice& device, const nfe::RollJob& job) const;
+
   RollWriter write_;
   std::vector<double> lengthsMm_;
 };

@@ -29,6 +29,13 @@ std::string Erro(const std::function<void()>& acao) {
   return testsupport::ThrownMessage<EZOViNFeException>(acao, "(nenhum erro)");
 }
 
+// How many times `trecho` stands in `texto`.
+int Vezes(const std::string& texto, const std::string& trecho) {
+  int vezes = 0;
+  for (auto at = texto.find(trecho); at != std::string::npos; at = texto.find(trecho, at + 1)) ++vezes;
+  return vezes;
+}
+
 class DanfcePdfTest : public ::testing::Test {
  protected:
   DanfcePdfTest() {
@@ -55,6 +62,18 @@ class DanfcePdfTest : public ::testing::Test {
       protocolo.dhRecbto = util::DateTime::Encode(2026, 3, 10, 14, 30, 20);
       protocolo.cStat = 100;
       protocolo.xMotivo = "Autorizado o uso da NF-e";
+    }
+    return nota;
+  }
+
+  // The authorised sale with its second item repeated up to `itens` items.
+  NotaFiscal& NovaNFCeLonga(int itens) {
+    NotaFiscal& nota = NovaNFCe(true);
+    const pcn::TDetCollectionItem modelo = nota.NFe.Det[1];
+    while (nota.NFe.Det.Count() < itens) {
+      pcn::TDetCollectionItem& item = nota.NFe.Det.New();
+      item = modelo;
+      item.Prod.nItem = nota.NFe.Det.Count();
     }
     return nota;
   }
@@ -108,25 +127,15 @@ TEST_F(DanfcePdfTest, AuthorisedSaleReceipt) {
 // receipt longer than 14,400 points (what many viewers accept for a page) goes on in pages
 // that long, every item printed, the last page only as long as what is left of it.
 TEST_F(DanfcePdfTest, ADescriptionCannotReorderItsLineAndALongReceiptIsCutIntoPages) {
-  NotaFiscal& nota = NovaNFCe(true);
-  const pcn::TDetCollectionItem modelo = nota.NFe.Det[1];
   constexpr int kItens = 1500;
-  while (nota.NFe.Det.Count() < kItens) {
-    pcn::TDetCollectionItem& item = nota.NFe.Det.New();
-    item = modelo;
-    item.Prod.nItem = nota.NFe.Det.Count();
-  }
+  NotaFiscal& nota = NovaNFCeLonga(kItens);
   // The last item: the first one carries the homologation text in place of its description.
   nota.NFe.Det[kItens - 1].Prod.xProd = "LEITE \xE2\x80\xAEINTEGRAL 1L";
   danfce.ImprimirDANFEPDF(nullptr);
   const std::string arquivo = pasta.File("pdf/" + nota.NumID() + "-nfe.pdf");
   const std::string texto = nfe_test::TextoDoPdf(arquivo);
   EXPECT_NE(texto.find("4004 LEITE INTEGRAL 1L"), std::string::npos) << texto.substr(texto.size() - 2000);
-  int impressos = 0;
-  for (auto at = texto.find("4004 REFRIGERANTE 2L"); at != std::string::npos;
-       at = texto.find("4004 REFRIGERANTE 2L", at + 1))
-    ++impressos;
-  EXPECT_EQ(impressos, kItens - 2);
+  EXPECT_EQ(Vezes(texto, "4004 REFRIGERANTE 2L"), kItens - 2);
   const nfe_test::TamanhoDaPagina pagina = nfe_test::PaginaDoPdf(arquivo);
   EXPECT_GT(pagina.paginas, 1);
   EXPECT_LE(pagina.altura, 14400.5);
@@ -262,12 +271,16 @@ TEST_F(DanfcePdfTest, DocumentsThatCannotPrintAreRefusedWithoutWritingAnything) 
   }
 }
 
+// The spooler's queues: two raw ones, and a roll printer's whose driver applies a job's paper
+// size to every page of the job.
 class DanfceImpressaoTest : public DanfcePdfTest {
  protected:
   testsupport::TcpListener impressora;
   testsupport::TcpListener balcao;
+  testsupport::TcpListener rolo;
   testsupport::CupsServer spooler{{{"Recibo", "socket://127.0.0.1:" + std::to_string(impressora.Port()), true, true},
-                                   {"Balcao", "socket://127.0.0.1:" + std::to_string(balcao.Port())}}};
+                                   {"Balcao", "socket://127.0.0.1:" + std::to_string(balcao.Port())},
+                                   {"Rolo", "socket://127.0.0.1:" + std::to_string(rolo.Port()), true, false, true}}};
 };
 
 TEST_F(DanfceImpressaoTest, PrinterAndCopiesComeFromTheSettings) {
@@ -311,6 +324,36 @@ TEST_F(DanfceImpressaoTest, ReceiptIsPrintedThroughTheSpooler) {
   EXPECT_TRUE(NaOrdem(nfe_test::TextoDoPdf(pasta.File("impresso.pdf")),
                       {"DOCUMENTO AUXILIAR", "REFRIGERANTE 2L", "Protocolo de Autorização:", "135260000123456"}));
   EXPECT_NEAR(nfe_test::PaginaDoPdf(pasta.File("impresso.pdf")).largura, 80 / 25.4 * 72, 0.5);
+}
+
+// A receipt longer than the longest page through the roll printer's driver: one job per page
+// length, every item on the paper, the first page the longest and the last as long as what is
+// left.
+TEST_F(DanfceImpressaoTest, ALongReceiptReachesThePaperWholeThroughAPrinterDriver) {
+  constexpr int kItens = 1000;
+  NotaFiscal& nota = NovaNFCeLonga(kItens);
+  danfce.Impressora = "Rolo";
+  danfce.ImprimirDANFE(&nota.NFe);
+  const std::size_t trabalhosNaFila = spooler.Jobs("Rolo").size();
+  EXPECT_EQ(trabalhosNaFila, 2u) << "a job per page length";
+  ASSERT_TRUE(spooler.WaitForCompletedJobs("Rolo", trabalhosNaFila, kEsperaImpressaoMs));
+  ASSERT_TRUE(rolo.WaitForClosedConnections(trabalhosNaFila, kEsperaImpressaoMs));
+  std::string texto;
+  std::vector<nfe_test::AlturaDaPagina> paginas;
+  const std::vector<std::string> trabalhos = rolo.Connections();
+  for (std::size_t i = 0; i < trabalhos.size(); ++i) {
+    const std::string arquivo = pasta.File("trabalho-" + std::to_string(i + 1) + ".pdf");
+    util::WriteFileAtomic(arquivo, trabalhos[i]);
+    texto += nfe_test::TextoDoPdf(arquivo);
+    for (const nfe_test::AlturaDaPagina& pagina : nfe_test::AlturasDasPaginas(arquivo)) paginas.push_back(pagina);
+  }
+  // In homologation the first item prints the homologation text.
+  EXPECT_EQ(Vezes(texto, "4004 REFRIGERANTE 2L"), kItens - 1);
+  EXPECT_TRUE(NaOrdem(texto, {"QTD. TOTAL DE ITENS", "1000", "Protocolo de Autorização:", "PDV Loja Teste"}));
+  ASSERT_EQ(paginas.size(), 2u);
+  EXPECT_NEAR(paginas[0].pagina, 14400, 1);
+  EXPECT_LT(paginas[1].pagina, 14400);
+  EXPECT_LT(paginas[1].pagina - paginas[1].texto, 13 / 25.4 * 72) << "the last page as long as what is left";
 }
 
 TEST_F(DanfceImpressaoTest, DialogAndPreviewAreTheCheckoutsCallbacks) {

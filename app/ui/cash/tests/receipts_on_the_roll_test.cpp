@@ -1,12 +1,15 @@
 // Every receipt the checkout prints itself, written as PDF and read back with poppler's
 // tools: the ticket, each of a withdrawal's two slips and the closing report, on the roll as
 // the DANFCe is (on_the_roll.h), a text past the longest page over pages that long with the
-// last as long as what is left.
+// last as long as what is left; and the same receipts printed on a roll printer's driver
+// queue of a private CUPS spooler, whose output holds every page of the PDF.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/cash/tests/closing_day.h"
@@ -15,6 +18,10 @@
 #include "app/ui/finish/tests/sample_ticket.h"
 #include "app/ui/finish/ticket_printer.h"
 #include "app/ui/tests/on_the_roll.h"
+#include "app/ui/tests/pdf_text.h"
+#include "testsupport/cups_server.h"
+#include "testsupport/tcp_listener.h"
+#include "util/files.h"
 
 namespace {
 
@@ -98,6 +105,93 @@ TEST_F(ReceiptsOnTheRollTest, EveryReceiptIsOnTheRollsWidthWithEachPageAsLongAsI
   for (const auto& c : cases) {
     for (const std::string& pdf : c.print())
       EXPECT_TRUE(pdftest::OnTheRoll(pdf, c.pages, c.headMm)) << c.name << ": " << pdf;
+  }
+}
+
+// The pages of `pdfs` one after the other, each with its length and its words.
+std::vector<pdftest::Page> PagesOf(const Files& pdfs) {
+  std::vector<pdftest::Page> pages;
+  for (const std::string& pdf : pdfs) {
+    for (pdftest::Page& page : pdftest::Pages(pdf)) pages.push_back(std::move(page));
+  }
+  return pages;
+}
+
+// Whether `printed` has the pages of `pdfs`, each as long, with the same words in the same
+// order. A driver's page is as wide and long as its paper size in whole points.
+::testing::AssertionResult SamePages(const Files& printed, const Files& pdfs) {
+  const std::vector<pdftest::Page> paper = PagesOf(printed);
+  const std::vector<pdftest::Page> expected = PagesOf(pdfs);
+  if (paper.size() != expected.size())
+    return ::testing::AssertionFailure() << paper.size() << " pages printed of " << expected.size();
+  for (std::size_t i = 0; i < paper.size(); ++i) {
+    const auto failure = [i] { return ::testing::AssertionFailure() << "page " << i + 1 << ": "; };
+    if (std::abs(paper[i].height - expected[i].height) > 1)
+      return failure() << paper[i].height << " points long, not " << expected[i].height;
+    if (paper[i].words.size() != expected[i].words.size())
+      return failure() << paper[i].words.size() << " words printed of " << expected[i].words.size();
+    for (std::size_t w = 0; w < paper[i].words.size(); ++w) {
+      if (paper[i].words[w].text != expected[i].words[w].text)
+        return failure() << "\"" << paper[i].words[w].text << "\" printed for \"" << expected[i].words[w].text << "\"";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The receipts printed on the default printer, a roll printer's driver queue: its driver
+// applies a job's paper size to every page of the job.
+class ReceiptsThroughADriverTest : public ReceiptsOnTheRollTest {
+ protected:
+  static constexpr const char* kQueue = "Rolo";
+  static constexpr int kPrintWaitMs = 20000;
+
+  // What the printer received for each job `print` sent, each job's PDF in a file.
+  Files Printed(const std::function<void()>& print) {
+    const std::size_t before = spooler.Jobs(kQueue).size();
+    print();
+    const std::size_t jobs = spooler.Jobs(kQueue).size();
+    if (!spooler.WaitForCompletedJobs(kQueue, jobs, kPrintWaitMs) ||
+        !printer.WaitForClosedConnections(jobs, kPrintWaitMs))
+      return {};
+    const std::vector<std::string> received = printer.Connections();
+    Files files;
+    for (std::size_t job = before; job < jobs; ++job) {
+      files.push_back(shop.File("job-" + std::to_string(job + 1) + ".pdf"));
+      util::WriteFileAtomic(files.back(), received.at(job));
+    }
+    return files;
+  }
+
+  testsupport::TcpListener printer;
+  testsupport::CupsServer spooler{{{kQueue, "socket://127.0.0.1:" + std::to_string(printer.Port()), true, true, true}}};
+};
+
+// Each receipt reaches the paper whole, every page as long as its PDF has it: a receipt past
+// the longest page in one job per page length, a one-page receipt in one job.
+TEST_F(ReceiptsThroughADriverTest, EveryPageOfEveryReceiptReachesThePaperWhole) {
+  const app::TicketData longSale = Ticket(true, 600);
+  const app::WithdrawalSlip slip{"14/03/2026 10:00:00", "CAIXA1", "SUPERVISOR", "R$ 99.999,99", "DEPOSITO"};
+  const struct {
+    const char* name;
+    std::function<Files()> pdf;
+    std::function<void()> print;
+    std::size_t jobs;
+  } cases[] = {
+      {"a sale past the longest page", [&] { return TicketPdf(longSale); },
+       [&] { app::QtTicketPrinter().Imprimir(longSale); }, 2},
+      {"a withdrawal slip",
+       [&] {
+         app::QtWithdrawalSlipPrinter slips;
+         slips.SetPdfFolder(shop.Path());
+         slips.Imprimir(slip);
+         return Files{shop.File("SANGRIA-1.pdf")};
+       },
+       [&] { app::QtWithdrawalSlipPrinter().Imprimir(slip); }, 1},
+  };
+  for (const auto& c : cases) {
+    const Files printed = Printed(c.print);
+    EXPECT_EQ(printed.size(), c.jobs) << c.name;
+    EXPECT_TRUE(SamePages(printed, c.pdf())) << c.name;
   }
 }
 
