@@ -154,4 +154,10 @@ int LoadRun::VenId(std::size_t checkout) const { return checkouts_.at(checkout)-
 
 const std::string& LoadRun::Shop(std::size_t checkout) const { return checkouts_.at(checkout)->shop; }
 
+std::vector<std::string> LoadRun::Shops() const {
+  std::vector<std::string> shops;
+  for (const auto& checkout : checkouts_) shops.push_back(checkout->shop);
+  return shops;
+}
+
 }  // namespace testsupport

@@ -87,6 +87,8 @@ class LoadRun {
   std::vector<ReportedSale> Sales(std::size_t checkout) const;
   int VenId(std::size_t checkout) const;
   const std::string& Shop(std::size_t checkout) const;
+  // The shop folders of every checkout added.
+  std::vector<std::string> Shops() const;
 
  private:
   struct Checkout;

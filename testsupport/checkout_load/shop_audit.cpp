@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <utility>
 
+#include "app/core/nfce/nfce_pending.h"
 #include "app/core/sale/sale_items.h"
 #include "dfe/layout/access_key_parts.h"
 #include "standins/sefaz/service_table.h"
@@ -326,6 +328,23 @@ std::vector<std::string> CheckAgainstSefaz(const ShopAudit& audit, const sefaz_s
   if (authorised != audit.Authorised()) {
     faults.push_back("SEFAZ authorised " + std::to_string(authorised) + " documents, the shop has " +
                      std::to_string(audit.Authorised()) + " authorised sales");
+  }
+  return faults;
+}
+
+std::vector<std::string> CheckKeysKept(const ShopAudit& audit, const sefaz_standin::Sefaz& sefaz,
+                                       const std::vector<std::string>& shopFolders) {
+  std::set<std::string> pending;
+  for (const std::string& shop : shopFolders) {
+    const std::vector<std::string> keys = app::NfcePendingJournal(shop).Chaves();
+    pending.insert(keys.begin(), keys.end());
+  }
+  std::vector<std::string> faults;
+  for (const auto& [cupId, sale] : audit.sales) {
+    if (!sale.chave.empty() && !sefaz.Document(sale.chave) && !pending.count(sale.chave)) {
+      faults.push_back(Sale(cupId) + " (" + sale.status + ") holds NFC-e " + sale.chave + " number " +
+                       std::to_string(sale.numero) + ", which is neither at SEFAZ nor pending");
+    }
   }
   return faults;
 }

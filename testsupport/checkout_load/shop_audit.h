@@ -58,6 +58,11 @@ std::vector<std::string> CheckReportedSales(const ShopAudit& audit, int venId, c
 std::vector<std::string> CheckAgainstSefaz(const ShopAudit& audit, const sefaz_standin::Sefaz& sefaz,
                                            const std::vector<sefaz_standin::Request>& requests);
 
+// The sales holding an NFC-e key whose document is neither at SEFAZ nor waiting in the pending
+// journal of one of `shopFolders` (every checkout's): a number nothing can ever settle.
+std::vector<std::string> CheckKeysKept(const ShopAudit& audit, const sefaz_standin::Sefaz& sefaz,
+                                       const std::vector<std::string>& shopFolders);
+
 // The items a checkout refused while selling: every "Falha Incluir Item" line of the error
 // log of its shop folder. The checkouts sell products that exist, so each refusal is a
 // fault, whether the checkout lived to report it or was killed after it.

@@ -10,12 +10,14 @@
 #include "app/core/nfce/nfce_numbering.h"
 #include "dfe/dfe_ssl.h"
 #include "nfe/answer_reason.h"
+#include "nfe/document_digest.h"
 #include "nfe/document_list_service.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_recepcao.h"
 #include "nfe/nfe_web_services.h"
 #include "nfe/sefaz_status.h"
+#include "nfe/stored_documents.h"
 #include "util/datetime.h"
 #include "util/files.h"
 
@@ -144,8 +146,11 @@ bool ZOViNfceIssuer::Preparar(const NfceSale& venda, NotaFiscal& nota) {
   }
   // Number, signature and journal in the transaction that records them on the sale row:
   // a failure before the commit gives nothing away, and the journal entry of a try that
-  // did not commit goes with it (the document was never sent).
+  // did not commit goes with it (the document was never sent). A commit that fails may
+  // still have committed (the connection lost before the server's answer): its entry stays,
+  // noted, for the next settling to tell which it was.
   std::string gravada;
+  bool confirmando = false;
   const auto removerGravada = [&] {
     if (!gravada.empty()) journal_.Remover(gravada);
     gravada.clear();
@@ -153,17 +158,27 @@ bool ZOViNfceIssuer::Preparar(const NfceSale& venda, NotaFiscal& nota) {
   try {
     EmTransacaoRepetida(connection_, [&](db::Transaction& transaction) {
       removerGravada();
+      confirmando = false;
       const int numero = ReservarNumeroNFCe(transaction, serie_);
       nota.NFe.Ide.nNF = numero;
       nota.Assinar();
       nota.Validar();
-      journal_.Gravar(nota.NumID(), nota.XMLAssinado());
+      const std::string& assinado = nota.XMLAssinado();
+      journal_.Gravar(nota.NumID(), assinado);
       gravada = nota.NumID();
-      GravarNumeroNFCe(transaction, venda.venda.cupId, numero, nota.NumID());
+      GravarNumeroNFCe(transaction, venda.venda.cupId, numero, gravada, nfe::DocumentDigest(assinado));
+      confirmando = true;
     });
   } catch (const std::exception& e) {
-    removerGravada();
-    Reportar(kFalhaEmitir, e.what());
+    if (!confirmando) {
+      removerGravada();
+      Reportar(kFalhaEmitir, e.what());
+      return false;
+    }
+    journal_.MarcarGravacaoIncerta(gravada, venda.venda.cupId);
+    Reportar(kFalhaEmitir,
+             "Sem resposta do banco de dados ao gravar o número da NFC-e " + gravada +
+                 "; ela não foi enviada e será conferida na próxima emissão ou abertura do PDV: " + e.what());
     return false;
   }
   return true;
@@ -270,16 +285,12 @@ void ZOViNfceIssuer::Resolver(const std::vector<std::string>& chaves) {
 
 void ZOViNfceIssuer::ResolverPendente(const std::string& chave) {
   const db::ResultSet row =
-      connection_.Execute("SELECT cup_id, cup_tot_troco FROM nfce WHERE cup_nfce_chave = ?", {chave});
+      connection_.Execute("SELECT cup_id, cup_tot_troco, cup_nfce_resumo FROM nfce WHERE cup_nfce_chave = ?", {chave});
   if (row.Empty()) {
-    // The checkout removes the entry of a transaction that did not commit; one whose key no
-    // sale holds is a signed document this database does not know (restored from an older
-    // copy, say), which is never thrown away unseen.
-    ReportarUmaVez(kFalhaPendente, "O arquivo " + journal_.Arquivo(chave) + " da NFC-e " + chave +
-                                       " não é de nenhuma venda deste banco de dados; ele fica onde está");
+    ResolverSemVenda(chave);
     return;
   }
-  NotaFiscal* nota = CarregarPendente(chave);
+  NotaFiscal* nota = CarregarPendente(chave, row(0, "CUP_NFCE_RESUMO").AsString());
   if (nota == nullptr) return;
   const int cupId = static_cast<int>(row(0, "CUP_ID").AsInteger());
   const NfceResult resultado = Consultar(*nota, cupId, row(0, "CUP_TOT_TROCO").AsCurrency());
@@ -289,24 +300,47 @@ void ZOViNfceIssuer::ResolverPendente(const std::string& chave) {
   }
 }
 
-NotaFiscal* ZOViNfceIssuer::CarregarPendente(const std::string& chave) {
+void ZOViNfceIssuer::ResolverSemVenda(const std::string& chave) {
+  // A try whose commit left no answer and did not commit: its sale is there without the key,
+  // and its document was never sent. It goes, as the entry of any try that did not commit.
+  if (const std::optional<int> venda = journal_.VendaDaGravacaoIncerta(chave);
+      venda && !connection_.Execute("SELECT cup_id FROM nfce WHERE cup_id = ?", {*venda}).Empty()) {
+    journal_.Remover(chave);
+    return;
+  }
+  // One whose key no sale holds otherwise is a signed document this database does not know
+  // (restored from a copy older than its sale, say), which is never thrown away unseen.
+  ReportarUmaVez(kFalhaPendente, "O arquivo " + journal_.Arquivo(chave) + " da NFC-e " + chave +
+                                     " não é de nenhuma venda deste banco de dados; ele fica onde está");
+}
+
+NotaFiscal* ZOViNfceIssuer::CarregarPendente(const std::string& chave, const std::string& resumo) {
   TNotasFiscais& notas = componente_->NotasFiscais();
   notas.Clear();
-  // The pending file must hold this key's document as this checkout signed it, with the
-  // shop's certificate, and the QR code it made for it: anything else is never settled in
-  // its place, since SEFAZ's protocol would be attached to another text.
+  // The pending file must hold this key's document as this checkout signed it: anything
+  // else is never settled in its place, since SEFAZ's protocol would be attached to another
+  // text. The sale row names the text by its digest; a row recorded before digests were
+  // kept has the file proven by its signature, made with the shop's certificate, and by the
+  // QR code the checkout makes for it.
   const std::string arquivo = journal_.Arquivo(chave);
   std::string falha;
   try {
-    NotaFiscal* nota = notas.LoadFromFile(arquivo) ? nfe::FindDocument(notas, chave) : nullptr;
+    const std::string texto = nfe::StoredXmlText(arquivo);
+    NotaFiscal* nota = notas.LoadFromString(texto) ? nfe::FindDocument(notas, chave) : nullptr;
     if (nota == nullptr) {
       falha = "O arquivo " + arquivo + " não traz a NFC-e " + chave;
-    } else if (const std::string assinatura = nota->OwnSignatureFault(); !assinatura.empty()) {
-      falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não confere com a assinatura dela: " + assinatura;
-    } else if (const std::string qrCode = nota->QRCodeFault(); !qrCode.empty()) {
-      falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não confere com o QR Code dela: " + qrCode;
     } else {
-      return nota;
+      nota->SetNomeArq(arquivo);
+      if (!resumo.empty() && nfe::DocumentDigest(texto) == resumo) return nota;
+      if (const std::string assinatura = nota->OwnSignatureFault(); !assinatura.empty()) {
+        falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não confere com a assinatura dela: " + assinatura;
+      } else if (const std::string qrCode = nota->QRCodeFault(); !qrCode.empty()) {
+        falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não confere com o QR Code dela: " + qrCode;
+      } else if (!resumo.empty()) {
+        falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não é o documento que este PDV gravou para ela";
+      } else {
+        return nota;
+      }
     }
   } catch (const std::exception& e) {
     falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não pôde ser lido: " + e.what();

@@ -65,8 +65,8 @@ class NoNfceIssuer : public NfceIssuer {
 // involved.
 //
 // The number is reserved before the document is signed, in the transaction that records
-// number and key on the sale row, and the signed document is kept in the pending journal
-// before it is sent. After SEFAZ's answer the authorised (or denied) nfeProc file is saved
+// number, key and the signed text's digest on the sale row, and the signed document is kept
+// in the pending journal before it is sent. After SEFAZ's answer the authorised (or denied) nfeProc file is saved
 // once and the row's status and change are written, and only then is the DANFCe printed;
 // the shop's XML folder never holds a document without SEFAZ's protocol. A refused
 // document gives its number back for the next NFC-e; a document whose answer was lost is
@@ -106,13 +106,16 @@ class ZOViNfceIssuer : public NfceIssuer {
   void Devolver(const NotaFiscal& nota, int cupId, bool numeroLivre);
   void Resolver(const std::vector<std::string>& chaves);
   void ResolverPendente(const std::string& chave);
-  // The document of the pending file of `chave`, proven by its signature made with the
-  // shop's certificate and by its QR code; nullptr when the file cannot be read, holds no
-  // document of that key, one its signature does not cover, signed with another certificate
-  // or with a QR code or consult address the checkout does not make for it: the file is then
-  // reported, naming it and the key, once per start, and left as it is, and SEFAZ is not
-  // asked about it.
-  NotaFiscal* CarregarPendente(const std::string& chave);
+  // The pending file of `chave`, which no sale row holds: the entry of a try whose commit
+  // left no answer and did not commit goes; any other is reported once and left.
+  void ResolverSemVenda(const std::string& chave);
+  // The document of the pending file of `chave`, proven the one this checkout journaled:
+  // the text whose digest the sale row recorded (`resumo`), or, for a row recorded without
+  // one, a document signed with the shop's certificate and carrying the QR code the checkout
+  // makes for it. nullptr when the file cannot be read, holds no document of that key, or is
+  // not so proven: the file is then reported, naming it and the key, once per start, and
+  // left as it is, and SEFAZ is not asked about it.
+  NotaFiscal* CarregarPendente(const std::string& chave, const std::string& resumo);
   void Reportar(const char* textoUsuario, const std::string& mensagem);
   // Reports a problem the first time it is met since the start only.
   void ReportarUmaVez(const char* textoUsuario, const std::string& mensagem);

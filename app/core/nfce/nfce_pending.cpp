@@ -1,5 +1,8 @@
 #include "app/core/nfce/nfce_pending.h"
 
+#include <charconv>
+#include <filesystem>
+
 #include "util/files.h"
 #include "util/plain_text.h"
 
@@ -8,11 +11,17 @@ namespace app {
 namespace {
 
 constexpr std::size_t kDigitosDaChave = 44;
+// A sale's id in digits, and no more.
+constexpr std::uintmax_t kMaiorNota = 10;
+
+std::string Pasta(const std::string& shopFolder) {
+  return util::JoinPath(util::JoinPath(shopFolder, "NFCe"), "Pendentes");
+}
 
 }  // namespace
 
 NfcePendingJournal::NfcePendingJournal(const std::string& shopFolder)
-    : FileJournal(util::JoinPath(util::JoinPath(shopFolder, "NFCe"), "Pendentes"), "-nfe.xml") {}
+    : FileJournal(Pasta(shopFolder), "-nfe.xml"), incertas_(Pasta(shopFolder), "-venda.txt") {}
 
 std::vector<std::string> NfcePendingJournal::Chaves() const {
   std::vector<std::string> chaves = Nomes();
@@ -20,6 +29,30 @@ std::vector<std::string> NfcePendingJournal::Chaves() const {
     return nome.size() != kDigitosDaChave || util::SomenteDigitos(nome) != nome;
   });
   return chaves;
+}
+
+void NfcePendingJournal::MarcarGravacaoIncerta(const std::string& chave, int cupId) const {
+  incertas_.Gravar(chave, std::to_string(cupId));
+}
+
+std::optional<int> NfcePendingJournal::VendaDaGravacaoIncerta(const std::string& chave) const {
+  // Only a small plain file is read: a link or anything else left there is no note.
+  const std::string arquivo = incertas_.Arquivo(chave);
+  std::error_code falha;
+  const std::filesystem::file_status situacao = std::filesystem::symlink_status(arquivo, falha);
+  if (falha || !std::filesystem::is_regular_file(situacao) || std::filesystem::file_size(arquivo, falha) > kMaiorNota ||
+      falha)
+    return std::nullopt;
+  const std::string texto = util::ReadTextFile(arquivo);
+  int cupId = 0;
+  const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), cupId);
+  if (erro != std::errc() || fim != texto.data() + texto.size() || cupId <= 0) return std::nullopt;
+  return cupId;
+}
+
+void NfcePendingJournal::Remover(const std::string& chave) const {
+  FileJournal::Remover(chave);
+  incertas_.Remover(chave);
 }
 
 }  // namespace app

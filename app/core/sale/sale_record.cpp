@@ -27,8 +27,10 @@ void SaleRecord::Post(db::Connection& connection) const {
   transaction.Commit();
 }
 
-void GravarNumeroNFCe(db::Transaction& transaction, int cupId, int nota, const std::string& chave) {
-  transaction.Execute("UPDATE nfce SET cup_nota = ?, cup_nfce_chave = ? WHERE cup_id = ?", {nota, chave, cupId});
+void GravarNumeroNFCe(db::Transaction& transaction, int cupId, int nota, const std::string& chave,
+                      const std::string& resumo) {
+  transaction.Execute("UPDATE nfce SET cup_nota = ?, cup_nfce_chave = ?, cup_nfce_resumo = ? WHERE cup_id = ?",
+                      {nota, chave, resumo, cupId});
 }
 
 void GravarSituacaoNFCe(db::Transaction& transaction, int cupId, const std::string& status, util::Currency troco) {
@@ -36,8 +38,10 @@ void GravarSituacaoNFCe(db::Transaction& transaction, int cupId, const std::stri
 }
 
 void LimparNumeroNFCe(db::Transaction& transaction, int cupId, const std::string& chave) {
-  transaction.Execute("UPDATE nfce SET cup_nota = 0, cup_nfce_chave = NULL WHERE cup_id = ? AND cup_nfce_chave = ?",
-                      {cupId, chave});
+  transaction.Execute(
+      "UPDATE nfce SET cup_nota = 0, cup_nfce_chave = NULL, cup_nfce_resumo = NULL WHERE cup_id = ? AND "
+      "cup_nfce_chave = ?",
+      {cupId, chave});
 }
 
 void GravarStatusVenda(db::Transaction& transaction, int cupId, const std::string& status) {

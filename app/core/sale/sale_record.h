@@ -36,10 +36,12 @@ struct SaleRecord {
   void Post(db::Connection& connection) const;
 };
 
-// The NFC-e columns of sale `cupId`, in the caller's transaction. The number and key of
-// the document about to be sent (the status stays); then the status of SEFAZ's answer
-// ("Autorizado", "Denegado") with the change; a number given back clears number and key.
-void GravarNumeroNFCe(db::Transaction& transaction, int cupId, int nota, const std::string& chave);
+// The NFC-e columns of sale `cupId`, in the caller's transaction. The number, key and
+// digest (nfe::DocumentDigest) of the document about to be sent (the status stays); then
+// the status of SEFAZ's answer ("Autorizado", "Denegado") with the change; a number given
+// back clears number, key and digest.
+void GravarNumeroNFCe(db::Transaction& transaction, int cupId, int nota, const std::string& chave,
+                      const std::string& resumo);
 void GravarSituacaoNFCe(db::Transaction& transaction, int cupId, const std::string& status, util::Currency troco);
 void LimparNumeroNFCe(db::Transaction& transaction, int cupId, const std::string& chave);
 

@@ -11,23 +11,42 @@
 #include "nfe/nfe_envio_evento.h"
 #include "nfe/nfe_web_services.h"
 #include "nfe/sefaz_status.h"
+#include "util/strings.h"
 
 namespace app {
 
 namespace {
 
 constexpr const char* kJustificativa = "Cancelamento de NFCE";
+// The most characters of the query's failure told after the event's refusal, which may
+// itself run to util::kAnswerExcerptLength: the two stay one message of sane length.
+constexpr std::size_t kTrechoDaConsulta = 300;
 
-// Whether SEFAZ holds the NFC-e of `chave` cancelled in its environment `ambiente`; false
-// also when it cannot be asked or its answer is not about that key.
-bool CanceladaNaSefaz(TZOViNFe& componente, const std::string& chave, pcn::TpcnTipoAmbiente ambiente) {
-  try {
-    if (!componente.Consultar(chave)) return false;
-  } catch (const std::exception&) {
-    return false;
-  }
+std::string Trecho(const std::string& texto) {
+  const std::string trecho = util::Utf8Left(texto, kTrechoDaConsulta);
+  return trecho.size() < texto.size() ? trecho + "..." : trecho;
+}
+
+// What the query of the NFC-e of `chave` says of its cancellation in its environment
+// `ambiente`: cancelled or not, and, when its answer was refused or never came, why.
+struct ConsultaDoCancelamento {
+  bool cancelada = false;
+  std::string falha;  // empty when SEFAZ's answer was read
+};
+
+ConsultaDoCancelamento ConsultarCancelamento(TZOViNFe& componente, const std::string& chave,
+                                             pcn::TpcnTipoAmbiente ambiente) {
   const TNFeConsulta& consulta = componente.WebServices().Consulta();
-  return nfe::Cancelled(consulta.cStat()) && consulta.TpAmb() == ambiente;
+  try {
+    if (!componente.Consultar(chave)) return {};
+  } catch (const std::exception& e) {
+    return {false, util::Trim(e.what())};
+  }
+  if (consulta.TpAmb() != ambiente) {
+    return {false, "a resposta da consulta é do ambiente " + pcn::TipoAmbienteParaTexto(consulta.TpAmb()) +
+                       ", não do ambiente " + pcn::TipoAmbienteParaTexto(ambiente) + " da NFC-e"};
+  }
+  return {nfe::Cancelled(consulta.cStat()), {}};
 }
 
 // What SEFAZ's answer to the cancellation `enviado` of the NFC-e of `chave` (in environment
@@ -103,7 +122,14 @@ NfceCancellation CancelarNFCe(ZOViNfceIssuer& nfce, const std::string& chave, in
   }
   NfceCancellation resultado = LerResposta(envio, enviado, chave, ambiente, falha);
   if (resultado.answer == CancellationAnswer::Registered) return resultado;
-  if (CanceladaNaSefaz(componente, chave, ambiente)) resultado.answer = CancellationAnswer::AlreadyCancelled;
+  // SEFAZ may hold the NFC-e cancelled by an earlier event: its query tells. When the event
+  // was refused and the query's answer was refused too, the operator is told both.
+  const ConsultaDoCancelamento consulta = ConsultarCancelamento(componente, chave, ambiente);
+  if (consulta.cancelada) {
+    resultado.answer = CancellationAnswer::AlreadyCancelled;
+  } else if (resultado.answer == CancellationAnswer::Refused && !consulta.falha.empty()) {
+    resultado.motivo += "; a resposta da consulta da NFC-e na SEFAZ não foi aceita: " + Trecho(consulta.falha);
+  }
   return resultado;
 }
 

@@ -70,6 +70,8 @@ class CheckoutLoadTest : public ::testing::Test {
     const std::vector<std::string> sefazFaults =
         testsupport::CheckAgainstSefaz(audit, sefaz.Services(), sefaz.Server().Requests());
     EXPECT_TRUE(sefazFaults.empty()) << sefazFaults.size() << " fault(s):" << Lines(sefazFaults);
+    const std::vector<std::string> keyFaults = testsupport::CheckKeysKept(audit, sefaz.Services(), run.Shops());
+    EXPECT_TRUE(keyFaults.empty()) << keyFaults.size() << " fault(s):" << Lines(keyFaults);
     std::set<int> seen;
     int reported = 0;
     for (const std::size_t checkout : checkouts) {

@@ -10,6 +10,7 @@
 // afterwards settle the sale once.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -161,7 +162,9 @@ std::vector<Forged> Rows() {
 
 // The document signed again, as it stands, with a certificate of the same company that is
 // not the one the checkout signs with.
-std::string SignedAgainByAnotherCertificate(const std::string& document) {
+// A second e-CNPJ of the company of the tests' certificates, from their authority: the
+// renewal of TestCertificates::eCnpj.
+const testsupport::TestCertificate& AnotherOfTheTestCompany() {
   using testsupport::TestCertificates;
   static const testsupport::TestCertificate another = [] {
     testsupport::CertificateRequest request;
@@ -169,7 +172,11 @@ std::string SignedAgainByAnotherCertificate(const std::string& document) {
     request.otherNames = {{testsupport::kOidIcpBrasilCnpj, TestCertificates::kCnpj}};
     return TestCertificates::Shared().ca.Issue(request);
   }();
-  return dfe_test::FacadeCom(another)->Assinar(document, "NFe", "infNFe");
+  return another;
+}
+
+std::string SignedAgainByAnotherCertificate(const std::string& document) {
+  return dfe_test::FacadeCom(AnotherOfTheTestCompany())->Assinar(document, "NFe", "infNFe");
 }
 
 // The document with a value of its first item changed after signing, its signature kept.
@@ -253,6 +260,23 @@ class NfceAnswerProofTest : public NfceIssueTest {
     return std::count_if(requests.begin(), requests.end(), [&](const sefaz_standin::Request& request) {
       return request.body.find("consSitNFe") != std::string::npos && request.body.find(key) != std::string::npos;
     });
+  }
+
+  // The shop's certificate file holding `certificate`, from the tests' authority, with it.
+  void UseCertificate(const testsupport::TestCertificate& certificate) {
+    util::WriteFileAtomic(shop.File("NFCe/Certificados/ecnpj.pfx"),
+                          certificate.ToPfx("1234", testsupport::PfxCipher::Modern,
+                                            {&testsupport::TestCertificates::Shared().ca.Certificate()}),
+                          true);
+  }
+  // The shop signs with the tests' e-CNPJ, whose authority the checkout and the stand-in
+  // trust beside the demo's.
+  void SignWithATestCertificate() {
+    const testsupport::TestCertificates& certificates = testsupport::TestCertificates::Shared();
+    UseCertificate(certificates.eCnpj);
+    util::AppendToFile(shop.File("NFCe/Certificados/ca.pem"), certificates.ca.Certificate().CertPem());
+    sefaz.reset();
+    sefaz.emplace(shop.Path());
   }
 
   void ExpectAuthorised(int sale, double stock) {
@@ -592,6 +616,103 @@ TEST_F(NfceAnswerProofTest, EveryAnswerTextShownOrLoggedIsCutAndEveryRefusalSays
     EXPECT_TRUE(prompter.errors.empty()) << Errors();
     ExpectAuthorised(sale, stock);
   }
+}
+
+// A pending NFC-e settles under the settings it was made under, whatever the checkout was
+// given since: a renewed certificate, a new CSC, a new QR code or consult address. Its sale
+// row names the text the checkout journaled; a row recorded before that has its file proven
+// under today's settings, by its signature (a renewal signs for the shop) and by the QR code
+// the checkout makes now, so a new CSC or address leaves it pending until they come back.
+TEST_F(NfceAnswerProofTest, APendingFileSettlesUnderTheSettingsItWasMadeUnder) {
+  const testsupport::TestCertificate& shopCertificate = testsupport::TestCertificates::Shared().eCnpj;
+  SignWithATestCertificate();
+  const std::string ini = shop.File("NFCe/NFCe.ini");
+  const std::string table = shop.File("ZOViNFeServicos.ini");
+  const std::string settings = util::ReadTextFile(ini);
+  const std::string addresses = util::ReadTextFile(table);
+  const auto changed = [](const std::string& file, const std::string& text, const char* from, const char* to) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    util::WriteFileAtomic(file, util::ReplaceAll(text, from, to));
+  };
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    const char* legacyWhy;  // why a row recorded without the text's digest stays pending; none: it settles
+  } rows[] = {
+      {"the certificate renewed", [&] { UseCertificate(AnotherOfTheTestCompany()); }, nullptr},
+      {"a new CSC", [&] { changed(ini, settings, "IdToken=000001\nToken=DEMO", "IdToken=000002\nToken=NOVO"); },
+       "não confere com o QR Code dela: qrCode diferente do que este PDV calcula para ela"},
+      {"a new QR code address", [&] { changed(table, addresses, "/qrcode\n", "/qrcode-novo\n"); },
+       "não confere com o QR Code dela: qrCode diferente do que este PDV calcula para ela"},
+      {"a new consult address",
+       [&] { changed(table, addresses, "/NFCeConsultaPublica\n", "/NFCeConsultaPublicaNova\n"); },
+       "não confere com o QR Code dela: urlChave diferente do que este PDV calcula para ela"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int recorded = SellPending();
+    const int legacy = SellPending();
+    ASSERT_EQ(Pending().size(), 2u) << Errors();
+    connection.Execute("UPDATE nfce SET cup_nfce_resumo = NULL WHERE cup_id = ?", {legacy});
+    row.change();
+
+    prompter.errors.clear();
+    {
+      TZOViNFeDANFCeFortes restartedDanfce;
+      app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
+      restarted.ResolverPendentes();
+    }
+    EXPECT_EQ(Row(recorded)(0, "CUP_STATUS").AsString(), "Autorizado") << Errors();
+    EXPECT_NE(SavedXml(Row(recorded)(0, "CUP_NFCE_CHAVE").AsString()).find("<cStat>100</cStat>"), std::string::npos);
+    if (row.legacyWhy) {
+      EXPECT_EQ(Row(legacy)(0, "CUP_STATUS").AsString(), "Emitido");
+      EXPECT_NE(Errors().find(row.legacyWhy), std::string::npos) << Errors();
+    } else {
+      EXPECT_EQ(Row(legacy)(0, "CUP_STATUS").AsString(), "Autorizado") << Errors();
+      EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    }
+
+    // The settings it was made under back, a pending one settles too.
+    UseCertificate(shopCertificate);
+    util::WriteFileAtomic(ini, settings, true);
+    util::WriteFileAtomic(table, addresses);
+    prompter.errors.clear();
+    issuer.ResolverPendentes();
+    EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    EXPECT_EQ(Row(legacy)(0, "CUP_STATUS").AsString(), "Autorizado");
+    EXPECT_TRUE(Pending().empty());
+  }
+}
+
+// A pending file that is a document the shop's own certificate signed, with the QR code the
+// checkout makes for it, but not the text its sale row names (a value changed, signed again)
+// settles nothing: it is reported, and SEFAZ is not asked about it.
+TEST_F(NfceAnswerProofTest, AnotherTextSignedWithTheShopsCertificateSettlesNothing) {
+  SignWithATestCertificate();
+  const int sale = SellPending();
+  const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+  const std::string file = app::NfcePendingJournal(shop.Path()).Arquivo(key);
+  const std::string document = util::ReadTextFile(file);
+  util::WriteFileAtomic(file, dfe_test::FacadeCom(testsupport::TestCertificates::Shared().eCnpj)
+                                  ->Assinar(WithAValueChanged(document), "NFe", "infNFe"));
+  const std::int64_t consults = ConsultsOf(key);
+
+  prompter.errors.clear();
+  TZOViNFeDANFCeFortes restartedDanfce;
+  app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
+  restarted.ResolverPendentes();
+  EXPECT_EQ(prompter.errors,
+            std::vector<std::string>{"Falha ao Consultar NFCe Pendente\r\nO arquivo " + file + " da NFC-e " + key +
+                                     " não é o documento que este PDV gravou para ela; ela "
+                                     "continua pendente"});
+  EXPECT_EQ(ConsultsOf(key), consults);
+  EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido");
+
+  util::WriteFileAtomic(file, document);
+  prompter.errors.clear();
+  restarted.ResolverPendentes();
+  EXPECT_TRUE(prompter.errors.empty()) << Errors();
+  EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
 }
 
 }  // namespace

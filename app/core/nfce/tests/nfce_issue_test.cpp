@@ -7,6 +7,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -20,6 +21,9 @@
 #include "dfe/base/byte_encoding.h"
 #include "dfe/tests/ssl_test_support.h"
 #include "testsupport/child_process.h"
+#include "testsupport/cutting_relay.h"
+#include "testsupport/firebird_db.h"
+#include "testsupport/firebird_server.h"
 #include "testsupport/pinned_time_zone.h"
 #include "util/files.h"
 #include "util/ini_file.h"
@@ -525,6 +529,112 @@ TEST_F(NfceIssueTest, ACrashAfterTheSendIsSettledAtTheNextStartWithoutReusingOrL
   FinishWithCpf("DINHEIRO", "16,20");
   ASSERT_TRUE(prompter.errors.empty()) << Errors();
   EXPECT_EQ(Row(screen.venda.cupId - 1)(0, "CUP_NOTA").AsInteger(), 2);
+}
+
+// The shop's database on a Firebird server, the checkout reaching it through a relay that
+// loses the link right after the server committed the transaction recording the sale's NFC-e
+// number and key, before the commit's answer reaches the checkout.
+class LostCommitAnswerTest : public NfceIssueTest {
+ protected:
+  LostCommitAnswerTest()
+      : database(server.CreateDatabase(shop.File("SERVIDOR.FDB"), {testsupport::FirebirdDb::DemoScript()})),
+        relay(ServerPort(), [this] {
+          return !watcher
+                      .Execute("SELECT cup_id FROM nfce WHERE cup_id = ? AND cup_nfce_chave IS NOT NULL",
+                               {watchedSale.load()})
+                      .Empty();
+        }) {
+    db::ConnectionParams throughRelay = database;
+    throughRelay.database =
+        "127.0.0.1/" + std::to_string(relay.Port()) + database.database.substr(database.database.find(':'));
+    connection.Open(throughRelay);
+    screen.iniciar_venda();
+  }
+  // The server may stop with this fixture: the checkout's connection closes first.
+  ~LostCommitAnswerTest() override { connection.Close(); }
+
+  int ServerPort() {
+    watcher.Open(database);
+    return std::stoi(server.Host().substr(server.Host().find('/') + 1));
+  }
+
+  testsupport::FirebirdServer server;
+  db::ConnectionParams database;
+  db::Connection watcher;  // the relay's, straight to the server
+  std::atomic<int> watchedSale{0};
+  testsupport::CuttingRelay relay;
+};
+
+// The commit went through: the sale holds its number and key, so the signed document, never
+// sent, stays in the journal; the next start asks SEFAZ, which does not know the key, and
+// gives the number back to the next NFC-e.
+TEST_F(LostCommitAnswerTest, TheDocumentOfACommittedNumberStaysAndTheNextStartGivesTheNumberBack) {
+  Item(1, "16.2", 1);
+  const int sale = screen.venda.cupId;
+  watchedSale = sale;
+  FinishWithCpf("DINHEIRO", "16,20");
+  ASSERT_TRUE(relay.Cut());
+  EXPECT_NE(Errors().find("Sem resposta do banco de dados ao gravar o número da NFC-e"), std::string::npos) << Errors();
+  EXPECT_EQ(sefaz->Server().RequestCount(), 0) << "nothing is sent while the number's record is unknown";
+
+  connection.Open(database);
+  const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+  ASSERT_EQ(key.size(), 44u);
+  EXPECT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), 1);
+  EXPECT_EQ(Pending(), std::vector<std::string>{key}) << "the committed number's document is kept";
+
+  prompter.errors.clear();
+  TZOViNFeDANFCeFortes restartedDanfce;
+  app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
+  restarted.ResolverPendentes();
+  EXPECT_TRUE(prompter.errors.empty()) << Errors();
+  EXPECT_TRUE(Row(sale)(0, "CUP_NFCE_CHAVE").IsNull());
+  EXPECT_EQ(FreeNumbers(), 1);
+  EXPECT_TRUE(Pending().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(shop.File("NFCe/Pendentes"))) << "the entry goes with its note";
+}
+
+// A pending entry whose key no sale row holds: one noted as a commit left without answer goes
+// when its sale is there (that commit never happened, the document was never sent); any other
+// stays, reported once, as a document this database does not know.
+TEST_F(NfceIssueTest, AnEntryNoSaleHoldsGoesOnlyWhenItsCommitIsKnownNotToHaveHappened) {
+  Item(1, "16.2", 1);
+  const int sale = screen.venda.cupId;
+  FinishWithCpf("DINHEIRO", "16,20");
+  const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+  const std::string document = SavedXml(key);
+  ASSERT_FALSE(document.empty()) << Errors();
+  const std::string otherKey = key.substr(0, 43) + (key.back() == '0' ? "1" : "0");
+  const struct {
+    const char* name;
+    std::optional<std::string> note;  // <key>-venda.txt
+    bool goes;
+  } rows[] = {
+      {"noted, its sale there", std::to_string(sale), true},
+      {"not noted", std::nullopt, false},
+      {"noted, a sale this database does not have", "999999", false},
+      {"noted with no sale's id", "abc", false},
+  };
+  const app::NfcePendingJournal journal(shop.Path());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    journal.Gravar(otherKey, document);
+    if (row.note) util::WriteFileAtomic(shop.File("NFCe/Pendentes/" + otherKey + "-venda.txt"), *row.note);
+    prompter.errors.clear();
+    TZOViNFeDANFCeFortes restartedDanfce;
+    app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
+    restarted.ResolverPendentes();
+    if (row.goes) {
+      EXPECT_TRUE(Pending().empty());
+      EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    } else {
+      EXPECT_EQ(Pending(), std::vector<std::string>{otherKey});
+      EXPECT_NE(Errors().find("não é de nenhuma venda deste banco de dados; ele fica onde está"), std::string::npos)
+          << Errors();
+    }
+    journal.Remover(otherKey);
+  }
+  EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
 }
 
 }  // namespace

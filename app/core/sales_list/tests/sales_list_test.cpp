@@ -243,7 +243,7 @@ TEST_F(SalesListTest, ACancellationSefazDoesNotRegisterChangesNothing) {
 // another, a namespace that is not the NF-e's (or its name with a blank), two entries for the
 // event, a field whose form the layout refuses, bytes after a NUL, an answer in the SOAP
 // Header or beside the answer, a field or group twice at its place; and the event's own answer
-// where the batch's belongs.
+// where the batch's belongs. An event refused whose query's answer is refused too says both.
 TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
   using Kind = sefaz_standin::AnswerEdit::Kind;
   struct Forged {
@@ -260,6 +260,10 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
   const std::string refused = "Rejeicao: Protocolo de Autorizacao de Uso difere do cadastrado";
   const std::vector<sefaz_standin::AnswerEdit> refusedWith222 = {{entry + "cStat", "222"},
                                                                  {entry + "xMotivo", refused}};
+  // The event refused, then the query's answer refused too: the operator is told both.
+  const auto refusedAndQueryRefused = [&](const std::string& why) {
+    return refused + "; a resposta da consulta da NFC-e na SEFAZ não foi aceita: " + why;
+  };
   // The query answering that the NF-e is authorised, not cancelled.
   const std::vector<sefaz_standin::AnswerEdit> authorised = {
       {"cStat", "100"}, {"xMotivo", "Autorizado o uso da NF-e"}, {"procEventoNFe", std::nullopt}};
@@ -326,11 +330,12 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
       {"refused, a registered status nested in its text field",
        {{entry + "verAplic", "SP<x><cStat>135</cStat></x>", Kind::Markup}, {entry + "cStat", "222"}},
        unreadable + ": Elemento <x> dentro do campo verAplic, que é um texto"},
-      {"refused, the query authorised with a cancelled status nested in its text field", refusedWith222, refused,
+      {"refused, the query authorised with a cancelled status nested in its text field", refusedWith222,
+       refusedAndQueryRefused("Resposta da SEFAZ ilegível: Elemento <x> dentro do campo verAplic, que é um texto"),
        with(authorised, {"verAplic", "SP<x><cStat>101</cStat></x>", Kind::Markup})},
       {"refused, the query of another key with this key nested before its own",
        refusedWith222,
-       refused,
+       refusedAndQueryRefused("A resposta da consulta é da chave \"" + otherKey + "\", não da chave "),
        {{{"chNFe", otherKey},
          {"<chNFe>" + otherKey, "<x><chNFe>@chave</chNFe></x><chNFe>" + otherKey, Kind::Envelope}}}},
       {"an answer in another namespace",
@@ -364,7 +369,7 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
        unreadable},
       {"refused, the query's status twice, cancelled then authorised",
        refusedWith222,
-       refused,
+       refusedAndQueryRefused("Resposta da SEFAZ ilegível: Elemento <cStat> repetido em <retConsSitNFe>"),
        {{{"cStat", std::nullopt, Kind::Copy}, {"cStat[2]", "100"}}}},
       {"an answer in the NF-e namespace with a blank after its name",
        {{"xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "xmlns=\"http://www.portalfiscal.inf.br/nfe \"",
