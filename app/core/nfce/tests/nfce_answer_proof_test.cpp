@@ -159,17 +159,11 @@ std::vector<Forged> Rows() {
   };
 }
 
-// The document signed again, as it stands, with a certificate of the same company that is
-// not the one the checkout signs with.
+// The document signed again, as it stands, with a certificate that names the shop's CNPJ
+// but is not the one the checkout signs with, from an authority the shop does not trust (the
+// tests' CA, not the demo shop's).
 std::string SignedAgainByAnotherCertificate(const std::string& document) {
-  using testsupport::TestCertificates;
-  static const testsupport::TestCertificate another = [] {
-    testsupport::CertificateRequest request;
-    request.subject = testsupport::IcpBrasilSubject(TestCertificates::kCompanyName, TestCertificates::kCnpj);
-    request.otherNames = {{testsupport::kOidIcpBrasilCnpj, TestCertificates::kCnpj}};
-    return TestCertificates::Shared().ca.Issue(request);
-  }();
-  return dfe_test::FacadeCom(another)->Assinar(document, "NFe", "infNFe");
+  return dfe_test::FacadeCom(testsupport::SignerCertificates::Shared().sameCompany)->Assinar(document, "NFe", "infNFe");
 }
 
 // The document with a value of its first item changed after signing, its signature kept.
@@ -360,8 +354,8 @@ TEST_F(NfceAnswerProofTest, APendingFileSettlesOnlyItsOwnKeyInWhateverEncodingIt
 // document again.
 TEST_F(NfceAnswerProofTest, APendingFileThatIsNotTheSignedDocumentIsReportedOnceAndSettlesNothing) {
   const char* const anotherSigner =
-      "não confere com a assinatura dela: a assinatura é de outro certificado digital, não do que assina os "
-      "documentos deste emitente";
+      "não confere com a assinatura dela: a assinatura é de um certificado digital não confiável: emitido por "
+      "autoridade certificadora não confiável";
   const struct {
     const char* name;
     std::string (*damage)(const std::string&);
