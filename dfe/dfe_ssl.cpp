@@ -225,7 +225,7 @@ bool TDFeSSL::VerificarAssinatura(const std::string& ConteudoXML, std::string& M
 }
 
 bool TDFeSSL::VerificarAssinaturaDoCertificado(const std::string& ConteudoXML, std::string& MsgErro,
-                                               const std::string& infElement) {
+                                               const std::string& infElement, const dfe::Emitter& emitente) {
   MsgErro.clear();
   try {
     CarregarCertificadoSeNecessario();
@@ -234,7 +234,7 @@ bool TDFeSSL::VerificarAssinaturaDoCertificado(const std::string& ConteudoXML, s
     return false;
   }
   return xmlSignClass_->VerificarAssinaturaDoCertificado(ConteudoXML, MsgErro, {"", infElement, "", "", "", ""},
-                                                         DadosCertificado().DERBase64);
+                                                         emitente);
 }
 
 std::string TDFeSSL::Enviar(std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
@@ -339,6 +339,10 @@ bool TDFeSSL::ValidarAssinaturaDoCertificado(const std::string& AString, TSSLDgs
   if (Assinatura.empty()) throw EZOViDFeException("Hash vazio");
   std::istringstream stream(AString);
   return cryptClass_->ValidarAssinaturaDoCertificado(stream, Digest, Assinatura, DadosX509Base64);
+}
+
+std::string TDFeSSL::SignerFault(const std::string& DadosX509Base64, const dfe::Emitter& emitente) {
+  return cryptClass_->SignerFault(DadosX509Base64, emitente);
 }
 
 std::string TDFeSSL::CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest) {

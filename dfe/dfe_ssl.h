@@ -119,7 +119,7 @@ class TDFeSSL : public IDFeSSL {
                            const std::string& IdSignature = "", const std::string& IdAttr = "") override;
   // A certificate that cannot be loaded fails the check, saying why.
   bool VerificarAssinaturaDoCertificado(const std::string& ConteudoXML, std::string& MsgErro,
-                                        const std::string& infElement) override;
+                                        const std::string& infElement, const dfe::Emitter& emitente) override;
 
   // Sending.
   std::string Enviar(std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
@@ -148,6 +148,9 @@ class TDFeSSL : public IDFeSSL {
   // given; the loaded certificate stays loaded.
   bool ValidarAssinaturaDoCertificado(const std::string& AString, TSSLDgst Digest, const std::string& Assinatura,
                                       const std::string& DadosX509Base64);
+  // Why the Base64 DER certificate of a signature is not one `emitente` signs with; empty when
+  // it is (see VerificarAssinaturaDoCertificado). The loaded certificate stays loaded.
+  std::string SignerFault(const std::string& DadosX509Base64, const dfe::Emitter& emitente);
   std::string CalcHMAC(const std::string& BinaryString, const std::string& AKey, TSSLDgst Digest);
 
   // Certificate.

@@ -89,6 +89,8 @@ bool TDFeSSLCryptClass::ValidarAssinaturaDoCertificado(std::istream&, TSSLDgst, 
   NaoSuportado("ValidarAssinaturaDoCertificado");
 }
 
+std::string TDFeSSLCryptClass::SignerFault(const std::string&, const dfe::Emitter&) { NaoSuportado("SignerFault"); }
+
 void TDFeSSLCryptClass::DescarregarCertificado() {
   FpDadosCertificado.Clear();
   FpListaCertificados.Clear();

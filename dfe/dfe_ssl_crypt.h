@@ -5,6 +5,7 @@
 
 #include "dfe/base/dfe_exception.h"
 #include "dfe/dfe_ssl_certificate_data.h"
+#include "dfe/dfe_ssl_fwd.h"
 #include "dfe/dfe_ssl_types.h"
 
 #include <openssl/ossl_typ.h>
@@ -57,6 +58,11 @@ class TDFeSSLCryptClass {
   // that cannot be read.
   virtual bool ValidarAssinaturaDoCertificado(std::istream& AStream, TSSLDgst Digest, const std::string& Hash,
                                               const std::string& DadosX509Base64);
+  // Why the Base64 DER certificate of a signature is not one `emitente` signs with; empty when
+  // it is the loaded certificate (loaded first when needed), or names the emitter's CNPJ base
+  // and chains, at the emission, to an authority trusted for the loaded one: a CA certificate
+  // of its file or of the facade's CABundle. The loaded certificate stays loaded.
+  virtual std::string SignerFault(const std::string& DadosX509Base64, const dfe::Emitter& emitente);
   virtual void DescarregarCertificado();
   virtual std::string SelecionarCertificado();
   virtual void LerCertificadosStore();

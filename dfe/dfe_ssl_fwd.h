@@ -3,12 +3,24 @@
 // security facade `TDFeSSL`: the library choices, the facade's settings they push into it,
 // the certificate data they read back, signing and the send. The facade implements `IDFeSSL`.
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <string>
 
 #include "util/datetime.h"
 
 class TDFeSSL;
+
+namespace dfe {
+
+// The emitter of a document whose own signature a check asks for: its CNPJ, and the moment it
+// issued the document, when the signer's certificate must have been valid.
+struct Emitter {
+  std::string cnpj;
+  std::time_t emission = 0;
+};
+
+}  // namespace dfe
 
 enum class TSSLLib { libNone, libOpenSSL, libCapicom, libCapicomDelphiSoap, libWinCrypt, libCustom };
 enum class TSSLCryptLib { cryNone, cryOpenSSL, cryCapicom, cryWinCrypt };
@@ -68,10 +80,12 @@ class IDFeSSL {
   virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro, const std::string& infElement,
                                    const std::string& SignatureNode, const std::string& SelectionNamespaces,
                                    const std::string& IdSignature, const std::string& IdAttr) = 0;
-  // VerificarAssinatura of infElement, the signature also required to be made with the
-  // certificate this facade signs with (loaded first when needed).
+  // VerificarAssinatura of infElement, the signature also required to be the emitter's own:
+  // made with the certificate this facade signs with (loaded first when needed), or with one
+  // that names the emitter's CNPJ base and that, at the emission, chains to an authority
+  // trusted for this facade's certificate (the CA certificates of its file, and CABundle's).
   virtual bool VerificarAssinaturaDoCertificado(const std::string& ConteudoXML, std::string& MsgErro,
-                                                const std::string& infElement) = 0;
+                                                const std::string& infElement, const dfe::Emitter& emitente) = 0;
   // Raises EZOViDFeException when a document's CNPJ is invalid or is not the certificate's.
   virtual void ValidarCNPJCertificado(const std::string& CNPJDocumento) = 0;
 

@@ -18,7 +18,7 @@ bool TDFeSSLXmlSignClass::VerificarAssinatura(const std::string&, std::string&, 
 }
 
 bool TDFeSSLXmlSignClass::VerificarAssinaturaDoCertificado(const std::string&, std::string&,
-                                                           const TDFeSSLAssinaturaArgs&, const std::string&) {
+                                                           const TDFeSSLAssinaturaArgs&, const dfe::Emitter&) {
   throw EZOViDFeException("\"ValidarAssinatura\" não suportado em: " + NomeClasse());
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 // Base of the XML-signature strategies of the security facade.
 
+#include "dfe/dfe_ssl_fwd.h"
 #include "dfe/dfe_ssl_types.h"
 
 #include <string>
-
-class TDFeSSL;
 
 // Names of one signing or checking call (the facade and the strategies order them
 // differently, so they travel by name).
@@ -31,9 +30,10 @@ class TDFeSSLXmlSignClass {
   virtual bool Validar(const std::string& ConteudoXML, const std::string& ArqSchema, std::string& MsgErro);
   virtual bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
                                    const TDFeSSLAssinaturaArgs& args);
-  // VerificarAssinatura, the signature also required to carry `certificado` (Base64 DER).
+  // VerificarAssinatura, the signature also required to be the emitter's own (the facade's
+  // SignerFault of the certificate it carries).
   virtual bool VerificarAssinaturaDoCertificado(const std::string& ConteudoXML, std::string& MsgErro,
-                                                const TDFeSSLAssinaturaArgs& args, const std::string& certificado);
+                                                const TDFeSSLAssinaturaArgs& args, const dfe::Emitter& emitente);
 
   // The digest named by the SignatureMethod algorithm of a signed XML.
   static TSSLDgst ObterDigestDoXML(const std::string& XML);

@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 #include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
 
 #include <algorithm>
@@ -11,9 +10,9 @@
 #include <filesystem>
 
 #include "dfe/http_error_text.h"
+#include "dfe/ssl_trust_store.h"
 #include "util/cp1252.h"
 #include "util/datetime.h"
-#include "util/files.h"
 #include "util/log.h"
 #include "util/strings.h"
 
@@ -138,32 +137,6 @@ std::string Fingerprint(X509* certificate) {
   return std::string(reinterpret_cast<const char*>(digest), length);
 }
 
-// Adds every certificate of a PEM or DER file to the store; the others are skipped.
-void AddCertificatesFromFile(X509_STORE* store, const std::filesystem::path& file) {
-  std::string bytes;
-  try {
-    bytes = util::ReadFileBytes(file.string());
-  } catch (const std::runtime_error&) {
-    return;
-  }
-  BIO* bio = BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size()));
-  bool any = false;
-  while (X509* certificate = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-    X509_STORE_add_cert(store, certificate);
-    X509_free(certificate);
-    any = true;
-  }
-  BIO_free(bio);
-  if (!any) {
-    const auto* der = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (X509* certificate = d2i_X509(nullptr, &der, static_cast<long>(bytes.size()))) {
-      X509_STORE_add_cert(store, certificate);
-      X509_free(certificate);
-    }
-  }
-  ERR_clear_error();
-}
-
 }  // namespace
 
 // What one transfer needs while libcurl runs it, and what it leaves behind.
@@ -268,9 +241,7 @@ struct TZOViCurlReqResp::Attempt {
     std::error_code error;
     const std::string& bundle = engine.settings_.CABundle;
     if (!bundle.empty() && std::filesystem::is_directory(bundle, error)) {
-      X509_STORE* store = SSL_CTX_get_cert_store(sslContext);
-      for (const auto& entry : std::filesystem::directory_iterator(bundle, error))
-        if (entry.is_regular_file(error)) AddCertificatesFromFile(store, entry.path());
+      dfe::AddCaBundle(SSL_CTX_get_cert_store(sslContext), bundle);
     }
     return CURLE_OK;
   }

@@ -3,6 +3,7 @@
 #include "dfe/base/byte_encoding.h"
 #include "dfe/dfe_ssl.h"
 #include "dfe/ssl_cert_store.h"
+#include "dfe/ssl_signer_check.h"
 #include "dfe/ssl_x509_info.h"
 
 #include <openssl/crypto.h>
@@ -32,6 +33,15 @@ void LerBlocos(std::istream& stream, Update update) {
       throw EZOViDFeException("EVP_DigestUpdate");
     }
   }
+}
+
+// The certificate of Base64 DER bytes; null when they hold none.
+dfe::X509Ptr LerX509(const std::string& base64) {
+  const std::string der = dfe::DecodificarBase64(base64);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+  dfe::X509Ptr certificado(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
+  if (!certificado) ERR_clear_error();
+  return certificado;
 }
 
 // OpenSSL failures inside the hash steps carry the library's error code.
@@ -88,12 +98,8 @@ void TDFeOpenSSLCrypt::CarregarCertificadoDeNumeroSerie() {
   throw EZOViDFeException("Certificado Série: \"" + numeroSerie + "\", não encontrado!");
 }
 
-void TDFeOpenSSLCrypt::LerInfoCertificado(TDadosCertificado& dados, const dfe::CertificadoComChave& certificado,
-                                          bool lerTipo) const {
-  const X509* cert = certificado.certificado.get();
+void TDFeOpenSSLCrypt::LerInfoCertificado(TDadosCertificado& dados, const X509* cert) const {
   dados.Clear();
-  // Keys held in files (PFX or store folder) are A1; token keys would be A3.
-  if (lerTipo) dados.Tipo = certificado.chave ? tpcA1 : tpcDesconhecido;
   dados.NumeroSerie = dfe::NumeroSerieCertificado(cert);
   dados.ThumbPrint = dfe::ThumbPrintSHA1(cert);
   dados.SetSubjectName(dfe::NomeX500(X509_get_subject_name(cert)));
@@ -105,7 +111,9 @@ void TDFeOpenSSLCrypt::LerInfoCertificado(TDadosCertificado& dados, const dfe::C
 
 void TDFeOpenSSLCrypt::LerInfoCertificadoCarregado() {
   if (!certificado_.certificado) throw EZOViDFeException("Certificado Digital não Carregado!");
-  LerInfoCertificado(FpDadosCertificado, certificado_, true);
+  LerInfoCertificado(FpDadosCertificado, certificado_.certificado.get());
+  // Keys held in files (PFX or store folder) are A1; token keys would be A3.
+  FpDadosCertificado.Tipo = certificado_.chave ? tpcA1 : tpcDesconhecido;
   FpCertificadoLido = true;
 }
 
@@ -173,14 +181,21 @@ bool TDFeOpenSSLCrypt::ValidarHash(std::istream& AStream, TSSLDgst Digest, const
 bool TDFeOpenSSLCrypt::ValidarAssinaturaDoCertificado(std::istream& AStream, TSSLDgst Digest, const std::string& Hash,
                                                       const std::string& DadosX509Base64) {
   const EVP_MD* md = AlgoritmoDigest(Digest);
-  const std::string der = dfe::DecodificarBase64(DadosX509Base64);
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
-  const dfe::X509Ptr certificado(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
-  if (!certificado) {
-    ERR_clear_error();
-    return false;
-  }
-  return AssinaturaConfere(AStream, md, Hash, certificado.get());
+  const dfe::X509Ptr certificado = LerX509(DadosX509Base64);
+  return certificado && AssinaturaConfere(AStream, md, Hash, certificado.get());
+}
+
+std::string TDFeOpenSSLCrypt::SignerFault(const std::string& DadosX509Base64, const dfe::Emitter& emitente) {
+  if (!FpCertificadoLido) CarregarCertificado();
+  const dfe::X509Ptr assinante = LerX509(DadosX509Base64);
+  if (!assinante) return "a assinatura não traz um certificado digital legível";
+  if (X509_cmp(assinante.get(), certificado_.certificado.get()) == 0) return {};
+  TDadosCertificado dados;
+  LerInfoCertificado(dados, assinante.get());
+  if (const std::string outraEmpresa = dfe::CompanyFault(dados.CNPJ, emitente.cnpj); !outraEmpresa.empty())
+    return outraEmpresa;
+  const dfe::StorePtr autoridades = dfe::TrustedAuthorities(certificado_.cadeia.get(), FpDFeSSL.CABundle());
+  return dfe::TrustFault(assinante.get(), autoridades.get(), emitente.emission);
 }
 
 bool TDFeOpenSSLCrypt::AssinaturaConfere(std::istream& AStream, const EVP_MD* md, const std::string& Hash,
@@ -219,20 +234,15 @@ std::string TDFeOpenSSLCrypt::SelecionarCertificado() {
 void TDFeOpenSSLCrypt::LerCertificadosStore() {
   FpListaCertificados.Clear();
   for (const auto& certificado : dfe::LerPastaStore(PastaStore())) {
-    LerInfoCertificado(FpListaCertificados.New(), certificado, false);
+    LerInfoCertificado(FpListaCertificados.New(), certificado.certificado.get());
   }
 }
 
 bool TDFeOpenSSLCrypt::CarregarCertificadoPublico(const std::string& DadosX509Base64) {
   DescarregarCertificado();
-  const std::string der = dfe::DecodificarBase64(DadosX509Base64);
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
-  certificado_.certificado.reset(d2i_X509(nullptr, &p, static_cast<long>(der.size())));
-  if (!certificado_.certificado) {
-    ERR_clear_error();
-    return false;
-  }
+  certificado_.certificado = LerX509(DadosX509Base64);
+  if (!certificado_.certificado) return false;
   handle_ = {certificado_.certificado.get(), nullptr, nullptr};
-  LerInfoCertificado(FpDadosCertificado, certificado_, false);
+  LerInfoCertificado(FpDadosCertificado, certificado_.certificado.get());
   return !FpDadosCertificado.SubjectName().empty();
 }

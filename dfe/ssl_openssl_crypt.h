@@ -23,13 +23,15 @@ class TDFeOpenSSLCrypt : public TDFeSSLCryptClass {
   bool ValidarHash(std::istream& AStream, TSSLDgst Digest, const std::string& Hash, bool Assinado) override;
   bool ValidarAssinaturaDoCertificado(std::istream& AStream, TSSLDgst Digest, const std::string& Hash,
                                       const std::string& DadosX509Base64) override;
+  std::string SignerFault(const std::string& DadosX509Base64, const dfe::Emitter& emitente) override;
   void DescarregarCertificado() override;
   std::string SelecionarCertificado() override;
   void LerCertificadosStore() override;
   bool CarregarCertificadoPublico(const std::string& DadosX509Base64) override;
 
  private:
-  void LerInfoCertificado(TDadosCertificado& dados, const dfe::CertificadoComChave& certificado, bool lerTipo) const;
+  // Everything but Tipo.
+  void LerInfoCertificado(TDadosCertificado& dados, const X509* cert) const;
   std::string PastaStore() const;
   const EVP_MD* AlgoritmoDigest(TSSLDgst digest) const;
   // Whether Hash is the signature of the stream, by that digest, with the certificate's public key.

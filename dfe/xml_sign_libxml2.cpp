@@ -176,12 +176,6 @@ xmlNode* PrimeiroDescendente(xmlNode* no, const std::string& nome, const std::st
   return nullptr;
 }
 
-// Whether two Base64 texts hold the same DER certificate, whatever blanks they carry.
-bool MesmoCertificado(const std::string& base64, const std::string& outroBase64) {
-  const std::string der = dfe::DecodificarBase64(base64);
-  return !der.empty() && der == dfe::DecodificarBase64(outroBase64);
-}
-
 }  // namespace
 
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL& dfeSSL) : TDFeSSLXmlSignClass(dfeSSL) {}
@@ -320,17 +314,17 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
                                                 const TDFeSSLAssinaturaArgs& args) {
-  return Conferir(ConteudoXML, MsgErro, args, "");
+  return Conferir(ConteudoXML, MsgErro, args, nullptr);
 }
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinaturaDoCertificado(const std::string& ConteudoXML, std::string& MsgErro,
                                                              const TDFeSSLAssinaturaArgs& args,
-                                                             const std::string& certificado) {
-  return Conferir(ConteudoXML, MsgErro, args, certificado);
+                                                             const dfe::Emitter& emitente) {
+  return Conferir(ConteudoXML, MsgErro, args, &emitente);
 }
 
 bool TDFeSSLXmlSignLibXml2::Conferir(const std::string& ConteudoXML, std::string& MsgErro,
-                                     const TDFeSSLAssinaturaArgs& args, const std::string& certificadoExigido) {
+                                     const TDFeSSLAssinaturaArgs& args, const dfe::Emitter* emitente) {
   dfe::InicializarLibXml2();
   MsgErro.clear();
   bool resultado = false;
@@ -375,8 +369,9 @@ bool TDFeSSLXmlSignLibXml2::Conferir(const std::string& ConteudoXML, std::string
       const std::string certificado = ConteudoNo(LocalizarNo(assinatura, "X509Certificate"));
       if (!FpDFeSSL.ValidarHash(canonico, digest, digestEsperado, false)) {
         MsgErro = "DigestValue não confere. Conteúdo de \"" + args.infElement + "\" foi alterado";
-      } else if (!certificadoExigido.empty() && !MesmoCertificado(certificado, certificadoExigido)) {
-        MsgErro = "a assinatura é de outro certificado digital, não do que assina os documentos deste emitente";
+      } else if (const std::string alheia = emitente ? FpDFeSSL.SignerFault(certificado, *emitente) : std::string();
+                 !alheia.empty()) {
+        MsgErro = alheia;
       } else {
         const std::string signedInfo = CanonizarNo(doc.get(), LocalizarNo(assinatura, "SignedInfo"));
         const std::string valor = dfe::DecodificarBase64(ConteudoNo(LocalizarNo(assinatura, "SignatureValue")));

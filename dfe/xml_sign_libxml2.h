@@ -21,7 +21,7 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   bool VerificarAssinatura(const std::string& ConteudoXML, std::string& MsgErro,
                            const TDFeSSLAssinaturaArgs& args) override;
   bool VerificarAssinaturaDoCertificado(const std::string& ConteudoXML, std::string& MsgErro,
-                                        const TDFeSSLAssinaturaArgs& args, const std::string& certificado) override;
+                                        const TDFeSSLAssinaturaArgs& args, const dfe::Emitter& emitente) override;
 
   // Sets Nome to "Signature" and NameSpace to the XML-DSig namespace.
   virtual void DefinirNoENamespaceAssinatura(std::string& Nome, std::string& NameSpace) const;
@@ -38,7 +38,7 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   static xmlNode* InserirAssinatura(xmlDoc* Doc, const std::string& Assinatura, const std::string& docElement);
 
  private:
-  // The check of both: the signature must carry `certificadoExigido` unless it is empty.
+  // The check of both: the signature must be the own of `emitente` unless it is null.
   bool Conferir(const std::string& ConteudoXML, std::string& MsgErro, const TDFeSSLAssinaturaArgs& args,
-                const std::string& certificadoExigido);
+                const dfe::Emitter* emitente);
 };

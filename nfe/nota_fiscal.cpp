@@ -2,6 +2,7 @@
 
 #include "dfe/base/xml_documento.h"
 #include "dfe/declaracao_xml.h"
+#include "dfe/layout/layout_state_codes.h"
 #include "dfe/layout/leitor.h"
 #include "dfe/layout/time_zone.h"
 #include "nfe/dfe_report.h"
@@ -26,6 +27,14 @@ std::string Linhas(const std::vector<std::string>& linhas) {
   std::string texto;
   for (const std::string& linha : linhas) texto += linha + "\r\n";
   return texto;
+}
+
+// The moment the document was issued: its date-time at the offset dhEmi was read with, or,
+// for a document built here, at the one its writer gives it.
+std::time_t MomentoDaEmissao(const pcn::TIde& ide) {
+  const std::string fuso =
+      !ide.fusoEmi.empty() ? ide.fusoEmi : pcn::ObterFusoHorario(pcn::SiglaDoCodigoUF(ide.cUF), ide.dEmi);
+  return pcn::MudarDeFuso(ide.dEmi, fuso, "+00:00").ToTimeTUtc();
 }
 
 // The text without the default-namespace declarations of the NF-e layout.
@@ -221,8 +230,9 @@ bool NotaFiscal::ConferirAssinatura(std::string& erro, bool doCertificadoDoCompo
   erro = "NFe não encontrada no XML";
   if (elemento.empty()) return false;
   IDFeSSL& ssl = componente_.SSL();
-  return doCertificadoDoComponente ? ssl.VerificarAssinaturaDoCertificado(elemento, erro, kElementoAssinado)
-                                   : ssl.VerificarAssinatura(elemento, erro, kElementoAssinado, "", "", "", "");
+  if (!doCertificadoDoComponente) return ssl.VerificarAssinatura(elemento, erro, kElementoAssinado, "", "", "", "");
+  return ssl.VerificarAssinaturaDoCertificado(elemento, erro, kElementoAssinado,
+                                              {NFe.Emit.CNPJCPF, MomentoDaEmissao(NFe.Ide)});
 }
 
 bool NotaFiscal::VerificarAssinatura() {

@@ -72,9 +72,11 @@ class NotaFiscal {
   // signing; any other is checked as VerificarAssinatura checks it (the digest of infNFe
   // computed from the text, then the signature), once per text.
   const std::string& SignatureFault();
-  // SignatureFault of a document this checkout signed: the signature must also be made with
-  // the certificate the component signs with (loaded first when needed), not merely with the
-  // one it carries.
+  // SignatureFault of a document this checkout signed: the signature must also be the shop's
+  // own, not merely one that verifies with the certificate it carries: made with the
+  // certificate the component signs with (loaded first when needed), or with one that names
+  // the emitter's CNPJ base and, at the document's emission (dhEmi), chains to an authority
+  // trusted for the component's certificate (a certificate since renewed).
   std::string OwnSignatureFault();
   // Why an NFC-e's QR code or consult address (infNFeSupl, outside the signature) is not
   // the one the component makes for this document from its CSC and the state's addresses;
@@ -116,7 +118,7 @@ class NotaFiscal {
   // The signed XML, else the original one.
   const std::string& XMLParaConferir() const;
   // VerificarAssinatura of XMLParaConferir without touching ErroValidacao, the signature
-  // also made with the component's certificate when asked; false with the reason in `erro`.
+  // also the emitter's own when asked; false with the reason in `erro`.
   bool ConferirAssinatura(std::string& erro, bool doCertificadoDoComponente) const;
   // The linked report, or "Componente DA" + model + " não associado.".
   TZOViDFeDANFeReport& ReportDoModelo();

@@ -257,6 +257,9 @@ TestCertificateAuthority::TestCertificateAuthority(const std::string& commonName
                            {"OU", "Secretaria da Receita Federal do Brasil - RFB"},
                            {"CN", commonName}};
         request.isCa = true;
+        // Valid long before now, as a real authority is: what it issued in the past chains
+        // to it at that time too.
+        request.notBeforeSeconds = -5L * 365 * 24 * 3600;
         request.notAfterSeconds = 10L * 365 * 24 * 3600;
         std::shared_ptr<EVP_PKEY> key = GenerateRsaKey();
         return TestCertificate(BuildCertificate(request, key.get(), nullptr), key);
@@ -265,6 +268,11 @@ TestCertificateAuthority::TestCertificateAuthority(const std::string& commonName
 TestCertificate TestCertificateAuthority::Issue(const CertificateRequest& request) const {
   std::shared_ptr<EVP_PKEY> key = GenerateRsaKey(request.keyBits);
   return TestCertificate(BuildCertificate(request, key.get(), &ca_), key);
+}
+
+TestCertificate SelfSigned(const CertificateRequest& request) {
+  std::shared_ptr<EVP_PKEY> key = GenerateRsaKey(request.keyBits);
+  return TestCertificate(BuildCertificate(request, key.get(), nullptr), key);
 }
 
 std::vector<std::pair<std::string, std::string>> IcpBrasilSubject(const std::string& name, const std::string& number) {
@@ -280,13 +288,22 @@ std::string IcpBrasilCpfData(const std::string& birthDate, const std::string& cp
   return birthDate + cpf + std::string(11, '0') + std::string(15, '0') + "SSPSP ";
 }
 
+namespace {
+
+CertificateRequest ECnpj(const std::string& cnpj) {
+  CertificateRequest request;
+  request.subject = IcpBrasilSubject(TestCertificates::kCompanyName, cnpj);
+  request.otherNames = {{kOidIcpBrasilCnpj, cnpj, OtherNameEncoding::OctetString}};
+  return request;
+}
+
+}  // namespace
+
 const TestCertificates& TestCertificates::Shared() {
   static const TestCertificates shared = [] {
     TestCertificateAuthority ca;
 
-    CertificateRequest cnpj;
-    cnpj.subject = IcpBrasilSubject(kCompanyName, kCnpj);
-    cnpj.otherNames = {{kOidIcpBrasilCnpj, kCnpj, OtherNameEncoding::OctetString}};
+    const CertificateRequest cnpj = ECnpj(kCnpj);
 
     CertificateRequest cpf;
     cpf.subject = IcpBrasilSubject(kPersonName, kCpf);
@@ -304,6 +321,16 @@ const TestCertificates& TestCertificates::Shared() {
     server.clientAuth = false;
 
     return TestCertificates{ca, ca.Issue(cnpj), ca.Issue(cpf), ca.Issue(expired), ca.Issue(server)};
+  }();
+  return shared;
+}
+
+const SignerCertificates& SignerCertificates::Shared() {
+  static const SignerCertificates shared = [] {
+    const TestCertificateAuthority& ca = TestCertificates::Shared().ca;
+    const CertificateRequest cnpj = ECnpj(TestCertificates::kCnpj);
+    return SignerCertificates{ca.Issue(cnpj), ca.Issue(ECnpj(kOtherCnpj)), SelfSigned(cnpj),
+                              TestCertificateAuthority("AC DESCONHECIDA").Issue(cnpj)};
   }();
   return shared;
 }

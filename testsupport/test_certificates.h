@@ -79,6 +79,7 @@ class TestCertificate {
 
 class TestCertificateAuthority {
  public:
+  // Valid from five years before now to ten years after.
   explicit TestCertificateAuthority(const std::string& commonName = "AC TESTE RFB v5");
 
   const TestCertificate& Certificate() const { return ca_; }
@@ -87,6 +88,9 @@ class TestCertificateAuthority {
  private:
   TestCertificate ca_;
 };
+
+// A self-signed certificate of the request (its own issuer and authority).
+TestCertificate SelfSigned(const CertificateRequest& request);
 
 // A fresh RSA key (the slow part of making certificates).
 std::shared_ptr<EVP_PKEY> GenerateRsaKey(int bits = 2048);
@@ -111,6 +115,19 @@ struct TestCertificates {
   TestCertificate server;   // TLS server: CN localhost, SAN DNS:localhost, IP:127.0.0.1
 
   static const TestCertificates& Shared();
+};
+
+// The signers a check of the shop's own signature tells apart, made once per process on
+// first use; each e-CNPJ like TestCertificates' eCnpj.
+struct SignerCertificates {
+  static constexpr const char* kOtherCnpj = "99888777000100";
+
+  TestCertificate sameCompany;   // another e-CNPJ of kCnpj from the shared CA: another key and serial
+  TestCertificate otherCompany;  // e-CNPJ of kOtherCnpj from the shared CA
+  TestCertificate selfSigned;    // self-signed e-CNPJ of kCnpj
+  TestCertificate foreignCa;     // e-CNPJ of kCnpj from a CA of its own
+
+  static const SignerCertificates& Shared();
 };
 
 }  // namespace testsupport

@@ -36,6 +36,18 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
+// The calendar fields of the parts, to the second.
+std::tm CalendarTime(const DateParts& p) {
+  std::tm time{};
+  time.tm_year = p.year - 1900;
+  time.tm_mon = p.month - 1;
+  time.tm_mday = p.day;
+  time.tm_hour = p.hour;
+  time.tm_min = p.minute;
+  time.tm_sec = p.second;
+  return time;
+}
+
 class SystemClock : public Clock {
  public:
   DateTime Now() const override {
@@ -116,16 +128,14 @@ DateTime DateTime::FromTimeT(std::time_t t) {
 }
 
 std::time_t DateTime::ToTimeT() const {
-  const DateParts p = Decode();
-  std::tm local{};
-  local.tm_year = p.year - 1900;
-  local.tm_mon = p.month - 1;
-  local.tm_mday = p.day;
-  local.tm_hour = p.hour;
-  local.tm_min = p.minute;
-  local.tm_sec = p.second;
+  std::tm local = CalendarTime(Decode());
   local.tm_isdst = -1;
   return std::mktime(&local);
+}
+
+std::time_t DateTime::ToTimeTUtc() const {
+  std::tm utc = CalendarTime(Decode());
+  return timegm(&utc);
 }
 
 std::string DateTime::Format(std::string_view pattern) const {

@@ -27,11 +27,12 @@ class DateTime {
 
   constexpr double Value() const { return value_; }
   constexpr bool IsEmpty() const { return value_ == 0; }
-  DateParts Decode() const;     // rounded to the millisecond
-  DateTime DatePart() const;    // midnight of the same day
-  double TimePart() const;      // fraction of the day
-  int DayOfWeek() const;        // 1 = Sunday .. 7 = Saturday
-  std::time_t ToTimeT() const;  // the value read as local time
+  DateParts Decode() const;        // rounded to the millisecond
+  DateTime DatePart() const;       // midnight of the same day
+  double TimePart() const;         // fraction of the day
+  int DayOfWeek() const;           // 1 = Sunday .. 7 = Saturday
+  std::time_t ToTimeT() const;     // the value read as local time
+  std::time_t ToTimeTUtc() const;  // the value read as UTC
 
   DateTime AddDays(double days) const { return DateTime(value_ + days); }
   DateTime AddSeconds(double seconds) const { return DateTime(value_ + seconds / 86400.0); }

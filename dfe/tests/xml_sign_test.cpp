@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 using testsupport::TestCertificates;
 
@@ -95,10 +98,79 @@ TEST_F(XmlSignTest, ACheckLeavesTheSigningCertificateLoadedAndCanRequireIt) {
   EXPECT_EQ(ssl_->CertHandle()->Certificado, carregado);
   EXPECT_EQ(ssl_->CertCNPJ(), TestCertificates::kCnpj);
 
-  EXPECT_TRUE(ssl_->VerificarAssinaturaDoCertificado(propria, msg, "infNFe")) << msg;
-  EXPECT_FALSE(ssl_->VerificarAssinaturaDoCertificado(alheia, msg, "infNFe"));
-  EXPECT_EQ(msg, "a assinatura é de outro certificado digital, não do que assina os documentos deste emitente");
+  const dfe::Emitter emitente{TestCertificates::kCnpj, std::time(nullptr)};
+  EXPECT_TRUE(ssl_->VerificarAssinaturaDoCertificado(propria, msg, "infNFe", emitente)) << msg;
+  EXPECT_FALSE(ssl_->VerificarAssinaturaDoCertificado(alheia, msg, "infNFe", emitente));
+  EXPECT_EQ(msg, "a assinatura é do certificado digital de outra empresa (sem CNPJ), não do emitente 11222333000181");
+  const std::string semCertificado =
+      Trocar(propria, ssl_->DadosCertificado().DERBase64 + "</X509Certificate>", "</X509Certificate>");
+  EXPECT_FALSE(ssl_->VerificarAssinaturaDoCertificado(semCertificado, msg, "infNFe", emitente));
+  EXPECT_EQ(msg, "a assinatura não traz um certificado digital legível");
   EXPECT_EQ(ssl_->CertHandle()->Certificado, carregado);
+}
+
+// A signature is the emitter's own when it is made with the certificate the facade signs
+// with, or with one that names the emitter's CNPJ base and that, at the document's
+// emission, chains to an authority trusted for the facade's certificate: a CA certificate
+// that came in its PFX or one of the CA bundle (a file or a folder). The facade signs with
+// the shared e-CNPJ; the others stand for its previous certificates and for forgeries.
+TEST_F(XmlSignTest, ASignatureIsTheEmittersOwnWhenItsCertificateNamesItAndIsTrustedAtTheEmission) {
+  enum class Trust { None, PfxChain, BundleFile, BundleFolder, BundleWithTheSigner };
+  const TestCertificates& shared = TestCertificates::Shared();
+  const testsupport::SignerCertificates& signers = testsupport::SignerCertificates::Shared();
+  const std::string notTrusted = "a assinatura é de um certificado digital não confiável: ";
+  constexpr long kDay = 24L * 3600;
+  const struct {
+    const char* name;
+    const testsupport::TestCertificate& signer;
+    Trust trust;
+    long emission;  // seconds from now
+    std::string fault;
+  } rows[] = {
+      {"the facade's own certificate, no authority trusted", shared.eCnpj, Trust::None, 0, ""},
+      {"a previous certificate, its CA in the facade's PFX", signers.sameCompany, Trust::PfxChain, -60, ""},
+      {"a previous certificate, its CA in the CA bundle file only", signers.sameCompany, Trust::BundleFile, -60, ""},
+      {"a previous certificate, its CA in a CA bundle folder", signers.sameCompany, Trust::BundleFolder, -60, ""},
+      {"a previous certificate expired now, valid at the emission", shared.expired, Trust::PfxChain, -30 * kDay, ""},
+      {"a previous certificate expired at the emission", shared.expired, Trust::PfxChain, -60,
+       notTrusted + "vencido na emissão do documento"},
+      {"a previous certificate not yet valid at the emission", signers.sameCompany, Trust::PfxChain, -2 * 3600,
+       notTrusted + "ainda não válido na emissão do documento"},
+      {"a previous certificate, no authority trusted", signers.sameCompany, Trust::None, -60,
+       notTrusted + "emitido por autoridade certificadora não confiável"},
+      {"another company's certificate from the same CA", signers.otherCompany, Trust::PfxChain, -60,
+       "a assinatura é do certificado digital de outra empresa (CNPJ 99888777000100), não do emitente "
+       "11222333000181"},
+      {"a self-signed certificate naming the emitter", signers.selfSigned, Trust::PfxChain, -60,
+       notTrusted + "certificado autoassinado"},
+      {"a certificate naming the emitter from an unknown CA", signers.foreignCa, Trust::BundleFile, -60,
+       notTrusted + "emitido por autoridade certificadora não confiável"},
+      {"a certificate naming the emitter, itself in the CA bundle", signers.foreignCa, Trust::BundleWithTheSigner, -60,
+       notTrusted + "o próprio certificado está entre as autoridades confiáveis"},
+  };
+  const testsupport::TestCertificate& ca = shared.ca.Certificate();
+  ca.WriteCertPem(pasta_.File("ca.pem"));
+  std::filesystem::create_directory(pasta_.File("cas"));
+  ca.WriteCertPem(pasta_.File("cas/ac.pem"));
+  signers.foreignCa.WriteCertPem(pasta_.File("signer.pem"));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string signedDocument =
+        dfe_test::FacadeCom(row.signer)->Assinar(testsupport::AmostraNFCe(), "NFe", "infNFe");
+    const std::vector<const testsupport::TestCertificate*> chain =
+        row.trust == Trust::PfxChain ? std::vector{&ca} : std::vector<const testsupport::TestCertificate*>{};
+    ssl_->SetDadosPFX(shared.eCnpj.ToPfx(dfe_test::kSenha, testsupport::PfxCipher::Modern, chain));
+    ssl_->SetCABundle(row.trust == Trust::BundleFile            ? pasta_.File("ca.pem")
+                      : row.trust == Trust::BundleFolder        ? pasta_.File("cas")
+                      : row.trust == Trust::BundleWithTheSigner ? pasta_.File("signer.pem")
+                                                                : "");
+    std::string msg;
+    EXPECT_EQ(ssl_->VerificarAssinaturaDoCertificado(signedDocument, msg, "infNFe",
+                                                     {TestCertificates::kCnpj, std::time(nullptr) + row.emission}),
+              row.fault.empty());
+    EXPECT_EQ(msg, row.fault);
+    EXPECT_EQ(ssl_->CertNumeroSerie(), shared.eCnpj.SerialHex()) << "the facade's certificate stays loaded";
+  }
 }
 
 TEST_F(XmlSignTest, WholeDocumentSignedWhenTheElementHasNoId) {

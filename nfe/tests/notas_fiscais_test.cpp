@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "dfe/layout/pcn_error.h"
+#include "dfe/layout/time_zone.h"
 #include "dfe/tests/ssl_test_support.h"
 #include "nfe/model/tests/fixtures/nfe_writer_documents.h"
 #include "nfe/nfe_exception.h"
@@ -227,6 +228,46 @@ TEST_F(NotasFiscaisTest, ASignedNFCeReadBackIsTheCheckoutsOwnInEveryQRCodeForm) 
     EXPECT_EQ(lida.OwnSignatureFault(), "");
     EXPECT_EQ(lida.QRCodeFault(), "");
     EXPECT_FALSE(lida.NFe.infNFeSupl.qrCode.empty());
+  }
+}
+
+// A document signed before the shop's certificate was renewed is still the shop's own, as of
+// its emission: the emitter is the document's CNPJ, the moment its dhEmi at the offset written
+// with it. The checkout signs with the renewal, the CA in its PFX.
+TEST_F(NotasFiscaisTest, ADocumentSignedWithThePreviousCertificateIsTheShopsOwnAsOfItsEmission) {
+  const testsupport::TestCertificates& shared = testsupport::TestCertificates::Shared();
+  const testsupport::SignerCertificates& signers = testsupport::SignerCertificates::Shared();
+  constexpr long kDay = 24L * 3600;
+  const struct {
+    const char* name;
+    const testsupport::TestCertificate& signer;
+    const char* offset;  // of dhEmi
+    long emission;       // seconds from now
+    std::string fault;
+  } rows[] = {
+      {"the previous certificate", signers.sameCompany, "-03:00", -600, ""},
+      {"the previous certificate, the emission written at UTC-10", signers.sameCompany, "-10:00", -1800, ""},
+      {"a previous certificate expired now, valid at the emission", shared.expired, "-03:00", -30 * kDay, ""},
+      {"a previous certificate expired at the emission", shared.expired, "-03:00", -600,
+       "a assinatura é de um certificado digital não confiável: vencido na emissão do documento"},
+      {"another company's certificate", signers.otherCompany, "-03:00", -600,
+       "a assinatura é do certificado digital de outra empresa (CNPJ 99888777000100), não do emitente "
+       "11222333000181"},
+  };
+  conf.Certificados().SetDadosPFX(
+      shared.eCnpj.ToPfx("senha", testsupport::PfxCipher::Modern, {&shared.ca.Certificate()}));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    conf.WebServices().TimeZoneConf.SetTimeZoneStr(row.offset);
+    notas.Clear();
+    NotaFiscal& nota = NovaNFCe();
+    nota.NFe.Ide.dEmi = pcn::HoraNoFuso(util::Now().AddSeconds(static_cast<double>(row.emission)), row.offset);
+    const std::string assinada = dfe_test::FacadeCom(row.signer)->Assinar(nota.GerarXML(), "NFe", "infNFe");
+    ASSERT_NE(assinada.find(std::string(row.offset) + "</dhEmi>"), std::string::npos);
+
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromString(assinada));
+    EXPECT_EQ(notas.Items(0).OwnSignatureFault(), row.fault);
   }
 }
 

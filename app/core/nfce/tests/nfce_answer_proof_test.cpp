@@ -160,23 +160,11 @@ std::vector<Forged> Rows() {
   };
 }
 
-// The document signed again, as it stands, with a certificate of the same company that is
-// not the one the checkout signs with.
-// A second e-CNPJ of the company of the tests' certificates, from their authority: the
-// renewal of TestCertificates::eCnpj.
-const testsupport::TestCertificate& AnotherOfTheTestCompany() {
-  using testsupport::TestCertificates;
-  static const testsupport::TestCertificate another = [] {
-    testsupport::CertificateRequest request;
-    request.subject = testsupport::IcpBrasilSubject(TestCertificates::kCompanyName, TestCertificates::kCnpj);
-    request.otherNames = {{testsupport::kOidIcpBrasilCnpj, TestCertificates::kCnpj}};
-    return TestCertificates::Shared().ca.Issue(request);
-  }();
-  return another;
-}
-
+// The document signed again, as it stands, with a certificate that names the shop's CNPJ
+// but is not the one the checkout signs with, from an authority the shop does not trust (the
+// tests' CA, not the demo shop's).
 std::string SignedAgainByAnotherCertificate(const std::string& document) {
-  return dfe_test::FacadeCom(AnotherOfTheTestCompany())->Assinar(document, "NFe", "infNFe");
+  return dfe_test::FacadeCom(testsupport::SignerCertificates::Shared().sameCompany)->Assinar(document, "NFe", "infNFe");
 }
 
 // The document with a value of its first item changed after signing, its signature kept.
@@ -384,8 +372,8 @@ TEST_F(NfceAnswerProofTest, APendingFileSettlesOnlyItsOwnKeyInWhateverEncodingIt
 // document again.
 TEST_F(NfceAnswerProofTest, APendingFileThatIsNotTheSignedDocumentIsReportedOnceAndSettlesNothing) {
   const char* const anotherSigner =
-      "não confere com a assinatura dela: a assinatura é de outro certificado digital, não do que assina os "
-      "documentos deste emitente";
+      "não confere com a assinatura dela: a assinatura é de um certificado digital não confiável: emitido por "
+      "autoridade certificadora não confiável";
   const struct {
     const char* name;
     std::string (*damage)(const std::string&);
@@ -639,7 +627,8 @@ TEST_F(NfceAnswerProofTest, APendingFileSettlesUnderTheSettingsItWasMadeUnder) {
     std::function<void()> change;
     const char* legacyWhy;  // why a row recorded without the text's digest stays pending; none: it settles
   } rows[] = {
-      {"the certificate renewed", [&] { UseCertificate(AnotherOfTheTestCompany()); }, nullptr},
+      {"the certificate renewed", [&] { UseCertificate(testsupport::SignerCertificates::Shared().sameCompany); },
+       nullptr},
       {"a new CSC", [&] { changed(ini, settings, "IdToken=000001\nToken=DEMO", "IdToken=000002\nToken=NOVO"); },
        "não confere com o QR Code dela: qrCode diferente do que este PDV calcula para ela"},
       {"a new QR code address", [&] { changed(table, addresses, "/qrcode\n", "/qrcode-novo\n"); },
