@@ -1,8 +1,6 @@
 #include "testsupport/cutting_relay.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,19 +8,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "testsupport/loopback.h"
+
 namespace testsupport {
-
-namespace {
-
-sockaddr_in LoopbackAt(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  return address;
-}
-
-}  // namespace
 
 CuttingRelay::CuttingRelay(int targetPort, std::function<bool()> cutWhen)
     : targetPort_(targetPort), cutWhen_(std::move(cutWhen)) {

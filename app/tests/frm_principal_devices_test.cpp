@@ -27,6 +27,7 @@
 #include "app/core/tests/recording_prompter.h"
 #include "app/tests/demo_login.h"
 #include "app/tests/supervisor_release.h"
+#include "app/tests/till_screen.h"
 #include "app/ui/common/qt_timing.h"
 #include "app/ui/sale/frm_liberar.h"
 #include "app/ui/sale/frm_principal.h"
@@ -228,12 +229,9 @@ QRect OnScreen(const QWidget* widget) { return {widget->mapToGlobal(QPoint(0, 0)
 // On a till's screen (1366 x 768) the panel fits within the screen: the entry fields, the
 // total and the top bar's buttons stay on it, and hiding the panel gives the layout back.
 TEST_F(FrmPrincipalDevicesTest, F1sPanelFitsTheScreenAndHidingItGivesTheLayoutBack) {
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  ASSERT_EQ(screen.size(), QSize(1366, 768));
   // As the program shows it.
-  form.setGeometry(screen);
-  form.showMaximized();
-  QApplication::setActiveWindow(&form);
+  guitest::ShowMaximisedOnTheTillsScreen(form);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   QApplication::processEvents();
   const auto layout = [this] {
     std::map<std::string, QRect> placed;

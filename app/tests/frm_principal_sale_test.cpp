@@ -14,6 +14,7 @@
 #include "app/core/tests/open_register.h"
 #include "app/core/tests/recording_prompter.h"
 #include "app/tests/supervisor_release.h"
+#include "app/tests/till_screen.h"
 #include "app/ui/cash/frm_motivo_op_caixa.h"
 #include "app/ui/finish/frm_cad_pagamentos_pdv.h"
 #include "app/ui/sale/frm_consultar_item.h"
@@ -419,11 +420,7 @@ TEST_F(FrmPrincipalSaleTest, EscInTheFirstItemsOpeningBoxSaysTheItemWasNotRung) 
 // product, shown in the fields with its quantity of 1, and the box is asked for again; it is
 // never read as the quantity of the product before, and nothing is rung.
 TEST_F(FrmPrincipalSaleTest, AfterEscInTheOpeningBoxTheNextCodeTypedNamesTheNextProduct) {
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  ASSERT_EQ(screen.size(), QSize(1366, 768));
-  form.setGeometry(screen);
-  form.showMaximized();
-  QApplication::setActiveWindow(&form);
+  guitest::ShowMaximisedOnTheTillsScreen(form);
   form.Operador() = {2, "CAIXA2"};
   int boxes = 0;
   const auto typeWithEscInTheBox = [&](const char* code) {

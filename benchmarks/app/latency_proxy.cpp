@@ -12,18 +12,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "testsupport/loopback.h"
+
 namespace bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-sockaddr_in Loopback(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  return address;
-}
 
 void NoDelay(int fd) {
   const int yes = 1;
@@ -51,7 +45,7 @@ LatencyProxy::LatencyProxy(int port, int targetPort, std::chrono::milliseconds o
   listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   const int yes = 1;
   setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  const sockaddr_in address = Loopback(port);
+  const sockaddr_in address = testsupport::LoopbackAt(port);
   if (listenFd_ < 0 || bind(listenFd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       listen(listenFd_, 16) != 0 || pipe2(wakePipe_, O_CLOEXEC) != 0) {
     if (listenFd_ >= 0) close(listenFd_);
@@ -83,7 +77,7 @@ void LatencyProxy::Accept() {
 
 void LatencyProxy::Relay(int client) {
   const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const sockaddr_in address = Loopback(targetPort_);
+  const sockaddr_in address = testsupport::LoopbackAt(targetPort_);
   if (server >= 0 && connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
     NoDelay(client);
     NoDelay(server);
