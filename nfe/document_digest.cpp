@@ -2,8 +2,6 @@
 
 #include <openssl/evp.h>
 
-#include <vector>
-
 #include "dfe/base/byte_encoding.h"
 #include "nfe/nfe_exception.h"
 #include "nfe/stored_documents.h"
@@ -11,12 +9,10 @@
 namespace nfe {
 
 std::string DocumentDigest(std::string_view text) {
-  const std::vector<std::string> documents = StoredDocuments(text);
-  if (documents.size() != 1)
-    throw EZOViNFeException("Texto com " + std::to_string(documents.size()) + " documentos, onde só cabe um");
+  const std::string document = OnlyStoredDocument(text, "no documento assinado");
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
-  if (EVP_Digest(documents.front().data(), documents.front().size(), digest, &size, EVP_sha256(), nullptr) != 1)
+  if (EVP_Digest(document.data(), document.size(), digest, &size, EVP_sha256(), nullptr) != 1)
     throw EZOViNFeException("Falha ao calcular o resumo do documento");
   return dfe::CodificarBase64(std::string_view(reinterpret_cast<const char*>(digest), size));
 }

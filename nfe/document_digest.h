@@ -8,8 +8,7 @@
 
 namespace nfe {
 
-// Raises as StoredDocuments does, and EZOViNFeException for a text holding no document or
-// more than one.
+// Raises as OnlyStoredDocument does.
 std::string DocumentDigest(std::string_view text);
 
 }  // namespace nfe

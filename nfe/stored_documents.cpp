@@ -92,11 +92,15 @@ std::string StoredXmlText(const std::string& path) {
   }
 }
 
-std::string StoredDocument(const std::string& path) {
-  std::vector<std::string> documents = StoredDocuments(StoredXmlText(path));
+std::string OnlyStoredDocument(std::string_view text, const std::string& where) {
+  std::vector<std::string> documents = StoredDocuments(text);
   if (documents.size() != 1)
-    Refuse(" com " + std::to_string(documents.size()) + " documentos no arquivo " + path + ", onde só cabe um");
+    Refuse(" com " + std::to_string(documents.size()) + " documentos " + where + ", onde só cabe um");
   return std::move(documents.front());
+}
+
+std::string StoredDocument(const std::string& path) {
+  return OnlyStoredDocument(StoredXmlText(path), "no arquivo " + path);
 }
 
 std::string StoredAnswer(const std::string& path) { return dfe::DocumentAnswer(StoredXmlText(path), kNamespace); }

@@ -28,8 +28,12 @@ std::vector<std::string> StoredDocuments(std::string_view text);
 // ("Arquivo <path> ilegível: <reason>"); a missing file std::runtime_error.
 std::string StoredXmlText(const std::string& path);
 
-// The one document of the file at `path` (StoredXmlText) as StoredDocuments gives it. Raises as
-// they do, and EZOViNFeException for a file holding no document or more than one.
+// The one document of `text` as StoredDocuments gives it. Raises as it does, and
+// EZOViNFeException for a text holding no document or more than one, saying `where` it is
+// ("no arquivo <path>").
+std::string OnlyStoredDocument(std::string_view text, const std::string& where);
+
+// The one document of the file at `path` (StoredXmlText), as OnlyStoredDocument gives it.
 std::string StoredDocument(const std::string& path);
 
 // A tax service's answer stored in the file at `path` (StoredXmlText), read as the service's

@@ -11,8 +11,8 @@ namespace app {
 namespace {
 
 constexpr std::size_t kDigitosDaChave = 44;
-// A sale's id in digits, and no more.
-constexpr std::uintmax_t kMaiorNota = 10;
+// The note holds a sale's id: ten digits at the most.
+constexpr std::uintmax_t kMaiorNotaEmBytes = 10;
 
 std::string Pasta(const std::string& shopFolder) {
   return util::JoinPath(util::JoinPath(shopFolder, "NFCe"), "Pendentes");
@@ -39,10 +39,9 @@ std::optional<int> NfcePendingJournal::VendaDaGravacaoIncerta(const std::string&
   // Only a small plain file is read: a link or anything else left there is no note.
   const std::string arquivo = incertas_.Arquivo(chave);
   std::error_code falha;
-  const std::filesystem::file_status situacao = std::filesystem::symlink_status(arquivo, falha);
-  if (falha || !std::filesystem::is_regular_file(situacao) || std::filesystem::file_size(arquivo, falha) > kMaiorNota ||
-      falha)
-    return std::nullopt;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(arquivo, falha))) return std::nullopt;
+  const std::uintmax_t tamanho = std::filesystem::file_size(arquivo, falha);
+  if (falha || tamanho > kMaiorNotaEmBytes) return std::nullopt;
   const std::string texto = util::ReadTextFile(arquivo);
   int cupId = 0;
   const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), cupId);
