@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <utility>
 
+#include "app/db/db_schema_update.h"
 #include "app/db/db_script_runner.h"
 
 namespace testsupport {
@@ -15,27 +17,26 @@ namespace {
 
 void ShutdownEngine() { fb_shutdown(0, fb_shutrsn_app_stopped); }
 
-// One template database per distinct list of extra scripts, made on first use.
-const std::string& TemplateFor(const std::vector<std::string>& extraScripts) {
+// One template database per schema and distinct list of extra scripts, made on first use.
+const std::string& TemplateFor(const std::vector<std::string>& extraScripts, ShopSchema schema) {
   static std::mutex mutex;
   static TempDir folder;
-  static std::map<std::vector<std::string>, std::string> templates;
+  static std::map<std::pair<ShopSchema, std::vector<std::string>>, std::string> templates;
   std::lock_guard<std::mutex> lock(mutex);
-  auto found = templates.find(extraScripts);
+  const auto key = std::make_pair(schema, extraScripts);
+  auto found = templates.find(key);
   if (found != templates.end()) return found->second;
   if (templates.empty()) std::atexit(ShutdownEngine);
-  std::vector<std::string> scripts = db::ScriptsInFolder(FirebirdDb::SqlFolder());
-  scripts.insert(scripts.end(), extraScripts.begin(), extraScripts.end());
   db::ConnectionParams params;
   params.database = folder.File("template" + std::to_string(templates.size()) + ".fdb");
-  db::CreateDatabaseFromScripts(params, scripts, false);
-  return templates.emplace(extraScripts, params.database).first->second;
+  FirebirdDb::Create(params, extraScripts, schema);
+  return templates.emplace(key, params.database).first->second;
 }
 
 }  // namespace
 
-FirebirdDb::FirebirdDb(const std::vector<std::string>& extraScripts) : path_(dir_.File("SHOP.FDB")) {
-  std::filesystem::copy_file(TemplateFor(extraScripts), path_);
+FirebirdDb::FirebirdDb(const std::vector<std::string>& extraScripts, ShopSchema schema) : path_(dir_.File("SHOP.FDB")) {
+  std::filesystem::copy_file(TemplateFor(extraScripts, schema), path_);
 }
 
 db::ConnectionParams FirebirdDb::Params() const {
@@ -44,8 +45,26 @@ db::ConnectionParams FirebirdDb::Params() const {
   return params;
 }
 
+void FirebirdDb::Create(const db::ConnectionParams& params, const std::vector<std::string>& extraScripts,
+                        ShopSchema schema) {
+  std::vector<std::string> scripts =
+      db::ScriptsInFolder(schema == ShopSchema::Current ? SqlFolder() : PreviousReleaseFolder());
+  scripts.insert(scripts.end(), extraScripts.begin(), extraScripts.end());
+  if (schema == ShopSchema::Current) {
+    db::CreateShopDatabase(params, scripts, false);
+  } else {
+    db::CreateDatabaseFromScripts(params, scripts, false);
+  }
+}
+
 std::string FirebirdDb::SqlFolder() { return PDV_SQL_DIR; }
 
 std::string FirebirdDb::DemoScript() { return std::string(PDV_SQL_DIR) + "/demo/demo_data.sql"; }
+
+std::string FirebirdDb::PreviousReleaseFolder() { return PDV_PREVIOUS_RELEASE_DIR; }
+
+std::string FirebirdDb::PreviousReleaseDemoScript() {
+  return std::string(PDV_PREVIOUS_RELEASE_DIR) + "/demo/demo_data.sql";
+}
 
 }  // namespace testsupport

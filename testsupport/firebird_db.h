@@ -1,9 +1,12 @@
 #pragma once
-// A temporary Firebird database file made from the project's schema scripts (app/sql)
-// by the project's own script runner, opened with the embedded engine. The schema is
-// built once per test program and copied for each fixture, so every test starts from
-// a fresh database without paying for the DDL again. Forced writes are off (nothing
-// here must survive a crash). The engine is shut down at exit.
+// A temporary Firebird database file, opened with the embedded engine: by default a shop
+// database as a new installation makes it (the shop's tables of app/sql, the given scripts,
+// then the checkout's updates, recorded); or one made by the previous release's scripts
+// (testsupport/previous_release: its tables and its demo data as they shipped, without the
+// updates that came after), as a shop that updates the checkout has it. Each kind is built
+// once per test program and copied for each fixture, so every test starts from a fresh
+// database without paying for the DDL again. Forced writes are off (nothing here must
+// survive a crash). The engine is shut down at exit.
 #include <string>
 #include <vector>
 
@@ -12,10 +15,12 @@
 
 namespace testsupport {
 
+enum class ShopSchema { Current, PreviousRelease };
+
 class FirebirdDb {
  public:
   // The schema alone, or the schema followed by the given scripts (paths).
-  explicit FirebirdDb(const std::vector<std::string>& extraScripts = {});
+  explicit FirebirdDb(const std::vector<std::string>& extraScripts = {}, ShopSchema schema = ShopSchema::Current);
 
   const std::string& Path() const { return path_; }
   const std::string& Folder() const { return dir_.Path(); }
@@ -23,6 +28,13 @@ class FirebirdDb {
 
   static std::string SqlFolder();   // app/sql of the source tree
   static std::string DemoScript();  // app/sql/demo/demo_data.sql
+  // The previous release's scripts: its schema (every script of the folder) and its demo data.
+  static std::string PreviousReleaseFolder();
+  static std::string PreviousReleaseDemoScript();
+
+  // A new database file `params.database` of `schema`, followed by `extraScripts`.
+  static void Create(const db::ConnectionParams& params, const std::vector<std::string>& extraScripts,
+                     ShopSchema schema);
 
  private:
   TempDir dir_;

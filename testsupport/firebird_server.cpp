@@ -5,7 +5,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/db/db_script_runner.h"
 #include "testsupport/child_process.h"
 #include "testsupport/firebird_db.h"
 #include "util/files.h"
@@ -50,6 +49,8 @@ FirebirdServer::FirebirdServer() {
   host_ = env["PDV_FIREBIRD_HOST"];
   user_ = env["PDV_FIREBIRD_USER"];
   password_ = env["PDV_FIREBIRD_PASSWORD"];
+  clerkUser_ = env["PDV_FIREBIRD_CLERK_USER"];
+  clerkPassword_ = env["PDV_FIREBIRD_CLERK_PASSWORD"];
   if (host_.empty() || user_.empty()) throw std::runtime_error("no Firebird server described in " + folder_);
 }
 
@@ -71,12 +72,41 @@ db::ConnectionParams FirebirdServer::Params(const std::string& path) const {
 }
 
 db::ConnectionParams FirebirdServer::CreateDatabase(const std::string& path,
-                                                    const std::vector<std::string>& extraScripts) const {
-  std::vector<std::string> scripts = db::ScriptsInFolder(FirebirdDb::SqlFolder());
-  scripts.insert(scripts.end(), extraScripts.begin(), extraScripts.end());
+                                                    const std::vector<std::string>& extraScripts,
+                                                    ShopSchema schema) const {
   const db::ConnectionParams params = Params(path);
-  db::CreateDatabaseFromScripts(params, scripts, false);
+  FirebirdDb::Create(params, extraScripts, schema);
   return params;
+}
+
+db::ConnectionParams FirebirdServer::ClerkParams(const std::string& path) const {
+  if (clerkUser_.empty()) throw std::runtime_error("no second account described in " + folder_);
+  db::ConnectionParams params = Params(path);
+  params.user = clerkUser_;
+  params.password = clerkPassword_;
+  return params;
+}
+
+void FirebirdServer::GrantToClerk(const std::string& path) const {
+  const std::string clerk = ClerkParams(path).user;
+  db::Connection connection;
+  connection.Open(Params(path));
+  const struct {
+    const char* names;
+    const char* grant;
+  } kinds[] = {
+      {"SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0", "ALL ON "},
+      {"SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+       "EXECUTE ON PROCEDURE "},
+      {"SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+       "USAGE ON GENERATOR "},
+  };
+  for (const auto& kind : kinds) {
+    const db::ResultSet names = connection.Execute(kind.names);
+    for (std::size_t row = 0; row < names.RowCount(); ++row) {
+      connection.Execute(std::string("GRANT ") + kind.grant + names.At(row, 0).AsString() + " TO " + clerk);
+    }
+  }
 }
 
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/db/db_connection.h"
+#include "testsupport/firebird_db.h"
 #include "testsupport/temp_dir.h"
 
 namespace testsupport {
@@ -29,7 +30,16 @@ class FirebirdServer {
   // The connection to database file `path` through this server.
   db::ConnectionParams Params(const std::string& path) const;
   // A new database file `path` served by this server: the schema, then `extraScripts`.
-  db::ConnectionParams CreateDatabase(const std::string& path, const std::vector<std::string>& extraScripts) const;
+  db::ConnectionParams CreateDatabase(const std::string& path, const std::vector<std::string>& extraScripts,
+                                      ShopSchema schema = ShopSchema::Current) const;
+
+  // The server's second account, a till's that owns nothing: on a database of this server it
+  // may use what GrantToClerk granted it, and never alter a table.
+  const std::string& ClerkUser() const { return clerkUser_; }
+  db::ConnectionParams ClerkParams(const std::string& path) const;
+  // Lets the second account read and write every table, run every procedure and use every
+  // generator of the database file `path`.
+  void GrantToClerk(const std::string& path) const;
 
  private:
   std::unique_ptr<TempDir> ownFolder_;  // only for a server started here
@@ -37,6 +47,8 @@ class FirebirdServer {
   std::string host_;
   std::string user_;
   std::string password_;
+  std::string clerkUser_;
+  std::string clerkPassword_;
 };
 
 }  // namespace testsupport

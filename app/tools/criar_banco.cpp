@@ -1,6 +1,8 @@
 // pdv-criar-banco ARQUIVO.FDB SCRIPT|PASTA...
-// Creates a new shop database file with the embedded engine from the schema scripts
-// (a folder stands for its *.sql files in name order). An existing file is never touched.
+// Creates a new shop database file with the embedded engine from the schema scripts (a
+// folder stands for its *.sql files in name order), then applies and records the checkout's
+// own updates of the shop's tables, as the checkout would at its first login. An existing
+// file is never touched (pdv-atualizar-banco brings one up to date).
 #include <ibase.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/db/db_schema_update.h"
 #include "app/db/db_script_runner.h"
 #include "util/files.h"
 
@@ -33,7 +36,7 @@ int Run(int argc, char** argv) {
     }
   }
   try {
-    db::CreateDatabaseFromScripts(params, scripts);
+    db::CreateShopDatabase(params, scripts);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Falha ao criar o banco de dados %s: %s\n", params.database.c_str(), e.what());
     return 1;

@@ -277,7 +277,12 @@ void ZOViNfceIssuer::Resolver(const std::vector<std::string>& chaves) {
     try {
       ResolverPendente(chave);
     } catch (const std::exception& e) {
-      Reportar(kFalhaPendente, e.what());
+      // Settling runs before every issue: a failure that stays (a database the checkout
+      // cannot read, say) is told once per start, naming the document it holds back.
+      if (pendentesComFalha_.insert(chave).second) {
+        Reportar(kFalhaPendente, "A NFC-e " + chave + " (arquivo " + journal_.Arquivo(chave) +
+                                     ") não pôde ser acertada: " + e.what() + "; ela continua pendente");
+      }
     }
   }
   componente_->NotasFiscais().Clear();

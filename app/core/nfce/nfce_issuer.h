@@ -130,6 +130,7 @@ class ZOViNfceIssuer : public NfceIssuer {
   std::unique_ptr<NfceSettingsReader> leitor_;
   int serie_ = 1;
   std::set<std::string> problemasReportados_;  // by ReportarUmaVez
+  std::set<std::string> pendentesComFalha_;    // keys whose settling failed, reported once
 };
 
 }  // namespace app

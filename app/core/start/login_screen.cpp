@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/core/start/login_check.h"
+#include "app/core/start/shop_schema.h"
 #include "util/strings.h"
 
 namespace app {
@@ -33,15 +34,22 @@ void LoginScreen::FormCreate() {
 void LoginScreen::conectar_banco(const std::string& varCaminhoBD) {
   try {
     conexoes_.Conectar(alias_, varCaminhoBD);
+  } catch (const BancoDesatualizado& e) {
+    RecusarBanco(e.what());
+    return;
   } catch (const std::exception&) {
-    falhaConexao = true;
-    camposEditaveis = false;
-    prompter_.ShowWarning("Falha ao Conectar Banco de Dados!");
+    RecusarBanco("Falha ao Conectar Banco de Dados!");
     return;
   }
   if (!alias_.database1.empty()) consultaEstoque_ = alias_.consultarEstoque;
   falhaConexao = false;
   camposEditaveis = true;
+}
+
+void LoginScreen::RecusarBanco(const std::string& aviso) {
+  falhaConexao = true;
+  camposEditaveis = false;
+  prompter_.ShowWarning(aviso);
 }
 
 void LoginScreen::conectar_bancoImportacao(const std::string& varCaminhoBD) {

@@ -1,6 +1,8 @@
 #pragma once
 // The login form without its widgets: reads ALIAS.INI and connects to the last company
-// listed when created, checks the login and the password as their fields are left,
+// listed when created (bringing its database up to the checkout's updates: a database that
+// cannot be brought up takes no login, and the operator is told what is missing and the
+// command that applies it), checks the login and the password as their fields are left,
 // switches the company, and decides on closing whether the program goes on (an operator
 // was accepted) or ends (CANCELAR, or closed without an accepted operator). TFrm_Login
 // shows this state and forwards its field events here, so the flow runs (and is tested)
@@ -67,6 +69,9 @@ class LoginScreen {
 
  private:
   void Refuse(const std::string& warning, LoginField field);
+  // The selected company's database took no connection: the warning, the company list in
+  // red, the login fields read-only.
+  void RecusarBanco(const std::string& aviso);
 
   std::string shopFolder_;
   ShopConnections& conexoes_;

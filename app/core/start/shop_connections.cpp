@@ -1,5 +1,6 @@
 #include "app/core/start/shop_connections.h"
 
+#include "app/core/start/shop_schema.h"
 #include "util/files.h"
 
 std::string ShopConnections::CaminhoBanco(const std::string& banco) const {
@@ -20,6 +21,7 @@ void ShopConnections::Conectar(const AliasIni& alias, const std::string& banco) 
   try {
     uniConexao.Open(params);
     fdcConexao.Open(params);
+    AtualizarBancoDoPdv(uniConexao, params, shopFolder_);
   } catch (...) {
     uniConexao.Close();
     fdcConexao.Close();

@@ -1,0 +1,242 @@
+// The shop's database brought up to the checkout's updates at login, on real databases: one
+// made by the previous release takes the login once brought up; on a Firebird server,
+// checkouts starting at once all end on the updated schema while a till of the previous
+// release goes on selling, and an account that may not alter the tables is told at login what
+// is missing and the command that applies it, its database left as it was.
+#include "app/core/start/shop_schema.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <latch>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/core/start/login_screen.h"
+#include "app/core/start/shop_connections.h"
+#include "app/core/tests/recording_prompter.h"
+#include "app/db/db_schema_update.h"
+#include "testsupport/firebird_db.h"
+#include "testsupport/firebird_server.h"
+#include "testsupport/temp_dir.h"
+#include "util/files.h"
+
+namespace {
+
+using testsupport::FirebirdDb;
+using testsupport::ShopSchema;
+
+const std::vector<std::string> kCheckoutUpdates = {"04_sale_screen_indexes", "05_description_search",
+                                                   "06_nfce_document_digest"};
+
+// A shop folder whose ALIAS.INI names the database of `params` with its account.
+class ShopFolder {
+ public:
+  explicit ShopFolder(const db::ConnectionParams& params) {
+    util::WriteFileAtomic(folder_.File("ALIAS.INI"),
+                          "[BANCO DE DADOS]\nUsuario=" + params.user + "\nSenha=" + params.password +
+                              "\n[BD1]\nAliasName1=Loja\nServerName1=" + params.database + "\n");
+  }
+  const std::string& Path() const { return folder_.Path(); }
+
+ private:
+  testsupport::TempDir folder_;
+};
+
+// One checkout's start on a shop folder: the login form's creation, then the demo's CAIXA1.
+struct CheckoutStart {
+  explicit CheckoutStart(const std::string& folder) : connections(folder), screen(folder, connections, prompter) {}
+  void Run() { screen.FormCreate(); }
+  bool LogsIn() {
+    screen.usuario = "CAIXA1";
+    screen.senha = "1234";
+    screen.edtSenhaExit();
+    return screen.LoginAceito();
+  }
+
+  ShopConnections connections;
+  RecordingPrompter prompter;
+  app::LoginScreen screen;
+};
+
+std::vector<std::string> Recorded(const db::ConnectionParams& params) {
+  db::Connection connection;
+  connection.Open(params);
+  std::vector<std::string> names;
+  if (connection.Execute("SELECT 1 FROM rdb$relations WHERE rdb$relation_name = 'PDV_ATUALIZACAO'").Empty())
+    return names;
+  const db::ResultSet rows = connection.Execute("SELECT atu_nome FROM pdv_atualizacao ORDER BY atu_nome");
+  for (std::size_t row = 0; row < rows.RowCount(); ++row) names.push_back(rows.At(row, 0).AsString());
+  return names;
+}
+
+bool HasDigestColumn(const db::ConnectionParams& params) {
+  db::Connection connection;
+  connection.Open(params);
+  return !connection
+              .Execute(
+                  "SELECT 1 FROM rdb$relation_fields WHERE rdb$relation_name = 'NFCE' AND "
+                  "rdb$field_name = 'CUP_NFCE_RESUMO'")
+              .Empty();
+}
+
+TEST(ShopSchemaAtLogin, ADatabaseOfThePreviousReleaseIsBroughtUpAndTakesTheLogin) {
+  const FirebirdDb previous({FirebirdDb::PreviousReleaseDemoScript()}, ShopSchema::PreviousRelease);
+  ASSERT_FALSE(HasDigestColumn(previous.Params()));
+  const ShopFolder folder(previous.Params());
+  CheckoutStart start(folder.Path());
+  start.Run();
+  EXPECT_TRUE(start.prompter.warnings.empty()) << start.prompter.warnings[0];
+  EXPECT_TRUE(start.screen.camposEditaveis);
+  EXPECT_EQ(Recorded(previous.Params()), kCheckoutUpdates);
+  EXPECT_TRUE(HasDigestColumn(previous.Params()));
+  EXPECT_TRUE(start.LogsIn());
+}
+
+// A till of the previous release selling on its own connection: each sale a row of NFCE, an
+// item and its stock, in one transaction held open a moment between its writes, as a till's is.
+class PreviousReleaseTill {
+ public:
+  explicit PreviousReleaseTill(const db::ConnectionParams& params) { connection_.Open(params); }
+
+  void Sell() {
+    try {
+      db::Transaction sale(connection_);
+      const int id = static_cast<int>(
+          sale.Execute("INSERT INTO nfce (cup_id, cup_pedido, ven_id, usu_id, cup_dta_registro) VALUES "
+                       "(GEN_ID(gen_nfce, 1), 0, 1, 1, CURRENT_TIMESTAMP) RETURNING cup_id")
+              .At(0, 0)
+              .AsInteger());
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      sale.Execute(
+          "INSERT INTO item_nfce (icu_id, cup_id, pro_id, icu_qtd_produto, icu_vlr_produto, icu_status) "
+          "VALUES (GEN_ID(gen_item_nfce, 1), ?, 1, 1, 16.2, 'Baixado')",
+          {id});
+      sale.Execute("UPDATE produto SET pro_qtd_estoque = pro_qtd_estoque - 1 WHERE pro_id = 1");
+      sale.Execute("UPDATE nfce SET cup_status = 'Emitido', cup_tot_cupom = 16.2 WHERE cup_id = ?", {id});
+      sale.Commit();
+      ++sales;
+    } catch (const std::exception& e) {
+      failures.push_back(e.what());
+    }
+  }
+
+  int sales = 0;
+  std::vector<std::string> failures;
+
+ private:
+  db::Connection connection_;
+};
+
+class ShopSchemaOnServerTest : public ::testing::Test {
+ protected:
+  static testsupport::FirebirdServer& Server() {
+    static testsupport::FirebirdServer server;
+    return server;
+  }
+
+  testsupport::TempDir folder;
+  std::string path = folder.File("LOJA.FDB");
+  db::ConnectionParams owner =
+      Server().CreateDatabase(path, {FirebirdDb::PreviousReleaseDemoScript()}, ShopSchema::PreviousRelease);
+};
+
+TEST_F(ShopSchemaOnServerTest, CheckoutsStartingAtOnceAllEndUpdatedWhileATillOfThePreviousReleaseSells) {
+  constexpr int kCheckouts = 3;
+  constexpr int kSalesAtLeast = 10;
+  db::Connection reading;
+  reading.Open(owner);
+  const auto stock = [&] {
+    return reading.Execute("SELECT pro_qtd_estoque FROM produto WHERE pro_id = 1").At(0, 0).AsDouble();
+  };
+  const double stockBefore = stock();
+
+  std::vector<std::unique_ptr<ShopFolder>> folders;
+  std::vector<std::unique_ptr<CheckoutStart>> starts;
+  for (int i = 0; i < kCheckouts; ++i) {
+    folders.push_back(std::make_unique<ShopFolder>(owner));
+    starts.push_back(std::make_unique<CheckoutStart>(folders.back()->Path()));
+  }
+  PreviousReleaseTill till(owner);
+  std::atomic<bool> starting{true};
+  std::latch go(kCheckouts + 1);
+  std::thread selling([&] {
+    go.arrive_and_wait();
+    while (starting || till.sales + static_cast<int>(till.failures.size()) < kSalesAtLeast) till.Sell();
+  });
+  std::vector<std::thread> checkouts;
+  for (auto& start : starts) {
+    checkouts.emplace_back([&] {
+      go.arrive_and_wait();
+      start->Run();
+    });
+  }
+  for (std::thread& checkout : checkouts) checkout.join();
+  starting = false;
+  selling.join();
+
+  for (int i = 0; i < kCheckouts; ++i) {
+    SCOPED_TRACE("checkout " + std::to_string(i + 1));
+    EXPECT_TRUE(starts[i]->prompter.warnings.empty()) << starts[i]->prompter.warnings[0];
+    EXPECT_TRUE(starts[i]->screen.camposEditaveis);
+    EXPECT_TRUE(starts[i]->LogsIn());
+  }
+  EXPECT_EQ(Recorded(owner), kCheckoutUpdates);
+  EXPECT_TRUE(HasDigestColumn(owner));
+  EXPECT_TRUE(till.failures.empty()) << till.failures[0];
+  const db::ResultSet sold = reading.Execute(
+      "SELECT COUNT(*) FROM nfce n JOIN item_nfce i ON i.cup_id = n.cup_id WHERE n.cup_status = 'Emitido'");
+  EXPECT_EQ(sold.At(0, 0).AsInteger(), till.sales);
+  EXPECT_DOUBLE_EQ(stock(), stockBefore - till.sales);
+}
+
+TEST_F(ShopSchemaOnServerTest, AnAccountThatMayNotAlterTheTablesIsToldAtLoginAndItsDatabaseIsLeftAsItWas) {
+  Server().GrantToClerk(path);
+  const ShopFolder folder(Server().ClerkParams(path));
+  CheckoutStart start(folder.Path());
+  start.Run();
+  ASSERT_EQ(start.prompter.warnings.size(), 1u);
+  const std::string& warning = start.prompter.warnings[0];
+  for (const std::string& part :
+       {std::string("O banco de dados ") + owner.database + " não tem as atualizações deste PDV",
+        std::string("06_nfce_document_digest"), std::string("Nenhuma venda pode ser feita nele"),
+        ComandoAtualizarBanco(folder.Path())}) {
+    EXPECT_NE(warning.find(part), std::string::npos) << part << "\n" << warning;
+  }
+  EXPECT_EQ(warning.find("05_description_search"), std::string::npos) << "in place already: " << warning;
+  EXPECT_TRUE(start.screen.falhaConexao);
+  EXPECT_FALSE(start.screen.camposEditaveis);
+  EXPECT_FALSE(start.connections.uniConexao.IsOpen());
+  EXPECT_FALSE(start.LogsIn());
+  start.screen.FormClose();
+  EXPECT_TRUE(start.screen.EncerraPrograma()) << "no sale starts";
+  EXPECT_TRUE(Recorded(owner).empty());
+  EXPECT_FALSE(HasDigestColumn(owner));
+
+  // Once an account that may alter the tables has applied them, the till's account logs in.
+  db::ApplySchemaUpdates(owner, db::CheckoutSchemaUpdates());
+  CheckoutStart again(folder.Path());
+  again.Run();
+  EXPECT_TRUE(again.prompter.warnings.empty()) << again.prompter.warnings[0];
+  EXPECT_TRUE(again.LogsIn());
+}
+
+TEST_F(ShopSchemaOnServerTest, AnAccountThatMayNotAlterTheTablesSellsOnADatabaseUpdatedByHand) {
+  {
+    db::Connection connection;
+    connection.Open(owner);
+    connection.Execute("ALTER TABLE NFCE ADD CUP_NFCE_RESUMO VARCHAR(44)");
+  }
+  Server().GrantToClerk(path);
+  const ShopFolder folder(Server().ClerkParams(path));
+  CheckoutStart start(folder.Path());
+  start.Run();
+  EXPECT_TRUE(start.prompter.warnings.empty()) << start.prompter.warnings[0];
+  EXPECT_TRUE(start.LogsIn());
+  EXPECT_TRUE(Recorded(owner).empty()) << "the record is the only thing it could not write";
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// The checkout's own additions to the shop's tables and their application to a database
+// that lacks them. The shop's database is made and kept by its back office; each index,
+// column, trigger or other object the checkout adds to it is an update script of
+// app/sql/updates, compiled into the program and applied once, then recorded in the table
+// PDV_ATUALIZACAO (ATU_NOME, the update's name, and ATU_DTA_APLICACAO, when it was applied),
+// which every account of the database may read.
+//
+// An update script holds definitions, each creating one object (ReadUpdateStatement), and
+// data steps (UPDATE, INSERT, DELETE), which give the same rows when they run again. Firebird
+// lets no statement use an object before the transaction that made it commits, so the
+// definitions of every update still unrecorded run first, in one transaction that creates
+// only the objects missing, and then the data steps with the records, in a second one. A
+// failure in the first leaves the database as it was; one in the second records nothing and
+// leaves definitions the next run finds in place.
+#include <string>
+#include <vector>
+
+#include "app/db/db_connection.h"
+
+namespace db {
+
+struct SchemaUpdate {
+  std::string name;  // the script's file name without ".sql", which its record keeps
+  std::string script;
+};
+
+// The checkout's updates, in order (app/sql/updates, compiled in).
+const std::vector<SchemaUpdate>& CheckoutSchemaUpdates();
+
+// The names of `updates` the database of `connection` has not recorded, in order: every one
+// when it holds no record at all.
+std::vector<std::string> UnrecordedUpdates(Connection& connection, const std::vector<SchemaUpdate>& updates);
+
+// The names of the unrecorded `updates` of which the database of `connection` lacks an
+// object, in order: what a checkout would miss on it. An unrecorded update whose objects
+// are all there (applied by hand) is not among them.
+std::vector<std::string> UpdatesNotInPlace(Connection& connection, const std::vector<SchemaUpdate>& updates);
+
+// Brings the database of `params` up to `updates`, on a connection of its own, and answers
+// the names it recorded now (empty when every one was recorded before). A run that fails
+// (another checkout updating at the same moment, a lock it waited for in vain) is tried
+// again from what the database then holds, up to three times in all; when the last fails,
+// its DbError is thrown (an account that may not alter the tables, a server that refuses).
+std::vector<std::string> ApplySchemaUpdates(const ConnectionParams& params, const std::vector<SchemaUpdate>& updates);
+
+// A new shop database made from `scripts` (the shop's own tables, then demo or test data),
+// brought up to the checkout's updates and recorded as such, as a shop's database is once the
+// checkout has run on it. Refuses an existing file; a half-made one is removed.
+// `forcedWrites` as for CreateDatabaseFromScripts.
+void CreateShopDatabase(const ConnectionParams& params, const std::vector<std::string>& scripts,
+                        bool forcedWrites = true);
+
+}  // namespace db

@@ -1,0 +1,194 @@
+// The checkout's updates of the shop's tables: what each statement of an update creates, and
+// their application to real databases: one made by the previous release's scripts, one with
+// the shop's tables alone, one updated by hand, and updates that fail half way.
+#include "app/db/db_schema_update.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/db/db_error.h"
+#include "app/db/db_schema_object.h"
+#include "app/db/db_script_runner.h"
+#include "testsupport/firebird_db.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+using db::SchemaObject;
+using db::SchemaObjectKind;
+using testsupport::FirebirdDb;
+using testsupport::ShopSchema;
+
+const std::vector<std::string> kCheckoutUpdates = {"04_sale_screen_indexes", "05_description_search",
+                                                   "06_nfce_document_digest"};
+
+TEST(UpdateStatement, EachDefinitionNamesTheOneObjectItCreatesAndDataStepsNone) {
+  const struct {
+    const char* sql;
+    std::optional<SchemaObject> creates;
+  } rows[] = {
+      {"CREATE TABLE pdv_teste (a INTEGER)", SchemaObject{SchemaObjectKind::Table, "PDV_TESTE", {}}},
+      {"ALTER TABLE nfce ADD cup_nfce_resumo VARCHAR(44)",
+       SchemaObject{SchemaObjectKind::Column, "CUP_NFCE_RESUMO", "NFCE"}},
+      {"alter table \"Nfce\"\n  add \"Resumo\"\"X\" NUMERIC(15, 2)",
+       SchemaObject{SchemaObjectKind::Column, "Resumo\"X", "Nfce"}},
+      {"CREATE INDEX IX_A ON PRODUTO COMPUTED BY (COALESCE(A, B))", SchemaObject{SchemaObjectKind::Index, "IX_A", {}}},
+      {"CREATE UNIQUE DESCENDING INDEX ix_b ON nfce (cup_id)", SchemaObject{SchemaObjectKind::Index, "IX_B", {}}},
+      {"CREATE TRIGGER PRODUTO_X FOR PRODUTO ACTIVE BEFORE INSERT AS BEGIN END",
+       SchemaObject{SchemaObjectKind::Trigger, "PRODUTO_X", {}}},
+      {"CREATE PROCEDURE proc_x AS BEGIN END", SchemaObject{SchemaObjectKind::Procedure, "PROC_X", {}}},
+      {"CREATE GENERATOR gen_x", SchemaObject{SchemaObjectKind::Generator, "GEN_X", {}}},
+      {"CREATE SEQUENCE gen_y", SchemaObject{SchemaObjectKind::Generator, "GEN_Y", {}}},
+      {"UPDATE produto SET pro_descricao = pro_descricao", std::nullopt},
+      {"insert into pdv_teste values (1)", std::nullopt},
+      {"DELETE FROM pdv_teste", std::nullopt},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.sql);
+    const db::UpdateStatement statement = db::ReadUpdateStatement(row.sql);
+    EXPECT_EQ(statement.sql, row.sql);
+    EXPECT_EQ(statement.creates, row.creates);
+  }
+  // What the updater could neither find in the database nor run twice.
+  for (const char* refused :
+       {"ALTER TABLE nfce ADD CONSTRAINT pk PRIMARY KEY (cup_id)", "ALTER TABLE nfce ADD a INTEGER, ADD b INTEGER",
+        "ALTER TABLE nfce DROP cup_nota", "DROP TABLE nfce", "CREATE VIEW v AS SELECT 1 FROM rdb$database",
+        "GRANT SELECT ON nfce TO PUBLIC", "CREATE OR ALTER TRIGGER t FOR nfce AS BEGIN END"}) {
+    SCOPED_TRACE(refused);
+    EXPECT_THROW(db::ReadUpdateStatement(refused), db::DbError);
+  }
+}
+
+TEST(CheckoutSchemaUpdates, AreTheUpdateScriptsInNameOrderEveryStatementReadable) {
+  std::vector<std::string> names;
+  for (const db::SchemaUpdate& update : db::CheckoutSchemaUpdates()) {
+    names.push_back(update.name);
+    for (const std::string& sql : db::SplitScript(update.script)) EXPECT_NO_THROW(db::ReadUpdateStatement(sql)) << sql;
+  }
+  EXPECT_EQ(names, kCheckoutUpdates);
+}
+
+class SchemaUpdateTest : public ::testing::Test {
+ protected:
+  bool Has(const SchemaObject& object) {
+    db::Connection connection;
+    connection.Open(params);
+    db::Transaction transaction(connection);
+    return db::SchemaObjectExists(transaction, object);
+  }
+  // Every update's name with when it was applied, and the table formats the engine keeps:
+  // what a run that changes nothing leaves as it found.
+  std::string Schema() {
+    db::Connection connection;
+    connection.Open(params);
+    std::string text;
+    if (Has(kRecordTable)) {
+      const db::ResultSet records =
+          connection.Execute("SELECT atu_nome, atu_dta_aplicacao FROM pdv_atualizacao ORDER BY atu_nome");
+      for (std::size_t row = 0; row < records.RowCount(); ++row)
+        text += records.At(row, 0).AsString() + " " + records.At(row, 1).AsString() + "\n";
+    }
+    const db::ResultSet formats = connection.Execute("SELECT COUNT(*) FROM rdb$formats");
+    return text + "formats " + formats.At(0, 0).AsString();
+  }
+  std::vector<std::string> Unrecorded() {
+    db::Connection connection;
+    connection.Open(params);
+    return db::UnrecordedUpdates(connection, db::CheckoutSchemaUpdates());
+  }
+  std::string DescriptionSearch(int product) {
+    db::Connection connection;
+    connection.Open(params);
+    return connection.Execute("SELECT pro_descricao_busca FROM produto WHERE pro_id = ?", {product})
+        .At(0, 0)
+        .AsString();
+  }
+
+  const SchemaObject kRecordTable{SchemaObjectKind::Table, "PDV_ATUALIZACAO", {}};
+  const SchemaObject kDigest{SchemaObjectKind::Column, "CUP_NFCE_RESUMO", "NFCE"};
+  FirebirdDb previous{{FirebirdDb::PreviousReleaseDemoScript()}, ShopSchema::PreviousRelease};
+  db::ConnectionParams params = previous.Params();
+};
+
+TEST_F(SchemaUpdateTest, APreviousReleaseDatabaseGetsWhatItLacksOnceAndRecordsEveryUpdate) {
+  ASSERT_FALSE(Has(kDigest));
+  EXPECT_EQ(Unrecorded(), kCheckoutUpdates);
+  EXPECT_EQ(db::ApplySchemaUpdates(params, db::CheckoutSchemaUpdates()), kCheckoutUpdates);
+  EXPECT_TRUE(Has(kDigest));
+  EXPECT_TRUE(Unrecorded().empty());
+  const std::string updated = Schema();
+  EXPECT_TRUE(db::ApplySchemaUpdates(params, db::CheckoutSchemaUpdates()).empty());
+  EXPECT_EQ(Schema(), updated) << "a second run changes nothing";
+}
+
+TEST_F(SchemaUpdateTest, TheShopsOwnTablesGetEveryUpdateAndTheirProductsTheFoldedDescriptions) {
+  testsupport::TempDir folder;
+  params.database = folder.File("LOJA.FDB");
+  std::vector<std::string> scripts = db::ScriptsInFolder(FirebirdDb::SqlFolder());
+  scripts.push_back(FirebirdDb::DemoScript());
+  db::CreateDatabaseFromScripts(params, scripts, false);
+  ASSERT_FALSE(Has({SchemaObjectKind::Column, "PRO_DESCRICAO_BUSCA", "PRODUTO"}));
+  EXPECT_EQ(db::ApplySchemaUpdates(params, db::CheckoutSchemaUpdates()), kCheckoutUpdates);
+  for (const char* index : {"IX_TABELA_PROMOCAO_PRO", "IX_COLABORADOR_NOME", "IX_PRODUTO_DESCRICAO_BUSCA"}) {
+    EXPECT_TRUE(Has({SchemaObjectKind::Index, index, {}})) << index;
+  }
+  EXPECT_TRUE(Has({SchemaObjectKind::Trigger, "PRODUTO_DESCRICAO_BUSCA", {}}));
+  EXPECT_TRUE(Has(kDigest));
+  EXPECT_EQ(DescriptionSearch(19), "FEIJAO CARIOCA BOA VISTA 500G") << "a product written before the update";
+  EXPECT_EQ(DescriptionSearch(1), "") << "a description without accents keeps no copy";
+}
+
+TEST_F(SchemaUpdateTest, AnUpdateAppliedByHandIsCompletedAndRecorded) {
+  {
+    db::Connection connection;
+    connection.Open(params);
+    EXPECT_EQ(db::UpdatesNotInPlace(connection, db::CheckoutSchemaUpdates()),
+              std::vector<std::string>{"06_nfce_document_digest"})
+        << "the previous release has the objects of the others";
+    connection.Execute("ALTER TABLE NFCE ADD CUP_NFCE_RESUMO VARCHAR(44)");
+    EXPECT_TRUE(db::UpdatesNotInPlace(connection, db::CheckoutSchemaUpdates()).empty());
+  }
+  EXPECT_EQ(db::ApplySchemaUpdates(params, db::CheckoutSchemaUpdates()), kCheckoutUpdates);
+  EXPECT_TRUE(Unrecorded().empty());
+}
+
+TEST_F(SchemaUpdateTest, AFailingDefinitionLeavesTheDatabaseAsItWas) {
+  std::vector<db::SchemaUpdate> updates = db::CheckoutSchemaUpdates();
+  updates.push_back({"07_falha", "ALTER TABLE NFCE ADD CUP_TESTE INTEGER;\nCREATE INDEX IX_TESTE ON SEM_TABELA (A);"});
+  const std::string before = Schema();
+  try {
+    db::ApplySchemaUpdates(params, updates);
+    FAIL() << "applied";
+  } catch (const db::DbError& e) {
+    EXPECT_NE(std::string(e.what()).find("Atualização 07_falha"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(Has(kRecordTable));
+  EXPECT_FALSE(Has(kDigest));
+  EXPECT_FALSE(Has({SchemaObjectKind::Column, "CUP_TESTE", "NFCE"}));
+  EXPECT_EQ(Schema(), before);
+}
+
+TEST_F(SchemaUpdateTest, AFailingDataStepRecordsNothingAndTheNextRunCompletesTheUpdate) {
+  std::vector<db::SchemaUpdate> updates = db::CheckoutSchemaUpdates();
+  updates.push_back({"07_dados", "ALTER TABLE NFCE ADD CUP_TESTE INTEGER;\nUPDATE SEM_TABELA SET A = 1;"});
+  EXPECT_THROW(db::ApplySchemaUpdates(params, updates), db::DbError);
+  EXPECT_EQ(Unrecorded(), kCheckoutUpdates) << "nothing recorded";
+  updates.back().script = "ALTER TABLE NFCE ADD CUP_TESTE INTEGER;\nUPDATE NFCE SET CUP_TESTE = 1;";
+  std::vector<std::string> all = kCheckoutUpdates;
+  all.push_back("07_dados");
+  EXPECT_EQ(db::ApplySchemaUpdates(params, updates), all);
+  EXPECT_TRUE(Has({SchemaObjectKind::Column, "CUP_TESTE", "NFCE"}));
+}
+
+TEST_F(SchemaUpdateTest, AnUpdateTheUpdaterCannotFollowTouchesNothing) {
+  std::vector<db::SchemaUpdate> updates = db::CheckoutSchemaUpdates();
+  updates.push_back({"07_apaga", "DROP TABLE NFCE_NUMERO_LIVRE;"});
+  EXPECT_THROW(db::ApplySchemaUpdates(params, updates), db::DbError);
+  EXPECT_FALSE(Has(kRecordTable));
+  EXPECT_FALSE(Has(kDigest));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// pdv-atualizar-banco [--pasta DIR] [--usuario NOME]
+// Brings every company database that ALIAS.INI of the shop folder lists (the folder given by
+// --pasta, else the program's) up to the checkout's own updates of the shop's tables,
+// applying those it has not recorded, each once; the checkout does the same at login. The
+// account is ALIAS.INI's, or NOME with the password in the environment variable
+// ISC_PASSWORD, for an account that may alter the tables when the tills' may not. Exit
+// status 0 when every database is up to date, 1 when one could not be updated (it is left
+// as it was), 2 on a wrong command line.
+#include <ibase.h>
+
+#include <cstdio>
+#include <exception>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/start/alias_ini.h"
+#include "app/core/start/shop_connections.h"
+#include "app/core/start/shop_folder.h"
+#include "app/core/start/shop_schema.h"
+#include "app/db/db_schema_update.h"
+
+namespace {
+
+struct Options {
+  std::string pasta;
+  std::string usuario;  // empty: ALIAS.INI's
+};
+
+Options LerOpcoes(const std::vector<std::string>& args) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--usuario" && i + 1 < args.size()) {
+      options.usuario = args[++i];
+    } else if (args[i] == "--pasta" && i + 1 < args.size()) {
+      ++i;
+    } else {
+      throw std::invalid_argument("Uso: pdv-atualizar-banco [--pasta PASTA_DA_LOJA] [--usuario NOME]");
+    }
+  }
+  options.pasta = PastaDaLoja(args);
+  return options;
+}
+
+int Run(const std::vector<std::string>& args) {
+  Options options;
+  AliasIni alias;
+  try {
+    options = LerOpcoes(args);
+    alias = LerAliasIni(options.pasta);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  if (!alias.existe || alias.empresas.empty()) {
+    std::fprintf(stderr, "A pasta %s não tem ALIAS.INI com os bancos de dados da loja.\n", options.pasta.c_str());
+    return 1;
+  }
+  const ShopConnections conexoes(options.pasta);
+  std::set<std::string> feitos;
+  int resultado = 0;
+  for (const EmpresaBD& empresa : alias.empresas) {
+    db::ConnectionParams params = conexoes.Params(alias, empresa.banco);
+    if (!feitos.insert(params.database).second) continue;
+    if (!options.usuario.empty()) {
+      params.user = options.usuario;
+      params.password.clear();
+    }
+    try {
+      const std::vector<std::string> aplicadas = db::ApplySchemaUpdates(params, db::CheckoutSchemaUpdates());
+      if (aplicadas.empty()) {
+        std::printf("Banco de dados %s: já atualizado.\n", params.database.c_str());
+      } else {
+        std::printf("Banco de dados %s: atualizações aplicadas: %s.\n", params.database.c_str(),
+                    NomesDasAtualizacoes(aplicadas).c_str());
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "Banco de dados %s: as atualizações não puderam ser aplicadas e ele ficou como estava: %s\n",
+                   params.database.c_str(), e.what());
+      resultado = 1;
+    }
+  }
+  return resultado;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int result = Run(std::vector<std::string>(argv + 1, argv + argc));
+  fb_shutdown(0, fb_shutrsn_app_stopped);
+  return result;
+}
