@@ -4,8 +4,9 @@
 // applying those it has not recorded, each once; the checkout does the same at login. The
 // account is ALIAS.INI's, or NOME with the password in the environment variable
 // ISC_PASSWORD, for an account that may alter the tables when the tills' may not. Exit
-// status 0 when every database is up to date, 1 when one could not be updated (it is left
-// as it was), 2 on a wrong command line.
+// status 0 when every database is up to date, 1 when one could not be updated (nothing of it
+// is recorded, and a definition that failed left the database as it was), 2 on a wrong
+// command line.
 #include <ibase.h>
 
 #include <cstdio>
@@ -78,7 +79,7 @@ int Run(const std::vector<std::string>& args) {
                     NomesDasAtualizacoes(aplicadas).c_str());
       }
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "Banco de dados %s: as atualizações não puderam ser aplicadas e ele ficou como estava: %s\n",
+      std::fprintf(stderr, "Banco de dados %s: as atualizações não puderam ser aplicadas: %s\n",
                    params.database.c_str(), e.what());
       resultado = 1;
     }
