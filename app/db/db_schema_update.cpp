@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
 #include <string_view>
 #include <utility>
 
@@ -166,15 +165,8 @@ std::vector<std::string> ApplySchemaUpdates(const ConnectionParams& params, cons
 }
 
 void CreateShopDatabase(const ConnectionParams& params, const std::vector<std::string>& scripts, bool forcedWrites) {
-  CreateDatabaseFromScripts(params, scripts, false);
-  try {
-    ApplySchemaUpdates(params, CheckoutSchemaUpdates());
-    if (forcedWrites) Connection::SetForcedWrites(params, true);
-  } catch (...) {
-    std::error_code ignored;
-    std::filesystem::remove(params.database, ignored);
-    throw;
-  }
+  CreateDatabaseFromScripts(params, scripts, forcedWrites,
+                            [&] { ApplySchemaUpdates(params, CheckoutSchemaUpdates()); });
 }
 
 }  // namespace db

@@ -94,7 +94,7 @@ std::vector<std::string> ScriptsInFolder(const std::string& folder) {
 }
 
 void CreateDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scripts,
-                               bool forcedWrites) {
+                               bool forcedWrites, const std::function<void()>& afterScripts) {
   Connection::CreateDatabase(params);
   try {
     {
@@ -102,6 +102,7 @@ void CreateDatabaseFromScripts(const ConnectionParams& params, const std::vector
       connection.Open(params);
       for (const std::string& script : scripts) RunScriptFile(connection, script);
     }
+    if (afterScripts) afterScripts();
     if (forcedWrites) Connection::SetForcedWrites(params, true);
   } catch (...) {
     std::error_code ignored;

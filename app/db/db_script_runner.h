@@ -4,6 +4,7 @@
 // "SET TERM" changes it); comments are dropped; text between quotes is never split.
 // isql's own commands (SET TERM, SET SQL DIALECT, SET NAMES, SET AUTODDL, COMMIT) are
 // understood by the splitter and not sent to the engine; each statement commits alone.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,11 +23,11 @@ void RunScriptFile(Connection& connection, const std::string& path);
 // The schema scripts of a folder: its *.sql files sorted by name (subfolders left out).
 std::vector<std::string> ScriptsInFolder(const std::string& folder);
 
-// A new database file made from the given scripts, run in order. Refuses to touch an
-// existing file, and removes a half-made one when a script fails. The scripts run with
-// forced writes off (one commit per statement would otherwise wait on the disk each
-// time); `forcedWrites` is the setting the finished database keeps.
+// A new database file made from the given scripts, run in order, then `afterScripts` when
+// given. Refuses to touch an existing file, and removes a half-made one when a step fails.
+// The scripts run with forced writes off (one commit per statement would otherwise wait on
+// the disk each time); `forcedWrites` is the setting the finished database keeps.
 void CreateDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scripts,
-                               bool forcedWrites = true);
+                               bool forcedWrites = true, const std::function<void()>& afterScripts = {});
 
 }  // namespace db
