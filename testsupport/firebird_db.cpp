@@ -47,14 +47,13 @@ db::ConnectionParams FirebirdDb::Params() const {
 
 void FirebirdDb::Create(const db::ConnectionParams& params, const std::vector<std::string>& extraScripts,
                         ShopSchema schema) {
-  std::vector<std::string> scripts =
-      db::ScriptsInFolder(schema == ShopSchema::Current ? SqlFolder() : PreviousReleaseFolder());
-  scripts.insert(scripts.end(), extraScripts.begin(), extraScripts.end());
   if (schema == ShopSchema::Current) {
-    db::CreateShopDatabase(params, scripts, false);
-  } else {
-    db::CreateDatabaseFromScripts(params, scripts, false);
+    db::CreateShopDatabase(params, db::ScriptsInFolder(SqlFolder()), extraScripts, false);
+    return;
   }
+  std::vector<std::string> scripts = db::ScriptsInFolder(PreviousReleaseFolder());
+  scripts.insert(scripts.end(), extraScripts.begin(), extraScripts.end());
+  db::CreateDatabaseFromScripts(params, scripts, false);
 }
 
 std::string FirebirdDb::SqlFolder() { return PDV_SQL_DIR; }

@@ -164,9 +164,14 @@ std::vector<std::string> ApplySchemaUpdates(const ConnectionParams& params, cons
   }
 }
 
-void CreateShopDatabase(const ConnectionParams& params, const std::vector<std::string>& scripts, bool forcedWrites) {
-  CreateDatabaseFromScripts(params, scripts, forcedWrites,
-                            [&] { ApplySchemaUpdates(params, CheckoutSchemaUpdates()); });
+void CreateShopDatabase(const ConnectionParams& params, const std::vector<std::string>& tableScripts,
+                        const std::vector<std::string>& dataScripts, bool forcedWrites) {
+  CreateDatabaseFromScripts(params, tableScripts, forcedWrites, [&] {
+    ApplySchemaUpdates(params, CheckoutSchemaUpdates());
+    Connection connection;
+    connection.Open(params);
+    for (const std::string& script : dataScripts) RunScriptFile(connection, script);
+  });
 }
 
 }  // namespace db

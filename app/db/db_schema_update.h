@@ -44,11 +44,11 @@ std::vector<std::string> UpdatesNotInPlace(Connection& connection, const std::ve
 // its DbError is thrown (an account that may not alter the tables, a server that refuses).
 std::vector<std::string> ApplySchemaUpdates(const ConnectionParams& params, const std::vector<SchemaUpdate>& updates);
 
-// A new shop database made from `scripts` (the shop's own tables, then demo or test data),
-// brought up to the checkout's updates and recorded as such, as a shop's database is once the
-// checkout has run on it. Refuses an existing file; a half-made one is removed.
-// `forcedWrites` as for CreateDatabaseFromScripts.
-void CreateShopDatabase(const ConnectionParams& params, const std::vector<std::string>& scripts,
-                        bool forcedWrites = true);
+// A new shop database as an installation makes it: the shop's own tables (`tableScripts`),
+// the checkout's updates, applied and recorded, then the data (`dataScripts`: demo or test
+// data). Refuses an existing file; a half-made one is removed. `forcedWrites` as for
+// CreateDatabaseFromScripts.
+void CreateShopDatabase(const ConnectionParams& params, const std::vector<std::string>& tableScripts,
+                        const std::vector<std::string>& dataScripts, bool forcedWrites = true);
 
 }  // namespace db

@@ -1,8 +1,9 @@
-// pdv-criar-banco ARQUIVO.FDB SCRIPT|PASTA...
-// Creates a new shop database file with the embedded engine from the schema scripts (a
-// folder stands for its *.sql files in name order), then applies and records the checkout's
-// own updates of the shop's tables, as the checkout would at its first login. An existing
-// file is never touched (pdv-atualizar-banco brings one up to date).
+// pdv-criar-banco ARQUIVO.FDB TABELAS [DADOS...]
+// Creates a new shop database file with the embedded engine: the shop's own tables from
+// TABELAS (a script, or a folder standing for its *.sql files in name order), then the
+// checkout's own updates of them, applied and recorded as the checkout would at its first
+// login, then the data scripts DADOS (demo data, say). An existing file is never touched
+// (pdv-atualizar-banco brings one up to date).
 #include <ibase.h>
 
 #include <cstdio>
@@ -18,7 +19,7 @@ namespace {
 
 int Run(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "Uso: %s ARQUIVO.FDB SCRIPT|PASTA...\n", argv[0]);
+    std::fprintf(stderr, "Uso: %s ARQUIVO.FDB TABELAS [DADOS...]\n", argv[0]);
     return 2;
   }
   db::ConnectionParams params;
@@ -27,16 +28,11 @@ int Run(int argc, char** argv) {
     std::printf("O banco de dados %s já existe; nada foi alterado.\n", params.database.c_str());
     return 0;
   }
-  std::vector<std::string> scripts;
-  for (int i = 2; i < argc; ++i) {
-    if (util::DirectoryExists(argv[i])) {
-      for (const std::string& script : db::ScriptsInFolder(argv[i])) scripts.push_back(script);
-    } else {
-      scripts.emplace_back(argv[i]);
-    }
-  }
+  const std::vector<std::string> tables =
+      util::DirectoryExists(argv[2]) ? db::ScriptsInFolder(argv[2]) : std::vector<std::string>{argv[2]};
+  const std::vector<std::string> data(argv + 3, argv + argc);
   try {
-    db::CreateShopDatabase(params, scripts);
+    db::CreateShopDatabase(params, tables, data);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Falha ao criar o banco de dados %s: %s\n", params.database.c_str(), e.what());
     return 1;

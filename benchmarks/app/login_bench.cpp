@@ -1,5 +1,6 @@
-// The login's connection to the shop's database (both main connections and the check that
-// the checkout's updates are recorded), on the embedded engine and on a Firebird server;
+// The login up to the accepted operator: both main connections to the shop's database (with
+// the check that the checkout's updates are recorded) and the operator's login and password
+// looked up, on the embedded engine and on a Firebird server;
 // and, apart, the first login on a database of the previous release, which applies them.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "app/core/start/alias_ini.h"
+#include "app/core/start/login_check.h"
 #include "app/core/start/shop_connections.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/firebird_server.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-void BM_LoginConnection(benchmark::State& state) {
+void BM_LoginUpToTheAcceptedOperator(benchmark::State& state) {
   testsupport::TempDir folder;
   std::unique_ptr<testsupport::FirebirdServer> server;
   std::unique_ptr<testsupport::FirebirdDb> embedded;
@@ -34,9 +36,12 @@ void BM_LoginConnection(benchmark::State& state) {
     database = embedded->Path();
   }
   ShopConnections connections(folder.Path());
-  for (auto _ : state) connections.Conectar(alias, database);
+  for (auto _ : state) {
+    connections.Conectar(alias, database);
+    if (!ConferirSenha(connections.fdcConexao, "CAIXA1", "1234")) state.SkipWithError("CAIXA1 not accepted");
+  }
 }
-BENCHMARK(BM_LoginConnection)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginUpToTheAcceptedOperator)->ArgName("server")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The first login on the embedded database of the previous release: the updates applied.
 void BM_FirstLoginOnThePreviousReleasesDatabase(benchmark::State& state) {

@@ -21,7 +21,7 @@ void ShopConnections::Conectar(const AliasIni& alias, const std::string& banco) 
   try {
     uniConexao.Open(params);
     fdcConexao.Open(params);
-    AtualizarBancoDoPdv(uniConexao, params, shopFolder_);
+    AtualizarBancoDoPdv(fdcConexao, params, shopFolder_);
   } catch (...) {
     uniConexao.Close();
     fdcConexao.Close();
