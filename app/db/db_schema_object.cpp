@@ -60,24 +60,18 @@ UpdateStatement ReadUpdateStatement(const std::string& sql) {
 }
 
 bool SchemaObjectExists(Transaction& transaction, const SchemaObject& object) {
-  switch (object.kind) {
-    case SchemaObjectKind::Table:
-      return !transaction.Execute("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {object.name}).Empty();
-    case SchemaObjectKind::Column:
-      return !transaction
-                  .Execute("SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? AND RDB$FIELD_NAME = ?",
-                           {object.table, object.name})
-                  .Empty();
-    case SchemaObjectKind::Index:
-      return !transaction.Execute("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", {object.name}).Empty();
-    case SchemaObjectKind::Trigger:
-      return !transaction.Execute("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?", {object.name}).Empty();
-    case SchemaObjectKind::Procedure:
-      return !transaction.Execute("SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = ?", {object.name}).Empty();
-    case SchemaObjectKind::Generator:
-      return !transaction.Execute("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?", {object.name}).Empty();
-  }
-  return false;
+  // The system table of each kind, by its name column; a column by its table's too.
+  static const char* const kLookups[] = {
+      "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
+      "SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = ? AND RDB$RELATION_NAME = ?",
+      "SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?",
+      "SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?",
+      "SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = ?",
+      "SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?",
+  };
+  Params params{object.name};
+  if (object.kind == SchemaObjectKind::Column) params.emplace_back(object.table);
+  return !transaction.Execute(kLookups[static_cast<int>(object.kind)], params).Empty();
 }
 
 }  // namespace db

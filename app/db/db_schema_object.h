@@ -10,6 +10,7 @@
 
 namespace db {
 
+// In the order of SchemaObjectExists's lookups.
 enum class SchemaObjectKind { Table, Column, Index, Trigger, Procedure, Generator };
 
 struct SchemaObject {

@@ -1,7 +1,7 @@
 #include "app/db/db_schema_update.h"
 
-#include <algorithm>
 #include <cstddef>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -28,6 +28,11 @@ struct ReadUpdate {
   std::vector<UpdateStatement> statements;
 };
 
+// A failure of `update`'s, its name in front.
+DbError OfTheUpdate(const SchemaUpdate& update, const DbError& e) {
+  return DbError("Atualização " + update.name + ": " + e.what(), e.SqlCode());
+}
+
 std::vector<ReadUpdate> ReadUpdates(const std::vector<SchemaUpdate>& updates) {
   std::vector<ReadUpdate> read;
   for (const SchemaUpdate& update : updates) {
@@ -35,28 +40,37 @@ std::vector<ReadUpdate> ReadUpdates(const std::vector<SchemaUpdate>& updates) {
     try {
       for (const std::string& sql : SplitScript(update.script)) entry.statements.push_back(ReadUpdateStatement(sql));
     } catch (const DbError& e) {
-      throw DbError("Atualização " + update.name + ": " + e.what(), e.SqlCode());
+      throw OfTheUpdate(update, e);
     }
   }
   return read;
 }
 
-// Those of `names` the database has not recorded.
-std::vector<std::string> Unrecorded(Connection& connection, std::vector<std::string> names) {
+// The names the database has recorded: none while it has no record table.
+std::set<std::string> RecordedNames(Connection& connection) {
+  std::set<std::string> names;
   if (connection.Execute("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {kRecordTable.name}).Empty())
     return names;
   const ResultSet recorded = connection.Execute("SELECT ATU_NOME FROM PDV_ATUALIZACAO");
-  for (std::size_t row = 0; row < recorded.RowCount(); ++row) {
-    std::erase(names, recorded.At(row, 0).AsString());
-  }
+  for (std::size_t row = 0; row < recorded.RowCount(); ++row) names.insert(recorded.At(row, 0).AsString());
   return names;
+}
+
+// Those of `updates` that `recorded` does not name, in order.
+std::vector<const ReadUpdate*> Unrecorded(const std::vector<ReadUpdate>& updates,
+                                          const std::set<std::string>& recorded) {
+  std::vector<const ReadUpdate*> pending;
+  for (const ReadUpdate& update : updates) {
+    if (!recorded.contains(update.update.name)) pending.push_back(&update);
+  }
+  return pending;
 }
 
 void RunNamingTheUpdate(Transaction& transaction, const SchemaUpdate& update, const std::string& sql) {
   try {
     transaction.Execute(sql);
   } catch (const DbError& e) {
-    throw DbError("Atualização " + update.name + ": " + e.what(), e.SqlCode());
+    throw OfTheUpdate(update, e);
   }
 }
 
@@ -102,16 +116,12 @@ void RunDataStepsAndRecord(Connection& connection, const std::vector<const ReadU
 std::vector<std::string> ApplyOnce(const ConnectionParams& params, const std::vector<ReadUpdate>& updates) {
   Connection connection;
   connection.Open(params);
+  const std::vector<const ReadUpdate*> pending = Unrecorded(updates, RecordedNames(connection));
   std::vector<std::string> names;
-  for (const ReadUpdate& update : updates) names.push_back(update.update.name);
-  names = Unrecorded(connection, std::move(names));
-  if (names.empty()) return names;
-  std::vector<const ReadUpdate*> pending;
-  for (const ReadUpdate& update : updates) {
-    if (std::find(names.begin(), names.end(), update.update.name) != names.end()) pending.push_back(&update);
-  }
+  if (pending.empty()) return names;
   CreateMissingObjects(connection, pending);
   RunDataStepsAndRecord(connection, pending);
+  for (const ReadUpdate* update : pending) names.push_back(update->update.name);
   return names;
 }
 
@@ -129,20 +139,23 @@ const std::vector<SchemaUpdate>& CheckoutSchemaUpdates() {
 }
 
 std::vector<std::string> UnrecordedUpdates(Connection& connection, const std::vector<SchemaUpdate>& updates) {
+  const std::set<std::string> recorded = RecordedNames(connection);
   std::vector<std::string> names;
-  for (const SchemaUpdate& update : updates) names.push_back(update.name);
-  return Unrecorded(connection, std::move(names));
+  for (const SchemaUpdate& update : updates) {
+    if (!recorded.contains(update.name)) names.push_back(update.name);
+  }
+  return names;
 }
 
 std::vector<std::string> UpdatesNotInPlace(Connection& connection, const std::vector<SchemaUpdate>& updates) {
-  const std::vector<std::string> unrecorded = UnrecordedUpdates(connection, updates);
+  const std::vector<ReadUpdate> read = ReadUpdates(updates);
+  const std::vector<const ReadUpdate*> pending = Unrecorded(read, RecordedNames(connection));
   std::vector<std::string> names;
   Transaction transaction(connection);
-  for (const ReadUpdate& update : ReadUpdates(updates)) {
-    if (std::find(unrecorded.begin(), unrecorded.end(), update.update.name) == unrecorded.end()) continue;
-    for (const UpdateStatement& statement : update.statements) {
+  for (const ReadUpdate* update : pending) {
+    for (const UpdateStatement& statement : update->statements) {
       if (statement.creates && !SchemaObjectExists(transaction, *statement.creates)) {
-        names.push_back(update.update.name);
+        names.push_back(update->update.name);
         break;
       }
     }

@@ -62,8 +62,9 @@ void ZOViNfceIssuer::Reportar(const char* textoUsuario, const std::string& mensa
   errorLog_.registrar_erro("PDV", textoUsuario, mensagem);
 }
 
-void ZOViNfceIssuer::ReportarUmaVez(const char* textoUsuario, const std::string& mensagem) {
-  if (problemasReportados_.insert(mensagem).second) Reportar(textoUsuario, mensagem);
+void ZOViNfceIssuer::ReportarUmaVez(const char* textoUsuario, const std::string& mensagem,
+                                    const std::string& problema) {
+  if (problemasReportados_.insert(problema.empty() ? mensagem : problema).second) Reportar(textoUsuario, mensagem);
 }
 
 void ZOViNfceIssuer::LerConfiguracaoNFCe() {
@@ -279,10 +280,10 @@ void ZOViNfceIssuer::Resolver(const std::vector<std::string>& chaves) {
     } catch (const std::exception& e) {
       // Settling runs before every issue: a failure that stays (a database the checkout
       // cannot read, say) is told once per start, naming the document it holds back.
-      if (pendentesComFalha_.insert(chave).second) {
-        Reportar(kFalhaPendente, "A NFC-e " + chave + " (arquivo " + journal_.Arquivo(chave) +
-                                     ") não pôde ser acertada: " + e.what() + "; ela continua pendente");
-      }
+      ReportarUmaVez(kFalhaPendente,
+                     "A NFC-e " + chave + " (arquivo " + journal_.Arquivo(chave) +
+                         ") não pôde ser acertada: " + e.what() + "; ela continua pendente",
+                     "acertar " + chave);
     }
   }
   componente_->NotasFiscais().Clear();

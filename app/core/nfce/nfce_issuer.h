@@ -117,8 +117,9 @@ class ZOViNfceIssuer : public NfceIssuer {
   // left as it is, and SEFAZ is not asked about it.
   NotaFiscal* CarregarPendente(const std::string& chave, const std::string& resumo);
   void Reportar(const char* textoUsuario, const std::string& mensagem);
-  // Reports a problem the first time it is met since the start only.
-  void ReportarUmaVez(const char* textoUsuario, const std::string& mensagem);
+  // Reports a problem the first time it is met since the start only: the problem is the
+  // message itself unless `problema` names it (so a message that varies is still told once).
+  void ReportarUmaVez(const char* textoUsuario, const std::string& mensagem, const std::string& problema = {});
 
   db::Connection& connection_;
   ErrorLog& errorLog_;
@@ -130,7 +131,6 @@ class ZOViNfceIssuer : public NfceIssuer {
   std::unique_ptr<NfceSettingsReader> leitor_;
   int serie_ = 1;
   std::set<std::string> problemasReportados_;  // by ReportarUmaVez
-  std::set<std::string> pendentesComFalha_;    // keys whose settling failed, reported once
 };
 
 }  // namespace app

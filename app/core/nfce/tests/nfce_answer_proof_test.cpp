@@ -228,20 +228,6 @@ class NfceAnswerProofTest : public NfceIssueTest {
     EXPECT_NE(Errors().find("cancelada na SEFAZ"), std::string::npos) << Errors();
   }
 
-  // A sale finished with F2 whose document stays pending: the answer lost, the query failing.
-  int SellPending() {
-    screen.iniciar_venda();
-    Item(1, "16.2", 1);
-    const int sale = screen.venda.cupId;
-    sefaz->Services().AddScript(OnAuthorisation(Scripted::Drop));
-    Script consultDown = OnService(sefaz_standin::service::kConsult, Scripted::Fault);
-    consultDown.times = 0;
-    sefaz->Services().AddScript(consultDown);
-    FinishWithCpf("DINHEIRO", "16,20");
-    sefaz->Services().ClearScripts();
-    return sale;
-  }
-
   // The consults of `key` SEFAZ received.
   std::int64_t ConsultsOf(const std::string& key) {
     const std::vector<sefaz_standin::Request> requests = sefaz->Server().Requests();

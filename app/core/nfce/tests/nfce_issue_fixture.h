@@ -57,6 +57,20 @@ class NfceIssueTest : public DemoIssueFixture {
   }
   void FinishWithCpf(const std::string& method, const std::string& value) { FinishWithCpf({{method, {value}}}); }
 
+  // A sale finished with F2 whose document stays pending: the answer lost, the query failing.
+  int SellPending() {
+    screen.iniciar_venda();
+    Item(1, "16.2", 1);
+    const int sale = screen.venda.cupId;
+    sefaz->Services().AddScript(OnAuthorisation(Scripted::Drop));
+    Script consultDown = OnService(sefaz_standin::service::kConsult, Scripted::Fault);
+    consultDown.times = 0;
+    sefaz->Services().AddScript(consultDown);
+    FinishWithCpf("DINHEIRO", "16,20");
+    sefaz->Services().ClearScripts();
+    return sale;
+  }
+
   // Every update of a sale row that meets `condition` fails with `message`, as a statement
   // failing in the middle of a transaction.
   void FailSaleUpdatesWhen(const std::string& condition, const std::string& message) {

@@ -11,7 +11,6 @@
 #include "app/core/nfce/tests/nfce_issue_fixture.h"
 #include "app/core/start/login_screen.h"
 #include "app/core/start/shop_connections.h"
-#include "standins/sefaz/service_table.h"
 #include "testsupport/firebird_db.h"
 
 namespace {
@@ -71,16 +70,9 @@ TEST_F(PreviousReleaseShopTest, ItsDatabaseIsBroughtUpAtStartAndAnF2EndsAuthoris
 }
 
 TEST_F(PreviousReleaseShopTest, ADocumentItLeftPendingIsToldOnceBeforeTheUpdateAndSettlesAtTheFirstStartAfterIt) {
-  Item(1, "16.2", 1);
-  const int sale = screen.venda.cupId;
-  sefaz->Services().AddScript(OnAuthorisation(Scripted::Drop));
-  Script consult = OnService(sefaz_standin::service::kConsult, Scripted::Drop);
-  consult.times = 0;
-  sefaz->Services().AddScript(consult);
-  FinishWithCpf("DINHEIRO", "16,20");
+  const int sale = SellPending();
   const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
   ASSERT_EQ(Pending(), std::vector<std::string>{key}) << Errors();
-  sefaz->Services().ClearScripts();
 
   // The database as the previous release left it: the number and key on the row, no digest
   // and no column for it.
