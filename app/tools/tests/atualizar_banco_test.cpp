@@ -1,7 +1,8 @@
 // pdv-atualizar-banco on a shop folder, as a shop runs it: the databases its ALIAS.INI names,
 // made by the previous release, brought up once; an account that may not alter the tables
 // leaves the database as it was and says so, and the command with an account that may
-// (--usuario, the password in ISC_PASSWORD) applies them.
+// (--usuario, the password in ISC_PASSWORD) applies them. The demo shop that scripts/run makes
+// keeps a database an earlier release made and brings it up the same way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -89,6 +90,17 @@ TEST(PdvAtualizarBanco, ATillsAccountLeavesTheDatabaseAsItWasAndAnAccountThatMay
   ::unsetenv("ISC_PASSWORD");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(Records(owner), 3);
+}
+
+TEST(PdvAtualizarBanco, TheDemoShopKeepsTheDatabaseAnEarlierReleaseMadeAndBringsItUp) {
+  testsupport::TempDir shop;
+  db::ConnectionParams params;
+  params.database = shop.File("BD.FDB");
+  FirebirdDb::Create(params, {FirebirdDb::PreviousReleaseDemoScript()}, ShopSchema::PreviousRelease);
+  const std::string command = std::string("'") + CREATE_DEMO_SHOP + "' '" + shop.Path() + "' '" + PDV_BUILD_DIR +
+                              "' 18999 > '" + shop.File("log") + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << util::ReadTextFile(shop.File("log"));
+  EXPECT_EQ(Records(params), 3);
 }
 
 }  // namespace
