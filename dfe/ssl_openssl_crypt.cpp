@@ -181,21 +181,29 @@ bool TDFeOpenSSLCrypt::ValidarHash(std::istream& AStream, TSSLDgst Digest, const
 bool TDFeOpenSSLCrypt::ValidarAssinaturaDoCertificado(std::istream& AStream, TSSLDgst Digest, const std::string& Hash,
                                                       const std::string& DadosX509Base64) {
   const EVP_MD* md = AlgoritmoDigest(Digest);
-  const dfe::X509Ptr certificado = LerX509(DadosX509Base64);
-  return certificado && AssinaturaConfere(AStream, md, Hash, certificado.get());
+  const X509* certificado = CertificadoDaAssinatura(DadosX509Base64);
+  return certificado && AssinaturaConfere(AStream, md, Hash, certificado);
 }
 
 std::string TDFeOpenSSLCrypt::SignerFault(const std::string& DadosX509Base64, const dfe::Emitter& emitente) {
   if (!FpCertificadoLido) CarregarCertificado();
-  const dfe::X509Ptr assinante = LerX509(DadosX509Base64);
+  X509* assinante = CertificadoDaAssinatura(DadosX509Base64);
   if (!assinante) return "a assinatura não traz um certificado digital legível";
-  if (X509_cmp(assinante.get(), certificado_.certificado.get()) == 0) return {};
+  if (X509_cmp(assinante, certificado_.certificado.get()) == 0) return {};
   TDadosCertificado dados;
-  LerInfoCertificado(dados, assinante.get());
+  LerInfoCertificado(dados, assinante);
   if (const std::string outraEmpresa = dfe::CompanyFault(dados.CNPJ, emitente.cnpj); !outraEmpresa.empty())
     return outraEmpresa;
   const dfe::StorePtr autoridades = dfe::TrustedAuthorities(certificado_.cadeia.get(), FpDFeSSL.CABundle());
-  return dfe::TrustFault(assinante.get(), autoridades.get(), emitente.emission);
+  return dfe::TrustFault(assinante, autoridades.get(), emitente.emission);
+}
+
+X509* TDFeOpenSSLCrypt::CertificadoDaAssinatura(const std::string& DadosX509Base64) {
+  if (DadosX509Base64 != assinaturaX509Base64_ || !assinaturaX509_) {
+    assinaturaX509_ = LerX509(DadosX509Base64);
+    assinaturaX509Base64_ = DadosX509Base64;
+  }
+  return assinaturaX509_.get();
 }
 
 bool TDFeOpenSSLCrypt::AssinaturaConfere(std::istream& AStream, const EVP_MD* md, const std::string& Hash,

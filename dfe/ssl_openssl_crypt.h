@@ -37,8 +37,13 @@ class TDFeOpenSSLCrypt : public TDFeSSLCryptClass {
   // Whether Hash is the signature of the stream, by that digest, with the certificate's public key.
   bool AssinaturaConfere(std::istream& AStream, const EVP_MD* md, const std::string& Hash,
                          const X509* certificado) const;
+  // The certificate a document's signature carries (Base64 DER; null when the bytes hold
+  // none), decoded once for the checks of that signature: its signer, then its value.
+  X509* CertificadoDaAssinatura(const std::string& DadosX509Base64);
 
   dfe::CertificadoComChave certificado_;
   TDFeCertHandle handle_;
   std::string pfxData_;
+  std::string assinaturaX509Base64_;
+  dfe::X509Ptr assinaturaX509_;
 };

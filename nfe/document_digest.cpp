@@ -9,12 +9,15 @@
 namespace nfe {
 
 std::string DocumentDigest(std::string_view text) {
-  const std::string document = OnlyStoredDocument(text, "no documento assinado");
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
-  if (EVP_Digest(document.data(), document.size(), digest, &size, EVP_sha256(), nullptr) != 1)
+  if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1)
     throw EZOViNFeException("Falha ao calcular o resumo do documento");
   return dfe::CodificarBase64(std::string_view(reinterpret_cast<const char*>(digest), size));
+}
+
+bool DigestNamesText(const std::string& digest, std::string_view text) {
+  return DocumentDigest(text) == digest || DocumentDigest(OnlyStoredDocument(text, "no documento assinado")) == digest;
 }
 
 }  // namespace nfe

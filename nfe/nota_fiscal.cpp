@@ -2,6 +2,7 @@
 
 #include "dfe/base/xml_documento.h"
 #include "dfe/declaracao_xml.h"
+#include "dfe/layout/access_key_parts.h"
 #include "dfe/layout/layout_state_codes.h"
 #include "dfe/layout/leitor.h"
 #include "dfe/layout/time_zone.h"
@@ -231,8 +232,14 @@ bool NotaFiscal::ConferirAssinatura(std::string& erro, bool doCertificadoDoCompo
   if (elemento.empty()) return false;
   IDFeSSL& ssl = componente_.SSL();
   if (!doCertificadoDoComponente) return ssl.VerificarAssinatura(elemento, erro, kElementoAssinado, "", "", "", "");
-  return ssl.VerificarAssinaturaDoCertificado(elemento, erro, kElementoAssinado,
-                                              {NFe.Emit.CNPJCPF, MomentoDaEmissao(NFe.Ide)});
+  // The signer must be of the company the access key names, not of whatever emit/CNPJ the
+  // signed text claims: a text of another company under the shop's key is not the shop's.
+  const std::string daChave = pcn::CNPJCPFDaChave(NumID());
+  if (NFe.Emit.CNPJCPF != daChave) {
+    erro = "o emitente do documento (CNPJ " + NFe.Emit.CNPJCPF + ") não é o da chave de acesso (CNPJ " + daChave + ")";
+    return false;
+  }
+  return ssl.VerificarAssinaturaDoCertificado(elemento, erro, kElementoAssinado, {daChave, MomentoDaEmissao(NFe.Ide)});
 }
 
 bool NotaFiscal::VerificarAssinatura() {
@@ -265,6 +272,8 @@ std::string NotaFiscal::OwnSignatureFault() {
   signatureFault_ = std::string();
   return {};
 }
+
+void NotaFiscal::ConfirmarTextoAssinado() { signatureFault_ = std::string(); }
 
 bool NotaFiscal::LerXML(const std::string& AXML) {
   SetXMLOriginal(AXML);

@@ -75,9 +75,14 @@ class NotaFiscal {
   // SignatureFault of a document this checkout signed: the signature must also be the shop's
   // own, not merely one that verifies with the certificate it carries: made with the
   // certificate the component signs with (loaded first when needed), or with one that names
-  // the emitter's CNPJ base and, at the document's emission (dhEmi), chains to an authority
-  // trusted for the component's certificate (a certificate since renewed).
+  // the CNPJ base of the emitter its access key carries and, at the document's emission
+  // (dhEmi), chains to an authority trusted for the component's certificate (a certificate
+  // since renewed). A document whose emit/CNPJ is not its key's is not the shop's.
   std::string OwnSignatureFault();
+  // Takes the document's text as one this checkout signed, byte for byte (what the caller
+  // proved otherwise: the digest its sale row recorded of the journaled text): its signature
+  // covers it, as after Assinar, so SignatureFault checks nothing.
+  void ConfirmarTextoAssinado();
   // Why an NFC-e's QR code or consult address (infNFeSupl, outside the signature) is not
   // the one the component makes for this document from its CSC and the state's addresses;
   // empty when both are, and for an NF-e.

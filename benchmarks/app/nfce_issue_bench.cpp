@@ -11,11 +11,18 @@
 //
 // Each F2 after the checkout's first sale is counted: transactions committed, statements
 // prepared, files synced to the disk in the shop folder, TLS handshakes with the stand-in.
+//
+// The settling of one such sale's NFC-e whose authorisation answer was lost, as a start of
+// the checkout does it: the pending document read back and proven the sale's, SEFAZ queried
+// for its key, the protocol attached and the sale recorded authorised; with the signed text's
+// digest on the sale row (digest:1) or without it, as a row an earlier release recorded
+// (digest:0).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/core/common/error_log.h"
 #include "app/core/finish/sale_finisher.h"
@@ -31,6 +38,8 @@
 #include "benchmarks/app/latency_proxy.h"
 #include "nfe/danfce/danfce_fortes.h"
 #include "nfe/nota_fiscal.h"
+#include "standins/sefaz/scripts.h"
+#include "standins/sefaz/service_table.h"
 #include "testsupport/checkout_load/cash_payment.h"
 
 namespace {
@@ -176,5 +185,53 @@ BENCHMARK(BM_F2NfceSaleOf20ItemsToTheAuthorisedSavedSale)
     ->Args({1, 0})
     ->Args({1, 60})
     ->Unit(benchmark::kMillisecond);
+
+// F2 of the rung-up sale while SEFAZ authorises the document but its answer is lost and its
+// query fails: the sale ends with its NFC-e pending.
+bool F2LeavingTheNfcePending(Checkout& checkout, std::string& failure) {
+  const auto script = [](std::string_view service, sefaz_standin::Scripted what, int times) {
+    sefaz_standin::Script script;
+    script.service = std::string(service);
+    script.what = what;
+    script.times = times;  // 0: every request
+    return script;
+  };
+  sefaz_standin::Sefaz& services = checkout.sefaz.Services();
+  services.AddScript(script(sefaz_standin::service::kAuthorisation, sefaz_standin::Scripted::Drop, 1));
+  services.AddScript(script(sefaz_standin::service::kConsult, sefaz_standin::Scripted::Fault, 0));
+  checkout.prompter.answers = {false};  // Imprimir Cupom?
+  checkout.finisher->btnF2Click();
+  services.ClearScripts();
+  checkout.prompter.errors.clear();
+  // The sale stays on the screen while its NFC-e is unknown; the next one starts anew.
+  checkout.screen.iniciar_venda();
+  if (app::NfcePendingJournal(checkout.shop.Path()).Chaves().size() == 1) return true;
+  failure = "the NFC-e was not left pending";
+  return false;
+}
+
+void BM_SettlingOfAnNfceWhoseAnswerWasLost(benchmark::State& state) {
+  const bool digest = state.range(0) != 0;
+  Checkout checkout(0);
+  std::string failure;
+  for (auto _ : state) {
+    state.PauseTiming();
+    checkout.RingUp();
+    if (!F2LeavingTheNfcePending(checkout, failure)) {
+      state.SkipWithError(failure.c_str());
+      return;
+    }
+    if (!digest) checkout.connection.Execute("UPDATE nfce SET cup_nfce_resumo = NULL");
+    state.ResumeTiming();
+    checkout.nfce->ResolverPendentes();
+    state.PauseTiming();
+    if (!app::NfcePendingJournal(checkout.shop.Path()).Chaves().empty()) {
+      state.SkipWithError("the pending NFC-e was not settled");
+      return;
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SettlingOfAnNfceWhoseAnswerWasLost)->ArgName("digest")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

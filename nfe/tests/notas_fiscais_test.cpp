@@ -232,8 +232,9 @@ TEST_F(NotasFiscaisTest, ASignedNFCeReadBackIsTheCheckoutsOwnInEveryQRCodeForm) 
 }
 
 // A document signed before the shop's certificate was renewed is still the shop's own, as of
-// its emission: the emitter is the document's CNPJ, the moment its dhEmi at the offset written
-// with it. The checkout signs with the renewal, the CA in its PFX.
+// its emission: the emitter is the CNPJ its access key carries, the moment its dhEmi at the
+// offset written with it. The checkout signs with the renewal, the CA in its PFX. A text whose
+// emit/CNPJ is another company's, under the shop's key, is not the shop's, whoever signed it.
 TEST_F(NotasFiscaisTest, ADocumentSignedWithThePreviousCertificateIsTheShopsOwnAsOfItsEmission) {
   const testsupport::TestCertificates& shared = testsupport::TestCertificates::Shared();
   const testsupport::SignerCertificates& signers = testsupport::SignerCertificates::Shared();
@@ -244,6 +245,7 @@ TEST_F(NotasFiscaisTest, ADocumentSignedWithThePreviousCertificateIsTheShopsOwnA
     const char* offset;  // of dhEmi
     long emission;       // seconds from now
     std::string fault;
+    const char* emitCnpj = nullptr;  // written over the shop's emit/CNPJ, the key kept
   } rows[] = {
       {"the previous certificate", signers.sameCompany, "-03:00", -600, ""},
       {"the previous certificate, the emission written at UTC-10", signers.sameCompany, "-10:00", -1800, ""},
@@ -253,6 +255,9 @@ TEST_F(NotasFiscaisTest, ADocumentSignedWithThePreviousCertificateIsTheShopsOwnA
       {"another company's certificate", signers.otherCompany, "-03:00", -600,
        "a assinatura é do certificado digital de outra empresa (CNPJ 99888777000100), não do emitente "
        "11222333000181"},
+      {"another company's emit/CNPJ under the shop's key, signed by that company", signers.otherCompany, "-03:00", -600,
+       "o emitente do documento (CNPJ 99888777000100) não é o da chave de acesso (CNPJ 11222333000181)",
+       "99888777000100"},
   };
   conf.Certificados().SetDadosPFX(
       shared.eCnpj.ToPfx("senha", testsupport::PfxCipher::Modern, {&shared.ca.Certificate()}));
@@ -262,7 +267,14 @@ TEST_F(NotasFiscaisTest, ADocumentSignedWithThePreviousCertificateIsTheShopsOwnA
     notas.Clear();
     NotaFiscal& nota = NovaNFCe();
     nota.NFe.Ide.dEmi = pcn::HoraNoFuso(util::Now().AddSeconds(static_cast<double>(row.emission)), row.offset);
-    const std::string assinada = dfe_test::FacadeCom(row.signer)->Assinar(nota.GerarXML(), "NFe", "infNFe");
+    std::string texto = nota.GerarXML();
+    if (row.emitCnpj)
+      texto = util::ReplaceAll(texto, "<emit><CNPJ>11222333000181</CNPJ>",
+                               std::string("<emit><CNPJ>") + row.emitCnpj + "</CNPJ>");
+    const std::string assinada = dfe_test::FacadeCom(row.signer)->Assinar(texto, "NFe", "infNFe");
+    if (row.emitCnpj) {
+      ASSERT_NE(assinada.find(std::string("<emit><CNPJ>") + row.emitCnpj), std::string::npos);
+    }
     ASSERT_NE(assinada.find(std::string(row.offset) + "</dhEmi>"), std::string::npos);
 
     notas.Clear();

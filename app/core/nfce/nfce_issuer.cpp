@@ -325,9 +325,11 @@ NotaFiscal* ZOViNfceIssuer::CarregarPendente(const std::string& chave, const std
   notas.Clear();
   // The pending file must hold this key's document as this checkout signed it: anything
   // else is never settled in its place, since SEFAZ's protocol would be attached to another
-  // text. The sale row names the text by its digest; a row recorded before digests were
-  // kept has the file proven by its signature, made with the shop's certificate, and by the
-  // QR code the checkout makes for it.
+  // text. The sale row names the text by its digest, which proves its signature too: the
+  // checkout made it over these very bytes, so the query's answer is checked against the text
+  // without verifying the signature again. A row recorded before digests were kept has the
+  // file proven by its signature, made with the shop's certificate, and by the QR code the
+  // checkout makes for it.
   const std::string arquivo = journal_.Arquivo(chave);
   std::string falha;
   try {
@@ -337,7 +339,10 @@ NotaFiscal* ZOViNfceIssuer::CarregarPendente(const std::string& chave, const std
       falha = "O arquivo " + arquivo + " não traz a NFC-e " + chave;
     } else {
       nota->SetNomeArq(arquivo);
-      if (!resumo.empty() && nfe::DocumentDigest(texto) == resumo) return nota;
+      if (!resumo.empty() && nfe::DigestNamesText(resumo, texto)) {
+        nota->ConfirmarTextoAssinado();
+        return nota;
+      }
       if (const std::string assinatura = nota->OwnSignatureFault(); !assinatura.empty()) {
         falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não confere com a assinatura dela: " + assinatura;
       } else if (const std::string qrCode = nota->QRCodeFault(); !qrCode.empty()) {

@@ -37,7 +37,7 @@ struct SaleRecord {
 };
 
 // The NFC-e columns of sale `cupId`, in the caller's transaction. The number, key and
-// digest (nfe::DocumentDigest) of the document about to be sent (the status stays); then
+// digest (nfe::DocumentDigest) of the signed text about to be sent (the status stays); then
 // the status of SEFAZ's answer ("Autorizado", "Denegado") with the change; a number given
 // back clears number, key and digest.
 void GravarNumeroNFCe(db::Transaction& transaction, int cupId, int nota, const std::string& chave,

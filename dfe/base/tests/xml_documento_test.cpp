@@ -12,6 +12,9 @@ TEST(ContemAssinaturaXML, ProcuraSignatureSemCaixa) {
   EXPECT_TRUE(ContemAssinaturaXML("<SIGNATURE>"));
   EXPECT_FALSE(ContemAssinaturaXML("<NFe><infNFe/></NFe>"));
   EXPECT_FALSE(ContemAssinaturaXML("Signature sem tag"));
+  EXPECT_TRUE(ContemAssinaturaXML("<a>\xC3\x89<sIgNaTuRe/>"));
+  EXPECT_FALSE(ContemAssinaturaXML("<a><signatur"));
+  EXPECT_FALSE(ContemAssinaturaXML("<a></signature>"));
 }
 
 TEST(ExtrairElementoComNamespace, ElementoQueJaDeclaraONamespace) {

@@ -18,6 +18,8 @@
 #include "app/core/nfce/tests/nfce_issue_fixture.h"
 #include "dfe/tests/ssl_test_support.h"
 #include "nfe/answer_size.h"
+#include "nfe/document_digest.h"
+#include "nfe/stored_documents.h"
 #include "testsupport/fake_timing.h"
 #include "testsupport/test_certificates.h"
 #include "testsupport/xml_forms.h"
@@ -350,12 +352,12 @@ TEST_F(NfceAnswerProofTest, APendingFileSettlesOnlyItsOwnKeyInWhateverEncodingIt
 }
 
 // A pending file that is not the document as the checkout signed it (a value changed after
-// signing, its Id, DigestValue and signature kept; a file cut short; the document signed
-// again with another certificate, changed or not; its QR code or consult address, which lie
-// outside the signature, changed or removed) settles nothing, whatever SEFAZ answers for its
-// key: it is reported naming the file and the key once per start, at start-up and at F2
-// alike, SEFAZ is not asked about it, and its sale stays pending until the file holds its
-// document again.
+// signing, its Id, DigestValue and signature kept; bytes added outside it; a file cut short;
+// the document signed again with another certificate, changed or not; its QR code or consult
+// address, which lie outside the signature, changed or removed) settles nothing, whatever
+// SEFAZ answers for its key: it is reported naming the file and the key once per start, at
+// start-up and at F2 alike, SEFAZ is not asked about it, and its sale stays pending until the
+// file holds its document again.
 TEST_F(NfceAnswerProofTest, APendingFileThatIsNotTheSignedDocumentIsReportedOnceAndSettlesNothing) {
   const char* const anotherSigner =
       "não confere com a assinatura dela: a assinatura é de um certificado digital não confiável: emitido por "
@@ -394,6 +396,9 @@ TEST_F(NfceAnswerProofTest, APendingFileThatIsNotTheSignedDocumentIsReportedOnce
        "não confere com o QR Code dela: urlChave diferente do que este PDV calcula para ela"},
       {"its consult address removed", [](const std::string& document) { return WithElement(document, "urlChave", {}); },
        "não confere com o QR Code dela: sem urlChave"},
+      {"a comment added after it, the document unchanged",
+       [](const std::string& document) { return document + "<!-- acrescentado -->"; },
+       "não é o documento que este PDV gravou para ela"},
       {"its whole QR group removed",
        [](const std::string& document) { return WithElement(document, "infNFeSupl", {}); },
        "não confere com o QR Code dela: sem qrCode"},
@@ -594,9 +599,11 @@ TEST_F(NfceAnswerProofTest, EveryAnswerTextShownOrLoggedIsCutAndEveryRefusalSays
 
 // A pending NFC-e settles under the settings it was made under, whatever the checkout was
 // given since: a renewed certificate, a new CSC, a new QR code or consult address. Its sale
-// row names the text the checkout journaled; a row recorded before that has its file proven
-// under today's settings, by its signature (a renewal signs for the shop) and by the QR code
-// the checkout makes now, so a new CSC or address leaves it pending until they come back.
+// row names the text the checkout journaled, by the digest of its bytes or by the one an
+// earlier release recorded (of the document written back from libxml2's tree); a row
+// recorded before digests has its file proven under today's settings, by its signature (a
+// renewal signs for the shop) and by the QR code the checkout makes now, so a new CSC or
+// address leaves it pending until they come back.
 TEST_F(NfceAnswerProofTest, APendingFileSettlesUnderTheSettingsItWasMadeUnder) {
   const testsupport::TestCertificate& shopCertificate = testsupport::TestCertificates::Shared().eCnpj;
   SignWithATestCertificate();
@@ -627,8 +634,13 @@ TEST_F(NfceAnswerProofTest, APendingFileSettlesUnderTheSettingsItWasMadeUnder) {
     SCOPED_TRACE(row.name);
     const int recorded = SellPending();
     const int legacy = SellPending();
-    ASSERT_EQ(Pending().size(), 2u) << Errors();
+    const int earlierDigest = SellPending();
+    ASSERT_EQ(Pending().size(), 3u) << Errors();
     connection.Execute("UPDATE nfce SET cup_nfce_resumo = NULL WHERE cup_id = ?", {legacy});
+    const std::string earlierText = nfe::StoredXmlText(
+        app::NfcePendingJournal(shop.Path()).Arquivo(Row(earlierDigest)(0, "CUP_NFCE_CHAVE").AsString()));
+    connection.Execute("UPDATE nfce SET cup_nfce_resumo = ? WHERE cup_id = ?",
+                       {nfe::DocumentDigest(nfe::OnlyStoredDocument(earlierText, "")), earlierDigest});
     row.change();
 
     prompter.errors.clear();
@@ -637,8 +649,10 @@ TEST_F(NfceAnswerProofTest, APendingFileSettlesUnderTheSettingsItWasMadeUnder) {
       app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
       restarted.ResolverPendentes();
     }
-    EXPECT_EQ(Row(recorded)(0, "CUP_STATUS").AsString(), "Autorizado") << Errors();
-    EXPECT_NE(SavedXml(Row(recorded)(0, "CUP_NFCE_CHAVE").AsString()).find("<cStat>100</cStat>"), std::string::npos);
+    for (const int sale : {recorded, earlierDigest}) {
+      EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado") << Errors();
+      EXPECT_NE(SavedXml(Row(sale)(0, "CUP_NFCE_CHAVE").AsString()).find("<cStat>100</cStat>"), std::string::npos);
+    }
     if (row.legacyWhy) {
       EXPECT_EQ(Row(legacy)(0, "CUP_STATUS").AsString(), "Emitido");
       EXPECT_NE(Errors().find(row.legacyWhy), std::string::npos) << Errors();
