@@ -11,10 +11,11 @@
 //
 // Usage: pdv-load-checkout --shop DIR --login L --password P --codes C1,C2,... --items N
 //                          --seconds S --start-file PATH [--stop-file PATH] [--seed N]
-//                          [--hang-after-send K | --hang-at-danfce K]
+//                          [--hang-after-send K | --hang-at-danfce K | --hang-at-failure K]
 // Standard output: "ready <operator>" once ready to sell; "hanging <sale>" when it stops for
 // good at its K-th NFC-e, to be killed there: right after SEFAZ's answer came back (not yet
-// recorded), or at the DANFCe (recorded, the stock not yet posted); at the end "done
+// recorded), or at the DANFCe (recorded, the stock not yet posted); or at its K-th sale that
+// failed, once the failure is reported (before it opens another sale); at the end "done
 // sales=<n> failures=<n> conflicts=<n> stock_conflicts=<n> number_conflicts=<n> waits=<n>",
 // the engine's counts for the sale connection: update conflicts, those on the products'
 // stock and on the shop's NFC-e number among them, and lock waits. Every finished sale is
@@ -65,6 +66,7 @@ struct Options {
   unsigned seed = 1;
   int hangAfterSend = 0;
   int hangAtDanfce = 0;
+  int hangAtFailure = 0;
 };
 
 std::vector<std::string> SplitCommas(const std::string& text) {
@@ -91,6 +93,7 @@ Options ParseOptions(int argc, char** argv) {
       {"--seed", [&](const std::string& value) { options.seed = static_cast<unsigned>(std::stoul(value)); }},
       {"--hang-after-send", [&](const std::string& value) { options.hangAfterSend = std::stoi(value); }},
       {"--hang-at-danfce", [&](const std::string& value) { options.hangAtDanfce = std::stoi(value); }},
+      {"--hang-at-failure", [&](const std::string& value) { options.hangAtFailure = std::stoi(value); }},
   };
   for (int i = 1; i + 1 < argc; i += 2) {
     const auto setter = setters.find(argv[i]);
@@ -220,6 +223,7 @@ class Checkout {
     prompter_.inputs.clear();
     if (!failure.empty()) {
       std::cerr << options_.login << ", sale " << sale << ": " << failure << std::endl;
+      if (++failures_ == options_.hangAtFailure) Hang(sale);
       if (screen_.venda.cupId == sale) screen_.iniciar_venda();
       return false;
     }
@@ -274,6 +278,7 @@ class Checkout {
   PrintedDanfce danfce_;
   int danfces_ = 0;
   int sends_ = 0;
+  int failures_ = 0;
   pcn::TStatusZOViNFe status_ = pcn::TStatusZOViNFe::stIdle;
 };
 
@@ -293,7 +298,7 @@ int Run(const Options& options) {
   // The time is a least: however slow the machine, a checkout sells on until it is told to
   // stop, and one told where to hang reaches that point.
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.seconds);
-  const bool untilHung = options.hangAfterSend > 0 || options.hangAtDanfce > 0;
+  const bool untilHung = options.hangAfterSend > 0 || options.hangAtDanfce > 0 || options.hangAtFailure > 0;
   const auto selling = [&] {
     return untilHung || std::chrono::steady_clock::now() < end ||
            (!options.stopFile.empty() && !util::FileExists(options.stopFile));

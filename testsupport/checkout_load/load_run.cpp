@@ -31,9 +31,10 @@ std::int64_t Field(const std::string& line, const std::string& key) {
   return std::stoll(line.substr(at + tag.size()));
 }
 
-// The options that stop a checkout at its K-th NFC-e.
+// The options that stop a checkout at its K-th NFC-e or failed sale.
 const std::map<HangAt, std::string> kHangOptions = {{HangAt::AfterTheSend, "--hang-after-send"},
-                                                    {HangAt::AtTheDanfce, "--hang-at-danfce"}};
+                                                    {HangAt::AtTheDanfce, "--hang-at-danfce"},
+                                                    {HangAt::AtAFailedSale, "--hang-at-failure"}};
 
 void CopyNfceSettings(const std::string& from, const std::string& to) {
   namespace fs = std::filesystem;
@@ -63,7 +64,8 @@ std::vector<std::string> LoadRun::ShopScripts() { return {FirebirdDb::DemoScript
 
 std::string LoadRun::ShopFolder(const std::string& login) const { return folder_.File(login); }
 
-std::size_t LoadRun::Add(const std::string& login, const std::string& password, HangAt hangAt, int nfce) {
+std::size_t LoadRun::Add(const std::string& login, const std::string& password, HangAt hangAt, int nfce,
+                         const std::optional<db::ConnectionParams>& database) {
   auto checkout = std::make_unique<Checkout>();
   checkout->shop = ShopFolder(login);
   util::ForceDirectories(checkout->shop);
@@ -71,10 +73,11 @@ std::size_t LoadRun::Add(const std::string& login, const std::string& password, 
   util::IniFile alias(util::JoinPath(checkout->shop, "ALIAS.INI"));
   alias.SetOwnerOnly(true);
   alias.WriteInteger("BANCO DE DADOS", "QuantidadeBD", 1);
-  alias.WriteString("BANCO DE DADOS", "Usuario", database_.user);
-  alias.WriteString("BANCO DE DADOS", "Senha", database_.password);
+  const db::ConnectionParams& reached = database ? *database : database_;
+  alias.WriteString("BANCO DE DADOS", "Usuario", reached.user);
+  alias.WriteString("BANCO DE DADOS", "Senha", reached.password);
   alias.WriteString("BD1", "AliasName1", "Carga");
-  alias.WriteString("BD1", "ServerName1", database_.database);
+  alias.WriteString("BD1", "ServerName1", reached.database);
   const std::size_t number = checkouts_.size();
   std::vector<std::string> argv{PDV_LOAD_CHECKOUT,
                                 "--shop",

@@ -8,6 +8,7 @@
 // sells until it gets there.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,10 @@ struct LoadOptions {
   std::string nfceShop;
 };
 
-// Where a checkout stops for good, at its K-th NFC-e, to be killed there: right after SEFAZ
-// authorised it (its answer not yet recorded), or at its DANFCe (the answer recorded, the
-// stock not yet posted).
-enum class HangAt { Nowhere, AfterTheSend, AtTheDanfce };
+// Where a checkout stops for good, to be killed there: at its K-th NFC-e, right after SEFAZ
+// authorised it (its answer not yet recorded) or at its DANFCe (the answer recorded, the
+// stock not yet posted); or at its K-th sale that failed, once the failure is reported.
+enum class HangAt { Nowhere, AfterTheSend, AtTheDanfce, AtAFailedSale };
 
 // What a checkout process reported when it ended.
 struct CheckoutSummary {
@@ -73,8 +74,11 @@ class LoadRun {
       {"CAIXA1", "1234"}, {"CAIXA2", "5678"}, {"CAIXA3", "3333"}, {"CAIXA4", "4444"}};
 
   // Starts a checkout for operator `login` and waits until it is ready to sell; answers its
-  // number. A checkout added again for the same operator gets the same shop folder.
-  std::size_t Add(const std::string& login, const std::string& password, HangAt hangAt = HangAt::Nowhere, int nfce = 0);
+  // number. A checkout added again for the same operator gets the same shop folder. Its
+  // ALIAS.INI names `database` when given (the run's database through a relay, say), else
+  // the run's.
+  std::size_t Add(const std::string& login, const std::string& password, HangAt hangAt = HangAt::Nowhere, int nfce = 0,
+                  const std::optional<db::ConnectionParams>& database = std::nullopt);
   // The selling starts now for every checkout added.
   void Go();
   // Waits for the checkout to stop where it was told to; answers the sale it stopped in.

@@ -11,7 +11,11 @@
 // authorised an NFC-e whose answer it had not recorded, at the DANFCe of one it had
 // recorded (its stock not yet posted), or wherever a moment of selling took it: the others
 // keep selling, and its next start leaves every sale whole, its pending NFC-e settled by a
-// query of its key with the number it had.
+// query of its key with the number it had. In the run killed at the DANFCe, its first start
+// after the kill reaches the server through a relay that loses the link right after the
+// server committed the number of its next NFC-e: the start after that settles the document
+// whose commit answer was lost, and the audit finds every key at SEFAZ or pending. The audit
+// of the keys is shown to name a sale whose key is in neither place.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,8 +30,10 @@
 #include "app/core/tests/demo_shop_fixture.h"
 #include "testsupport/checkout_load/load_run.h"
 #include "testsupport/checkout_load/shop_audit.h"
+#include "testsupport/cutting_relay.h"
 #include "testsupport/firebird_server.h"
 #include "testsupport/temp_dir.h"
+#include "util/files.h"
 
 namespace {
 
@@ -119,6 +125,51 @@ class CheckoutLoadTest : public ::testing::Test {
   LoadRun run{database, {{"1", "2"}, kItemsPerSale, kSeconds, shop.Path()}};
 };
 
+// One checkout stopped right after SEFAZ authorised its first NFC-e: its sale holds the key,
+// SEFAZ has the document and the checkout's journal keeps it. The audit of the keys names
+// that sale only against a SEFAZ that never received the document (one serving nobody) with
+// the journal of another shop folder, which waits for another key.
+TEST_F(CheckoutLoadTest, TheKeyAuditNamesTheSaleWhoseKeyIsNeitherAtSefazNorPending) {
+  const std::size_t checkout = run.Add(kOperators[0].login, kOperators[0].password, HangAt::AfterTheSend, 1);
+  run.Go();
+  const int sale = run.WaitUntilHanging(checkout);
+  run.Kill(checkout);
+  const testsupport::ShopAudit audit = testsupport::AuditShop(connection, stockBefore);
+  ASSERT_TRUE(audit.sales.count(sale));
+  const std::string chave = audit.sales.at(sale).chave;
+  ASSERT_EQ(app::NfcePendingJournal(run.Shop(checkout)).Chaves(), std::vector<std::string>{chave});
+  ASSERT_TRUE(sefaz.Services().Document(chave));
+
+  sefaz_standin::SefazOptions options;
+  options.trustedCaPem = util::ReadFileBytes(shop.File("NFCe/Certificados/ca.pem"));
+  const sefaz_standin::Sefaz unaware(options);
+  testsupport::TempDir other;
+  app::NfcePendingJournal(other.Path()).Gravar(chave.substr(0, 43) + (chave.back() == '0' ? "1" : "0"), "<NFe/>");
+
+  const struct {
+    const char* name;
+    const sefaz_standin::Sefaz& services;
+    std::vector<std::string> shops;
+    bool named;
+  } rows[] = {
+      {"at SEFAZ and pending", sefaz.Services(), run.Shops(), false},
+      {"at SEFAZ only", sefaz.Services(), {other.Path()}, false},
+      {"pending only", unaware, run.Shops(), false},
+      {"neither at SEFAZ nor pending", unaware, {other.Path()}, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::vector<std::string> faults = testsupport::CheckKeysKept(audit, row.services, row.shops);
+    if (row.named) {
+      ASSERT_EQ(faults.size(), 1u) << Lines(faults);
+      EXPECT_EQ(faults[0].rfind("sale " + std::to_string(sale) + " ", 0), 0u) << faults[0];
+      EXPECT_NE(faults[0].find(chave), std::string::npos) << faults[0];
+    } else {
+      EXPECT_TRUE(faults.empty()) << Lines(faults);
+    }
+  }
+}
+
 TEST_F(CheckoutLoadTest, FourCheckoutsOnOneServerLoseNoStockNorNumberAndLeaveEverySaleWhole) {
   std::vector<std::size_t> checkouts;
   for (const testsupport::LoadOperator& op : kOperators) checkouts.push_back(run.Add(op.login, op.password));
@@ -137,11 +188,13 @@ TEST_F(CheckoutLoadTest, FourCheckoutsOnOneServerLoseNoStockNorNumberAndLeaveEve
 }
 
 // Where the checkout is killed: at its second NFC-e, or wherever a moment of selling has
-// taken it (often waiting for SEFAZ or inside a transaction).
+// taken it (often waiting for SEFAZ or inside a transaction); and whether its first start
+// after the kill loses the answer of the commit of an NFC-e number.
 struct KillPoint {
   const char* name;
   HangAt hangAt;
   int afterMs;
+  bool losesACommitAnswer = false;
 };
 
 void PrintTo(const KillPoint& point, std::ostream* out) { *out << point.name; }
@@ -152,6 +205,37 @@ class CheckoutKilledTest : public CheckoutLoadTest, public ::testing::WithParamI
     return connection.Execute("SELECT cup_status, cup_nota, cup_nfce_chave FROM nfce WHERE cup_id = ?", {cupId});
   }
   std::int64_t Count(const char* sql, int cupId) { return connection.Execute(sql, {cupId})(0, "N").AsInteger(); }
+
+  // Starts the checkout of operator `kOperators[killed]` again, through a relay that loses
+  // the link right after the server committed the NFC-e number of one of its new sales (the
+  // first that holds a key), before the commit's answer reaches it. The checkout, told the
+  // commit failed, keeps the signed document in its journal and stops at that sale; it is
+  // killed there. Answers the sale, which holds the number and key.
+  int StartLosingACommitAnswer(std::size_t killed) {
+    const int venId = run.VenId(killed);
+    const std::int64_t lastSale = connection.Execute("SELECT MAX(cup_id) AS n FROM nfce")(0, "N").AsInteger();
+    db::Connection watcher;  // the relay's, straight to the server
+    watcher.Open(database);
+    const std::string& host = Server().Host();
+    testsupport::CuttingRelay relay(std::stoi(host.substr(host.find('/') + 1)), [&] {
+      return !watcher
+                  .Execute("SELECT cup_id FROM nfce WHERE ven_id = ? AND cup_id > ? AND cup_nfce_chave IS NOT NULL",
+                           {venId, lastSale})
+                  .Empty();
+    });
+    db::ConnectionParams throughRelay = database;
+    throughRelay.database = host.substr(0, host.find('/') + 1) + std::to_string(relay.Port()) +
+                            database.database.substr(database.database.find(':'));
+    const std::size_t checkout =
+        run.Add(kOperators[killed].login, kOperators[killed].password, HangAt::AtAFailedSale, 1, throughRelay);
+    const int sale = run.WaitUntilHanging(checkout);
+    run.Kill(checkout);
+    EXPECT_TRUE(relay.Cut());
+    const std::string chave = SaleRow(sale)(0, "CUP_NFCE_CHAVE").AsString();
+    EXPECT_EQ(chave.size(), 44u) << "the commit of sale " << sale << "'s number went through";
+    EXPECT_EQ(app::NfcePendingJournal(run.Shop(checkout)).Chaves(), std::vector<std::string>{chave});
+    return sale;
+  }
 
   // The sale the checkout stopped in, paid with its receivables and its stock not posted,
   // with the NFC-e SEFAZ authorised: its answer recorded at the DANFCe; not yet after the
@@ -217,11 +301,15 @@ TEST_P(CheckoutKilledTest, TheOthersKeepSellingAndItsNextStartLeavesEverySaleWho
     EXPECT_GT(run.Sales(others[i]).size(), soldAtKill[i]) << "no sale after the kill";
   }
 
+  std::optional<int> lostCommit;
+  if (point.losesACommitAnswer) lostCommit = StartLosingACommitAnswer(kKilled);
+
   const std::size_t restarted = run.Add(kOperators[kKilled].login, kOperators[kKilled].password);
   summaries.push_back(run.Finish(restarted));
   EXPECT_EQ(summaries.back().failures, 0);
   others.push_back(restarted);
-  const testsupport::ShopAudit audit = ExpectEverySaleWhole(others, 1, point.hangAt == HangAt::Nowhere ? 1 : 0);
+  const testsupport::ShopAudit audit =
+      ExpectEverySaleWhole(others, 1, (point.hangAt == HangAt::Nowhere ? 1 : 0) + (point.losesACommitAnswer ? 1 : 0));
   for (const auto& [cupId, sale] : audit.sales) {
     if (sale.status == "Emitido") {
       EXPECT_EQ(sale.venId, run.VenId(restarted)) << "sale " << cupId << " paid without NFC-e";
@@ -234,12 +322,20 @@ TEST_P(CheckoutKilledTest, TheOthersKeepSellingAndItsNextStartLeavesEverySaleWho
     EXPECT_EQ(sale.numero, (*stoppedRow)(0, "CUP_NOTA").AsInteger()) << "the number it had";
     EXPECT_EQ(sale.chave, (*stoppedRow)(0, "CUP_NFCE_CHAVE").AsString());
   }
+  if (lostCommit) {
+    // SEFAZ never received its document: the number went back, and the sale stays paid
+    // without an NFC-e, whole.
+    ASSERT_TRUE(audit.sales.count(*lostCommit));
+    EXPECT_EQ(audit.sales.at(*lostCommit).status, "Emitido");
+    EXPECT_TRUE(audit.sales.at(*lostCommit).chave.empty());
+  }
   Report(std::string("4 checkouts, one killed ") + point.name + " and restarted", summaries);
 }
 
 INSTANTIATE_TEST_SUITE_P(KillPoints, CheckoutKilledTest,
                          ::testing::Values(KillPoint{"after_sefaz_answered_its_second_nfce", HangAt::AfterTheSend, 0},
-                                           KillPoint{"at_its_second_danfce", HangAt::AtTheDanfce, 0},
+                                           KillPoint{"at_its_second_danfce_then_a_commit_answer_lost",
+                                                     HangAt::AtTheDanfce, 0, true},
                                            KillPoint{"after_half_a_second", HangAt::Nowhere, 500}),
                          [](const auto& info) { return std::string(info.param.name); });
 
