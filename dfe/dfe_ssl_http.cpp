@@ -1,5 +1,6 @@
 #include "dfe/dfe_ssl_http.h"
 
+#include "dfe/answer_failure.h"
 #include "dfe/base/dfe_exception.h"
 #include "util/strings.h"
 
@@ -68,9 +69,11 @@ std::string TDFeSSLHttpClass::Enviar(const std::string& ConteudoXML, const std::
     }
     return resposta;
   } catch (const std::exception&) {
-    // The operator's message and the error log show only the start of the answer.
-    throw EZOViDFeException("Erro Interno: " + std::to_string(InternalErrorCode) +
-                            "\r\nErro HTTP: " + std::to_string(HTTPResultCode) + "\r\nURL: " + AURL + "\r\n" +
-                            LastErrorDesc() + "\r\n" + util::AnswerExcerpt(DataResp));
+    // The operator's message and the error log show only the start of the answer; the
+    // status and the answer itself go with the failure.
+    throw dfe::EAnswerFailure("Erro Interno: " + std::to_string(InternalErrorCode) +
+                                  "\r\nErro HTTP: " + std::to_string(HTTPResultCode) + "\r\nURL: " + AURL + "\r\n" +
+                                  LastErrorDesc() + "\r\n" + util::AnswerExcerpt(DataResp),
+                              {HTTPResultCode, InternalErrorCode, DataResp});
   }
 }

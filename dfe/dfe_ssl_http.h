@@ -38,7 +38,7 @@ class TDFeSSLHttpClass {
   virtual std::unique_ptr<TDFeSSLHttpClass> NovaInstancia() const;
 
   // POST of ConteudoXML (GET when empty); returns the answer. Failures are
-  // EZOViDFeException with the composed "Erro Interno" text.
+  // dfe::EAnswerFailure with the composed "Erro Interno" text, the status and the answer.
   std::string Enviar(const std::string& ConteudoXML, const std::string& AURL, const std::string& ASoapAction,
                      const std::string& AMimeType, const std::string& AAuthorizationHeader, bool AValidateReturnCode);
   // Stores method and address and runs Execute.

@@ -1,5 +1,6 @@
 #include "dfe/dfe_webservice.h"
 
+#include "dfe/answer_failure.h"
 #include "dfe/base/dfe_exception.h"
 #include "dfe/base/xml_documento.h"
 #include "dfe/dfe_ssl_http.h"
@@ -203,7 +204,7 @@ void TDFeWebService::ChecarRetornoVazio() {
   if (!retWS_.empty()) return;
   std::string mensagem = "Erro ao obter resposta do webservice.";
   if (!retornoWS_.empty()) mensagem += "\r\n" + retornoWS_;
-  throw EZOViDFeException(mensagem);
+  throw dfe::EAnswerFailure(mensagem, {owner_.SSL().HTTPResultCode(), 0, retornoWS_, true});
 }
 
 std::string TDFeWebService::ObterUrlWsdl() { return owner_.GetNameSpaceURI() + "/wsdl/"; }

@@ -209,17 +209,26 @@ const xmlNode* OneElement(const xmlNode* holder, const std::vector<const xmlNode
   return elements.front();
 }
 
+bool IsSoapEnvelope(const xmlNode* root) {
+  const std::string_view soap = NamespaceOf(root);
+  return LocalName(root) == "Envelope" && (soap == kSoap12 || soap == kSoap11);
+}
+
+// The Body elements of the SOAP envelope `root`.
+std::vector<const xmlNode*> Bodies(const xmlNode* root) {
+  const std::string_view soap = NamespaceOf(root);
+  return Children(root,
+                  [soap](const xmlNode* child) { return LocalName(child) == "Body" && NamespaceOf(child) == soap; });
+}
+
 }  // namespace
 
 std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::string>& results,
                            const AnswerNamespace& answerNamespace) {
   const DocumentoXml document = ParseWellFormedXml(envelope, kWhat);
   const xmlNode* root = xmlDocGetRootElement(document.get());
-  const std::string_view soap = NamespaceOf(root);
-  if (LocalName(root) != "Envelope" || (soap != kSoap12 && soap != kSoap11))
-    Refuse(" não é um envelope SOAP: <" + util::AnswerExcerpt(QualifiedName(root)) + ">");
-  const std::vector<const xmlNode*> bodies =
-      Children(root, [soap](const xmlNode* child) { return LocalName(child) == "Body" && NamespaceOf(child) == soap; });
+  if (!IsSoapEnvelope(root)) Refuse(" não é um envelope SOAP: <" + util::AnswerExcerpt(QualifiedName(root)) + ">");
+  const std::vector<const xmlNode*> bodies = Bodies(root);
   if (bodies.size() != 1)
     Refuse(bodies.empty() ? " sem o Body do envelope SOAP" : " com mais de um Body no envelope SOAP");
   const std::function<bool(const xmlNode*)> isResult = [&results](const xmlNode* child) {
@@ -238,6 +247,20 @@ std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::str
   const xmlNode* result = OneElement(content, inside, isResult);
   if (result == nullptr) return {};
   return AnswerInResult(result, answerNamespace);
+}
+
+std::optional<std::string> SoapFaultReason(std::string_view envelope) {
+  try {
+    const DocumentoXml document = ParseWellFormedXml(util::XmlTextInUtf8(envelope), kWhat);
+    const xmlNode* root = xmlDocGetRootElement(document.get());
+    const std::vector<const xmlNode*> bodies = IsSoapEnvelope(root) ? Bodies(root) : std::vector<const xmlNode*>();
+    if (bodies.size() != 1) return std::nullopt;
+    const std::vector<const xmlNode*> faults = Children(bodies.front(), IsSoapFault);
+    if (!faults.empty()) return util::Trim(FaultReason(faults.front()));
+  } catch (const std::exception&) {
+    // Not text in the encoding it declares, or not well-formed: no Fault to read.
+  }
+  return std::nullopt;
 }
 
 std::string DocumentAnswer(std::string_view text, const AnswerNamespace& answerNamespace) {

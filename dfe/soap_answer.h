@@ -12,6 +12,7 @@
 // layout's writers escape them, a carriage return in a text as "&#13;".
 #include <libxml/tree.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,12 @@ struct AnswerNamespace {
 // "... com prefixo de namespace não permitido: p:x" for a prefixed one).
 std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::string>& results,
                            const AnswerNamespace& answerNamespace);
+
+// The reason the SOAP Fault in the Body of the SOAP envelope `envelope` (an answer's bytes, in
+// the encoding they declare) gives: its faultstring or Reason Text, trimmed, "" for a Fault
+// without one; a server answering an HTTP error status may say why so. Nothing when the bytes
+// are no well-formed SOAP envelope whose one Body holds a Fault.
+std::optional<std::string> SoapFaultReason(std::string_view envelope);
 
 // The root element of the XML document `text` as EnvelopeAnswer gives an answer. `text` is
 // read in UTF-8 whatever encoding its declaration names: it is text already, never decoded

@@ -1,5 +1,6 @@
 #include "dfe/zovidfe.h"
 
+#include "dfe/answer_failure.h"
 #include "dfe/base/dfe_exception.h"
 #include "dfe/declaracao_xml.h"
 #include "dfe/zovimail.h"
@@ -54,7 +55,11 @@ void TZOViDFe::GerarException(const std::string& Msg, const std::exception* E) {
   if (E != nullptr) texto += std::string("\r\n") + E->what();
   bool tratado = false;
   FazerLog("ERRO: " + texto, tratado);
-  if (!tratado) throw EZOViDFeException(texto);
+  if (tratado) return;
+  // A failure that kept what the transport had keeps it under the text added here.
+  if (const auto* falha = dynamic_cast<const dfe::EAnswerFailure*>(E))
+    throw dfe::EAnswerFailure(texto, falha->Answer());
+  throw EZOViDFeException(texto);
 }
 
 bool TZOViDFe::Gravar(const std::string& NomeArquivo, const std::string& ConteudoXML, const std::string& aPath,

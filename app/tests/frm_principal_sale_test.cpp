@@ -13,6 +13,7 @@
 #include "app/checkout.h"
 #include "app/core/tests/open_register.h"
 #include "app/core/tests/recording_prompter.h"
+#include "app/core/tests/stock_server_process.h"
 #include "app/tests/supervisor_release.h"
 #include "app/tests/till_screen.h"
 #include "app/ui/cash/frm_motivo_op_caixa.h"
@@ -26,6 +27,7 @@
 #include "testsupport/fake_timing.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/temp_dir.h"
+#include "util/files.h"
 
 namespace {
 
@@ -451,6 +453,69 @@ TEST_F(FrmPrincipalSaleTest, AfterEscInTheOpeningBoxTheNextCodeTypedNamesTheNext
   EXPECT_EQ(form.edtTotal->text(), "R$ 0,00");
   EXPECT_EQ(connection.Execute("SELECT mcx_id FROM mov_caixa WHERE ven_id = 2").RowCount(), 0u);
   EXPECT_TRUE(prompter.errors.empty());
+}
+
+// The stock query on, with a sale beyond the stock refused: half a unit of coffee in stock.
+// The coffee is refused on either road, its code alone (a quantity of 1) or a quantity typed
+// after it (the price field the Enter moves to takes no typing): it stays in the fields with
+// the cursor in its quantity and the panel telling its stock. What the cashier types next
+// where the cursor is is taken: half a unit rings. The next code typed rings its product and
+// the panel no longer tells the coffee's stock, nor once another product is put in the fields
+// after a refusal.
+TEST_F(FrmPrincipalSaleTest, AStockRefusalOnEitherRoadLeavesTheCursorInTheQuantity) {
+  util::WriteFileAtomic(shop.File("estoque.ini"), "[Estoque]\n54=0.5\n2=25\n");
+  StockServerProcess server(shop.File("estoque.ini"));
+  connection.Execute("UPDATE configuracao_2 SET nfce_aviso_estoque = 'F', nfce_bloq_semestoque = 'T'");
+  checkout.Principal().venda.servidorEstoque = {true, "127.0.0.1", server.port};
+  form.cbxConsultaEstoque->setChecked(true);
+  struct Road {
+    const char* name;
+    std::function<void()> ringTheCoffee;
+  };
+  const Road roads[] = {
+      {"its code alone", [this] { Type(form.edtCod_Produto, "54"); }},
+      {"its quantity typed after its description",
+       [this] {
+         form.edtProduto->setFocus();
+         Type(form.edtProduto, "EXTRAFORTE SOLAR 250G");
+         Type(form.edtQtd_Produto, "2");
+       }},
+  };
+  int rows = 0;
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    prompter.errors.clear();
+    road.ringTheCoffee();
+    EXPECT_EQ(prompter.errors, std::vector<std::string>{"PRODUTO SEM ESTOQUE! DISPONIVEL APENAS [0,5]"});
+    EXPECT_EQ(form.ItemModel().rowCount(), rows);
+    EXPECT_EQ(form.edtCod_Produto->text(), "54");
+    EXPECT_EQ(form.focusWidget(), form.edtQtd_Produto);
+    EXPECT_TRUE(form.pnlMsgUsuario->isVisible());
+    EXPECT_EQ(form.lblmsgUsuario->text(), "54 PRODUTO SEM ESTOQUE! DISPONIVEL APENAS [0,50]");
+
+    Type(QApplication::focusWidget(), "0,5");
+    ASSERT_EQ(form.ItemModel().rowCount(), ++rows);
+    EXPECT_EQ(form.ItemModel().index(rows - 1, 1).data().toString(), "CAFÉ EXTRAFORTE SOLAR 250G");
+    EXPECT_EQ(form.ItemModel().index(rows - 1, 2).data().toString(), "0,500");
+    Type(QApplication::focusWidget(), "2");
+    ASSERT_EQ(form.ItemModel().rowCount(), ++rows);
+    EXPECT_EQ(form.ItemModel().index(rows - 1, 1).data().toString(), "ARROZ BRANCO TIPO 1 SOLAR 1KG");
+    EXPECT_FALSE(form.pnlMsgUsuario->isVisible());
+    EXPECT_EQ(form.focusWidget(), form.edtCod_Produto);
+    EXPECT_EQ(prompter.errors.size(), 1u);
+  }
+  EXPECT_EQ(ItemsInDatabase(), 4);
+
+  // Refused once more, then another product put in the fields by its description: the panel
+  // no longer tells the coffee's stock.
+  Type(form.edtCod_Produto, "54");
+  ASSERT_TRUE(form.pnlMsgUsuario->isVisible());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  ASSERT_EQ(form.focusWidget(), form.edtProduto);
+  Type(form.edtProduto, "ARROZ BRANCO TIPO 1 SOLAR 1KG");
+  EXPECT_EQ(form.edtCod_Produto->text(), "2");
+  EXPECT_EQ(form.focusWidget(), form.edtQtd_Produto);
+  EXPECT_FALSE(form.pnlMsgUsuario->isVisible());
 }
 
 TEST_F(FrmPrincipalSaleTest, F6AsksTheSupervisorAndPrintsTwoSlips) {

@@ -25,7 +25,7 @@ void ErrorLog::registrar_erro(std::string_view tela, std::string_view erroUsuari
   // The line goes first: a checkout stopped while the dialog is up keeps it.
   std::exception_ptr falhaNoArquivo;
   try {
-    util::AppendToFile(fileName_, LinhaLogErro(util::Now(), tela, erroUsuario, erroSistema) + "\r\n");
+    anotar(tela, erroUsuario, erroSistema);
   } catch (const std::exception&) {
     falhaNoArquivo = std::current_exception();
   }
@@ -34,4 +34,8 @@ void ErrorLog::registrar_erro(std::string_view tela, std::string_view erroUsuari
   dialog.append(erroSistema);
   prompter_.ShowError(dialog);
   if (falhaNoArquivo) std::rethrow_exception(falhaNoArquivo);
+}
+
+void ErrorLog::anotar(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema) {
+  util::AppendToFile(fileName_, LinhaLogErro(util::Now(), tela, erroUsuario, erroSistema) + "\r\n");
 }

@@ -22,6 +22,9 @@ class ErrorLog {
   // the file while the dialog is up. A failure to write the file is thrown to the caller
   // after the dialog was closed.
   void registrar_erro(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema);
+  // Appends the line only, without a dialog: the detail of a failure the operator is told of
+  // in other words. A failure to write the file is thrown.
+  void anotar(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema);
 
   const std::string& FileName() const { return fileName_; }
   // Where the dialogs go: the forms' boundary shows there what even the report could not

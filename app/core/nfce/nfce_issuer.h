@@ -85,6 +85,8 @@ class ZOViNfceIssuer : public NfceIssuer {
   TZOViNFe& ZOViNFe1() { return *componente_; }
   TZOViNFeDANFCEClass& ZOViNFeDANFCeFortes1() { return danfce_; }
   int vSerieNF() const { return serie_; }
+  // The checkout's error log, which the issuer reports to.
+  ErrorLog& Log() { return errorLog_; }
 
   // Prints the DANFCe of an authorised document through the linked report; a test or a
   // tool may write it as a PDF instead.

@@ -145,15 +145,17 @@ void SaleScreen::ShowScaleNotice(const std::string& aviso) {
   pnlMsgUsuarioVisivel = true;
 }
 
-void SaleScreen::ClearScaleNotice() {
-  if (pnlMsgUsuarioVisivel && !avisoBalanca_.empty() && lblmsgUsuario == avisoBalanca_) {
+void SaleScreen::ClearScaleNotice() { TirarAviso(avisoBalanca_); }
+
+void SaleScreen::TirarAviso(std::string& aviso) {
+  if (pnlMsgUsuarioVisivel && !aviso.empty() && lblmsgUsuario == aviso) {
     if (ModoDevolucao()) {
       lblmsgUsuario = kModoDevolucao;
     } else {
       pnlMsgUsuarioVisivel = false;
     }
   }
-  avisoBalanca_.clear();
+  aviso.clear();
 }
 
 bool SaleScreen::verificar_ItemDevolucao() {
@@ -167,6 +169,8 @@ bool SaleScreen::verificar_ItemDevolucao() {
 }
 
 void SaleScreen::preencher_produto(const ProductRow& product) {
+  // The panel speaks of the product in the fields: the stock warning of the one before goes.
+  TirarAviso(avisoEstoque_);
   try {
     escolhido_ = product;
     entrada.codigo = product.codInterno;
@@ -206,9 +210,13 @@ bool SaleScreen::verificar_estoque() {
       {entrada.codigo, entrada.quantidade, entrada.valor},
       {servidorEstoque.consultaEstoque, settings.avisoEstoque, settings.bloqueiaSemEstoque},
       [this] { return Consultar_EstoqueServer(escolhido_ ? std::to_string(escolhido_->proId) : std::string()); });
+  // A stock warning of an earlier check (this product's at another quantity) gives way to
+  // this check's.
+  TirarAviso(avisoEstoque_);
   if (!verdict.panelText.empty()) {
     lblmsgUsuario = verdict.panelText;
     pnlMsgUsuarioVisivel = true;
+    avisoEstoque_ = verdict.panelText;
   }
   if (!verdict.errorText.empty()) prompter_.ShowError(verdict.errorText);
   if (!verdict.warningText.empty()) prompter_.ShowWarning(verdict.warningText);
@@ -218,7 +226,12 @@ bool SaleScreen::verificar_estoque() {
 void SaleScreen::incluir_item() {
   try {
     if (!venda.IsOpen()) throw std::runtime_error("Nenhuma venda aberta");
-    if (!verificar_estoque()) return;
+    // A refused item stays in its fields with the cursor in its quantity, whichever road rang
+    // it: the price field, entered after a typed quantity, takes no typing.
+    if (!verificar_estoque()) {
+      foco_ = EntryField::Quantidade;
+      return;
+    }
     // A register that is not open refuses the item whatever its quantity: the product stays
     // in its fields and the cursor goes where the next code is typed, so that code is never
     // read as this product's quantity.

@@ -145,6 +145,9 @@ class SaleScreen {
   // The code field still names the product chosen for the fields.
   bool ProdutoNosCampos() const;
   void NaoLocalizado(EntryField focus);
+  // Takes the notice `aviso` off the message panel when the panel still shows it (the return
+  // mode's banner back when the notice began with it, else the panel hidden), and forgets it.
+  void TirarAviso(std::string& aviso);
 
   db::Connection& vendas_;
   ErrorLog& errorLog_;
@@ -155,4 +158,5 @@ class SaleScreen {
   EntryField foco_ = EntryField::None;
   bool fechar_ = false;
   std::string avisoBalanca_;  // the scale notice as the message panel shows it; empty when none
+  std::string avisoEstoque_;  // the stock warning as the message panel shows it; empty when none
 };

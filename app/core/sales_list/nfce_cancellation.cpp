@@ -1,16 +1,21 @@
 #include "app/core/sales_list/nfce_cancellation.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/core/sales_list/authorised_xml.h"
+#include "dfe/answer_failure.h"
+#include "dfe/http_error_text.h"
+#include "dfe/soap_answer.h"
 #include "nfe/answer_reason.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_envio_evento.h"
 #include "nfe/nfe_web_services.h"
 #include "nfe/sefaz_status.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
 
 namespace app {
@@ -31,22 +36,42 @@ std::string Trecho(const std::string& texto) {
 // `ambiente`: cancelled or not, and, when its answer was refused or never came, why.
 struct ConsultaDoCancelamento {
   bool cancelada = false;
-  std::string falha;  // empty when SEFAZ's answer was read
+  std::string falha;     // why, in one line; empty when SEFAZ's answer was read
+  std::string registro;  // the failure's whole text, the transport's answer with it, for the error log
 };
+
+// Why the answer to a request did not come, in one line, from what the transport had: its own
+// failure, an answer with nothing in it, or the HTTP status with the reason of the SOAP Fault
+// the answer holds (never the answer itself, which may be a web page).
+std::string CausaSemResposta(const dfe::TransportAnswer& resposta) {
+  if (resposta.empty) return "a SEFAZ respondeu sem conteúdo (resposta vazia)";
+  if (resposta.internalErrorCode != 0 || resposta.httpStatus == 0) {
+    const std::string erro = dfe::HttpErrorText(resposta.internalErrorCode);
+    return "falha na comunicação com a SEFAZ" + (erro.empty() ? erro : " - " + erro);
+  }
+  const std::string status = "a SEFAZ respondeu HTTP " + std::to_string(resposta.httpStatus);
+  const std::optional<std::string> falhaSoap = dfe::SoapFaultReason(resposta.body);
+  if (!falhaSoap) return status;
+  if (falhaSoap->empty()) return status + " com falha SOAP (Fault), sem motivo";
+  return status + " com falha SOAP (Fault): " + util::ReplaceLineBreaks(*falhaSoap, " ");
+}
 
 ConsultaDoCancelamento ConsultarCancelamento(TZOViNFe& componente, const std::string& chave,
                                              pcn::TpcnTipoAmbiente ambiente) {
   const TNFeConsulta& consulta = componente.WebServices().Consulta();
   try {
     if (!componente.Consultar(chave)) return {};
+  } catch (const dfe::EAnswerFailure& e) {
+    return {false, CausaSemResposta(e.Answer()), e.what()};
   } catch (const std::exception& e) {
-    return {false, util::Trim(e.what())};
+    return {false, util::ReplaceLineBreaks(util::Trim(e.what()), " "), e.what()};
   }
   if (consulta.TpAmb() != ambiente) {
-    return {false, "a resposta da consulta é do ambiente " + pcn::TipoAmbienteParaTexto(consulta.TpAmb()) +
-                       ", não do ambiente " + pcn::TipoAmbienteParaTexto(ambiente) + " da NFC-e"};
+    const std::string falha = "a resposta da consulta é do ambiente " + pcn::TipoAmbienteParaTexto(consulta.TpAmb()) +
+                              ", não do ambiente " + pcn::TipoAmbienteParaTexto(ambiente) + " da NFC-e";
+    return {false, falha, falha};
   }
-  return {nfe::Cancelled(consulta.cStat()), {}};
+  return {nfe::Cancelled(consulta.cStat()), {}, {}};
 }
 
 // What SEFAZ's answer to the cancellation `enviado` of the NFC-e of `chave` (in environment
@@ -129,6 +154,7 @@ NfceCancellation CancelarNFCe(ZOViNfceIssuer& nfce, const std::string& chave, in
     resultado.answer = CancellationAnswer::AlreadyCancelled;
   } else if (resultado.answer == CancellationAnswer::Refused && !consulta.falha.empty()) {
     resultado.motivo += "; a resposta da consulta da NFC-e na SEFAZ não foi aceita: " + Trecho(consulta.falha);
+    nfce.Log().anotar("PDV", resultado.motivo, consulta.registro);
   }
   return resultado;
 }

@@ -9,18 +9,10 @@
 
 #include "app/core/sale/product_search.h"
 #include "app/core/tests/sale_screen_fixture.h"
-#include "testsupport/child_process.h"
+#include "app/core/tests/stock_server_process.h"
 #include "util/files.h"
 
 namespace {
-
-struct StockServer {
-  testsupport::ChildProcess process;
-  int port;
-  explicit StockServer(const std::string& stockFile)
-      : process({STOCK_SERVER_PATH, "--porta", "0", "--estoque", stockFile}),
-        port(std::stoi(process.ReadLine().substr(6))) {}
-};
 
 // A loopback listener that only counts the connections made to it.
 class SilentListener {
@@ -77,7 +69,7 @@ class StockQueryTest : public SaleScreenFixture {
 };
 
 TEST_F(StockQueryTest, TheServersAnswerDecidesWithTheSettings) {
-  StockServer server(shop.File("estoque.ini"));
+  StockServerProcess server(shop.File("estoque.ini"));
   screen.servidorEstoque = {true, "127.0.0.1", server.port};
   EXPECT_EQ(screen.Consultar_EstoqueServer("1"), util::Currency::Parse("2.9999"));
 
@@ -104,7 +96,7 @@ TEST_F(StockQueryTest, TheServersAnswerDecidesWithTheSettings) {
 
 TEST_F(StockQueryTest, AStoppedServerAnswersZeroAndIsReported) {
   const int port = [this] {
-    StockServer gone(shop.File("estoque.ini"));
+    StockServerProcess gone(shop.File("estoque.ini"));
     return gone.port;
   }();
   screen.servidorEstoque = {true, "127.0.0.1", port};

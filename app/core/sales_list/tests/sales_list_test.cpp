@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/core/tests/demo_issue_fixture.h"
 #include "dfe/tests/ssl_test_support.h"
 #include "nfe/answer_size.h"
+#include "standins/sefaz/replies.h"
 #include "standins/sefaz/sefaz_time.h"
 #include "standins/sefaz/service_table.h"
 #include "testsupport/fake_timing.h"
@@ -33,6 +35,16 @@ using sefaz_standin::Scripted;
 
 constexpr const char* kQuestion = "Deseja Cancelar a Venda Selecionada?";
 constexpr const char* kSuccess = "NFCe Cancelado com Sucesso";
+
+// SEFAZ's refusal of the cancellation event, and the edits of its answer's entry that give it.
+constexpr const char* kRefused = "Rejeicao: Protocolo de Autorizacao de Uso difere do cadastrado";
+std::vector<sefaz_standin::AnswerEdit> RefusedWith222() {
+  return {{"retEvento/infEvento/cStat", "222"}, {"retEvento/infEvento/xMotivo", kRefused}};
+}
+// The event refused, then the query's answer refused too: the operator is told both.
+std::string RefusedAndQueryRefused(const std::string& why) {
+  return kRefused + std::string("; a resposta da consulta da NFC-e na SEFAZ não foi aceita: ") + why;
+}
 
 class ShownLists : public app::SalesListDialog {
  public:
@@ -257,13 +269,9 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
   const std::string entry = "retEvento/infEvento/";
   const std::string unreadable = "Resposta da SEFAZ ao lote de eventos ilegível";
   const std::string notThisEvent = "a resposta da SEFAZ não traz o cancelamento da NFC-e ";
-  const std::string refused = "Rejeicao: Protocolo de Autorizacao de Uso difere do cadastrado";
-  const std::vector<sefaz_standin::AnswerEdit> refusedWith222 = {{entry + "cStat", "222"},
-                                                                 {entry + "xMotivo", refused}};
-  // The event refused, then the query's answer refused too: the operator is told both.
-  const auto refusedAndQueryRefused = [&](const std::string& why) {
-    return refused + "; a resposta da consulta da NFC-e na SEFAZ não foi aceita: " + why;
-  };
+  const std::string refused = kRefused;
+  const std::vector<sefaz_standin::AnswerEdit> refusedWith222 = RefusedWith222();
+  const auto refusedAndQueryRefused = RefusedAndQueryRefused;
   // The query answering that the NF-e is authorised, not cancelled.
   const std::vector<sefaz_standin::AnswerEdit> authorised = {
       {"cStat", "100"}, {"xMotivo", "Autorizado o uso da NF-e"}, {"procEventoNFe", std::nullopt}};
@@ -433,6 +441,67 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
 
     sefaz->Services().ClearScripts();
     CancelAgain(sale, "Cancelado receber=0 itens=Pendente, estoque=240,100,48, entradas=1");
+  }
+}
+
+// The event refused, then the query of the key answered with nothing to read: the operator is
+// told the refusal and, in one line, why the query gave nothing (the HTTP status, with the
+// reason of the SOAP Fault the answer holds, or an answer with nothing in it), never the
+// transport's text, the service's address or a web page; the raw answer goes to the error log.
+TEST_F(SalesListTest, AQueryWithoutAnAnswerAfterARefusedEventIsNamedInOneLine) {
+  using sefaz_standin::Reply;
+  struct Case {
+    const char* name;
+    // The query's answer, from its service's route.
+    std::function<Reply(const sefaz_standin::ServiceRoute&)> reply;
+    std::string why;     // the query's failure as the operator reads it
+    std::string logged;  // in the error log
+  };
+  const Case cases[] = {
+      {"HTTP 500 with a web page",
+       [](const sefaz_standin::ServiceRoute&) {
+         Reply page;
+         page.status = 500;
+         page.headers = {{"Content-Type", "text/html"}};
+         page.body = "<html>erro</html>";
+         return page;
+       },
+       "a SEFAZ respondeu HTTP 500", "<html>erro</html>"},
+      {"HTTP 503 without content", [](const sefaz_standin::ServiceRoute&) { return sefaz_standin::EmptyBody(503); },
+       "a SEFAZ respondeu HTTP 503", "Erro HTTP: 503"},
+      {"HTTP 500 with a SOAP Fault of two lines",
+       [](const sefaz_standin::ServiceRoute&) { return sefaz_standin::Fault("Servico\nindisponivel"); },
+       "a SEFAZ respondeu HTTP 500 com falha SOAP (Fault): Servico indisponivel", "<soap:Fault>"},
+      {"an empty result",
+       [](const sefaz_standin::ServiceRoute& route) {
+         return sefaz_standin::Envelope("<nfeResultMsg xmlns=\"" + route.wsdl + "\"/>");
+       },
+       "a SEFAZ respondeu sem conteúdo (resposta vazia)", "<nfeResultMsg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int sale = Sell({{1, "16.2", 1}});
+    const std::string before = State(sale);
+    sefaz_standin::Script forge = demo_test::OnService(sefaz_standin::service::kEvents, Scripted::Forge);
+    forge.edits = RefusedWith222();
+    sefaz->Services().AddScript(forge);
+    for (const auto& [path, route] : sefaz_standin::ServedPaths()) {
+      if (route.service != sefaz_standin::service::kConsult) continue;
+      sefaz->Server().Handle(path, [&c, &route](const sefaz_standin::Request&) { return c.reply(route); });
+    }
+    prompter.errors.clear();
+    Cancel(sale);
+    sefaz->Services().Mount(sefaz->Server());
+
+    ASSERT_EQ(prompter.errors.size(), 1u) << Errors();
+    EXPECT_EQ(prompter.errors[0], RefusedAndQueryRefused(c.why));
+    EXPECT_TRUE(prompter.infos.empty());
+    EXPECT_EQ(State(sale), before);
+    const std::string logFile = shop.File("VornLogError.log");
+    const std::string log = util::FileExists(logFile) ? util::ReadTextFile(logFile) : std::string();
+    const std::size_t at = log.rfind("Erro Usuario [" + prompter.errors[0] + "] - Erro Sistema [");
+    const std::string line = at == std::string::npos ? std::string() : log.substr(at);
+    EXPECT_NE(line.find(c.logged), std::string::npos) << log;
   }
 }
 
