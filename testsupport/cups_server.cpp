@@ -36,7 +36,8 @@ PreserveJobHistory Yes
 
 // An 80 mm roll printer that takes PDF: its own paper sizes, one of them 80 x 297 mm, any
 // length up to 200 inches (14,400 points) and no unprintable margins; its supply levels are
-// not asked for (the socket backend would wait seconds for an SNMP answer).
+// not asked for (the socket backend would wait seconds for an SNMP answer); a job's copies are
+// made by the filters, so the paper shows them.
 constexpr const char* kRollPpd = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
@@ -59,6 +60,7 @@ constexpr const char* kRollPpd = R"ppd(*PPD-Adobe: "4.3"
 *cupsVersion: 2.4
 *cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"
 *cupsSNMPSupplies: False
+*cupsManualCopies: True
 *OpenUI *PageSize/Media Size: PickOne
 *OrderDependency: 10 AnySetup *PageSize
 *DefaultPageSize: X80MMY297MM
@@ -90,7 +92,9 @@ std::string PrintersConf(const std::vector<CupsQueue>& queues) {
   for (const auto& queue : queues) {
     const std::string tag = queue.isDefault ? "DefaultPrinter" : "Printer";
     text += "<" + tag + " " + queue.name + ">\nDeviceURI " + queue.deviceUri + "\nState Idle\nAccepting " +
-            (queue.accepting ? "Yes" : "No") + "\nShared No\n</" + tag + ">\n";
+            (queue.accepting ? "Yes" : "No") + "\nShared No\n" +
+            (queue.copiesDefault > 0 ? "Option copies " + std::to_string(queue.copiesDefault) + "\n" : "") + "</" +
+            tag + ">\n";
   }
   return text;
 }

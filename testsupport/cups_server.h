@@ -19,8 +19,11 @@ struct CupsQueue {
   bool isDefault = false;
   // With the driver (a PPD) of an 80 mm roll printer that prints PDF, pages up to 200 inches
   // long: the spooler runs cups-filters' pdftopdf before the device, which applies the job's
-  // paper size to every page, as a driver does.
+  // paper size to every page and makes the job's copies, as a driver does.
   bool rollDriver = false;
+  // The queue's default copies, as `lpadmin -o copies-default=N` sets them; the spooler makes
+  // that many of a job that asks for no copy count. 0 leaves the spooler's own (one).
+  int copiesDefault = 0;
 };
 
 struct CupsJob {

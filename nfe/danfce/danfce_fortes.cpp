@@ -5,7 +5,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QStringList>
 
 #include <cmath>
 #include <vector>
@@ -17,10 +19,14 @@
 #include "nfe/nfe_exception.h"
 #include "nfe/roll_pages.h"
 #include "nfe/sefaz_status.h"
+#include "nfe/spooler_copies.h"
 #include "util/files.h"
 #include "util/plain_text.h"
 
 namespace {
+
+// Qt's print engine property of a spooler job's further CUPS options, names and values in turn.
+const auto kOpcoesCups = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // Paper height of a report that is not on a continuous form: A4's length.
 constexpr double kAlturaFolhaMM = 297;
@@ -67,30 +73,38 @@ void PintarPaginas(QPainter& painter, Device& device, const nfe::ReportLayout& l
 }
 
 // Every page of the report on `printer`, set to the first page: to the print spooler one job
-// per page length (nfe::SpoolerJobs), anywhere else (a PDF file, the print preview) all pages
-// at once.
+// per page length for each copy the spooler makes (nfe::SpoolerJobs, nfe::SpoolerCopies),
+// anywhere else (a PDF file, the print preview) all pages at once.
 void PintarNaImpressora(QPrinter& printer, const nfe::ReportLayout& layout, int larguraMM, bool continuo) {
   const std::vector<double> comprimentos = ComprimentosMM(layout, continuo);
   const int copias = printer.copyCount();
+  const QStringList opcoes = printer.printEngine()->property(kOpcoesCups).toStringList();
+  const auto restaurar = [&printer, copias, &opcoes] {
+    printer.setCopyCount(copias);
+    printer.printEngine()->setProperty(kOpcoesCups, opcoes);
+  };
   const bool spooler =
       printer.outputFormat() == QPrinter::NativeFormat && printer.paintEngine()->type() == QPaintEngine::Pdf;
   const std::vector<nfe::RollJob> trabalhos =
-      spooler ? nfe::SpoolerJobs(comprimentos, copias)
+      spooler ? nfe::SpoolerJobs(comprimentos, nfe::SpoolerCopies(copias, printer.printerName().toStdString()))
               : std::vector<nfe::RollJob>{{0, comprimentos.size(), comprimentos.front(), copias}};
   for (const nfe::RollJob& trabalho : trabalhos) {
     if (spooler) {
       printer.setPageSize(TamanhoDaPagina(larguraMM, trabalho.length));
+      // A job of one copy names it, or the queue would make its default copies of each job.
       printer.setCopyCount(trabalho.copies);
+      printer.printEngine()->setProperty(kOpcoesCups,
+                                         trabalho.copies > 1 ? opcoes : opcoes + QStringList{"copies", "1"});
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
-      printer.setCopyCount(copias);
+      restaurar();
       throw EZOViNFeException("Não foi possível imprimir o DANFCe em: " + printer.printerName().toStdString());
     }
     PintarPaginas(painter, printer, layout, larguraMM, continuo, trabalho, printer.resolution() / 96.0);
     painter.end();
   }
-  printer.setCopyCount(copias);
+  restaurar();
 }
 
 }  // namespace

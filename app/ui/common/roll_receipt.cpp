@@ -4,13 +4,20 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintEngine>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QStringList>
 #include <stdexcept>
 #include <utility>
+
+#include "nfe/spooler_copies.h"
 
 namespace app {
 
 namespace {
+
+// Qt's print engine property of a spooler job's further CUPS options, names and values in turn.
+const auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 void SetPage(QPagedPaintDevice& device, double lengthMm) {
   device.setPageSize(QPageSize(QSizeF(nfe::kRollWidthMm, lengthMm), QPageSize::Millimeter,
@@ -78,14 +85,19 @@ bool RollReceipt::Paint(QPagedPaintDevice& device) const {
   QPrinter* printer = SpoolersPrinter(device);
   if (!printer) return PaintJob(device, {0, lengthsMm_.size(), lengthsMm_.front(), 1});
   const int copies = printer->copyCount();
+  const QStringList options = printer->printEngine()->property(kCupsOptions).toStringList();
+  const int receipts = nfe::SpoolerCopies(copies, printer->printerName().toStdString());
   bool painted = true;
-  for (const nfe::RollJob& job : nfe::SpoolerJobs(lengthsMm_, copies)) {
+  for (const nfe::RollJob& job : nfe::SpoolerJobs(lengthsMm_, receipts)) {
     SetPage(*printer, job.length);
+    // A job of one copy names it, or the queue would make its default copies of each job.
     printer->setCopyCount(job.copies);
+    printer->printEngine()->setProperty(kCupsOptions, job.copies > 1 ? options : options + QStringList{"copies", "1"});
     painted = PaintJob(*printer, job);
     if (!painted) break;
   }
   printer->setCopyCount(copies);
+  printer->printEngine()->setProperty(kCupsOptions, options);
   return painted;
 }
 

@@ -53,8 +53,9 @@ class RollReceipt {
   // Sets `device` to the receipt's first page.
   void Prepare(QPagedPaintDevice& device) const;
   // Paints the receipt on `device`, set to its first page: on a printer's spooler one job
-  // per page length (nfe::SpoolerJobs), otherwise (a PDF, the print preview) every page on
-  // the device. False when the device cannot be painted on.
+  // per page length for each copy the spooler makes (nfe::SpoolerJobs, nfe::SpoolerCopies),
+  // otherwise (a PDF, the print preview) every page on the device. False when the device
+  // cannot be painted on.
   bool Paint(QPagedPaintDevice& device) const;
   // Both; throws std::runtime_error(`failure`) when the device cannot be painted on.
   void Print(QPagedPaintDevice& device, const std::string& failure) const;

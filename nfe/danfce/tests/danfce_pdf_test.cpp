@@ -272,15 +272,19 @@ TEST_F(DanfcePdfTest, DocumentsThatCannotPrintAreRefusedWithoutWritingAnything) 
 }
 
 // The spooler's queues: two raw ones, and a roll printer's whose driver applies a job's paper
-// size to every page of the job.
+// size to every page of the job and makes the job's copies, on a queue of its own that makes
+// two copies of a job that names no copy count.
 class DanfceImpressaoTest : public DanfcePdfTest {
  protected:
   testsupport::TcpListener impressora;
   testsupport::TcpListener balcao;
   testsupport::TcpListener rolo;
-  testsupport::CupsServer spooler{{{"Recibo", "socket://127.0.0.1:" + std::to_string(impressora.Port()), true, true},
-                                   {"Balcao", "socket://127.0.0.1:" + std::to_string(balcao.Port())},
-                                   {"Rolo", "socket://127.0.0.1:" + std::to_string(rolo.Port()), true, false, true}}};
+  testsupport::TcpListener roloDuasVias;
+  testsupport::CupsServer spooler{
+      {{"Recibo", "socket://127.0.0.1:" + std::to_string(impressora.Port()), true, true},
+       {"Balcao", "socket://127.0.0.1:" + std::to_string(balcao.Port())},
+       {"Rolo", "socket://127.0.0.1:" + std::to_string(rolo.Port()), true, false, true},
+       {"RoloDuasVias", "socket://127.0.0.1:" + std::to_string(roloDuasVias.Port()), true, false, true, 2}}};
 };
 
 TEST_F(DanfceImpressaoTest, PrinterAndCopiesComeFromTheSettings) {
@@ -328,32 +332,43 @@ TEST_F(DanfceImpressaoTest, ReceiptIsPrintedThroughTheSpooler) {
 
 // A receipt longer than the longest page through the roll printer's driver: one job per page
 // length, every item on the paper, the first page the longest and the last as long as what is
-// left.
+// left; on the queue of two copies, the whole receipt and then the whole receipt again.
 TEST_F(DanfceImpressaoTest, ALongReceiptReachesThePaperWholeThroughAPrinterDriver) {
   constexpr int kItens = 1000;
   NotaFiscal& nota = NovaNFCeLonga(kItens);
-  danfce.Impressora = "Rolo";
-  danfce.ImprimirDANFE(&nota.NFe);
-  const std::size_t trabalhosNaFila = spooler.Jobs("Rolo").size();
-  EXPECT_EQ(trabalhosNaFila, 2u) << "a job per page length";
-  ASSERT_TRUE(spooler.WaitForCompletedJobs("Rolo", trabalhosNaFila, kEsperaImpressaoMs));
-  ASSERT_TRUE(rolo.WaitForClosedConnections(trabalhosNaFila, kEsperaImpressaoMs));
-  std::string texto;
-  std::vector<nfe_test::AlturaDaPagina> paginas;
-  const std::vector<std::string> trabalhos = rolo.Connections();
-  for (std::size_t i = 0; i < trabalhos.size(); ++i) {
-    const std::string arquivo = pasta.File("trabalho-" + std::to_string(i + 1) + ".pdf");
-    util::WriteFileAtomic(arquivo, trabalhos[i]);
-    texto += nfe_test::TextoDoPdf(arquivo);
-    for (const nfe_test::AlturaDaPagina& pagina : nfe_test::AlturasDasPaginas(arquivo)) paginas.push_back(pagina);
+  const struct {
+    const char* fila;
+    testsupport::TcpListener& impressora;
+    int vias;
+  } cases[] = {{"Rolo", rolo, 1}, {"RoloDuasVias", roloDuasVias, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fila);
+    danfce.Impressora = c.fila;
+    danfce.ImprimirDANFE(&nota.NFe);
+    const std::size_t trabalhosNaFila = spooler.Jobs(c.fila).size();
+    EXPECT_EQ(trabalhosNaFila, 2u * c.vias) << "a job per page length for each copy";
+    ASSERT_TRUE(spooler.WaitForCompletedJobs(c.fila, trabalhosNaFila, kEsperaImpressaoMs));
+    ASSERT_TRUE(c.impressora.WaitForClosedConnections(trabalhosNaFila, kEsperaImpressaoMs));
+    std::string texto;
+    std::vector<nfe_test::AlturaDaPagina> paginas;
+    const std::vector<std::string> trabalhos = c.impressora.Connections();
+    for (std::size_t i = 0; i < trabalhos.size(); ++i) {
+      const std::string arquivo = pasta.File(std::string(c.fila) + "-" + std::to_string(i + 1) + ".pdf");
+      util::WriteFileAtomic(arquivo, trabalhos[i]);
+      texto += nfe_test::TextoDoPdf(arquivo);
+      for (const nfe_test::AlturaDaPagina& pagina : nfe_test::AlturasDasPaginas(arquivo)) paginas.push_back(pagina);
+    }
+    // In homologation the first item prints the homologation text.
+    EXPECT_EQ(Vezes(texto, "4004 REFRIGERANTE 2L"), (kItens - 1) * c.vias);
+    EXPECT_TRUE(NaOrdem(texto, {"QTD. TOTAL DE ITENS", "1000", "Protocolo de Autorização:", "PDV Loja Teste"}));
+    ASSERT_EQ(paginas.size(), 2u * c.vias);
+    for (std::size_t primeira = 0; primeira < paginas.size(); primeira += 2) {
+      EXPECT_NEAR(paginas[primeira].pagina, 14400, 1) << "page " << primeira + 1;
+      EXPECT_LT(paginas[primeira + 1].pagina, 14400) << "page " << primeira + 2;
+      EXPECT_LT(paginas[primeira + 1].pagina - paginas[primeira + 1].texto, 13 / 25.4 * 72)
+          << "the last page as long as what is left";
+    }
   }
-  // In homologation the first item prints the homologation text.
-  EXPECT_EQ(Vezes(texto, "4004 REFRIGERANTE 2L"), kItens - 1);
-  EXPECT_TRUE(NaOrdem(texto, {"QTD. TOTAL DE ITENS", "1000", "Protocolo de Autorização:", "PDV Loja Teste"}));
-  ASSERT_EQ(paginas.size(), 2u);
-  EXPECT_NEAR(paginas[0].pagina, 14400, 1);
-  EXPECT_LT(paginas[1].pagina, 14400);
-  EXPECT_LT(paginas[1].pagina - paginas[1].texto, 13 / 25.4 * 72) << "the last page as long as what is left";
 }
 
 TEST_F(DanfceImpressaoTest, DialogAndPreviewAreTheCheckoutsCallbacks) {

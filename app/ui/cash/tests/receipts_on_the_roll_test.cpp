@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -139,23 +140,29 @@ std::vector<pdftest::Page> PagesOf(const Files& pdfs) {
 }
 
 // The receipts printed on the default printer, a roll printer's driver queue: its driver
-// applies a job's paper size to every page of the job.
+// applies a job's paper size to every page of the job and makes the job's copies.
 class ReceiptsThroughADriverTest : public ReceiptsOnTheRollTest {
  protected:
   static constexpr const char* kQueue = "Rolo";
+  // The same printer on a queue that makes two copies of a job that names no copy count.
+  static constexpr const char* kTwoCopiesQueue = "RoloDuasVias";
   static constexpr int kPrintWaitMs = 20000;
 
-  // What the printer received for each job `print` sent, each job's PDF in a file.
-  Files Printed(const std::function<void()>& print) {
-    const std::size_t before = spooler.Jobs(kQueue).size();
+  // What the printer received for each job `print` sent to `queue`, the default printer while
+  // it prints (the user's LPDEST), each job's PDF in a file.
+  Files Printed(const char* queue, const std::function<void()>& print) {
+    const std::size_t queued = spooler.Jobs(queue).size();
+    const std::size_t before = printer.Connections().size();
+    setenv("LPDEST", queue, 1);
     print();
-    const std::size_t jobs = spooler.Jobs(kQueue).size();
-    if (!spooler.WaitForCompletedJobs(kQueue, jobs, kPrintWaitMs) ||
-        !printer.WaitForClosedConnections(jobs, kPrintWaitMs))
+    unsetenv("LPDEST");
+    const std::size_t jobs = spooler.Jobs(queue).size() - queued;
+    if (!spooler.WaitForCompletedJobs(queue, queued + jobs, kPrintWaitMs) ||
+        !printer.WaitForClosedConnections(before + jobs, kPrintWaitMs))
       return {};
     const std::vector<std::string> received = printer.Connections();
     Files files;
-    for (std::size_t job = before; job < jobs; ++job) {
+    for (std::size_t job = before; job < before + jobs; ++job) {
       files.push_back(shop.File("job-" + std::to_string(job + 1) + ".pdf"));
       util::WriteFileAtomic(files.back(), received.at(job));
     }
@@ -163,23 +170,33 @@ class ReceiptsThroughADriverTest : public ReceiptsOnTheRollTest {
   }
 
   testsupport::TcpListener printer;
-  testsupport::CupsServer spooler{{{kQueue, "socket://127.0.0.1:" + std::to_string(printer.Port()), true, true, true}}};
+  const std::string printerUri = "socket://127.0.0.1:" + std::to_string(printer.Port());
+  testsupport::CupsServer spooler{
+      {{kQueue, printerUri, true, true, true}, {kTwoCopiesQueue, printerUri, true, false, true, 2}}};
 };
 
 // Each receipt reaches the paper whole, every page as long as its PDF has it: a receipt past
-// the longest page in one job per page length, a one-page receipt in one job.
+// the longest page in one job per page length, a one-page receipt in one job; on a queue of
+// two copies, the whole receipt and then the whole receipt again.
 TEST_F(ReceiptsThroughADriverTest, EveryPageOfEveryReceiptReachesThePaperWhole) {
   const app::TicketData longSale = Ticket(true, 600);
   const app::WithdrawalSlip slip{"14/03/2026 10:00:00", "CAIXA1", "SUPERVISOR", "R$ 99.999,99", "DEPOSITO"};
   const struct {
     const char* name;
+    const char* queue;
     std::function<Files()> pdf;
     std::function<void()> print;
     std::size_t jobs;
   } cases[] = {
-      {"a sale past the longest page", [&] { return TicketPdf(longSale); },
+      {"a sale past the longest page", kQueue, [&] { return TicketPdf(longSale); },
        [&] { app::QtTicketPrinter().Imprimir(longSale); }, 2},
-      {"a withdrawal slip",
+      {"a sale past the longest page on a queue of two copies", kTwoCopiesQueue,
+       [&] {
+         const Files once = TicketPdf(longSale);
+         return Files{once.front(), once.front()};
+       },
+       [&] { app::QtTicketPrinter().Imprimir(longSale); }, 4},
+      {"a withdrawal slip", kQueue,
        [&] {
          app::QtWithdrawalSlipPrinter slips;
          slips.SetPdfFolder(shop.Path());
@@ -189,7 +206,7 @@ TEST_F(ReceiptsThroughADriverTest, EveryPageOfEveryReceiptReachesThePaperWhole) 
        [&] { app::QtWithdrawalSlipPrinter().Imprimir(slip); }, 1},
   };
   for (const auto& c : cases) {
-    const Files printed = Printed(c.print);
+    const Files printed = Printed(c.queue, c.print);
     EXPECT_EQ(printed.size(), c.jobs) << c.name;
     EXPECT_TRUE(SamePages(printed, c.pdf())) << c.name;
   }
