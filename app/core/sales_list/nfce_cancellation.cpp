@@ -154,7 +154,11 @@ NfceCancellation CancelarNFCe(ZOViNfceIssuer& nfce, const std::string& chave, in
     resultado.answer = CancellationAnswer::AlreadyCancelled;
   } else if (resultado.answer == CancellationAnswer::Refused && !consulta.falha.empty()) {
     resultado.motivo += "; a resposta da consulta da NFC-e na SEFAZ não foi aceita: " + Trecho(consulta.falha);
-    nfce.Log().anotar("PDV", resultado.motivo, consulta.registro);
+    try {
+      nfce.Log().anotar("PDV", resultado.motivo, consulta.registro);
+    } catch (const std::exception&) {
+      // A log that cannot be written loses the detail, never the operator's answer.
+    }
   }
   return resultado;
 }
