@@ -199,7 +199,7 @@ std::string TDFeOpenSSLCrypt::SignerFault(const std::string& DadosX509Base64, co
 }
 
 X509* TDFeOpenSSLCrypt::CertificadoDaAssinatura(const std::string& DadosX509Base64) {
-  if (DadosX509Base64 != assinaturaX509Base64_ || !assinaturaX509_) {
+  if (DadosX509Base64 != assinaturaX509Base64_) {
     assinaturaX509_ = LerX509(DadosX509Base64);
     assinaturaX509Base64_ = DadosX509Base64;
   }

@@ -38,7 +38,8 @@ class TDFeOpenSSLCrypt : public TDFeSSLCryptClass {
   bool AssinaturaConfere(std::istream& AStream, const EVP_MD* md, const std::string& Hash,
                          const X509* certificado) const;
   // The certificate a document's signature carries (Base64 DER; null when the bytes hold
-  // none), decoded once for the checks of that signature: its signer, then its value.
+  // none), decoded once for the checks of that signature, its signer and then its value, and
+  // kept for the next signature that carries the same one.
   X509* CertificadoDaAssinatura(const std::string& DadosX509Base64);
 
   dfe::CertificadoComChave certificado_;

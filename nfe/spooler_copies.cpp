@@ -7,8 +7,10 @@
 
 namespace nfe {
 
-int SpoolerCopies(int asked, const std::string& printer) {
-  if (asked > 1 || printer.empty()) return std::max(asked, 1);
+namespace {
+
+// The queue's default copies; 1 when it sets none or the spooler does not know it.
+int DefaultCopies(const std::string& printer) {
   const std::size_t slash = printer.find('/');
   const std::string queue = printer.substr(0, slash);
   const std::string instance = slash == std::string::npos ? "" : printer.substr(slash + 1);
@@ -18,6 +20,14 @@ int SpoolerCopies(int asked, const std::string& printer) {
   const int count = copies ? std::atoi(copies) : 1;
   cupsFreeDests(1, dest);
   return std::max(count, 1);
+}
+
+}  // namespace
+
+std::vector<RollJob> QueueJobs(const std::vector<double>& lengths, int asked, const std::string& printer) {
+  std::vector<RollJob> jobs = SpoolerJobs(lengths, std::max(asked, 1));
+  if (asked > 1 || jobs.size() == 1 || printer.empty()) return jobs;
+  return SpoolerJobs(lengths, DefaultCopies(printer));
 }
 
 }  // namespace nfe

@@ -44,20 +44,34 @@ std::string Trim(std::string_view s) { return TrimLeft(TrimRight(s)); }
 namespace {
 // Latin-1 letters in UTF-8 are C3 80..C3 BF; upper case C3 80..C3 9E (minus ×),
 // lower case C3 A0..C3 BE (minus ÷). Their case pairs differ by 0x20 in the second byte.
+// `c` in the other case, `second` telling that it is the byte after a C3: only ASCII letters
+// change otherwise.
+template <bool Upper>
+unsigned char CaseOf(unsigned char c, bool second) {
+  if (second) {
+    if (Upper && c >= 0xA0 && c <= 0xBE && c != 0xB7) return static_cast<unsigned char>(c - 0x20);
+    if (!Upper && c >= 0x80 && c <= 0x9E && c != 0x97) return static_cast<unsigned char>(c + 0x20);
+    return c;
+  }
+  if (Upper && c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+  if (!Upper && c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+  return c;
+}
+
+// Whether the byte after the one at `i`, `c`, is the second byte of a Latin-1 letter: `c` is
+// a C3 that is not itself one, and a byte follows it.
+bool LeadsLatin1(unsigned char c, bool second, std::size_t i, std::size_t size) {
+  return !second && c == 0xC3 && i + 1 < size;
+}
+
 template <bool Upper>
 std::string ChangeCase(std::string_view s) {
   std::string out(s);
+  bool second = false;
   for (std::size_t i = 0; i < out.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(out[i]);
-    if (c < 0x80) {
-      if (Upper && c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 32);
-      if (!Upper && c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c + 32);
-    } else if (c == 0xC3 && i + 1 < out.size()) {
-      unsigned char d = static_cast<unsigned char>(out[i + 1]);
-      if (Upper && d >= 0xA0 && d <= 0xBE && d != 0xB7) out[i + 1] = static_cast<char>(d - 0x20);
-      if (!Upper && d >= 0x80 && d <= 0x9E && d != 0x97) out[i + 1] = static_cast<char>(d + 0x20);
-      ++i;
-    }
+    const unsigned char c = static_cast<unsigned char>(out[i]);
+    out[i] = static_cast<char>(CaseOf<Upper>(c, second));
+    second = LeadsLatin1(c, second, i, out.size());
   }
   return out;
 }
@@ -66,7 +80,18 @@ std::string ChangeCase(std::string_view s) {
 std::string UpperCase(std::string_view s) { return ChangeCase<true>(s); }
 std::string LowerCase(std::string_view s) { return ChangeCase<false>(s); }
 
-bool SameText(std::string_view a, std::string_view b) { return a.size() == b.size() && UpperCase(a) == UpperCase(b); }
+bool SameText(std::string_view a, std::string_view b) {
+  // UpperCase(a) == UpperCase(b) byte by byte, with no copy: while they agree, a C3 of one is
+  // a C3 of the other, so both read the next byte alike.
+  if (a.size() != b.size()) return false;
+  bool second = false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(a[i]);
+    if (CaseOf<true>(c, second) != CaseOf<true>(static_cast<unsigned char>(b[i]), second)) return false;
+    second = LeadsLatin1(c, second, i, a.size());
+  }
+  return true;
+}
 
 bool StartsText(std::string_view prefix, std::string_view s) {
   return s.size() >= prefix.size() && SameText(prefix, s.substr(0, prefix.size()));

@@ -1,6 +1,5 @@
 #include "dfe/base/xml_documento.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "util/strings.h"
@@ -10,13 +9,9 @@
 namespace dfe {
 
 bool ContemAssinaturaXML(std::string_view xml) {
-  // Its letters are ASCII, which no byte of a multi-byte UTF-8 character is, so each '<' is
-  // compared in place, ignoring ASCII case, with no lower-case copy of a whole document.
-  constexpr std::string_view kMarca = "<signature";
-  const auto igual = [](char minuscula, char c) { return minuscula == (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); };
-  for (std::size_t em = xml.find('<'); em != std::string_view::npos && xml.size() - em >= kMarca.size();
-       em = xml.find('<', em + 1)) {
-    if (std::equal(kMarca.begin(), kMarca.end(), xml.begin() + static_cast<std::ptrdiff_t>(em), igual)) return true;
+  // Compared at each '<', with no lower-case copy of a whole document.
+  for (std::size_t em = xml.find('<'); em != std::string_view::npos; em = xml.find('<', em + 1)) {
+    if (util::StartsText("<signature", xml.substr(em))) return true;
   }
   return false;
 }

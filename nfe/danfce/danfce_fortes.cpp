@@ -73,7 +73,7 @@ void PintarPaginas(QPainter& painter, Device& device, const nfe::ReportLayout& l
 }
 
 // Every page of the report on `printer`, set to the first page: to the print spooler one job
-// per page length for each copy the spooler makes (nfe::SpoolerJobs, nfe::SpoolerCopies),
+// per page length for each copy the queue makes (nfe::QueueJobs),
 // anywhere else (a PDF file, the print preview) all pages at once.
 void PintarNaImpressora(QPrinter& printer, const nfe::ReportLayout& layout, int larguraMM, bool continuo) {
   const std::vector<double> comprimentos = ComprimentosMM(layout, continuo);
@@ -86,15 +86,16 @@ void PintarNaImpressora(QPrinter& printer, const nfe::ReportLayout& layout, int 
   const bool spooler =
       printer.outputFormat() == QPrinter::NativeFormat && printer.paintEngine()->type() == QPaintEngine::Pdf;
   const std::vector<nfe::RollJob> trabalhos =
-      spooler ? nfe::SpoolerJobs(comprimentos, nfe::SpoolerCopies(copias, printer.printerName().toStdString()))
+      spooler ? nfe::QueueJobs(comprimentos, copias, printer.printerName().toStdString())
               : std::vector<nfe::RollJob>{{0, comprimentos.size(), comprimentos.front(), copias}};
   for (const nfe::RollJob& trabalho : trabalhos) {
     if (spooler) {
       printer.setPageSize(TamanhoDaPagina(larguraMM, trabalho.length));
-      // A job of one copy names it, or the queue would make its default copies of each job.
+      // A job of one copy among several names it, or the queue would make its default copies
+      // of each job.
       printer.setCopyCount(trabalho.copies);
-      printer.printEngine()->setProperty(kOpcoesCups,
-                                         trabalho.copies > 1 ? opcoes : opcoes + QStringList{"copies", "1"});
+      printer.printEngine()->setProperty(
+          kOpcoesCups, trabalhos.size() > 1 && trabalho.copies == 1 ? opcoes + QStringList{"copies", "1"} : opcoes);
     }
     QPainter painter;
     if (!painter.begin(&printer)) {

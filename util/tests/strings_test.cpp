@@ -32,6 +32,39 @@ TEST(Strings, CaseChangesAsciiAndLatin1Only) {
   EXPECT_FALSE(StartsText("nfe1234", "NFe"));
 }
 
+// SameText compares without a copy exactly as the upper-case copies compare, C3 bytes that
+// lead no letter, letters split at the end and the signs × and ÷ among the texts.
+TEST(Strings, SameTextIsTheEqualityOfTheUpperCaseTexts) {
+  const std::string texts[] = {"",
+                               "a",
+                               "A",
+                               "é",
+                               "É",
+                               "\xC3",
+                               "\xC3\xC3\xA9",
+                               "\xC3\xC3\x89",
+                               "\xC3"
+                               "a",
+                               "\xC3"
+                               "A",
+                               "×",
+                               "÷",
+                               "\xC3\x97",
+                               "\xC3\xB7",
+                               "São",
+                               "SÃO",
+                               "sAo",
+                               "x\xC3",
+                               "X\xC3",
+                               "ÿ",
+                               "\xC3\xBF",
+                               "<Signature",
+                               "<signature"};
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) EXPECT_EQ(SameText(a, b), UpperCase(a) == UpperCase(b)) << a << " | " << b;
+  }
+}
+
 TEST(Strings, TrimReplaceSplit) {
   EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
   EXPECT_EQ(ReplaceAll("a&b&&c", "&", "&amp;"), "a&amp;b&amp;&amp;c");

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "nfe/spooler_copies.h"
 
@@ -86,13 +87,15 @@ bool RollReceipt::Paint(QPagedPaintDevice& device) const {
   if (!printer) return PaintJob(device, {0, lengthsMm_.size(), lengthsMm_.front(), 1});
   const int copies = printer->copyCount();
   const QStringList options = printer->printEngine()->property(kCupsOptions).toStringList();
-  const int receipts = nfe::SpoolerCopies(copies, printer->printerName().toStdString());
+  const std::vector<nfe::RollJob> jobs = nfe::QueueJobs(lengthsMm_, copies, printer->printerName().toStdString());
   bool painted = true;
-  for (const nfe::RollJob& job : nfe::SpoolerJobs(lengthsMm_, receipts)) {
+  for (const nfe::RollJob& job : jobs) {
     SetPage(*printer, job.length);
-    // A job of one copy names it, or the queue would make its default copies of each job.
+    // A job of one copy among several names it, or the queue would make its default copies of
+    // each job.
     printer->setCopyCount(job.copies);
-    printer->printEngine()->setProperty(kCupsOptions, job.copies > 1 ? options : options + QStringList{"copies", "1"});
+    printer->printEngine()->setProperty(
+        kCupsOptions, jobs.size() > 1 && job.copies == 1 ? options + QStringList{"copies", "1"} : options);
     painted = PaintJob(*printer, job);
     if (!painted) break;
   }

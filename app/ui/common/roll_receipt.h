@@ -53,7 +53,7 @@ class RollReceipt {
   // Sets `device` to the receipt's first page.
   void Prepare(QPagedPaintDevice& device) const;
   // Paints the receipt on `device`, set to its first page: on a printer's spooler one job
-  // per page length for each copy the spooler makes (nfe::SpoolerJobs, nfe::SpoolerCopies),
+  // per page length for each copy the queue makes (nfe::QueueJobs),
   // otherwise (a PDF, the print preview) every page on the device. False when the device
   // cannot be painted on.
   bool Paint(QPagedPaintDevice& device) const;
