@@ -121,10 +121,11 @@ TEST_F(FrmTefTest, ACardIsPaidFromTheSaleScreenThroughTheTefDialogs) {
 TEST_F(FrmTefTest, EscOnTheTefFormCancelsThePinPadAndNoOtherWindowTakesInput) {
   // The checkout's own timing: the waits let window events run.
   const std::shared_ptr<util::wait::Timing> previous = util::wait::Install(std::make_shared<app::QtTiming>());
+  // The PIN pad asks for the card for seconds (busy answers, each a pause that lets window
+  // events run), so the Esc meets it however loaded the machine is.
   shop.WriteScenario(
       "[operation 33]\nrequests=card\n"
-      "[request card]\ntype=card\nevents=DISPLAY:INSIRA O CARTAO; DISPLAY:INSIRA O CARTAO; DISPLAY:INSIRA O CARTAO; "
-      "DISPLAY:INSIRA O CARTAO; OK\n");
+      "[request card]\ntype=card\nevents=DISPLAY:INSIRA O CARTAO; NOTHING*20; OK\n");
   bool typedOnTheSale = false;
   bool escaped = false;
   std::string message;
