@@ -37,13 +37,13 @@ constexpr const char* kQuestion = "Deseja Cancelar a Venda Selecionada?";
 constexpr const char* kSuccess = "NFCe Cancelado com Sucesso";
 
 // SEFAZ's refusal of the cancellation event, and the edits of its answer's entry that give it.
-constexpr const char* kRefused = "Rejeicao: Protocolo de Autorizacao de Uso difere do cadastrado";
+const std::string kRefused = "Rejeicao: Protocolo de Autorizacao de Uso difere do cadastrado";
 std::vector<sefaz_standin::AnswerEdit> RefusedWith222() {
   return {{"retEvento/infEvento/cStat", "222"}, {"retEvento/infEvento/xMotivo", kRefused}};
 }
 // The event refused, then the query's answer refused too: the operator is told both.
 std::string RefusedAndQueryRefused(const std::string& why) {
-  return kRefused + std::string("; a resposta da consulta da NFC-e na SEFAZ não foi aceita: ") + why;
+  return kRefused + "; a resposta da consulta da NFC-e na SEFAZ não foi aceita: " + why;
 }
 
 class ShownLists : public app::SalesListDialog {
@@ -269,9 +269,6 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
   const std::string entry = "retEvento/infEvento/";
   const std::string unreadable = "Resposta da SEFAZ ao lote de eventos ilegível";
   const std::string notThisEvent = "a resposta da SEFAZ não traz o cancelamento da NFC-e ";
-  const std::string refused = kRefused;
-  const std::vector<sefaz_standin::AnswerEdit> refusedWith222 = RefusedWith222();
-  const auto refusedAndQueryRefused = RefusedAndQueryRefused;
   // The query answering that the NF-e is authorised, not cancelled.
   const std::vector<sefaz_standin::AnswerEdit> authorised = {
       {"cStat", "100"}, {"xMotivo", "Autorizado o uso da NF-e"}, {"procEventoNFe", std::nullopt}};
@@ -294,7 +291,7 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
       "<verAplic>SP</verAplic><cOrgao>35</cOrgao><cStat>128</cStat><xMotivo>Lote de Evento Processado</xMotivo>"
       "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP</verAplic><cOrgao>35</cOrgao>"
       "<cStat>222</cStat><xMotivo>" +
-      refused +
+      kRefused +
       "</xMotivo><chNFe>@chave</chNFe><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento>"
       "<dhRegEvento>2024-05-10T15:00:02-03:00</dhRegEvento></infEvento></retEvento></retEnvEvento>";
   const std::string fault =
@@ -338,12 +335,12 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
       {"refused, a registered status nested in its text field",
        {{entry + "verAplic", "SP<x><cStat>135</cStat></x>", Kind::Markup}, {entry + "cStat", "222"}},
        unreadable + ": Elemento <x> dentro do campo verAplic, que é um texto"},
-      {"refused, the query authorised with a cancelled status nested in its text field", refusedWith222,
-       refusedAndQueryRefused("Resposta da SEFAZ ilegível: Elemento <x> dentro do campo verAplic, que é um texto"),
+      {"refused, the query authorised with a cancelled status nested in its text field", RefusedWith222(),
+       RefusedAndQueryRefused("Resposta da SEFAZ ilegível: Elemento <x> dentro do campo verAplic, que é um texto"),
        with(authorised, {"verAplic", "SP<x><cStat>101</cStat></x>", Kind::Markup})},
       {"refused, the query of another key with this key nested before its own",
-       refusedWith222,
-       refusedAndQueryRefused("A resposta da consulta é da chave \"" + otherKey + "\", não da chave "),
+       RefusedWith222(),
+       RefusedAndQueryRefused("A resposta da consulta é da chave \"" + otherKey + "\", não da chave "),
        {{{"chNFe", otherKey},
          {"<chNFe>" + otherKey, "<x><chNFe>@chave</chNFe></x><chNFe>" + otherKey, Kind::Envelope}}}},
       {"an answer in another namespace",
@@ -368,7 +365,7 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
        {{"<soap:Body>", "<soap:Header>", Kind::Envelope},
         {"</soap:Body>", "</soap:Header><soap:Body><nfeResultMsg>" + refusedBatch + "</nfeResultMsg></soap:Body>",
          Kind::Envelope}},
-       refused},
+       kRefused},
       {"a refused answer beside the registered one",
        {{"</nfeResultMsg>", refusedBatch + "</nfeResultMsg>", Kind::Envelope}},
        "mais de uma resposta em <nfeResultMsg>"},
@@ -376,8 +373,8 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
        {{"retEvento/infEvento", std::nullopt, Kind::Copy}, {"retEvento/infEvento[2]/cStat", "222"}},
        unreadable},
       {"refused, the query's status twice, cancelled then authorised",
-       refusedWith222,
-       refusedAndQueryRefused("Resposta da SEFAZ ilegível: Elemento <cStat> repetido em <retConsSitNFe>"),
+       RefusedWith222(),
+       RefusedAndQueryRefused("Resposta da SEFAZ ilegível: Elemento <cStat> repetido em <retConsSitNFe>"),
        {{{"cStat", std::nullopt, Kind::Copy}, {"cStat[2]", "100"}}}},
       {"an answer in the NF-e namespace with a blank after its name",
        {{"xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "xmlns=\"http://www.portalfiscal.inf.br/nfe \"",
@@ -478,8 +475,8 @@ TEST_F(SalesListTest, AQueryWithoutAnAnswerAfterARefusedEventIsNamedInOneLine) {
        },
        "a SEFAZ respondeu sem conteúdo (resposta vazia)", "<nfeResultMsg"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  // A sale's cancellation refused, its query answered as `c` says; the sale's state before.
+  const auto cancelRefused = [&](const Case& c) {
     const int sale = Sell({{1, "16.2", 1}});
     const std::string before = State(sale);
     sefaz_standin::Script forge = demo_test::OnService(sefaz_standin::service::kEvents, Scripted::Forge);
@@ -492,17 +489,27 @@ TEST_F(SalesListTest, AQueryWithoutAnAnswerAfterARefusedEventIsNamedInOneLine) {
     prompter.errors.clear();
     Cancel(sale);
     sefaz->Services().Mount(sefaz->Server());
-
-    ASSERT_EQ(prompter.errors.size(), 1u) << Errors();
-    EXPECT_EQ(prompter.errors[0], RefusedAndQueryRefused(c.why));
     EXPECT_TRUE(prompter.infos.empty());
     EXPECT_EQ(State(sale), before);
-    const std::string logFile = shop.File("VornLogError.log");
+  };
+  const std::string logFile = shop.File("VornLogError.log");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cancelRefused(c);
+    ASSERT_EQ(prompter.errors.size(), 1u) << Errors();
+    EXPECT_EQ(prompter.errors[0], RefusedAndQueryRefused(c.why));
     const std::string log = util::FileExists(logFile) ? util::ReadTextFile(logFile) : std::string();
     const std::size_t at = log.rfind("Erro Usuario [" + prompter.errors[0] + "] - Erro Sistema [");
     const std::string line = at == std::string::npos ? std::string() : log.substr(at);
     EXPECT_NE(line.find(c.logged), std::string::npos) << log;
   }
+
+  // An error log that cannot be written loses the query's detail, never the operator's answer.
+  std::filesystem::remove(logFile);
+  std::filesystem::create_directory(logFile);
+  cancelRefused(cases[0]);
+  ASSERT_FALSE(prompter.errors.empty());
+  EXPECT_EQ(prompter.errors[0], RefusedAndQueryRefused(cases[0].why));
 }
 
 // The event is dated on the clock of the shop's state whatever the machine's zone: SEFAZ
