@@ -3,7 +3,6 @@
 #include <libxml/tree.h>
 
 #include <array>
-#include <utility>
 
 #include "dfe/soap_answer.h"
 #include "dfe/xml_libxml2.h"
@@ -68,19 +67,31 @@ void RequireDocument(const xmlNode* element) {
   Refuse(" com " + Named(element) + " onde só cabe um documento (NFe ou nfeProc do namespace da NF-e)");
 }
 
+// The tree libxml2 parsed of a stored text and its documents, each checked.
+struct ParsedDocuments {
+  dfe::DocumentoXml tree;
+  std::vector<const xmlNode*> documents;
+};
+
+ParsedDocuments ParseDocuments(std::string_view text) {
+  ParsedDocuments parsed{dfe::ParseWellFormedXmlDocuments(text, kWhat), {}};
+  for (const xmlNode* node = xmlDocGetRootElement(parsed.tree.get())->children; node != nullptr; node = node->next) {
+    if (!dfe::IsElement(node)) continue;
+    RequireDocument(node);
+    parsed.documents.push_back(node);
+  }
+  return parsed;
+}
+
+std::string DocumentText(const xmlNode* document) { return dfe::ElementFromTree(document, kNamespace, kWhat); }
+
 }  // namespace
 
 std::vector<std::string> StoredDocuments(std::string_view text) {
-  const dfe::DocumentoXml tree = dfe::ParseWellFormedXmlDocuments(text, kWhat);
-  std::vector<const xmlNode*> documents;
-  for (const xmlNode* node = xmlDocGetRootElement(tree.get())->children; node != nullptr; node = node->next) {
-    if (!dfe::IsElement(node)) continue;
-    RequireDocument(node);
-    documents.push_back(node);
-  }
+  const ParsedDocuments parsed = ParseDocuments(text);
   std::vector<std::string> texts;
-  texts.reserve(documents.size());
-  for (const xmlNode* document : documents) texts.push_back(dfe::ElementFromTree(document, kNamespace, kWhat));
+  texts.reserve(parsed.documents.size());
+  for (const xmlNode* document : parsed.documents) texts.push_back(DocumentText(document));
   return texts;
 }
 
@@ -93,10 +104,15 @@ std::string StoredXmlText(const std::string& path) {
 }
 
 std::string OnlyStoredDocument(std::string_view text, const std::string& where) {
-  std::vector<std::string> documents = StoredDocuments(text);
-  if (documents.size() != 1)
-    Refuse(" com " + std::to_string(documents.size()) + " documentos " + where + ", onde só cabe um");
-  return std::move(documents.front());
+  return ReadOnlyStoredDocument(text, where).text;
+}
+
+StoredDocumentText ReadOnlyStoredDocument(std::string_view text, const std::string& where) {
+  const ParsedDocuments parsed = ParseDocuments(text);
+  if (parsed.documents.size() != 1)
+    Refuse(" com " + std::to_string(parsed.documents.size()) + " documentos " + where + ", onde só cabe um");
+  const xmlNode* document = parsed.documents.front();
+  return {DocumentText(document), !Is(document, "NFe")};
 }
 
 std::string StoredDocument(const std::string& path) {

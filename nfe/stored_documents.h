@@ -33,6 +33,17 @@ std::string StoredXmlText(const std::string& path);
 // ("no arquivo <path>").
 std::string OnlyStoredDocument(std::string_view text, const std::string& where);
 
+// The one document of a stored text and what libxml2 read it to be: a signed NFe standing
+// alone, as the checkout signs and keeps it until the tax service answers, or one that
+// carries a protocol (an nfeProc or procNFe), which only the tax service's own answer may give.
+struct StoredDocumentText {
+  std::string text;
+  bool withProtocol = false;
+};
+
+// OnlyStoredDocument, with what the document is; raises as it does.
+StoredDocumentText ReadOnlyStoredDocument(std::string_view text, const std::string& where);
+
 // The one document of the file at `path` (StoredXmlText), as OnlyStoredDocument gives it.
 std::string StoredDocument(const std::string& path);
 

@@ -223,7 +223,10 @@ NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency
     Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo: " + e.what());
     return resultado;
   }
-  const int cStat = nota.cStat();
+  // The query's own answer decides, never a status the document brought with it: a processed
+  // one reached the document only as this answer's protocol, checked against its text.
+  const TNFeConsulta& consulta = componente_->WebServices().Consulta();
+  const int cStat = consulta.cStat();
   if (nfe::Processed(cStat)) {
     Concluir(nota, cupId, nfe::Denied(cStat) ? "Denegado" : "Autorizado", troco);
     resultado.outcome = nfe::Denied(cStat) ? NfceOutcome::Denied : NfceOutcome::Authorised;
@@ -234,12 +237,11 @@ NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency
                                "); a venda precisa de outra NFC-e");
     Devolver(nota, cupId, false);
     resultado.outcome = NfceOutcome::NotAuthorised;
-  } else if (nfe::NotFound(componente_->WebServices().Consulta().cStat())) {
+  } else if (nfe::NotFound(cStat)) {
     Devolver(nota, cupId, true);
   } else {
-    const TNFeConsulta& consulta = componente_->WebServices().Consulta();
     Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo: " +
-                               nfe::AnswerReason(consulta.cStat(), consulta.XMotivo()));
+                               nfe::AnswerReason(cStat, consulta.XMotivo()));
   }
   return resultado;
 }
@@ -329,29 +331,32 @@ NotaFiscal* ZOViNfceIssuer::CarregarPendente(const std::string& chave, const std
   // checkout made it over these very bytes, so the query's answer is checked against the text
   // without verifying the signature again. A row recorded before digests were kept has the
   // file proven by its signature, made with the shop's certificate, and by the QR code the
-  // checkout makes for it.
+  // checkout makes for it. A file that brings a protocol is never the document the checkout
+  // journaled: only SEFAZ's answer to the query of the key may give one.
   const std::string arquivo = journal_.Arquivo(chave);
   std::string falha;
   try {
     const std::string texto = nfe::StoredXmlText(arquivo);
-    NotaFiscal* nota = notas.LoadFromString(texto) ? nfe::FindDocument(notas, chave) : nullptr;
-    if (nota == nullptr) {
+    const nfe::StoredDocumentText documento = nfe::ReadOnlyStoredDocument(texto, "no arquivo");
+    NotaFiscal& nota = notas.Add();
+    nota.LerXML(documento.text);
+    if (nota.NumID() != chave) {
       falha = "O arquivo " + arquivo + " não traz a NFC-e " + chave;
+    } else if (documento.withProtocol) {
+      falha = "O arquivo " + arquivo + " da NFC-e " + chave +
+              " não é o documento assinado que este PDV gravou para ela: traz um protocolo (nfeProc), e só a "
+              "resposta da SEFAZ à consulta dela decide a sua situação";
+    } else if (!resumo.empty() && nfe::DigestNamesText(resumo, texto)) {
+      nota.ConfirmarTextoAssinado();
+      return &nota;
+    } else if (const std::string assinatura = nota.OwnSignatureFault(); !assinatura.empty()) {
+      falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não confere com a assinatura dela: " + assinatura;
+    } else if (const std::string qrCode = nota.QRCodeFault(); !qrCode.empty()) {
+      falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não confere com o QR Code dela: " + qrCode;
+    } else if (!resumo.empty()) {
+      falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não é o documento que este PDV gravou para ela";
     } else {
-      nota->SetNomeArq(arquivo);
-      if (!resumo.empty() && nfe::DigestNamesText(resumo, texto)) {
-        nota->ConfirmarTextoAssinado();
-        return nota;
-      }
-      if (const std::string assinatura = nota->OwnSignatureFault(); !assinatura.empty()) {
-        falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não confere com a assinatura dela: " + assinatura;
-      } else if (const std::string qrCode = nota->QRCodeFault(); !qrCode.empty()) {
-        falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não confere com o QR Code dela: " + qrCode;
-      } else if (!resumo.empty()) {
-        falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não é o documento que este PDV gravou para ela";
-      } else {
-        return nota;
-      }
+      return &nota;
     }
   } catch (const std::exception& e) {
     falha = "O arquivo " + arquivo + " da NFC-e " + chave + " não pôde ser lido: " + e.what();

@@ -100,7 +100,7 @@ class ZOViNfceIssuer : public NfceIssuer {
   bool Preparar(const NfceSale& venda, NotaFiscal& nota);
   // The fate of a signed, journaled document after its send (or its query).
   NfceResult Decidir(NotaFiscal& nota, int cupId, util::Currency troco, const std::string& falhaEnvio);
-  // Asks SEFAZ about the key of `nota` and records what it knows.
+  // Asks SEFAZ about the key of `nota` and records what its answer to this query says.
   NfceResult Consultar(NotaFiscal& nota, int cupId, util::Currency troco);
   // Records SEFAZ's final answer: the row, then the nfeProc file; the journal entry goes.
   void Concluir(NotaFiscal& nota, int cupId, const std::string& status, util::Currency troco);
@@ -114,9 +114,12 @@ class ZOViNfceIssuer : public NfceIssuer {
   // The document of the pending file of `chave`, proven the one this checkout journaled:
   // the text whose digest the sale row recorded (`resumo`), or, for a row recorded without
   // one, a document signed with the shop's certificate and carrying the QR code the checkout
-  // makes for it. nullptr when the file cannot be read, holds no document of that key, or is
-  // not so proven: the file is then reported, naming it and the key, once per start, and
-  // left as it is, and SEFAZ is not asked about it.
+  // makes for it; never a document that brings a protocol (an nfeProc), whatever it says.
+  // nullptr when the file cannot be read, holds no document of that key or more than one
+  // document, or is not so proven: the file is then reported, naming it and the key, once
+  // per start, and left as it is, and SEFAZ is not asked about it. The document keeps no
+  // name of that file, so what the component saves of it once SEFAZ answers goes to the XML
+  // folder and the journal keeps the bytes it recorded.
   NotaFiscal* CarregarPendente(const std::string& chave, const std::string& resumo);
   void Reportar(const char* textoUsuario, const std::string& mensagem);
   // Reports a problem the first time it is met since the start only: the problem is the

@@ -370,8 +370,9 @@ TEST_F(NfceIssueTest, AFailureRecordingTheNumberGivesNothingAwayAndSendsNothing)
 }
 
 // An authorised document whose answer cannot be recorded is reported, never lost: the sale
-// ends (SEFAZ authorised it), the signed document stays in the journal, and the next
-// settling records the row and saves the nfeProc from the query of its key.
+// ends (SEFAZ authorised it), the signed document stays in the journal, byte for byte, through
+// a settling whose record fails too, and the next settling records the row and saves the
+// nfeProc from the query of its key.
 TEST_F(NfceIssueTest, AnAuthorisationThatCannotBeRecordedIsSettledLater) {
   FailSaleUpdatesWhen("NEW.CUP_STATUS = 'Autorizado'", "situacao recusada");
   Item(1, "16.2", 2);
@@ -385,6 +386,14 @@ TEST_F(NfceIssueTest, AnAuthorisationThatCannotBeRecordedIsSettledLater) {
   EXPECT_EQ(Stock(1), arroz - 2);
   const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
   EXPECT_EQ(Pending(), std::vector<std::string>{key});
+  const std::string journaled = util::ReadFileBytes(shop.File("NFCe/Pendentes/" + key + "-nfe.xml"));
+
+  prompter.errors.clear();
+  issuer.ResolverPendentes();
+  EXPECT_NE(Errors().find("situacao recusada"), std::string::npos) << Errors();
+  EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido");
+  EXPECT_TRUE(util::ReadFileBytes(shop.File("NFCe/Pendentes/" + key + "-nfe.xml")) == journaled)
+      << "the journal keeps the text its row names";
 
   connection.Execute("DROP TRIGGER T_TESTE");
   prompter.errors.clear();
