@@ -230,14 +230,6 @@ class NfceAnswerProofTest : public NfceIssueTest {
     EXPECT_NE(Errors().find("cancelada na SEFAZ"), std::string::npos) << Errors();
   }
 
-  // The consults of `key` SEFAZ received.
-  std::int64_t ConsultsOf(const std::string& key) {
-    const std::vector<sefaz_standin::Request> requests = sefaz->Server().Requests();
-    return std::count_if(requests.begin(), requests.end(), [&](const sefaz_standin::Request& request) {
-      return request.body.find("consSitNFe") != std::string::npos && request.body.find(key) != std::string::npos;
-    });
-  }
-
   // The shop's certificate file holding `certificate`, from the tests' authority, with it.
   void UseCertificate(const testsupport::TestCertificate& certificate) {
     util::WriteFileAtomic(shop.File("NFCe/Certificados/ecnpj.pfx"),

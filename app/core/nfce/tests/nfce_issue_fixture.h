@@ -5,6 +5,8 @@
 // documents; the stand-in scripted per service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -57,12 +59,13 @@ class NfceIssueTest : public DemoIssueFixture {
   }
   void FinishWithCpf(const std::string& method, const std::string& value) { FinishWithCpf({{method, {value}}}); }
 
-  // A sale finished with F2 whose document stays pending: the answer lost, the query failing.
-  int SellPending() {
+  // A sale finished with F2 whose document stays pending: the answer lost (or, with
+  // Scripted::Fault, the document never taken by SEFAZ), the query failing.
+  int SellPending(Scripted authorisation = Scripted::Drop) {
     screen.iniciar_venda();
     Item(1, "16.2", 1);
     const int sale = screen.venda.cupId;
-    sefaz->Services().AddScript(OnAuthorisation(Scripted::Drop));
+    sefaz->Services().AddScript(OnAuthorisation(authorisation));
     Script consultDown = OnService(sefaz_standin::service::kConsult, Scripted::Fault);
     consultDown.times = 0;
     sefaz->Services().AddScript(consultDown);
@@ -93,6 +96,13 @@ class NfceIssueTest : public DemoIssueFixture {
     return util::FileExists(file) ? util::ReadTextFile(file) : std::string();
   }
   std::vector<std::string> Pending() { return app::NfcePendingJournal(shop.Path()).Chaves(); }
+  // The consults of `key` SEFAZ received.
+  std::int64_t ConsultsOf(const std::string& key) {
+    const std::vector<sefaz_standin::Request> requests = sefaz->Server().Requests();
+    return std::count_if(requests.begin(), requests.end(), [&](const sefaz_standin::Request& request) {
+      return request.body.find("consSitNFe") != std::string::npos && request.body.find(key) != std::string::npos;
+    });
+  }
 };
 
 }  // namespace nfce_test

@@ -56,24 +56,9 @@ class PendingProtocolTest : public NfceIssueTest {
   // A sale finished with F2 whose document SEFAZ never got (its send faulted) and whose query
   // failed: pending, on a row without the digest of its text.
   int SellUnsentOnARowWithoutDigest() {
-    screen.iniciar_venda();
-    Item(1, "16.2", 1);
-    const int sale = screen.venda.cupId;
-    sefaz->Services().AddScript(OnAuthorisation(Scripted::Fault));
-    Script consultDown = OnService(sefaz_standin::service::kConsult, Scripted::Fault);
-    consultDown.times = 0;
-    sefaz->Services().AddScript(consultDown);
-    FinishWithCpf("DINHEIRO", "16,20");
-    sefaz->Services().ClearScripts();
+    const int sale = SellPending(Scripted::Fault);
     connection.Execute("UPDATE nfce SET cup_nfce_resumo = NULL WHERE cup_id = ?", {sale});
     return sale;
-  }
-
-  std::int64_t ConsultsOf(const std::string& key) {
-    const std::vector<sefaz_standin::Request> requests = sefaz->Server().Requests();
-    return std::count_if(requests.begin(), requests.end(), [&](const sefaz_standin::Request& request) {
-      return request.body.find("consSitNFe") != std::string::npos && request.body.find(key) != std::string::npos;
-    });
   }
 
   std::int64_t ReportsContaining(const std::string& part) {
