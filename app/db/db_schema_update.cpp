@@ -46,13 +46,16 @@ std::vector<ReadUpdate> ReadUpdates(const std::vector<SchemaUpdate>& updates) {
   return read;
 }
 
-// The names the database has recorded: none while it has no record table.
+// The names the database has recorded: none while it has no record table. One statement,
+// since a login runs it on every start: the engine's "table unknown" tells the table missing.
 std::set<std::string> RecordedNames(Connection& connection) {
   std::set<std::string> names;
-  if (connection.Execute("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {kRecordTable.name}).Empty())
-    return names;
-  const ResultSet recorded = connection.Execute("SELECT ATU_NOME FROM PDV_ATUALIZACAO");
-  for (std::size_t row = 0; row < recorded.RowCount(); ++row) names.insert(recorded.At(row, 0).AsString());
+  try {
+    const ResultSet recorded = connection.Execute("SELECT ATU_NOME FROM PDV_ATUALIZACAO");
+    for (std::size_t row = 0; row < recorded.RowCount(); ++row) names.insert(recorded.At(row, 0).AsString());
+  } catch (const DbError& e) {
+    if (e.Cause() != DbCause::UnknownTable) throw;
+  }
   return names;
 }
 
