@@ -29,7 +29,7 @@
 namespace {
 
 // How long a database waits for a table another program holds.
-constexpr std::chrono::minutes kEspera{5};
+constexpr std::chrono::minutes kPatience{5};
 
 struct Options {
   std::string pasta;
@@ -53,13 +53,13 @@ Options LerOpcoes(const std::vector<std::string>& args) {
 
 // What the operator can do about failure `e` of the updates of the database of `params`:
 // empty when the failure's message says all there is.
-std::string OQueFazer(const std::exception& e, const db::ConnectionParams& params, const Options& options) {
-  const auto* erro = dynamic_cast<const db::DbError*>(&e);
-  if (!erro) return {};
-  switch (erro->Cause()) {
+std::string WhatToDo(const std::exception& e, const db::ConnectionParams& params, const Options& options) {
+  const auto* error = dynamic_cast<const db::DbError*>(&e);
+  if (!error) return {};
+  switch (error->Cause()) {
     case db::DbCause::Held:
-      return "Depois de " + std::to_string(kEspera.count()) + " minutos de espera, " + TabelaEmUso(erro->HeldTable()) +
-             ": feche-o, ou espere que ele grave o que altera, e rode de novo.";
+      return "Depois de " + std::to_string(kPatience.count()) + " minutos de espera, " +
+             HeldTableText(error->HeldTable()) + ": feche-o, ou espere que ele grave o que altera, e rode de novo.";
     case db::DbCause::LoginRefused:
       if (options.usuario.empty() || std::getenv("ISC_PASSWORD")) return {};
       return "A senha da conta " + options.usuario +
@@ -70,7 +70,7 @@ std::string OQueFazer(const std::exception& e, const db::ConnectionParams& param
         db::Connection conexao;
         conexao.Open(params);
         return "A conta " + (params.user.empty() ? std::string("em uso") : params.user) +
-               " não pode alterar as tabelas do banco. " + ComoAplicarComOutraConta(conexao, options.pasta);
+               " não pode alterar as tabelas do banco. " + OwnersAccountAdvice(conexao, options.pasta);
       } catch (const std::exception&) {
         return {};
       }
@@ -105,19 +105,19 @@ int Run(const std::vector<std::string>& args) {
       params.user = options.usuario;
       params.password.clear();
     }
-    std::optional<std::string> esperando;  // the table last told
-    db::SchemaUpdateWait espera{kEspera, [&](const std::string& tabela) {
-                                  if (esperando == tabela) return;
-                                  esperando = tabela;
-                                  std::printf(
-                                      "Banco de dados %s: esperando até %d minutos: %s; feche-o, ou espere que ele "
-                                      "grave o que altera.\n",
-                                      params.database.c_str(), static_cast<int>(kEspera.count()),
-                                      TabelaEmUso(tabela).c_str());
-                                  std::fflush(stdout);
-                                }};
+    std::optional<std::string> lastTold;  // the table last told
+    db::SchemaUpdateWait wait{kPatience, [&](const std::string& table) {
+                                if (lastTold == table) return;
+                                lastTold = table;
+                                std::printf(
+                                    "Banco de dados %s: esperando até %d minutos: %s; feche-o, ou espere que ele "
+                                    "grave o que altera.\n",
+                                    params.database.c_str(), static_cast<int>(kPatience.count()),
+                                    HeldTableText(table).c_str());
+                                std::fflush(stdout);
+                              }};
     try {
-      const std::vector<std::string> aplicadas = db::ApplySchemaUpdates(params, db::CheckoutSchemaUpdates(), espera);
+      const std::vector<std::string> aplicadas = db::ApplySchemaUpdates(params, db::CheckoutSchemaUpdates(), wait);
       if (aplicadas.empty()) {
         std::printf("Banco de dados %s: já atualizado.\n", params.database.c_str());
       } else {
@@ -127,8 +127,8 @@ int Run(const std::vector<std::string>& args) {
     } catch (const std::exception& e) {
       std::fprintf(stderr, "Banco de dados %s: as atualizações não puderam ser aplicadas: %s\n",
                    params.database.c_str(), e.what());
-      if (const std::string oQueFazer = OQueFazer(e, params, options); !oQueFazer.empty())
-        std::fprintf(stderr, "%s\n", oQueFazer.c_str());
+      if (const std::string whatToDo = WhatToDo(e, params, options); !whatToDo.empty())
+        std::fprintf(stderr, "%s\n", whatToDo.c_str());
       resultado = 1;
     }
   }

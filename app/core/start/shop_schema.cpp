@@ -14,7 +14,7 @@ constexpr std::size_t kMotivoMaximo = 500;
 
 // How long a login waits for a table another program holds: a till's sale lets it go at
 // once, a back office's open form does not.
-constexpr std::chrono::seconds kEsperaNoLogin{2};
+constexpr std::chrono::seconds kLoginPatience{2};
 
 }  // namespace
 
@@ -28,28 +28,27 @@ std::string ComandoAtualizarBanco(const std::string& pastaDaLoja, const std::str
   return "pdv-atualizar-banco --pasta \"" + pastaDaLoja + "\"" + (usuario.empty() ? "" : " --usuario " + usuario);
 }
 
-std::string ComoAplicarComOutraConta(db::Connection& conexao, const std::string& pastaDaLoja) {
-  std::string dono = "SYSDBA";
+std::string OwnersAccountAdvice(db::Connection& conexao, const std::string& pastaDaLoja) {
+  std::string owner = "SYSDBA";
   try {
-    const db::ResultSet linha = conexao.Execute("SELECT TRIM(MON$OWNER) FROM MON$DATABASE");
-    if (!linha.Empty() && !linha.At(0, 0).AsString().empty()) dono = linha.At(0, 0).AsString();
+    const db::ResultSet row = conexao.Execute("SELECT TRIM(MON$OWNER) FROM MON$DATABASE");
+    if (!row.Empty() && !row.At(0, 0).AsString().empty()) owner = row.At(0, 0).AsString();
   } catch (const std::exception&) {
     // The administrator's account may alter any database of its server.
   }
-  return "Para aplicá-las, rode com uma conta que possa alterar as tabelas do banco, a dona dele (" + dono +
-         "), com a senha dela na variável de ambiente ISC_PASSWORD: " + ComandoAtualizarBanco(pastaDaLoja, dono);
+  return "Para aplicá-las, rode com uma conta que possa alterar as tabelas do banco, a dona dele (" + owner +
+         "), com a senha dela na variável de ambiente ISC_PASSWORD: " + ComandoAtualizarBanco(pastaDaLoja, owner);
 }
 
-std::string TabelaEmUso(const std::string& tabela) {
-  return (tabela.empty() ? std::string("uma tabela do banco") : "a tabela " + tabela) +
-         " está em uso por outro programa";
+std::string HeldTableText(const std::string& table) {
+  return (table.empty() ? std::string("uma tabela do banco") : "a tabela " + table) + " está em uso por outro programa";
 }
 
 void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& params, const std::string& pastaDaLoja) {
   const std::vector<db::SchemaUpdate>& atualizacoes = db::CheckoutSchemaUpdates();
   try {
     if (db::UnrecordedUpdates(conexao, atualizacoes).empty()) return;
-    db::ApplySchemaUpdates(params, atualizacoes, {kEsperaNoLogin, {}});
+    db::ApplySchemaUpdates(params, atualizacoes, {kLoginPatience, {}});
   } catch (const std::exception& e) {
     std::vector<std::string> faltam;
     try {
@@ -60,15 +59,15 @@ void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& pa
     // Every object the checkout needs is there (applied by hand) and only its record could
     // not be written: the sales run as on an updated database.
     if (faltam.empty()) return;
-    const std::string naoAplicadas = "O banco de dados " + params.database + " não tem as atualizações deste PDV (" +
-                                     NomesDasAtualizacoes(faltam) + ") e elas não puderam ser aplicadas";
-    if (const auto* erro = dynamic_cast<const db::DbError*>(&e); erro && erro->Cause() == db::DbCause::Held) {
-      throw BancoDesatualizado(naoAplicadas + " agora: " + TabelaEmUso(erro->HeldTable()) +
+    const std::string notApplied = "O banco de dados " + params.database + " não tem as atualizações deste PDV (" +
+                                   NomesDasAtualizacoes(faltam) + ") e elas não puderam ser aplicadas";
+    if (const auto* error = dynamic_cast<const db::DbError*>(&e); error && error->Cause() == db::DbCause::Held) {
+      throw BancoDesatualizado(notApplied + " agora: " + HeldTableText(error->HeldTable()) +
                                " (um cadastro aberto na retaguarda, por exemplo). Feche-o, ou espere que ele grave "
                                "o que altera, e entre de novo; nenhuma venda pode ser feita neste banco até lá.");
     }
-    throw BancoDesatualizado(naoAplicadas + ": " + util::Utf8Left(e.what(), kMotivoMaximo) +
+    throw BancoDesatualizado(notApplied + ": " + util::Utf8Left(e.what(), kMotivoMaximo) +
                              ". Nenhuma venda pode ser feita nele até que sejam. " +
-                             ComoAplicarComOutraConta(conexao, pastaDaLoja));
+                             OwnersAccountAdvice(conexao, pastaDaLoja));
   }
 }

@@ -24,11 +24,11 @@ std::string ComandoAtualizarBanco(const std::string& pastaDaLoja, const std::str
 
 // What to run when the account in use may not alter the tables: the command with the account
 // that owns the database on `conexao` (SYSDBA when it cannot be read), which may.
-std::string ComoAplicarComOutraConta(db::Connection& conexao, const std::string& pastaDaLoja);
+std::string OwnersAccountAdvice(db::Connection& conexao, const std::string& pastaDaLoja);
 
 // What a table another program holds is told as: "a tabela PRODUTO está em uso por outro
-// programa", any table when `tabela` is empty.
-std::string TabelaEmUso(const std::string& tabela);
+// programa", any table when `table` is empty.
+std::string HeldTableText(const std::string& table);
 
 // Applies, on a connection of its own, the checkout's updates that `conexao` (open on the
 // database of `params`) does not find recorded, waiting no more than a few seconds for what
