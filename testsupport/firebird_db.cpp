@@ -51,10 +51,19 @@ void FirebirdDb::Create(const db::ConnectionParams& params, const std::vector<st
     db::CreateShopDatabase(params, db::ScriptsInFolder(SqlFolder()), extraScripts, false);
     return;
   }
-  std::vector<std::string> scripts = db::ScriptsInFolder(PreviousReleaseFolder());
+  std::vector<std::string> scripts =
+      db::ScriptsInFolder(schema == ShopSchema::BackOffice ? SqlFolder() : PreviousReleaseFolder());
   scripts.insert(scripts.end(), extraScripts.begin(), extraScripts.end());
   db::CreateDatabaseFromScripts(params, scripts, false);
 }
+
+OpenProductForm::OpenProductForm(const db::ConnectionParams& params, int productId) {
+  connection_.Open(params);
+  form_.emplace(connection_);
+  form_->Execute("UPDATE PRODUTO SET PRO_QTD_ESTOQUE = PRO_QTD_ESTOQUE WHERE PRO_ID = ?", {productId});
+}
+
+void OpenProductForm::Save() { form_->Commit(); }
 
 std::string FirebirdDb::SqlFolder() { return PDV_SQL_DIR; }
 

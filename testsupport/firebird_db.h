@@ -3,10 +3,13 @@
 // database as a new installation makes it (the shop's tables of app/sql, the given scripts,
 // then the checkout's updates, recorded); or one made by the previous release's scripts
 // (testsupport/previous_release: its tables and its demo data as they shipped, without the
-// updates that came after), as a shop that updates the checkout has it. Each kind is built
+// updates that came after), as a shop that updates the checkout has it; or one its back
+// office made (the shop's tables of app/sql alone, none of the checkout's updates), as a
+// checkout meets it the first time. Each kind is built
 // once per test program and copied for each fixture, so every test starts from a fresh
 // database without paying for the DDL again. Forced writes are off (nothing here must
 // survive a crash). The engine is shut down at exit.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,7 @@
 
 namespace testsupport {
 
-enum class ShopSchema { Current, PreviousRelease };
+enum class ShopSchema { Current, PreviousRelease, BackOffice };
 
 class FirebirdDb {
  public:
@@ -39,6 +42,18 @@ class FirebirdDb {
  private:
   TempDir dir_;
   std::string path_;
+};
+
+// Another program holding a product changed and not saved, as a back office's open product
+// form does: its transaction keeps the row, and the table PRODUTO in use, until Save().
+class OpenProductForm {
+ public:
+  explicit OpenProductForm(const db::ConnectionParams& params, int productId = 1);
+  void Save();
+
+ private:
+  db::Connection connection_;
+  std::optional<db::Transaction> form_;
 };
 
 }  // namespace testsupport

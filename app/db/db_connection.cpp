@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 
@@ -149,16 +150,18 @@ ResultSet Connection::Execute(std::string_view sql, const Params& params) {
   return result;
 }
 
-Transaction::Transaction(Connection& connection) : connection_(connection) {
+Transaction::Transaction(Connection& connection, std::chrono::seconds lockWait) : connection_(connection) {
   if (!connection_.IsOpen()) throw DbError("Banco de dados não conectado");
-  static const char tpb[] = {isc_tpb_version3,
-                             isc_tpb_write,
-                             isc_tpb_read_committed,
-                             isc_tpb_rec_version,
-                             isc_tpb_wait,
-                             isc_tpb_lock_timeout,
-                             1,
-                             10};
+  const auto seconds = std::clamp<std::chrono::seconds::rep>(lockWait.count(), 1, 3600);
+  const char tpb[] = {isc_tpb_version3,
+                      isc_tpb_write,
+                      isc_tpb_read_committed,
+                      isc_tpb_rec_version,
+                      isc_tpb_wait,
+                      isc_tpb_lock_timeout,
+                      2,
+                      static_cast<char>(seconds & 0xFF),
+                      static_cast<char>(seconds >> 8)};
   ISC_STATUS_ARRAY status{};
   isc_start_transaction(status, &handle_, 1, &connection_.handle_, static_cast<unsigned short>(sizeof tpb), tpb);
   CheckStatus(status);

@@ -5,6 +5,7 @@
 // always speaks character set UTF8 and the SQL dialect of the database itself (the shop
 // databases are dialect 1). Every value travels as a bound parameter. A connection
 // prepares each SQL text once and runs it again as prepared (see StatementCache).
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,10 +68,14 @@ class Connection {
 };
 
 // A transaction on one connection. Destroyed without Commit, it rolls back, so an
-// operation that throws half way leaves nothing behind.
+// operation that throws half way leaves nothing behind. A statement that needs what another
+// transaction holds (a row it changed, a table it uses) waits up to `lockWait` (1 s to an hour)
+// for it, then fails with DbCause::Held.
 class Transaction {
  public:
-  explicit Transaction(Connection& connection);
+  static constexpr std::chrono::seconds kLockWait{10};
+
+  explicit Transaction(Connection& connection, std::chrono::seconds lockWait = kLockWait);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

@@ -1,18 +1,41 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace db {
+
+// What a failure of the engine's comes from, told by the error codes of its status vector
+// (never by its text), for the callers that answer each cause in its own way.
+enum class DbCause {
+  Other,
+  Held,          // it waited in vain for what another transaction holds: a table in use, a row changed
+  NoPrivilege,   // the account lacks a right the statement needs
+  LoginRefused,  // the user name and password were not accepted
+  UnknownTable,  // the statement names a table the database does not have
+};
 
 // A failure reported by the Firebird client or engine; the text is the engine's own
 // message (every line of its status vector), or a Portuguese text for our own checks.
 class DbError : public std::runtime_error {
  public:
-  explicit DbError(const std::string& message, long sqlCode = 0) : std::runtime_error(message), sqlCode_(sqlCode) {}
+  explicit DbError(const std::string& message, long sqlCode = 0, DbCause cause = DbCause::Other,
+                   std::string heldTable = {})
+      : std::runtime_error(message), sqlCode_(sqlCode), cause_(cause), heldTable_(std::move(heldTable)) {}
   long SqlCode() const { return sqlCode_; }
+  DbCause Cause() const { return cause_; }
+  // For a Held failure, the table another transaction holds, when it is known; empty otherwise.
+  const std::string& HeldTable() const { return heldTable_; }
+
+  // The same failure, `context` in front of its message.
+  DbError WithContext(const std::string& context) const {
+    return DbError(context + what(), sqlCode_, cause_, heldTable_);
+  }
 
  private:
   long sqlCode_;
+  DbCause cause_;
+  std::string heldTable_;
 };
 
 }  // namespace db

@@ -39,18 +39,22 @@ const std::regex kAddColumn = Pattern(R"(^ALTER\s+TABLE\s+)" + kIdentifier +
                                       R"(\s+ADD\s+(?!(?:CONSTRAINT|PRIMARY|UNIQUE|FOREIGN|CHECK)\b))" + kIdentifier);
 const std::regex kSecondClause = Pattern(R"(,\s*(?:ADD|ALTER|DROP)\b)");
 const std::regex kDataStep = Pattern(R"(^(?:UPDATE|INSERT|DELETE|MERGE)\b)");
+const std::regex kWrittenTable = Pattern(R"(^(?:UPDATE|INSERT\s+INTO|DELETE\s+FROM|MERGE\s+INTO)\s+)" + kIdentifier);
 
 }  // namespace
 
 UpdateStatement ReadUpdateStatement(const std::string& sql) {
   std::smatch match;
-  if (std::regex_search(sql, kDataStep)) return {sql, std::nullopt};
+  if (std::regex_search(sql, kDataStep)) {
+    return {sql, std::nullopt, std::regex_search(sql, match, kWrittenTable) ? MetadataName(match[1].str()) : ""};
+  }
   if (std::regex_search(sql, match, kAddColumn) && !std::regex_search(sql, kSecondClause)) {
-    return {sql, SchemaObject{SchemaObjectKind::Column, MetadataName(match[2].str()), MetadataName(match[1].str())}};
+    return {
+        sql, SchemaObject{SchemaObjectKind::Column, MetadataName(match[2].str()), MetadataName(match[1].str())}, {}};
   }
   for (const Definition& definition : kDefinitions) {
     if (std::regex_search(sql, match, definition.pattern)) {
-      return {sql, SchemaObject{definition.kind, MetadataName(match[match.size() - 1].str()), {}}};
+      return {sql, SchemaObject{definition.kind, MetadataName(match[match.size() - 1].str()), {}}, {}};
     }
   }
   throw DbError(

@@ -26,6 +26,8 @@ struct UpdateStatement {
   // The object a definition creates; nothing for a data step (UPDATE, INSERT, DELETE, MERGE),
   // which must give the same rows when it runs again.
   std::optional<SchemaObject> creates;
+  // The table a data step writes, as the engine keeps its name; empty for a definition.
+  std::string writes;
 };
 
 // Reads one statement of an update script. A definition creates one object: CREATE TABLE,

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kRounds = 3;
 constexpr util::wait::Millis kPauseBetweenRounds{200};
+// How long each statement of a try waits for a lock another transaction holds.
+constexpr std::chrono::seconds kLockWait{1};
 
 const SchemaObject kRecordTable{SchemaObjectKind::Table, "PDV_ATUALIZACAO", {}};
 
@@ -30,7 +32,7 @@ struct ReadUpdate {
 
 // A failure of `update`'s, its name in front.
 DbError OfTheUpdate(const SchemaUpdate& update, const DbError& e) {
-  return DbError("Atualização " + update.name + ": " + e.what(), e.SqlCode());
+  return e.WithContext("Atualização " + update.name + ": ");
 }
 
 std::vector<ReadUpdate> ReadUpdates(const std::vector<SchemaUpdate>& updates) {
@@ -46,13 +48,16 @@ std::vector<ReadUpdate> ReadUpdates(const std::vector<SchemaUpdate>& updates) {
   return read;
 }
 
-// The names the database has recorded: none while it has no record table.
+// The names the database has recorded: none while it has no record table. One statement,
+// since a login runs it on every start: the engine's "table unknown" tells the table missing.
 std::set<std::string> RecordedNames(Connection& connection) {
   std::set<std::string> names;
-  if (connection.Execute("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {kRecordTable.name}).Empty())
-    return names;
-  const ResultSet recorded = connection.Execute("SELECT ATU_NOME FROM PDV_ATUALIZACAO");
-  for (std::size_t row = 0; row < recorded.RowCount(); ++row) names.insert(recorded.At(row, 0).AsString());
+  try {
+    const ResultSet recorded = connection.Execute("SELECT ATU_NOME FROM PDV_ATUALIZACAO");
+    for (std::size_t row = 0; row < recorded.RowCount(); ++row) names.insert(recorded.At(row, 0).AsString());
+  } catch (const DbError& e) {
+    if (e.Cause() != DbCause::UnknownTable) throw;
+  }
   return names;
 }
 
@@ -66,18 +71,21 @@ std::vector<const ReadUpdate*> Unrecorded(const std::vector<ReadUpdate>& updates
   return pending;
 }
 
-void RunNamingTheUpdate(Transaction& transaction, const SchemaUpdate& update, const std::string& sql) {
+// A data step that waited in vain for a row names the table it writes, which the engine does not.
+void RunNamingTheUpdate(Transaction& transaction, const SchemaUpdate& update, const UpdateStatement& statement) {
   try {
-    transaction.Execute(sql);
+    transaction.Execute(statement.sql);
   } catch (const DbError& e) {
-    throw OfTheUpdate(update, e);
+    const DbError named = OfTheUpdate(update, e);
+    if (e.Cause() != DbCause::Held || !e.HeldTable().empty()) throw named;
+    throw DbError(named.what(), named.SqlCode(), DbCause::Held, statement.writes);
   }
 }
 
 // The definitions of the unrecorded updates that the database lacks, with the record table
 // when it is missing, in one transaction.
 void CreateMissingObjects(Connection& connection, const std::vector<const ReadUpdate*>& pending) {
-  Transaction transaction(connection);
+  Transaction transaction(connection, kLockWait);
   if (!SchemaObjectExists(transaction, kRecordTable)) {
     transaction.Execute(
         "CREATE TABLE PDV_ATUALIZACAO (ATU_NOME VARCHAR(60) NOT NULL PRIMARY KEY, "
@@ -86,7 +94,7 @@ void CreateMissingObjects(Connection& connection, const std::vector<const ReadUp
   for (const ReadUpdate* update : pending) {
     for (const UpdateStatement& statement : update->statements) {
       if (statement.creates && !SchemaObjectExists(transaction, *statement.creates))
-        RunNamingTheUpdate(transaction, update->update, statement.sql);
+        RunNamingTheUpdate(transaction, update->update, statement);
     }
   }
   transaction.Commit();
@@ -95,7 +103,7 @@ void CreateMissingObjects(Connection& connection, const std::vector<const ReadUp
 // The data steps and the records, in one transaction; the record table is made readable by
 // every account, so a till whose account may not alter the tables still knows it is current.
 void RunDataStepsAndRecord(Connection& connection, const std::vector<const ReadUpdate*>& pending) {
-  Transaction transaction(connection);
+  Transaction transaction(connection, kLockWait);
   if (transaction
           .Execute("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = ? AND RDB$USER = 'PUBLIC' AND "
                    "RDB$PRIVILEGE = 'S'",
@@ -105,7 +113,7 @@ void RunDataStepsAndRecord(Connection& connection, const std::vector<const ReadU
   }
   for (const ReadUpdate* update : pending) {
     for (const UpdateStatement& statement : update->statements) {
-      if (!statement.creates) RunNamingTheUpdate(transaction, update->update, statement.sql);
+      if (!statement.creates) RunNamingTheUpdate(transaction, update->update, statement);
     }
     transaction.Execute("INSERT INTO PDV_ATUALIZACAO (ATU_NOME, ATU_DTA_APLICACAO) VALUES (?, CURRENT_TIMESTAMP)",
                         {update->update.name});
@@ -163,16 +171,27 @@ std::vector<std::string> UpdatesNotInPlace(Connection& connection, const std::ve
   return names;
 }
 
-std::vector<std::string> ApplySchemaUpdates(const ConnectionParams& params, const std::vector<SchemaUpdate>& updates) {
+std::vector<std::string> ApplySchemaUpdates(const ConnectionParams& params, const std::vector<SchemaUpdate>& updates,
+                                            const SchemaUpdateWait& wait) {
   // Every script is read before the database is touched: one the updater cannot follow
   // changes nothing.
   const std::vector<ReadUpdate> read = ReadUpdates(updates);
-  for (int round = 1;; ++round) {
+  const util::wait::Deadline deadline(wait.patience);
+  int rounds = 0;  // the tries that failed for another reason than a lock
+  for (;;) {
     try {
       return ApplyOnce(params, read);
-    } catch (const DbError&) {
-      if (round >= kRounds) throw;
-      util::wait::Sleep(kPauseBetweenRounds * round);
+    } catch (const DbError& e) {
+      // No try gives an account a right or a password it lacks.
+      if (e.Cause() == DbCause::NoPrivilege || e.Cause() == DbCause::LoginRefused) throw;
+      if (e.Cause() == DbCause::Held) {
+        if (deadline.Expired()) throw;
+        if (wait.onWaiting) wait.onWaiting(e.HeldTable());
+        util::wait::Sleep(kPauseBetweenRounds);
+      } else {
+        if (++rounds >= kRounds) throw;
+        util::wait::Sleep(kPauseBetweenRounds * rounds);
+      }
     }
   }
 }

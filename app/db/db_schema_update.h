@@ -13,6 +13,8 @@
 // only the objects missing, and then the data steps with the records, in a second one. A
 // failure in the first leaves the database as it was; one in the second records nothing and
 // leaves definitions the next run finds in place.
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,12 +39,27 @@ std::vector<std::string> UnrecordedUpdates(Connection& connection, const std::ve
 // are all there (applied by hand) is not among them.
 std::vector<std::string> UpdatesNotInPlace(Connection& connection, const std::vector<SchemaUpdate>& updates);
 
+// How long a run of the updates waits for what other programs hold. A back office's open
+// product form keeps the product it shows changed, and with it its table in use, until it is
+// saved or closed; no index can be made on that table meanwhile. Each try of a run waits a
+// second for such a lock; a try that waited in vain (DbCause::Held) is made again, from what
+// the database then holds, until `patience` has passed since the run began, `onWaiting` told
+// before each new try which table it waits for (empty when the engine did not name one).
+struct SchemaUpdateWait {
+  std::chrono::milliseconds patience{0};
+  std::function<void(const std::string& table)> onWaiting;
+};
+
 // Brings the database of `params` up to `updates`, on a connection of its own, and answers
-// the names it recorded now (empty when every one was recorded before). A run that fails
-// (another checkout updating at the same moment, a lock it waited for in vain) is tried
-// again from what the database then holds, up to three times in all; when the last fails,
-// its DbError is thrown (an account that may not alter the tables, a server that refuses).
-std::vector<std::string> ApplySchemaUpdates(const ConnectionParams& params, const std::vector<SchemaUpdate>& updates);
+// the names it recorded now (empty when every one was recorded before). A try that fails for
+// another reason than a right or a login (another checkout updating at the same moment) is
+// made again, up to three tries in all; one that waited for another program as `wait` says.
+// When the last fails, its DbError is thrown: DbCause::Held when another program holds a
+// table (HeldTable names it), NoPrivilege for an account that may not alter the tables,
+// LoginRefused, or the failure of a server that refuses. A failure of the definitions leaves
+// the database as it was.
+std::vector<std::string> ApplySchemaUpdates(const ConnectionParams& params, const std::vector<SchemaUpdate>& updates,
+                                            const SchemaUpdateWait& wait = {});
 
 // A new shop database as an installation makes it: the shop's own tables (`tableScripts`),
 // the checkout's updates, applied and recorded, then the data (`dataScripts`: demo or test

@@ -71,9 +71,7 @@ void RunScript(Connection& connection, std::string_view script, std::string_view
     try {
       connection.Execute(statements[n]);
     } catch (const DbError& e) {
-      throw DbError(
-          "Falha no script " + std::string(scriptName) + ", comando " + std::to_string(n + 1) + ": " + e.what(),
-          e.SqlCode());
+      throw e.WithContext("Falha no script " + std::string(scriptName) + ", comando " + std::to_string(n + 1) + ": ");
     }
   }
 }

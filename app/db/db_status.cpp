@@ -6,6 +6,52 @@
 
 namespace db {
 
+namespace {
+
+// The table an "object ... is in use" names: its argument reads TABLE "NAME".
+std::string TableInUse(const char* object) {
+  const std::string text = object;
+  const std::string prefix = "TABLE \"";
+  if (text.size() <= prefix.size() || text.compare(0, prefix.size(), prefix) != 0 || text.back() != '"') return {};
+  return text.substr(prefix.size(), text.size() - prefix.size() - 1);
+}
+
+// The cause of the failure in `status`, by its error codes; the first code that tells one decides.
+DbCause CauseOf(const ISC_STATUS* status, std::string& heldTable) {
+  DbCause cause = DbCause::Other;
+  const ISC_STATUS* item = status;
+  ISC_STATUS last = 0;
+  while (*item != isc_arg_end) {
+    const ISC_STATUS kind = *item++;
+    if (kind == isc_arg_cstring) {
+      item += 2;
+      continue;
+    }
+    const ISC_STATUS value = *item++;
+    if (kind == isc_arg_string && last == isc_obj_in_use && heldTable.empty()) {
+      heldTable = TableInUse(reinterpret_cast<const char*>(value));
+    }
+    if (kind != isc_arg_gds) continue;
+    last = value;
+    if (cause != DbCause::Other) continue;
+    switch (value) {
+      case isc_lock_timeout:
+      case isc_lock_conflict:
+      case isc_obj_in_use:
+      case isc_deadlock:
+      case isc_update_conflict: cause = DbCause::Held; break;
+      case isc_no_priv:
+      case isc_dyn_no_priv: cause = DbCause::NoPrivilege; break;
+      case isc_login: cause = DbCause::LoginRefused; break;
+      case isc_dsql_relation_err: cause = DbCause::UnknownTable; break;
+      default: break;
+    }
+  }
+  return cause;
+}
+
+}  // namespace
+
 void CheckStatus(const ISC_STATUS* status) {
   if (status[0] != 1 || status[1] == 0) return;
   std::string message;
@@ -15,7 +61,9 @@ void CheckStatus(const ISC_STATUS* status) {
     if (!message.empty()) message += "; ";
     message += buffer;
   }
-  throw DbError(message, isc_sqlcode(status));
+  std::string heldTable;
+  const DbCause cause = CauseOf(status, heldTable);
+  throw DbError(message, isc_sqlcode(status), cause, heldTable);
 }
 
 }  // namespace db

@@ -3,14 +3,18 @@
 // --pasta, else the program's) up to the checkout's own updates of the shop's tables,
 // applying those it has not recorded, each once; the checkout does the same at login. The
 // account is ALIAS.INI's, or NOME with the password in the environment variable
-// ISC_PASSWORD, for an account that may alter the tables when the tills' may not. Exit
-// status 0 when every database is up to date, 1 when one could not be updated (nothing of it
-// is recorded, and a definition that failed left the database as it was), 2 on a wrong
-// command line.
+// ISC_PASSWORD, for an account that may alter the tables when the tills' may not. A table
+// another program holds (a back office's open form) is waited for, up to five minutes, and
+// named on the standard output while it is. Exit status 0 when every database is up to date,
+// 1 when one could not be updated (nothing of it is recorded, and a definition that failed
+// left the database as it was), 2 on a wrong command line.
 #include <ibase.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,9 +23,13 @@
 #include "app/core/start/shop_connections.h"
 #include "app/core/start/shop_folder.h"
 #include "app/core/start/shop_schema.h"
+#include "app/db/db_error.h"
 #include "app/db/db_schema_update.h"
 
 namespace {
+
+// How long a database waits for a table another program holds.
+constexpr std::chrono::minutes kPatience{5};
 
 struct Options {
   std::string pasta;
@@ -41,6 +49,33 @@ Options LerOpcoes(const std::vector<std::string>& args) {
   }
   options.pasta = PastaDaLoja(args);
   return options;
+}
+
+// What the operator can do about failure `e` of the updates of the database of `params`:
+// empty when the failure's message says all there is.
+std::string WhatToDo(const std::exception& e, const db::ConnectionParams& params, const Options& options) {
+  const auto* error = dynamic_cast<const db::DbError*>(&e);
+  if (!error) return {};
+  switch (error->Cause()) {
+    case db::DbCause::Held:
+      return "Depois de " + std::to_string(kPatience.count()) + " minutos de espera, " +
+             HeldTableText(error->HeldTable()) + ": feche-o, ou espere que ele grave o que altera, e rode de novo.";
+    case db::DbCause::LoginRefused:
+      if (options.usuario.empty() || std::getenv("ISC_PASSWORD")) return {};
+      return "A senha da conta " + options.usuario +
+             " vai na variável de ambiente ISC_PASSWORD, que não está definida: ISC_PASSWORD=... " +
+             ComandoAtualizarBanco(options.pasta, options.usuario);
+    case db::DbCause::NoPrivilege:
+      try {
+        db::Connection conexao;
+        conexao.Open(params);
+        return "A conta " + (params.user.empty() ? std::string("em uso") : params.user) +
+               " não pode alterar as tabelas do banco. " + OwnersAccountAdvice(conexao, options.pasta);
+      } catch (const std::exception&) {
+        return {};
+      }
+    default: return {};
+  }
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -70,8 +105,19 @@ int Run(const std::vector<std::string>& args) {
       params.user = options.usuario;
       params.password.clear();
     }
+    std::optional<std::string> lastTold;  // the table last told
+    db::SchemaUpdateWait wait{kPatience, [&](const std::string& table) {
+                                if (lastTold == table) return;
+                                lastTold = table;
+                                std::printf(
+                                    "Banco de dados %s: esperando até %d minutos: %s; feche-o, ou espere que ele "
+                                    "grave o que altera.\n",
+                                    params.database.c_str(), static_cast<int>(kPatience.count()),
+                                    HeldTableText(table).c_str());
+                                std::fflush(stdout);
+                              }};
     try {
-      const std::vector<std::string> aplicadas = db::ApplySchemaUpdates(params, db::CheckoutSchemaUpdates());
+      const std::vector<std::string> aplicadas = db::ApplySchemaUpdates(params, db::CheckoutSchemaUpdates(), wait);
       if (aplicadas.empty()) {
         std::printf("Banco de dados %s: já atualizado.\n", params.database.c_str());
       } else {
@@ -81,6 +127,8 @@ int Run(const std::vector<std::string>& args) {
     } catch (const std::exception& e) {
       std::fprintf(stderr, "Banco de dados %s: as atualizações não puderam ser aplicadas: %s\n",
                    params.database.c_str(), e.what());
+      if (const std::string whatToDo = WhatToDo(e, params, options); !whatToDo.empty())
+        std::fprintf(stderr, "%s\n", whatToDo.c_str());
       resultado = 1;
     }
   }

@@ -1,7 +1,9 @@
 #include "app/core/start/shop_schema.h"
 
+#include <chrono>
 #include <exception>
 
+#include "app/db/db_error.h"
 #include "app/db/db_schema_update.h"
 #include "util/strings.h"
 
@@ -9,6 +11,10 @@ namespace {
 
 // The most characters of the engine's message the operator is shown.
 constexpr std::size_t kMotivoMaximo = 500;
+
+// How long a login waits for a table another program holds: a till's sale lets it go at
+// once, a back office's open form does not.
+constexpr std::chrono::seconds kLoginPatience{2};
 
 }  // namespace
 
@@ -18,15 +24,31 @@ std::string NomesDasAtualizacoes(const std::vector<std::string>& nomes) {
   return lista;
 }
 
-std::string ComandoAtualizarBanco(const std::string& pastaDaLoja) {
-  return "pdv-atualizar-banco --pasta \"" + pastaDaLoja + "\"";
+std::string ComandoAtualizarBanco(const std::string& pastaDaLoja, const std::string& usuario) {
+  return "pdv-atualizar-banco --pasta \"" + pastaDaLoja + "\"" + (usuario.empty() ? "" : " --usuario " + usuario);
+}
+
+std::string OwnersAccountAdvice(db::Connection& conexao, const std::string& pastaDaLoja) {
+  std::string owner = "SYSDBA";
+  try {
+    const db::ResultSet row = conexao.Execute("SELECT TRIM(MON$OWNER) FROM MON$DATABASE");
+    if (!row.Empty() && !row.At(0, 0).AsString().empty()) owner = row.At(0, 0).AsString();
+  } catch (const std::exception&) {
+    // The administrator's account may alter any database of its server.
+  }
+  return "Para aplicá-las, rode com uma conta que possa alterar as tabelas do banco, a dona dele (" + owner +
+         "), com a senha dela na variável de ambiente ISC_PASSWORD: " + ComandoAtualizarBanco(pastaDaLoja, owner);
+}
+
+std::string HeldTableText(const std::string& table) {
+  return (table.empty() ? std::string("uma tabela do banco") : "a tabela " + table) + " está em uso por outro programa";
 }
 
 void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& params, const std::string& pastaDaLoja) {
   const std::vector<db::SchemaUpdate>& atualizacoes = db::CheckoutSchemaUpdates();
   try {
     if (db::UnrecordedUpdates(conexao, atualizacoes).empty()) return;
-    db::ApplySchemaUpdates(params, atualizacoes);
+    db::ApplySchemaUpdates(params, atualizacoes, {kLoginPatience, {}});
   } catch (const std::exception& e) {
     std::vector<std::string> faltam;
     try {
@@ -37,11 +59,15 @@ void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& pa
     // Every object the checkout needs is there (applied by hand) and only its record could
     // not be written: the sales run as on an updated database.
     if (faltam.empty()) return;
-    throw BancoDesatualizado("O banco de dados " + params.database + " não tem as atualizações deste PDV (" +
-                             NomesDasAtualizacoes(faltam) +
-                             ") e elas não puderam ser aplicadas: " + util::Utf8Left(e.what(), kMotivoMaximo) +
-                             ". Nenhuma venda pode ser feita nele até que sejam. Para aplicá-las, rode com uma conta "
-                             "que possa alterar as tabelas do banco: " +
-                             ComandoAtualizarBanco(pastaDaLoja));
+    const std::string notApplied = "O banco de dados " + params.database + " não tem as atualizações deste PDV (" +
+                                   NomesDasAtualizacoes(faltam) + ") e elas não puderam ser aplicadas";
+    if (const auto* error = dynamic_cast<const db::DbError*>(&e); error && error->Cause() == db::DbCause::Held) {
+      throw BancoDesatualizado(notApplied + " agora: " + HeldTableText(error->HeldTable()) +
+                               " (um cadastro aberto na retaguarda, por exemplo). Feche-o, ou espere que ele grave "
+                               "o que altera, e entre de novo; nenhuma venda pode ser feita neste banco até lá.");
+    }
+    throw BancoDesatualizado(notApplied + ": " + util::Utf8Left(e.what(), kMotivoMaximo) +
+                             ". Nenhuma venda pode ser feita nele até que sejam. " +
+                             OwnersAccountAdvice(conexao, pastaDaLoja));
   }
 }

@@ -18,11 +18,22 @@ class BancoDesatualizado : public std::runtime_error {
 // Names of updates as the messages list them: "04_x, 05_y".
 std::string NomesDasAtualizacoes(const std::vector<std::string>& nomes);
 
-// The command that applies the updates to the databases of the shop folder `pastaDaLoja`.
-std::string ComandoAtualizarBanco(const std::string& pastaDaLoja);
+// The command that applies the updates to the databases of the shop folder `pastaDaLoja`,
+// with the account `usuario` (its password in ISC_PASSWORD) or, when empty, ALIAS.INI's.
+std::string ComandoAtualizarBanco(const std::string& pastaDaLoja, const std::string& usuario = {});
+
+// What to run when the account in use may not alter the tables: the command with the account
+// that owns the database on `conexao` (SYSDBA when it cannot be read), which may.
+std::string OwnersAccountAdvice(db::Connection& conexao, const std::string& pastaDaLoja);
+
+// What a table another program holds is told as: "a tabela PRODUTO está em uso por outro
+// programa", any table when `table` is empty.
+std::string HeldTableText(const std::string& table);
 
 // Applies, on a connection of its own, the checkout's updates that `conexao` (open on the
-// database of `params`) does not find recorded. Throws BancoDesatualizado when they cannot be
-// applied and the database lacks an object of one of them, telling the operator which
-// updates are missing, why they could not be applied, and the command that applies them.
+// database of `params`) does not find recorded, waiting no more than a few seconds for what
+// other programs hold. Throws BancoDesatualizado when they cannot be applied and the database
+// lacks an object of one of them, telling the operator which updates are missing and why:
+// the table another program is using, to be closed before entering again; or the failure
+// with the command that applies them with an account that may alter the tables.
 void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& params, const std::string& pastaDaLoja);

@@ -29,6 +29,7 @@ TEST(UpdateStatement, EachDefinitionNamesTheOneObjectItCreatesAndDataStepsNone) 
   const struct {
     const char* sql;
     std::optional<SchemaObject> creates;
+    std::string writes = {};
   } rows[] = {
       {"CREATE TABLE pdv_teste (a INTEGER)", SchemaObject{SchemaObjectKind::Table, "PDV_TESTE", {}}},
       {"ALTER TABLE nfce ADD cup_nfce_resumo VARCHAR(44)",
@@ -42,15 +43,16 @@ TEST(UpdateStatement, EachDefinitionNamesTheOneObjectItCreatesAndDataStepsNone) 
       {"CREATE PROCEDURE proc_x AS BEGIN END", SchemaObject{SchemaObjectKind::Procedure, "PROC_X", {}}},
       {"CREATE GENERATOR gen_x", SchemaObject{SchemaObjectKind::Generator, "GEN_X", {}}},
       {"CREATE SEQUENCE gen_y", SchemaObject{SchemaObjectKind::Generator, "GEN_Y", {}}},
-      {"UPDATE produto SET pro_descricao = pro_descricao", std::nullopt},
-      {"insert into pdv_teste values (1)", std::nullopt},
-      {"DELETE FROM pdv_teste", std::nullopt},
+      {"UPDATE produto SET pro_descricao = pro_descricao", std::nullopt, "PRODUTO"},
+      {"insert into pdv_teste values (1)", std::nullopt, "PDV_TESTE"},
+      {"DELETE FROM \"Pdv\"", std::nullopt, "Pdv"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.sql);
     const db::UpdateStatement statement = db::ReadUpdateStatement(row.sql);
     EXPECT_EQ(statement.sql, row.sql);
     EXPECT_EQ(statement.creates, row.creates);
+    EXPECT_EQ(statement.writes, row.writes);
   }
   // What the updater could neither find in the database nor run twice.
   for (const char* refused :
@@ -181,6 +183,31 @@ TEST_F(SchemaUpdateTest, AFailingDataStepRecordsNothingAndTheNextRunCompletesThe
   all.push_back("07_dados");
   EXPECT_EQ(db::ApplySchemaUpdates(params, updates), all);
   EXPECT_TRUE(Has({SchemaObjectKind::Column, "CUP_TESTE", "NFCE"}));
+}
+
+TEST_F(SchemaUpdateTest, WhatAnotherProgramHoldsNamesItsTableAndLeavesTheUpdateUnrecorded) {
+  const struct {
+    const char* held;
+    const char* script;
+  } rows[] = {
+      {"the table of a new index", "CREATE INDEX IX_TESTE ON PRODUTO (PRO_DESCRICAO);"},
+      {"a row a data step changes", "UPDATE PRODUTO SET PRO_DESCRICAO = PRO_DESCRICAO WHERE PRO_ID = 1;"},
+  };
+  testsupport::OpenProductForm backOffice(params);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.held);
+    std::vector<db::SchemaUpdate> updates = db::CheckoutSchemaUpdates();
+    updates.push_back({"07_teste", row.script});
+    try {
+      db::ApplySchemaUpdates(params, updates);
+      FAIL() << "applied";
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.Cause(), db::DbCause::Held) << e.what();
+      EXPECT_EQ(e.HeldTable(), "PRODUTO") << e.what();
+    }
+    EXPECT_FALSE(Has({SchemaObjectKind::Index, "IX_TESTE", {}}));
+    EXPECT_EQ(Unrecorded(), kCheckoutUpdates) << "nothing recorded";
+  }
 }
 
 TEST_F(SchemaUpdateTest, AnUpdateTheUpdaterCannotFollowTouchesNothing) {

@@ -1,14 +1,18 @@
 // pdv-atualizar-banco on a shop folder, as a shop runs it: the databases its ALIAS.INI names,
 // made by the previous release, brought up once; an account that may not alter the tables
-// leaves the database as it was and says so, and the command with an account that may
-// (--usuario, the password in ISC_PASSWORD) applies them. The demo shop that scripts/run makes
-// keeps a database an earlier release made and brings it up the same way.
+// leaves the database as it was and says so with the command of an account that may, the one
+// the login shows (--usuario, the password in ISC_PASSWORD), which applies them as shown and
+// names the variable when it is missing. A table a back office holds is named while it is
+// waited for, and the updates are applied once it is saved. The demo shop that scripts/run
+// makes keeps a database an earlier release made and brings it up the same way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/core/start/shop_schema.h"
 #include "app/db/db_connection.h"
 #include "testsupport/child_process.h"
 #include "testsupport/firebird_db.h"
@@ -23,21 +27,47 @@ using testsupport::ShopSchema;
 
 struct ToolRun {
   int status;
-  std::string output;  // the standard output's first line
+  std::string output;  // its lines, the standard output's and the standard error's, one after another
 };
 
-ToolRun Update(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {PDV_ATUALIZAR_BANCO};
+// The tool running on `args`, its standard error sent to its standard output.
+std::unique_ptr<testsupport::ChildProcess> StartTool(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", PDV_ATUALIZAR_BANCO};
   argv.insert(argv.end(), args.begin(), args.end());
-  testsupport::ChildProcess tool(argv);
+  return std::make_unique<testsupport::ChildProcess>(argv);
+}
+
+ToolRun Update(const std::vector<std::string>& args) {
+  const std::unique_ptr<testsupport::ChildProcess> tool = StartTool(args);
   ToolRun run{0, {}};
   try {
-    run.output = tool.ReadLine();
+    for (;;) run.output += (run.output.empty() ? "" : "\n") + tool->ReadLine();
   } catch (const std::exception&) {
-    // Nothing written to the standard output: a failure says why on the standard error.
+    // The tool closed its output.
   }
-  run.status = tool.Stop(0, 60000);
+  run.status = tool->Stop(0, 60000);
   return run;
+}
+
+// The words of a command as a shell reads them: a double-quoted text is one word.
+std::vector<std::string> ShellWords(const std::string& command) {
+  std::vector<std::string> words;
+  bool inWord = false;
+  bool quoted = false;
+  for (const char c : command) {
+    if (c == ' ' && !quoted) {
+      inWord = false;
+      continue;
+    }
+    if (!inWord) words.emplace_back();
+    inWord = true;
+    if (c == '"') {
+      quoted = !quoted;
+    } else {
+      words.back() += c;
+    }
+  }
+  return words;
 }
 
 void WriteAlias(const testsupport::TempDir& shop, const db::ConnectionParams& params, const std::string& database) {
@@ -73,22 +103,89 @@ TEST(PdvAtualizarBanco, BringsThePreviousReleasesDatabaseOfTheShopFolderUpOnce) 
   EXPECT_EQ(Update({"--pasta", shop.Path(), "--outra"}).status, 2);
 }
 
-TEST(PdvAtualizarBanco, ATillsAccountLeavesTheDatabaseAsItWasAndAnAccountThatMayAlterItUpdatesIt) {
+TEST(PdvAtualizarBanco, ATillsAccountLeavesTheDatabaseAsItWasAndTheCommandTheLoginShowsUpdatesItAsShown) {
   testsupport::FirebirdServer server;
   testsupport::TempDir shop;
   const std::string path = shop.File("LOJA.FDB");
   const db::ConnectionParams owner =
       server.CreateDatabase(path, {FirebirdDb::PreviousReleaseDemoScript()}, ShopSchema::PreviousRelease);
   server.GrantToClerk(path);
-  WriteAlias(shop, server.ClerkParams(path), owner.database);
+  const db::ConnectionParams clerk = server.ClerkParams(path);
+  WriteAlias(shop, clerk, owner.database);
 
-  EXPECT_EQ(Update({"--pasta", shop.Path()}).status, 1);
-  EXPECT_EQ(Records(owner), 0);
+  // The command the login shows the till's account, the last thing its refusal says.
+  std::string shown;
+  try {
+    db::Connection connection;
+    connection.Open(clerk);
+    AtualizarBancoDoPdv(connection, clerk, shop.Path());
+    FAIL() << "the till's account applied the updates";
+  } catch (const BancoDesatualizado& e) {
+    const std::string refusal = e.what();
+    shown = refusal.substr(refusal.rfind("pdv-atualizar-banco "));
+  }
+  EXPECT_EQ(shown, ComandoAtualizarBanco(shop.Path(), owner.user));
+  std::vector<std::string> args = ShellWords(shown);
+  args.erase(args.begin());
 
-  ::setenv("ISC_PASSWORD", owner.password.c_str(), 1);
-  const ToolRun run = Update({"--pasta", shop.Path(), "--usuario", owner.user});
-  ::unsetenv("ISC_PASSWORD");
-  EXPECT_EQ(run.status, 0) << run.output;
+  const struct {
+    const char* run;
+    std::vector<std::string> args;
+    const char* password;  // ISC_PASSWORD, or none
+    int status;
+    std::vector<std::string> says;
+  } rows[] = {
+      {"the till's account",
+       {"--pasta", shop.Path()},
+       nullptr,
+       1,
+       {"A conta " + clerk.user +
+            " não pode alterar as tabelas do banco. Para aplicá-las, rode com uma conta que "
+            "possa alterar as tabelas do banco, a dona dele (" +
+            owner.user +
+            "), com a senha dela na variável de "
+            "ambiente ISC_PASSWORD: pdv-atualizar-banco --pasta \"" +
+            shop.Path(),
+        "\" --usuario " + owner.user}},
+      {"the command shown, no password",
+       args,
+       nullptr,
+       1,
+       {"A senha da conta " + owner.user + " vai na variável de ambiente ISC_PASSWORD, que não está definida"}},
+      {"the command shown", args, owner.password.c_str(), 0, {"atualizações aplicadas"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.run);
+    if (row.password) {
+      ::setenv("ISC_PASSWORD", row.password, 1);
+    } else {
+      ::unsetenv("ISC_PASSWORD");
+    }
+    const ToolRun run = Update(row.args);
+    ::unsetenv("ISC_PASSWORD");
+    EXPECT_EQ(run.status, row.status) << run.output;
+    for (const std::string& part : row.says) EXPECT_NE(run.output.find(part), std::string::npos) << part;
+    EXPECT_EQ(Records(owner), row.status == 0 ? 3 : 0);
+  }
+}
+
+TEST(PdvAtualizarBanco, SaysWhichTableABackOfficeHoldsWhileItWaitsAndUpdatesOnceItIsSaved) {
+  testsupport::FirebirdServer server;
+  testsupport::TempDir shop;
+  const db::ConnectionParams owner =
+      server.CreateDatabase(shop.File("LOJA.FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice);
+  WriteAlias(shop, owner, owner.database);
+  testsupport::OpenProductForm backOffice(owner);
+
+  const std::unique_ptr<testsupport::ChildProcess> tool = StartTool({"--pasta", shop.Path()});
+  const std::string waiting = tool->ReadLine(15000);
+  EXPECT_NE(waiting.find("Banco de dados " + owner.database + ": esperando"), std::string::npos) << waiting;
+  EXPECT_NE(waiting.find("a tabela PRODUTO está em uso por outro programa"), std::string::npos) << waiting;
+  backOffice.Save();
+  EXPECT_EQ(tool->ReadLine(15000), "Banco de dados " + owner.database +
+                                       ": atualizações aplicadas: 04_sale_screen_indexes, 05_description_search, "
+                                       "06_nfce_document_digest.");
+  EXPECT_EQ(tool->Stop(0, 15000), 0);
   EXPECT_EQ(Records(owner), 3);
 }
 

@@ -2,7 +2,9 @@
 // made by the previous release takes the login once brought up; on a Firebird server,
 // checkouts starting at once all end on the updated schema while a till of the previous
 // release goes on selling, and an account that may not alter the tables is told at login what
-// is missing and the command that applies it, its database left as it was.
+// is missing and the command that applies it, its database left as it was; a table a back
+// office holds is named within seconds, on the server and on the embedded engine, and the
+// database is left as it was until the back office lets it go.
 #include "app/core/start/shop_schema.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,22 @@ std::vector<std::string> Recorded(const db::ConnectionParams& params) {
   if (connection.Execute("SELECT 1 FROM rdb$relations WHERE rdb$relation_name = 'PDV_ATUALIZACAO'").Empty())
     return names;
   const db::ResultSet rows = connection.Execute("SELECT atu_nome FROM pdv_atualizacao ORDER BY atu_nome");
+  for (std::size_t row = 0; row < rows.RowCount(); ++row) names.push_back(rows.At(row, 0).AsString());
+  return names;
+}
+
+// The tables, columns, indexes and triggers of the database's own.
+std::vector<std::string> UserObjects(const db::ConnectionParams& params) {
+  db::Connection connection;
+  connection.Open(params);
+  const db::ResultSet rows = connection.Execute(
+      "SELECT 'R ' || TRIM(rdb$relation_name) FROM rdb$relations WHERE COALESCE(rdb$system_flag, 0) = 0 "
+      "UNION ALL SELECT 'F ' || TRIM(rdb$relation_name) || '.' || TRIM(rdb$field_name) FROM rdb$relation_fields "
+      "WHERE COALESCE(rdb$system_flag, 0) = 0 "
+      "UNION ALL SELECT 'I ' || TRIM(rdb$index_name) FROM rdb$indices WHERE COALESCE(rdb$system_flag, 0) = 0 "
+      "UNION ALL SELECT 'T ' || TRIM(rdb$trigger_name) FROM rdb$triggers WHERE COALESCE(rdb$system_flag, 0) = 0 "
+      "ORDER BY 1");
+  std::vector<std::string> names;
   for (std::size_t row = 0; row < rows.RowCount(); ++row) names.push_back(rows.At(row, 0).AsString());
   return names;
 }
@@ -222,6 +240,44 @@ TEST_F(ShopSchemaOnServerTest, AnAccountThatMayNotAlterTheTablesIsToldAtLoginAnd
   again.Run();
   EXPECT_TRUE(again.prompter.warnings.empty()) << again.prompter.warnings[0];
   EXPECT_TRUE(again.LogsIn());
+}
+
+TEST_F(ShopSchemaOnServerTest, ATableABackOfficeHoldsIsNamedWithinSecondsAndTheLoginPassesOnceItIsSaved) {
+  const FirebirdDb embedded({FirebirdDb::DemoScript()}, ShopSchema::BackOffice);
+  const struct {
+    const char* engine;
+    db::ConnectionParams params;
+  } rows[] = {
+      {"server",
+       Server().CreateDatabase(folder.File("RETAGUARDA.FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice)},
+      {"embedded", embedded.Params()},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.engine);
+    const std::vector<std::string> before = UserObjects(row.params);
+    testsupport::OpenProductForm backOffice(row.params);
+    const ShopFolder shop(row.params);
+    CheckoutStart start(shop.Path());
+    const auto started = std::chrono::steady_clock::now();
+    start.Run();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    ASSERT_EQ(start.prompter.warnings.size(), 1u);
+    const std::string& warning = start.prompter.warnings[0];
+    for (const char* part : {"04_sale_screen_indexes, 05_description_search, 06_nfce_document_digest",
+                             "a tabela PRODUTO está em uso por outro programa", "Feche-o"}) {
+      EXPECT_NE(warning.find(part), std::string::npos) << part << "\n" << warning;
+    }
+    EXPECT_EQ(warning.find("conta"), std::string::npos) << "no account is to blame: " << warning;
+    EXPECT_FALSE(start.LogsIn());
+    EXPECT_EQ(UserObjects(row.params), before) << "nothing of the updates made";
+
+    backOffice.Save();
+    CheckoutStart again(shop.Path());
+    again.Run();
+    EXPECT_TRUE(again.prompter.warnings.empty()) << again.prompter.warnings[0];
+    EXPECT_TRUE(again.LogsIn());
+    EXPECT_EQ(Recorded(row.params), kCheckoutUpdates);
+  }
 }
 
 TEST_F(ShopSchemaOnServerTest, AnAccountThatMayNotAlterTheTablesSellsOnADatabaseUpdatedByHand) {
