@@ -78,6 +78,7 @@ class SalesListTest : public DemoIssueFixture {
     prompter.answers = {false};  // Imprimir Cupom?
     finisher.btnF2Click();
     prompter.questions.clear();
+    prompter.questionsDefaultNo.clear();
     return sale;
   }
 
@@ -160,6 +161,7 @@ TEST_F(SalesListTest, AnNfceCancelledOnTimeReturnsTheStockAndDropsTheReceivables
   Cancel(sale);
   ASSERT_TRUE(prompter.errors.empty()) << Errors();
   EXPECT_EQ(prompter.questions, std::vector<std::string>{kQuestion});
+  EXPECT_EQ(prompter.questionsDefaultNo, prompter.questions) << "a reflex Enter sends no cancellation to SEFAZ";
   EXPECT_EQ(prompter.infos, std::vector<std::string>{kSuccess});
   EXPECT_EQ(RegisteredCancellation(sale), 135);
   EXPECT_EQ(State(sale), "Cancelado receber=0 itens=Pendente,Pendente,Pendente, estoque=240,100,48, entradas=2");
