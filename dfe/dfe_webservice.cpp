@@ -1,6 +1,7 @@
 #include "dfe/dfe_webservice.h"
 
-#include "dfe/answer_failure.h"
+#include <utility>
+
 #include "dfe/base/dfe_exception.h"
 #include "dfe/base/xml_documento.h"
 #include "dfe/dfe_ssl_http.h"
@@ -203,8 +204,14 @@ void TDFeWebService::EncerrarServico() {}
 void TDFeWebService::ChecarRetornoVazio() {
   if (!retWS_.empty()) return;
   std::string mensagem = "Erro ao obter resposta do webservice.";
-  if (!retornoWS_.empty()) mensagem += "\r\n" + retornoWS_;
+  if (!retornoWS_.empty()) mensagem += "\r\n" + util::AnswerExcerpt(retornoWS_);
   throw dfe::EAnswerFailure(mensagem, {owner_.SSL().HTTPResultCode(), 0, retornoWS_, true});
+}
+
+void TDFeWebService::RaiseUnreadAnswer(const std::exception& failure) const {
+  dfe::TransportAnswer answer{owner_.SSL().HTTPResultCode(), 0, retornoWS_};
+  answer.unreadable = true;
+  throw dfe::EAnswerFailure(failure.what(), std::move(answer));
 }
 
 std::string TDFeWebService::ObterUrlWsdl() { return owner_.GetNameSpaceURI() + "/wsdl/"; }

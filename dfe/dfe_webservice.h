@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 
+#include "dfe/answer_failure.h"
 #include "dfe/layout/gerador.h"
 #include "dfe/zovidfe.h"
 #include "util/strings.h"
@@ -99,8 +100,23 @@ class TDFeWebService {
   virtual void GravarRetorno();
   // Runs at the end of every Executar, also after a failure. Nothing in the base.
   virtual void EncerrarServico();
-  // Raises "Erro ao obter resposta do webservice." when RetWS is empty.
+  // Raises "Erro ao obter resposta do webservice." when RetWS is empty, followed by RetornoWS
+  // cut (util::AnswerExcerpt) when there is one (a dfe::EAnswerFailure marked empty).
   virtual void ChecarRetornoVazio();
+  // Runs `read`, which reads RetornoWS as the service's answer. A failure to read it raises
+  // dfe::EAnswerFailure with the failure's own text, the HTTP status and RetornoWS, marked
+  // unreadable, so a caller can name the cause and its log keeps the answer; one that is an
+  // EAnswerFailure already passes as it is. Nothing is copied when the read succeeds.
+  template <class Read>
+  decltype(auto) ReadAnswer(Read&& read) {
+    try {
+      return read();
+    } catch (const dfe::EAnswerFailure&) {
+      throw;
+    } catch (const std::exception& failure) {
+      RaiseUnreadAnswer(failure);
+    }
+  }
   // The component's namespace + "/wsdl/".
   virtual std::string ObterUrlWsdl();
   // Signs ConteudoXML through the facade into DadosMsg; a failure raises MsgErro and its
@@ -155,6 +171,7 @@ class TDFeWebService {
 
  private:
   void CheckCertificateValidity() const;
+  [[noreturn]] void RaiseUnreadAnswer(const std::exception& failure) const;
   // Sends the envelope until it goes through, OnTransmitError stops asking for a retry,
   // or kMaxTransmissoes sends were made.
   void SendWithRetries();

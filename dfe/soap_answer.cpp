@@ -249,19 +249,32 @@ std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::str
   return AnswerInResult(result, answerNamespace);
 }
 
-std::optional<std::string> SoapFaultReason(std::string_view envelope) {
+namespace {
+
+// The document libxml2 reads from an answer's bytes, in the encoding they declare; none when
+// they are no text in it or no well-formed XML.
+DocumentoXml AnswerDocument(std::string_view bytes) {
   try {
-    const DocumentoXml document = ParseWellFormedXml(util::XmlTextInUtf8(envelope), kWhat);
-    const xmlNode* root = xmlDocGetRootElement(document.get());
-    const std::vector<const xmlNode*> bodies = IsSoapEnvelope(root) ? Bodies(root) : std::vector<const xmlNode*>();
-    if (bodies.size() != 1) return std::nullopt;
-    const std::vector<const xmlNode*> faults = Children(bodies.front(), IsSoapFault);
-    if (!faults.empty()) return util::Trim(FaultReason(faults.front()));
+    return ParseWellFormedXml(util::XmlTextInUtf8(bytes), kWhat);
   } catch (const std::exception&) {
-    // Not text in the encoding it declares, or not well-formed: no Fault to read.
+    return nullptr;
   }
-  return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<std::string> SoapFaultReason(std::string_view envelope) {
+  const DocumentoXml document = AnswerDocument(envelope);
+  if (!document) return std::nullopt;
+  const xmlNode* root = xmlDocGetRootElement(document.get());
+  const std::vector<const xmlNode*> bodies = IsSoapEnvelope(root) ? Bodies(root) : std::vector<const xmlNode*>();
+  if (bodies.size() != 1) return std::nullopt;
+  const std::vector<const xmlNode*> faults = Children(bodies.front(), IsSoapFault);
+  if (faults.empty()) return std::nullopt;
+  return util::Trim(FaultReason(faults.front()));
+}
+
+bool IsWellFormedAnswer(std::string_view bytes) { return AnswerDocument(bytes) != nullptr; }
 
 std::string DocumentAnswer(std::string_view text, const AnswerNamespace& answerNamespace) {
   const DocumentoXml document = ParseWellFormedXml(text, kWhat);

@@ -52,6 +52,11 @@ std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::str
 // are no well-formed SOAP envelope whose one Body holds a Fault.
 std::optional<std::string> SoapFaultReason(std::string_view envelope);
 
+// Whether an answer's bytes, in the encoding they declare, are XML the answer's reader takes:
+// one well-formed document without a DOCTYPE (ParseWellFormedXml). A web page, an answer cut
+// short or no byte at all is not.
+bool IsWellFormedAnswer(std::string_view bytes);
+
 // The root element of the XML document `text` as EnvelopeAnswer gives an answer. `text` is
 // read in UTF-8 whatever encoding its declaration names: it is text already, never decoded
 // twice.

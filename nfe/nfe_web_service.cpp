@@ -138,34 +138,40 @@ std::size_t TNFeWebService::MaxAnswerBytes() const { return nfe::MaxTransportedA
 
 std::string TNFeWebService::ExtrairRetorno(const std::vector<std::string>& elementos) {
   // The envelope becomes UTF-8 from whatever encoding it declares and is read once, by
-  // libxml2: the readers get the Body's answer as a text written from what it parsed.
-  const std::string envelope = nfe::AnswerInUtf8(RetornoWS());
-  // An answer larger than its service can legally send is refused before libxml2 reads it.
-  if (const std::size_t maximo = nfe::MaxAnswerBytes(layout_); envelope.size() > maximo)
-    throw EZOViDFeException("Resposta da SEFAZ com " + std::to_string(envelope.size()) + " bytes, além dos " +
-                            std::to_string(maximo) + " que a maior resposta deste serviço pode ter");
-  SetRetWS(dfe::EnvelopeAnswer(envelope, elementos, {ZOViNFe().GetNameSpaceURI(), "NF-e"}));
+  // libxml2: the readers get the Body's answer as a text written from what it parsed. An
+  // envelope that cannot be read fails with the answer as it came.
+  SetRetWS(ReadAnswer([&] {
+    const std::string envelope = nfe::AnswerInUtf8(RetornoWS());
+    // An answer larger than its service can legally send is refused before libxml2 reads it.
+    if (const std::size_t maximo = nfe::MaxAnswerBytes(layout_); envelope.size() > maximo)
+      throw EZOViDFeException("Resposta da SEFAZ com " + std::to_string(envelope.size()) + " bytes, além dos " +
+                              std::to_string(maximo) + " que a maior resposta deste serviço pode ter");
+    return dfe::EnvelopeAnswer(envelope, elementos, {ZOViNFe().GetNameSpaceURI(), "NF-e"});
+  }));
   ChecarRetornoVazio();
   return RetWS();
 }
 
 void TNFeWebService::ExtrairCorpo(const std::vector<std::string>& elementos) {
   // The envelope becomes UTF-8 from whatever encoding it declares, and is read only as plain,
-  // well-formed XML, before anything is cut out of it.
-  const std::string envelope = nfe::AnswerXmlText(RetornoWS());
-  std::string conteudo;
-  for (const std::string& elemento : elementos) {
-    const std::optional<util::XmlElementSpan> resultado = util::FindNamedElement(envelope, elemento, true, true);
-    if (resultado) conteudo = util::Trim(ConteudoDe(envelope, *resultado));
-    if (!conteudo.empty()) break;
-  }
-  SetRetWS(conteudo);
+  // well-formed XML, before anything is cut out of it; one that cannot be read so fails with
+  // the answer as it came.
+  SetRetWS(ReadAnswer([&] {
+    const std::string envelope = nfe::AnswerXmlText(RetornoWS());
+    std::string conteudo;
+    for (const std::string& elemento : elementos) {
+      const std::optional<util::XmlElementSpan> resultado = util::FindNamedElement(envelope, elemento, true, true);
+      if (resultado) conteudo = util::Trim(ConteudoDe(envelope, *resultado));
+      if (!conteudo.empty()) break;
+    }
+    return conteudo;
+  }));
   ChecarRetornoVazio();
   // A body carried as escaped text, not as elements, is unescaped once into its XML. It is
   // text already: its own declaration never decodes it again.
   if (RetWS().starts_with("&lt;")) {
     SetRetWS(util::ConverterEntidadesXML(RetWS(), true, true));
-    dfe::RequireWellFormedXml(RetWS(), "Resposta da SEFAZ");
+    ReadAnswer([this] { dfe::RequireWellFormedXml(RetWS(), "Resposta da SEFAZ"); });
   }
 }
 

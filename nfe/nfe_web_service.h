@@ -92,11 +92,14 @@ class TNFeWebService : public TDFeWebService {
   // RetWS as a text written from libxml2's tree, without prefixes; an empty one raises "Erro ao
   // obter resposta do webservice.". Returns RetWS, the text the answer readers take (they
   // decode each field's entities) and from which the XML pieces that are stored again are cut.
+  // An envelope refused raises dfe::EAnswerFailure with the refusal's text, the HTTP status and
+  // RetornoWS (TDFeWebService::ReadAnswer).
   std::string ExtrairRetorno(const std::vector<std::string>& elementos);
   // For a body that is no NF-e answer: the content of the first of `elementos` present in
   // RetornoWS (namespace prefixes tolerated, case ignored), as written, becomes RetWS,
   // unescaped once when it comes as escaped text instead of elements; RetornoWS and an escaped
-  // body are read only as well-formed XML without a DOCTYPE.
+  // body are read only as well-formed XML without a DOCTYPE, and one that is not raises as
+  // ExtrairRetorno does.
   void ExtrairCorpo(const std::vector<std::string>& elementos);
 
   // Reports Msg through LevantarErro and stops the call even when the host handled it.

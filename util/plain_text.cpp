@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <span>
 
 #include "util/cp1252.h"
 #include "util/strings.h"
@@ -79,24 +80,52 @@ std::string TrocarQuebraDeLinha(std::string_view Texto, std::string_view NovaQue
 
 bool TextoVazio(std::string_view Texto) { return Texto.empty(); }
 
+namespace {
+
+// The bidirectional controls (U+061C, U+200E, U+200F, U+202A-U+202E, U+2066-U+2069) in UTF-8.
+constexpr std::string_view kBidiControls[] = {
+    "\xD8\x9C",     "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC",
+    "\xE2\x80\xAD", "\xE2\x80\xAE", "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9",
+};
+// The line breaks of OneLine in UTF-8, CR LF before a lone CR: CR LF, CR, LF, VT, FF, U+0085,
+// U+2028, U+2029.
+constexpr std::string_view kLineBreaks[] = {"\r\n", "\r", "\n", "\v", "\f", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
+
+// The length of the first of `marks` that `text` starts with; 0 when it starts with none.
+std::size_t MarkAt(std::string_view text, std::span<const std::string_view> marks) {
+  const auto mark =
+      std::find_if(marks.begin(), marks.end(), [text](std::string_view m) { return text.starts_with(m); });
+  return mark == marks.end() ? 0 : mark->size();
+}
+
+}  // namespace
+
 std::string RemoveBidiControls(std::string_view text) {
-  static constexpr std::string_view kControls[] = {
-      "\xD8\x9C",                                                                      // U+061C
-      "\xE2\x80\x8E", "\xE2\x80\x8F",                                                  // U+200E, U+200F
-      "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE",  // U+202A-U+202E
-      "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9",                  // U+2066-U+2069
-  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (const std::size_t control = MarkAt(text.substr(i), kBidiControls)) {
+      i += control;
+      continue;
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+std::string OneLine(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const std::string_view rest = text.substr(i);
-    const auto control = std::find_if(std::begin(kControls), std::end(kControls),
-                                      [rest](std::string_view c) { return rest.starts_with(c); });
-    if (control != std::end(kControls)) {
-      i += control->size();
-      continue;
+    if (const std::size_t lineBreak = MarkAt(rest, kLineBreaks)) {
+      out += ' ';
+      i += lineBreak;
+    } else if (const std::size_t control = MarkAt(rest, kBidiControls)) {
+      i += control;
+    } else {
+      out += text[i++];
     }
-    out += text[i++];
   }
   return out;
 }

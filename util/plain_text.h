@@ -32,4 +32,10 @@ bool TextoVazio(std::string_view Texto);
 // U+202E, U+2066 to U+2069), which would reorder what a printed line shows around them.
 std::string RemoveBidiControls(std::string_view text);
 
+// A text from outside as one line of a dialog or a log: each line break Unicode knows (CR LF,
+// a lone CR or LF, VT, FF, NEL U+0085, U+2028, U+2029) becomes a blank, and the bidirectional
+// controls are dropped (RemoveBidiControls), so nothing in it starts a line or turns what
+// follows it around. Texts that are stored keep ReplaceLineBreaks, which knows CR and LF only.
+std::string OneLine(std::string_view text);
+
 }  // namespace util

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "dfe/answer_failure.h"
 #include "nfe/answer_size.h"
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_status_servico.h"
@@ -281,6 +282,48 @@ TEST_F(ConsultaStatusTest, AStatusServiceThatFailsIsReportedAndTheComponentIsIdl
   EXPECT_TRUE(erro.starts_with("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente."))
       << erro;
   EXPECT_EQ(componente->Status(), pcn::TStatusZOViNFe::stIdle);
+}
+
+// An answer that came and cannot be read fails with the reader's words, and with what the
+// transport had: the HTTP status and the answer as it came, for the caller to name the cause
+// and keep the answer in its log.
+TEST_F(ConsultaStatusTest, AnAnswerThatCannotBeReadFailsWithTheAnswerAndItsStatus) {
+  struct Caso {
+    const char* nome;
+    sefaz_standin::Reply resposta;
+    const char* motivo;  // in the failure's text
+  };
+  const auto pagina = [](const std::string& html) {
+    sefaz_standin::Reply resposta;
+    resposta.headers = {{"Content-Type", "text/html"}};
+    resposta.body = html;
+    return resposta;
+  };
+  sefaz_standin::Reply cortada = Envelope("<nfeResultMsg>" + RetConsStatServ("3") + "</nfeResultMsg>");
+  cortada.body.resize(cortada.body.find("</cStat>"));
+  const Caso casos[] = {
+      {"a web page", pagina("<!DOCTYPE html><html><body>Em manutenção<br></body></html>"),
+       "Resposta da SEFAZ não é XML bem formado"},
+      {"a web page that is well-formed XML", pagina("<html><body>Em manutenção</body></html>"),
+       "Resposta da SEFAZ não é um envelope SOAP: <html>"},
+      {"no byte", sefaz_standin::EmptyBody(200), "Resposta da SEFAZ não é XML bem formado"},
+      {"an answer cut short", cortada, "Resposta da SEFAZ não é XML bem formado"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    server->Handle(kStatus, Always(caso.resposta));
+    try {
+      componente->WebServices().StatusServico().Executar();
+      ADD_FAILURE() << "read";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(caso.motivo), std::string::npos) << e.what();
+      const auto* falha = dynamic_cast<const dfe::EAnswerFailure*>(&e);
+      ASSERT_NE(falha, nullptr) << e.what();
+      EXPECT_TRUE(falha->Answer().unreadable);
+      EXPECT_EQ(falha->Answer().httpStatus, 200);
+      EXPECT_EQ(falha->Answer().body, caso.resposta.body);
+    }
+  }
 }
 
 TEST_F(ConsultaStatusTest, AKeyIsTakenAsItsDigitsAndAnInvalidOneIsRefusedAsWritten) {

@@ -70,3 +70,39 @@ TEST(PlainText, BidirectionalControlsAreDropped) {
             "a");
   EXPECT_EQ(util::RemoveBidiControls("Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC"), "Caf\xC3\xA9 \xE2\x80\x94 \xE2\x82\xAC");
 }
+
+// A text from outside shown or logged as one line: no character of it starts another line in a
+// dialog, a log or an editor, or turns around the text after it.
+TEST(PlainText, OneLineTakesEveryLineBreakAndNoDirectionControl) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"CR LF, CR and LF", "a\r\nb\rc\nd", "a b c d"},
+      {"VT and FF", "a\vb\fc", "a b c"},
+      {"NEL",
+       "a\xC2\x85"
+       "b",
+       "a b"},
+      {"line and paragraph separators",
+       "a\xE2\x80\xA8"
+       "b\xE2\x80\xA9"
+       "c",
+       "a b c"},
+      {"right-to-left override and mark",
+       "Servi\xC3\xA7o \xE2\x80\xAE"
+       "odavired\xE2\x80\xAC \xE2\x80\x8F"
+       "x",
+       "Servi\xC3\xA7o odavired x"},
+      {"isolates and the Arabic letter mark",
+       "\xE2\x81\xA6"
+       "a\xE2\x81\xA9\xD8\x9C",
+       "a"},
+      {"other characters of those lead bytes stay", "\xC2\xA0\xE2\x80\x94\xE2\x80\xA6\xD8\xA7",
+       "\xC2\xA0\xE2\x80\x94\xE2\x80\xA6\xD8\xA7"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(util::OneLine(c.text), c.want) << c.name;
+}

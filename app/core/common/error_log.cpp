@@ -5,15 +5,9 @@
 #include "util/files.h"
 #include "util/plain_text.h"
 
-namespace {
-
-// A text with each line break turned into a space, so one error stays one line.
-std::string OneLine(std::string_view text) { return util::ReplaceLineBreaks(text, " "); }
-
-}  // namespace
-
 std::string LinhaLogErro(util::DateTime quando, std::string_view tela, std::string_view erroUsuario,
                          std::string_view erroSistema) {
+  using util::OneLine;
   return "[" + quando.Format("dd/mm/yyyy hh:nn:ss") + "] - TELA [" + OneLine(tela) + "] - Erro Usuario [" +
          OneLine(erroUsuario) + "] - Erro Sistema [" + OneLine(erroSistema) + "]";
 }

@@ -10,7 +10,8 @@
 #include "util/datetime.h"
 
 // The line for one error, without its CR LF. Date and time use "/" and ":" whatever
-// the machine's locale; each line break in the texts becomes a space.
+// the machine's locale; each text is made one line (util::OneLine: every line break becomes a
+// space, every direction control is dropped).
 std::string LinhaLogErro(util::DateTime quando, std::string_view tela, std::string_view erroUsuario,
                          std::string_view erroSistema);
 

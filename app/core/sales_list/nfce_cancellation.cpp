@@ -37,23 +37,29 @@ std::string Trecho(const std::string& texto) {
 struct ConsultaDoCancelamento {
   bool cancelada = false;
   std::string falha;     // why, in one line; empty when SEFAZ's answer was read
-  std::string registro;  // the failure's whole text, the transport's answer with it, for the error log
+  std::string registro;  // the failure's whole text, the transport's status and answer with it, for the error log
 };
 
 // Why the answer to a request did not come, in one line, from what the transport had: its own
-// failure, an answer with nothing in it, or the HTTP status with the reason of the SOAP Fault
-// the answer holds (never the answer itself, which may be a web page).
-std::string CausaSemResposta(const dfe::TransportAnswer& resposta) {
+// failure, an answer with nothing in it, the HTTP status with the reason of the SOAP Fault the
+// answer holds, or an answer that came and could not be read (`falha` says why). Never the
+// answer itself, which may be a web page.
+std::string CausaSemResposta(const dfe::EAnswerFailure& falha) {
+  const dfe::TransportAnswer& resposta = falha.Answer();
   if (resposta.empty) return "a SEFAZ respondeu sem conteúdo (resposta vazia)";
   if (resposta.internalErrorCode != 0 || resposta.httpStatus == 0) {
     const std::string erro = dfe::HttpErrorText(resposta.internalErrorCode);
     return "falha na comunicação com a SEFAZ" + (erro.empty() ? erro : " - " + erro);
   }
   const std::string status = "a SEFAZ respondeu HTTP " + std::to_string(resposta.httpStatus);
-  const std::optional<std::string> falhaSoap = dfe::SoapFaultReason(resposta.body);
-  if (!falhaSoap) return status;
-  if (falhaSoap->empty()) return status + " com falha SOAP (Fault), sem motivo";
-  return status + " com falha SOAP (Fault): " + util::ReplaceLineBreaks(*falhaSoap, " ");
+  if (const std::optional<std::string> falhaSoap = dfe::SoapFaultReason(resposta.body)) {
+    if (falhaSoap->empty()) return status + " com falha SOAP (Fault), sem motivo";
+    return status + " com falha SOAP (Fault): " + util::OneLine(*falhaSoap);
+  }
+  if (!resposta.unreadable) return status;
+  if (util::Trim(resposta.body).empty()) return status + " sem conteúdo (resposta vazia)";
+  if (!dfe::IsWellFormedAnswer(resposta.body)) return status + " com uma resposta que não é XML";
+  return util::OneLine(util::Trim(falha.what()));
 }
 
 ConsultaDoCancelamento ConsultarCancelamento(TZOViNFe& componente, const std::string& chave,
@@ -62,9 +68,9 @@ ConsultaDoCancelamento ConsultarCancelamento(TZOViNFe& componente, const std::st
   try {
     if (!componente.Consultar(chave)) return {};
   } catch (const dfe::EAnswerFailure& e) {
-    return {false, CausaSemResposta(e.Answer()), e.what()};
+    return {false, CausaSemResposta(e), e.LogText()};
   } catch (const std::exception& e) {
-    return {false, util::ReplaceLineBreaks(util::Trim(e.what()), " "), e.what()};
+    return {false, util::OneLine(util::Trim(e.what())), e.what()};
   }
   if (consulta.TpAmb() != ambiente) {
     const std::string falha = "a resposta da consulta é do ambiente " + pcn::TipoAmbienteParaTexto(consulta.TpAmb()) +

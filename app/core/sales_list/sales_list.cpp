@@ -134,7 +134,8 @@ void SalesList::reimprimir_ticket(const Venda& venda) {
 
 void SalesList::btnCancelarClick() {
   const std::optional<Venda> selecionada = Selecionada();
-  if (!selecionada || !prompter_.Ask("Deseja Cancelar a Venda Selecionada?")) return;
+  // The cancellation sent to SEFAZ cannot be taken back: a reflex Enter answers Não.
+  if (!selecionada || !prompter_.AskDefaultNo("Deseja Cancelar a Venda Selecionada?")) return;
   Venda venda = *selecionada;
   if (PodeEstarAutorizada(venda.chave, venda.status)) {
     // The documents this checkout sent without recording the answer are settled first.

@@ -50,7 +50,7 @@ class SalesList {
 
   void btnPesquisarClick();  // F5: a number or a date that cannot be read is shown; the list stays
   void btnImprimirClick();   // F2
-  void btnCancelarClick();   // F4, after "Deseja Cancelar a Venda Selecionada?"
+  void btnCancelarClick();   // F4, after "Deseja Cancelar a Venda Selecionada?" (Não by default)
 
  private:
   // The selected sale as the database holds it now.

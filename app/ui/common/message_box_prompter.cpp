@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <algorithm>
 
@@ -23,14 +24,17 @@ int TitleBarWidth(const QString& title) {
   return QFontMetrics(font).horizontalAdvance(title) + kTitleBarRoom;
 }
 
-// A question box with the given answer buttons in the checkout's language, Yes first; Enter
-// answers `defaultButton`. Answers the button that closed it (Esc: Cancelar when there is
-// one, else Não).
-QMessageBox::StandardButton Question(QWidget* parent, const std::string& question, QMessageBox::StandardButtons buttons,
-                                     QMessageBox::StandardButton defaultButton) {
-  QMessageBox box(QMessageBox::Question, kTitle, QString::fromStdString(question), buttons, parent);
-  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
-  box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+// A box of the checkout with `text` and the given buttons, its answers in the checkout's
+// language (Yes first); Enter answers `defaultButton`. The text is plain text whatever it
+// holds: a message carrying a server's words (a web page in a SOAP Fault) shows them as
+// written, never as rich text. Answers the button that closed it (Esc: Cancelar when there is
+// one, else Não, or OK).
+QMessageBox::StandardButton Box(QWidget* parent, QMessageBox::Icon icon, const std::string& text,
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+  QMessageBox box(icon, kTitle, QString::fromStdString(text), buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  if (QAbstractButton* sim = box.button(QMessageBox::Yes)) sim->setText(QStringLiteral("&Sim"));
+  if (QAbstractButton* nao = box.button(QMessageBox::No)) nao->setText(QStringLiteral("&Não"));
   if (QAbstractButton* cancelar = box.button(QMessageBox::Cancel)) cancelar->setText(QStringLiteral("Cancelar"));
   box.setDefaultButton(defaultButton);
   return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -39,28 +43,31 @@ QMessageBox::StandardButton Question(QWidget* parent, const std::string& questio
 }  // namespace
 
 void MessageBoxPrompter::ShowError(const std::string& text) {
-  QMessageBox::critical(parent_, kTitle, QString::fromStdString(text), QMessageBox::Ok);
+  Box(parent_, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void MessageBoxPrompter::ShowWarning(const std::string& text) {
-  QMessageBox::warning(parent_, kTitle, QString::fromStdString(text), QMessageBox::Ok);
+  Box(parent_, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void MessageBoxPrompter::ShowInfo(const std::string& text) {
-  QMessageBox::information(parent_, kTitle, QString::fromStdString(text), QMessageBox::Ok);
+  Box(parent_, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool MessageBoxPrompter::Ask(const std::string& question) {
-  return Question(parent_, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+  return Box(parent_, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+         QMessageBox::Yes;
 }
 
 bool MessageBoxPrompter::AskDefaultNo(const std::string& question) {
-  return Question(parent_, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  return Box(parent_, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
 }
 
 std::optional<bool> MessageBoxPrompter::AskOrCancel(const std::string& question) {
   const QMessageBox::StandardButton answer =
-      Question(parent_, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+      Box(parent_, QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+          QMessageBox::Yes);
   if (answer == QMessageBox::Cancel) return std::nullopt;
   return answer == QMessageBox::Yes;
 }
@@ -70,6 +77,7 @@ std::optional<std::string> MessageBoxPrompter::Input(const std::string& title, c
   QInputDialog dialog(parent_);
   dialog.setWindowTitle(QString::fromStdString(title));
   dialog.setLabelText(QString::fromStdString(prompt));
+  if (QLabel* label = dialog.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
   dialog.setTextValue(QString::fromStdString(initial));
   dialog.setOkButtonText(QStringLiteral("OK"));
   dialog.setCancelButtonText(QStringLiteral("Cancelar"));

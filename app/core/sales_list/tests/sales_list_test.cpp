@@ -78,6 +78,7 @@ class SalesListTest : public DemoIssueFixture {
     prompter.answers = {false};  // Imprimir Cupom?
     finisher.btnF2Click();
     prompter.questions.clear();
+    prompter.questionsDefaultNo.clear();
     return sale;
   }
 
@@ -160,6 +161,7 @@ TEST_F(SalesListTest, AnNfceCancelledOnTimeReturnsTheStockAndDropsTheReceivables
   Cancel(sale);
   ASSERT_TRUE(prompter.errors.empty()) << Errors();
   EXPECT_EQ(prompter.questions, std::vector<std::string>{kQuestion});
+  EXPECT_EQ(prompter.questionsDefaultNo, prompter.questions) << "a reflex Enter sends no cancellation to SEFAZ";
   EXPECT_EQ(prompter.infos, std::vector<std::string>{kSuccess});
   EXPECT_EQ(RegisteredCancellation(sale), 135);
   EXPECT_EQ(State(sale), "Cancelado receber=0 itens=Pendente,Pendente,Pendente, estoque=240,100,48, entradas=2");
@@ -443,37 +445,97 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
 
 // The event refused, then the query of the key answered with nothing to read: the operator is
 // told the refusal and, in one line, why the query gave nothing (the HTTP status, with the
-// reason of the SOAP Fault the answer holds, or an answer with nothing in it), never the
-// transport's text, the service's address or a web page; the raw answer goes to the error log.
+// reason of the SOAP Fault the answer holds, an answer with nothing in it, or one that is no
+// XML), never the transport's text, the service's address or a web page; a Fault's reason
+// holding markup stays text, one holding line breaks or direction controls is one line in its
+// order. The HTTP status and the raw answer go to the error log, in one line.
 TEST_F(SalesListTest, AQueryWithoutAnAnswerAfterARefusedEventIsNamedInOneLine) {
   using sefaz_standin::Reply;
   struct Case {
     const char* name;
     // The query's answer, from its service's route.
     std::function<Reply(const sefaz_standin::ServiceRoute&)> reply;
-    std::string why;     // the query's failure as the operator reads it
-    std::string logged;  // in the error log
+    std::string why;                  // the query's failure as the operator reads it
+    std::vector<std::string> logged;  // each in the error log's line
   };
+  const auto page = [](int status, std::string html) {
+    return [status, html](const sefaz_standin::ServiceRoute&) {
+      Reply reply;
+      reply.status = status;
+      reply.headers = {{"Content-Type", "text/html"}};
+      reply.body = html;
+      return reply;
+    };
+  };
+  const auto fault = [](int status, std::string reason) {
+    return [status, reason](const sefaz_standin::ServiceRoute&) {
+      Reply reply = sefaz_standin::Fault(reason);
+      reply.status = status;
+      return reply;
+    };
+  };
+  // The query's answer that the NF-e is authorised, in its envelope, cut after its status.
+  const auto cutShort = [](const sefaz_standin::ServiceRoute& route) {
+    Reply reply = sefaz_standin::Envelope(
+        "<nfeResultMsg xmlns=\"" + route.wsdl +
+        "\"><retConsSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
+        "<verAplic>SP</verAplic><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></retConsSitNFe>"
+        "</nfeResultMsg>");
+    reply.body.resize(reply.body.find("</cStat>"));
+    return reply;
+  };
+  const std::string badGateway =
+      "<html><head><title>502 Bad Gateway</title></head><body><h1>Bad Gateway</h1></body></html>";
+  const std::string maintenance =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Manutenção</title></head>"
+      "<body>Sistema em manutenção<br>Volte mais tarde</body></html>";
   const Case cases[] = {
       {"HTTP 500 with a web page",
-       [](const sefaz_standin::ServiceRoute&) {
-         Reply page;
-         page.status = 500;
-         page.headers = {{"Content-Type", "text/html"}};
-         page.body = "<html>erro</html>";
-         return page;
-       },
-       "a SEFAZ respondeu HTTP 500", "<html>erro</html>"},
-      {"HTTP 503 without content", [](const sefaz_standin::ServiceRoute&) { return sefaz_standin::EmptyBody(503); },
-       "a SEFAZ respondeu HTTP 503", "Erro HTTP: 503"},
+       page(500, "<html>erro</html>"),
+       "a SEFAZ respondeu HTTP 500",
+       {"Erro HTTP: 500", "<html>erro</html>"}},
+      {"HTTP 503 without content",
+       [](const sefaz_standin::ServiceRoute&) { return sefaz_standin::EmptyBody(503); },
+       "a SEFAZ respondeu HTTP 503",
+       {"Erro HTTP: 503"}},
       {"HTTP 500 with a SOAP Fault of two lines",
-       [](const sefaz_standin::ServiceRoute&) { return sefaz_standin::Fault("Servico\nindisponivel"); },
-       "a SEFAZ respondeu HTTP 500 com falha SOAP (Fault): Servico indisponivel", "<soap:Fault>"},
+       fault(500, "Servico\nindisponivel"),
+       "a SEFAZ respondeu HTTP 500 com falha SOAP (Fault): Servico indisponivel",
+       {"Erro HTTP: 500", "<soap:Fault>"}},
       {"an empty result",
        [](const sefaz_standin::ServiceRoute& route) {
          return sefaz_standin::Envelope("<nfeResultMsg xmlns=\"" + route.wsdl + "\"/>");
        },
-       "a SEFAZ respondeu sem conteúdo (resposta vazia)", "<nfeResultMsg"},
+       "a SEFAZ respondeu sem conteúdo (resposta vazia)",
+       {"Erro HTTP: 200", "<nfeResultMsg"}},
+      {"HTTP 200 without a byte",
+       [](const sefaz_standin::ServiceRoute&) { return sefaz_standin::EmptyBody(200); },
+       "a SEFAZ respondeu HTTP 200 sem conteúdo (resposta vazia)",
+       {"Erro HTTP: 200", "resposta de 0 bytes"}},
+      {"HTTP 200 with a web page",
+       page(200, maintenance),
+       "a SEFAZ respondeu HTTP 200 com uma resposta que não é XML",
+       {"Erro HTTP: 200", maintenance}},
+      {"HTTP 200 with a web page that is well-formed XML",
+       page(200, badGateway),
+       "Resposta da SEFAZ não é um envelope SOAP: <html>",
+       {"Erro HTTP: 200", badGateway}},
+      {"HTTP 500 with a web page that is well-formed XML",
+       page(500, badGateway),
+       "a SEFAZ respondeu HTTP 500",
+       {"Erro HTTP: 500", badGateway}},
+      {"HTTP 200 with an answer cut short",
+       cutShort,
+       "a SEFAZ respondeu HTTP 200 com uma resposta que não é XML",
+       {"Erro HTTP: 200", "<cStat>100"}},
+      {"HTTP 502 with a SOAP Fault whose reason is a web page",
+       fault(502, badGateway),
+       "a SEFAZ respondeu HTTP 502 com falha SOAP (Fault): " + badGateway,
+       {"Erro HTTP: 502", "&lt;title&gt;502 Bad Gateway&lt;/title&gt;"}},
+      {"HTTP 500 with a SOAP Fault whose reason holds line and paragraph separators and direction controls",
+       fault(500, "Servico\u2028indisponivel\u2029\u202Eagora\u202C\u0085tente\u200F mais tarde"),
+       "a SEFAZ respondeu HTTP 500 com falha SOAP (Fault): Servico indisponivel agora tente mais tarde",
+       {"Erro HTTP: 500", "Servico indisponivel agora tente mais tarde"}},
   };
   // A sale's cancellation refused, its query answered as `c` says; the sale's state before.
   const auto cancelRefused = [&](const Case& c) {
@@ -501,7 +563,11 @@ TEST_F(SalesListTest, AQueryWithoutAnAnswerAfterARefusedEventIsNamedInOneLine) {
     const std::string log = util::FileExists(logFile) ? util::ReadTextFile(logFile) : std::string();
     const std::size_t at = log.rfind("Erro Usuario [" + prompter.errors[0] + "] - Erro Sistema [");
     const std::string line = at == std::string::npos ? std::string() : log.substr(at);
-    EXPECT_NE(line.find(c.logged), std::string::npos) << log;
+    for (const std::string& logged : c.logged) EXPECT_NE(line.find(logged), std::string::npos) << logged << "\n" << log;
+    // The entry is the file's last line, whole.
+    EXPECT_EQ(line.find_first_of("\r\n\v\f"), line.size() - 2) << line;
+    for (const char* lineBreak : {"\u0085", "\u2028", "\u2029", "\u202E"})
+      EXPECT_EQ(line.find(lineBreak), std::string::npos) << line;
   }
 
   // An error log that cannot be written loses the query's detail, never the operator's answer.

@@ -1,5 +1,6 @@
 // The operator's question box, offscreen: Portuguese answers, Enter answers the default one
-// (Yes, or No where asked so); the input box wide enough for its title.
+// (Yes, or No where asked so); the input box wide enough for its title; every box shows its
+// text as plain text.
 #include "app/ui/common/message_box_prompter.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +10,16 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -127,6 +131,46 @@ TEST(MessageBoxPrompter, TheInputBoxIsWideEnoughForItsWholeTitleOnTheTillsScreen
     // A window manager's title bar: the title in bold beside the window's icon and three buttons.
     EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 150);
     EXPECT_LE(width, 1366);
+  }
+}
+
+// A message carrying a server's words (a SOAP Fault's reason that is a web page) holds markup
+// on its first line, which Qt would take for rich text: every box the prompter makes shows it
+// as written.
+TEST(MessageBoxPrompter, EveryBoxShowsItsTextAsPlainText) {
+  const std::string text =
+      "Rejeicao: a resposta da consulta da NFC-e na SEFAZ não foi aceita: a SEFAZ respondeu HTTP 502 com falha SOAP "
+      "(Fault): <html><head><title>502 Bad Gateway</title></head><body><h1>Bad Gateway</h1></body></html>";
+  ASSERT_TRUE(Qt::mightBeRichText(QString::fromStdString(text)));
+  MessageBoxPrompter prompter;
+  struct Case {
+    const char* name;
+    std::function<void()> show;
+  };
+  const Case cases[] = {
+      {"error", [&] { prompter.ShowError(text); }},
+      {"warning", [&] { prompter.ShowWarning(text); }},
+      {"information", [&] { prompter.ShowInfo(text); }},
+      {"question", [&] { prompter.Ask(text); }},
+      {"question answered No by default", [&] { prompter.AskDefaultNo(text); }},
+      {"question that can be cancelled", [&] { prompter.AskOrCancel(text); }},
+      {"input box", [&] { prompter.Input("Motivo", text, ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<Qt::TextFormat> format;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text() == QString::fromStdString(text)) format = label->textFormat();
+      if (const auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+      }
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    c.show();
+    EXPECT_EQ(format, Qt::PlainText);
   }
 }
 
