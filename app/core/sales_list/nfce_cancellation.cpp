@@ -56,8 +56,8 @@ std::string CausaSemResposta(const dfe::EAnswerFailure& falha) {
     if (falhaSoap->empty()) return status + " com falha SOAP (Fault), sem motivo";
     return status + " com falha SOAP (Fault): " + util::OneLine(*falhaSoap);
   }
-  if (!resposta.unreadable) return status;
   if (util::Trim(resposta.body).empty()) return status + " sem conteúdo (resposta vazia)";
+  if (!resposta.unreadable) return status;
   if (!dfe::IsWellFormedAnswer(resposta.body)) return status + " com uma resposta que não é XML";
   return util::OneLine(util::Trim(falha.what()));
 }

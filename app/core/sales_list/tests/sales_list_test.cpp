@@ -496,7 +496,7 @@ TEST_F(SalesListTest, AQueryWithoutAnAnswerAfterARefusedEventIsNamedInOneLine) {
        {"Erro HTTP: 500", "<html>erro</html>"}},
       {"HTTP 503 without content",
        [](const sefaz_standin::ServiceRoute&) { return sefaz_standin::EmptyBody(503); },
-       "a SEFAZ respondeu HTTP 503",
+       "a SEFAZ respondeu HTTP 503 sem conteúdo (resposta vazia)",
        {"Erro HTTP: 503"}},
       {"HTTP 500 with a SOAP Fault of two lines",
        fault(500, "Servico\nindisponivel"),
