@@ -4,7 +4,6 @@
 
 #include "dfe/base/byte_encoding.h"
 #include "nfe/nfe_exception.h"
-#include "nfe/stored_documents.h"
 
 namespace nfe {
 
@@ -16,8 +15,8 @@ std::string DocumentDigest(std::string_view text) {
   return dfe::CodificarBase64(std::string_view(reinterpret_cast<const char*>(digest), size));
 }
 
-bool DigestNamesText(const std::string& digest, std::string_view text) {
-  return DocumentDigest(text) == digest || DocumentDigest(OnlyStoredDocument(text, "no documento assinado")) == digest;
+bool DigestNamesText(const std::string& digest, std::string_view text, std::string_view document) {
+  return DocumentDigest(text) == digest || DocumentDigest(document) == digest;
 }
 
 }  // namespace nfe

@@ -10,11 +10,10 @@ namespace nfe {
 std::string DocumentDigest(std::string_view text);
 
 // Whether `digest`, as a sale row recorded it, names `text`: the text's DocumentDigest, or, on
-// a row an earlier release recorded, the digest of the one document libxml2 reads of the text
-// (OnlyStoredDocument), written back from its tree. That earlier form never names a text the
-// checkout signs now, which begins with its XML declaration, as no document written from the
-// tree does. Only when the bytes' digest differs is the text read, and then it raises as
-// OnlyStoredDocument does.
-bool DigestNamesText(const std::string& digest, std::string_view text);
+// a row an earlier release recorded, the digest of `document`, the one document libxml2 read
+// of the text (OnlyStoredDocument), written back from its tree. That earlier form never names
+// a text the checkout signs now, which begins with its XML declaration, as no document written
+// from the tree does. The document's digest is taken only when the bytes' digest differs.
+bool DigestNamesText(const std::string& digest, std::string_view text, std::string_view document);
 
 }  // namespace nfe

@@ -346,7 +346,7 @@ NotaFiscal* ZOViNfceIssuer::CarregarPendente(const std::string& chave, const std
       falha = "O arquivo " + arquivo + " da NFC-e " + chave +
               " não é o documento assinado que este PDV gravou para ela: traz um protocolo (nfeProc), e só a "
               "resposta da SEFAZ à consulta dela decide a sua situação";
-    } else if (!resumo.empty() && nfe::DigestNamesText(resumo, texto)) {
+    } else if (!resumo.empty() && nfe::DigestNamesText(resumo, texto, documento.text)) {
       nota.ConfirmarTextoAssinado();
       return &nota;
     } else if (const std::string assinatura = nota.OwnSignatureFault(); !assinatura.empty()) {
