@@ -409,3 +409,13 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   if (MsgErro.empty()) MsgErro = "Erro indefinido, ao validar o Documento com o Schema";
   return false;
 }
+
+namespace dfe {
+
+std::string SignerText(const xmlNode* element) {
+  // libxml2's writer takes a mutable node; it does not change it.
+  xmlNode* node = const_cast<xmlNode*>(element);
+  return std::string(util::kDeclaracaoUTF8) + SaveWithLibxml2(node->doc, node, XML_SAVE_NO_DECL, 0);
+}
+
+}  // namespace dfe

@@ -42,3 +42,12 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   bool Conferir(const std::string& ConteudoXML, std::string& MsgErro, const TDFeSSLAssinaturaArgs& args,
                 const dfe::Emitter* emitente);
 };
+
+namespace dfe {
+
+// The signed document `element` of a tree libxml2 parsed, as the signer writes a signed text:
+// the UTF-8 declaration, then the element as libxml2 writes it (UTF-8, no formatting, empty
+// elements with an end tag). A text the signer wrote reads back to the same bytes.
+std::string SignerText(const xmlNode* element);
+
+}  // namespace dfe

@@ -162,7 +162,7 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
   const bool atualizarCancelado = conf.Geral().AtualizarXMLCancelado;
   const bool atualizar = !cancelada || (!retorno.XMLprotNFe.empty() && atualizarCancelado);
   if (!cancelada)
-    nfe::RequireProtocolOf(protNFe_, nota);
+    RequireProtocolOfTheAnswer(nota);
   else
     nfe::CheckGivenDigest(protNFe_, nota, conf.Geral().ValidarDigest);
   // Nothing of a protocol that cannot be stored reaches the document.
@@ -206,6 +206,14 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
   if (!retNFeDFe_.empty()) Owner().Gravar(nfeChave_ + "-NFeDFe.xml", retNFeDFe_, pasta, true);
   nfe::SaveUpdatedDocument(nota, ZOViNFe());
   if (ExtrairEventos && !eventos.empty()) GravarEventos(eventos);
+}
+
+void TNFeConsulta::RequireProtocolOfTheAnswer(NotaFiscal& nota) const {
+  nfe::RequireProtocolOf(protNFe_, nota);
+  if (protNFe_.cStat != cabecalho_.cStat)
+    throw EZOViNFeException("Protocolo recusado para o documento " + nota.NumID() + ": situação " +
+                            std::to_string(protNFe_.cStat) + " diferente da situação " +
+                            std::to_string(cabecalho_.cStat) + " da resposta.");
 }
 
 std::string TNFeConsulta::TextoDosEventos() const {

@@ -58,6 +58,10 @@ class TNFeConsulta : public TNFeWebService {
  private:
   void LerRetorno(const nfe::TRetConsSitNFe& retorno);
   void AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& retorno, const std::string& eventos);
+  // The answer processed the document only when its protocol is this document's
+  // (nfe::RequireProtocolOf) and says what the answer says: a protocol whose status is not the
+  // answer's is no word on the document. Raises EZOViNFeException naming what does not match.
+  void RequireProtocolOfTheAnswer(NotaFiscal& nota) const;
   // The answer's registered events: from the first procEventoNFe to the end of the answer.
   std::string TextoDosEventos() const;
   void GravarEventos(const std::string& eventos);

@@ -2,10 +2,14 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
+#include "dfe/layout/signature.h"
 #include "dfe/soap_answer.h"
 #include "dfe/xml_libxml2.h"
+#include "dfe/xml_sign_libxml2.h"
 #include "dfe/xml_well_formed.h"
 #include "nfe/model/nfe_reader.h"
 #include "nfe/model/nfe_writer.h"
@@ -45,6 +49,35 @@ std::string Named(const xmlNode* element) {
          (uri.empty() ? std::string(" sem namespace") : " do namespace \"" + util::AnswerExcerpt(uri) + "\"");
 }
 
+// The parts a signed document holds, in their order: its infNFe, then, when it has them, its
+// infNFeSupl and its Signature.
+struct DocumentPart {
+  std::string_view name;
+  std::string_view uri;
+};
+constexpr std::array<DocumentPart, 3> kDocumentParts = {
+    {{"infNFe", pcn::kNamespaceNFe}, {"infNFeSupl", pcn::kNamespaceNFe}, {"Signature", pcn::kNamespaceAssinatura}}};
+
+bool IsPart(const xmlNode* element, const DocumentPart& part) {
+  return dfe::XmlText(element->name) == part.name && element->ns != nullptr && dfe::NamespaceOf(element) == part.uri;
+}
+
+// The child elements of an NFe: its parts, each once and in order, the infNFe first. Nothing
+// else travels inside a signed document, since its signature covers the infNFe only: a
+// protocol or another document put beside it would pass the signature unseen.
+void RequireDocumentParts(const xmlNode* document) {
+  std::size_t next = 0;
+  for (const xmlNode* child = document->children; child != nullptr; child = child->next) {
+    if (!dfe::IsElement(child)) continue;
+    const auto* part = std::find_if(kDocumentParts.begin() + static_cast<std::ptrdiff_t>(next), kDocumentParts.end(),
+                                    [child](const DocumentPart& candidate) { return IsPart(child, candidate); });
+    if (part == kDocumentParts.end() || (next == 0 && part != kDocumentParts.begin()))
+      Refuse(" com " + Named(child) + " em <NFe>, que traz um infNFe e, depois dele, seu infNFeSupl e sua Signature");
+    next = static_cast<std::size_t>(part - kDocumentParts.begin()) + 1;
+  }
+  if (next == 0) Refuse(" com <NFe> sem o elemento infNFe");
+}
+
 // The child elements of a wrapper: one NFe, then its protNFe.
 void RequireProcessedDocument(const xmlNode* wrapper) {
   constexpr std::array<std::string_view, 2> kParts = {"NFe", "protNFe"};
@@ -54,6 +87,7 @@ void RequireProcessedDocument(const xmlNode* wrapper) {
     if (part == kParts.size() || !Is(child, kParts[part]))
       Refuse(" com " + Named(child) + " em <" + std::string(dfe::XmlText(wrapper->name)) +
              ">, que traz um NFe e seu protNFe");
+    if (part == 0) RequireDocumentParts(child);
     ++part;
   }
   if (part < kParts.size())
@@ -62,7 +96,7 @@ void RequireProcessedDocument(const xmlNode* wrapper) {
 
 void RequireDocument(const xmlNode* element) {
   RequireNoPrefix(element);
-  if (Is(element, "NFe")) return;
+  if (Is(element, "NFe")) return RequireDocumentParts(element);
   if (Is(element, "nfeProc") || Is(element, "procNFe")) return RequireProcessedDocument(element);
   Refuse(" com " + Named(element) + " onde só cabe um documento (NFe ou nfeProc do namespace da NF-e)");
 }
@@ -103,16 +137,35 @@ std::string StoredXmlText(const std::string& path) {
   }
 }
 
-std::string OnlyStoredDocument(std::string_view text, const std::string& where) {
-  return ReadOnlyStoredDocument(text, where).text;
-}
+namespace {
 
-StoredDocumentText ReadOnlyStoredDocument(std::string_view text, const std::string& where) {
-  const ParsedDocuments parsed = ParseDocuments(text);
+const xmlNode* TheOnlyDocument(const ParsedDocuments& parsed, const std::string& where) {
   if (parsed.documents.size() != 1)
     Refuse(" com " + std::to_string(parsed.documents.size()) + " documentos " + where + ", onde só cabe um");
-  const xmlNode* document = parsed.documents.front();
-  return {DocumentText(document), !Is(document, "NFe")};
+  return parsed.documents.front();
+}
+
+// The NFe of a document: the document itself, or the first element of its wrapper.
+const xmlNode* SignedPart(const xmlNode* document) {
+  if (Is(document, "NFe")) return document;
+  const xmlNode* child = document->children;
+  while (!dfe::IsElement(child)) child = child->next;
+  return child;
+}
+
+}  // namespace
+
+std::string OnlyStoredDocument(std::string_view text, const std::string& where) {
+  const ParsedDocuments parsed = ParseDocuments(text);
+  return DocumentText(TheOnlyDocument(parsed, where));
+}
+
+StoredSignedDocument ReadStoredSignedDocument(std::string_view text, const std::string& where) {
+  const ParsedDocuments parsed = ParseDocuments(text);
+  const xmlNode* document = TheOnlyDocument(parsed, where);
+  const xmlNode* signedPart = SignedPart(document);
+  if (signedPart == document) return {DocumentText(document), false, {}};
+  return {DocumentText(signedPart), true, dfe::SignerText(signedPart)};
 }
 
 std::string StoredDocument(const std::string& path) {

@@ -15,7 +15,8 @@
 namespace nfe {
 
 // The documents of `text` (UTF-8, as util::XmlTextInUtf8 gives it), each an NFe or an nfeProc
-// (or procNFe) holding one NFe and then one protNFe, in the order written; none for a text
+// (or procNFe) holding one NFe and then one protNFe, in the order written, each NFe holding its
+// infNFe and then, when it has them, its infNFeSupl and its Signature; none for a text
 // holding no element. Raises EZOViDFeException when the text is not plain, well-formed XML
 // documents (dfe::ParseWellFormedXmlDocuments) or an element inside a document is outside the
 // NF-e namespace (or the XML signature's, for a Signature), and EZOViNFeException, saying
@@ -33,16 +34,21 @@ std::string StoredXmlText(const std::string& path);
 // ("no arquivo <path>").
 std::string OnlyStoredDocument(std::string_view text, const std::string& where);
 
-// The one document of a stored text and what libxml2 read it to be: a signed NFe standing
-// alone, as the checkout signs and keeps it until the tax service answers, or one that
-// carries a protocol (an nfeProc or procNFe), which only the tax service's own answer may give.
-struct StoredDocumentText {
+// The signed NFe of the one document of a stored text, and whether that document carries a
+// protocol (an nfeProc or procNFe), as libxml2 read it. The NFe is written from the tree as
+// StoredDocuments writes a document, so a standing-alone NFe and the same NFe inside an nfeProc
+// give the same text; the protocol's own text is left out, since only the tax service's answer
+// to a query may give a document one.
+struct StoredSignedDocument {
   std::string text;
   bool withProtocol = false;
+  // For a document that carries a protocol, its NFe as the signer writes a signed text
+  // (dfe::SignerText): the bytes the checkout signed, when the NFe is what it signed.
+  std::string signerText;
 };
 
-// OnlyStoredDocument, with what the document is; raises as it does.
-StoredDocumentText ReadOnlyStoredDocument(std::string_view text, const std::string& where);
+// The signed NFe of the one document of `text`; raises as OnlyStoredDocument does.
+StoredSignedDocument ReadStoredSignedDocument(std::string_view text, const std::string& where);
 
 // The one document of the file at `path` (StoredXmlText), as OnlyStoredDocument gives it.
 std::string StoredDocument(const std::string& path);

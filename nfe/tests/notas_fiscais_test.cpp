@@ -405,6 +405,13 @@ TEST_F(NotasFiscaisTest, ADocumentsStructureIsWhatLibxml2ReadInTheNFeNamespace) 
       nfeProc.substr(nfeProc.find("<protNFe"), nfeProc.find("</nfeProc>") - nfeProc.find("<protNFe"));
   const std::string namespaceNFe = " xmlns=\"http://www.portalfiscal.inf.br/nfe\"";
   const std::string nfe = testsupport::AmostraNFCe();
+  const auto elemento = [](const std::string& texto, const std::string& inicio, const std::string& fim) {
+    const std::size_t onde = texto.find(inicio);
+    return texto.substr(onde, texto.find(fim, onde) + fim.size() - onde);
+  };
+  const std::string infNFe = elemento(nfe, "<infNFe ", "</infNFe>");
+  const std::string infNFeSupl = elemento(nfeProc, "<infNFeSupl>", "</infNFeSupl>");
+  const std::string signature = elemento(nfeProc, "<Signature ", "</Signature>");
   struct Lido {
     const char* nome;
     std::string texto;
@@ -444,6 +451,17 @@ TEST_F(NotasFiscaisTest, ADocumentsStructureIsWhatLibxml2ReadInTheNFeNamespace) 
        nfeProc + util::ReplaceAll(protNFe, "<protNFe ", "<protNFe" + namespaceNFe + " "), "<protNFe>"},
       {"an nfeProc without its protNFe", util::ReplaceAll(nfeProc, protNFe, ""), "sem o elemento protNFe"},
       {"an nfeProc with two protNFe", util::ReplaceAll(nfeProc, protNFe, protNFe + protNFe), "<protNFe>"},
+      {"a protNFe inside the NFe, after its parts", util::ReplaceAll(nfe, "</NFe>", protNFe + "</NFe>"),
+       "<protNFe> do namespace \"http://www.portalfiscal.inf.br/nfe\" em <NFe>"},
+      {"a protNFe inside the NFe of an nfeProc, before its signature",
+       util::ReplaceAll(nfeProc, "<Signature", protNFe + "<Signature"), "<protNFe> do namespace"},
+      {"its signature before its infNFeSupl",
+       util::ReplaceAll(util::ReplaceAll(nfeProc, infNFeSupl, ""), signature, signature + infNFeSupl), "<infNFeSupl>"},
+      {"an NFe inside the NFe", util::ReplaceAll(nfe, "</NFe>", nfe + "</NFe>"), "<NFe> do namespace"},
+      {"an NFe of an nfeProc with a protNFe inside", util::ReplaceAll(nfeProc, "</NFe>", protNFe + "</NFe>"),
+       "<protNFe> do namespace"},
+      {"the infNFe twice", util::ReplaceAll(nfe, "</infNFe>", "</infNFe>" + infNFe), "<infNFe>"},
+      {"an NFe without its infNFe", util::ReplaceAll(nfe, infNFe, ""), "<NFe> sem o elemento infNFe"},
       {"a root that is no document", "<consStatServ versao=\"4.00\"" + namespaceNFe + "/>", "<consStatServ>"},
       {"a document after a root that is no document", "<consStatServ versao=\"4.00\"" + namespaceNFe + "/>" + nfe,
        "<consStatServ>"},

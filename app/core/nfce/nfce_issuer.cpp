@@ -35,6 +35,12 @@ constexpr const char* kFalhaPendente = "Falha ao Consultar NFCe Pendente";
 // tells how.
 bool Recusada(int cStat) { return nfe::OutOfService(cStat) || (nfe::Rejected(cStat) && !nfe::DuplicateKey(cStat)); }
 
+// The text whose digest a sale row names for the pending file `texto`: the file's bytes, or, for
+// the nfeProc an earlier release wrote over the file, its document as the checkout signed it.
+const std::string& JournaledText(const std::string& texto, const nfe::StoredSignedDocument& documento) {
+  return documento.withProtocol ? documento.signerText : texto;
+}
+
 }  // namespace
 
 NfceResult NoNfceIssuer::emitir_NFCe(bool, const NfceSale&) {
@@ -217,15 +223,24 @@ NfceResult ZOViNfceIssuer::Decidir(NotaFiscal& nota, int cupId, util::Currency t
 
 NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency troco) {
   NfceResult resultado{NfceOutcome::NotSent, nota.NFe.Ide.nNF, nota.NumID()};
+  const TNFeConsulta& consulta = componente_->WebServices().Consulta();
   try {
     componente_->Consultar();
   } catch (const std::exception& e) {
-    Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo: " + e.what());
+    // An answer that was read and then not taken is told as SEFAZ's, with why it was not.
+    if (consulta.cStat() != 0)
+      Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + ": a SEFAZ respondeu à consulta " +
+                                 std::to_string(consulta.cStat()) + " - " +
+                                 nfe::AnswerReason(consulta.cStat(), consulta.XMotivo()) +
+                                 ", e a resposta não foi aceita: " + e.what() + "; será consultada de novo");
+    else
+      Reportar(kFalhaEmitir,
+               "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo: " + e.what());
     return resultado;
   }
   // The query's own answer decides, never a status the document brought with it: a processed
-  // one reached the document only as this answer's protocol, checked against its text.
-  const TNFeConsulta& consulta = componente_->WebServices().Consulta();
+  // one reached the document only as this answer's protocol, checked against its text, its
+  // status the answer's.
   const int cStat = consulta.cStat();
   if (nfe::Processed(cStat)) {
     Concluir(nota, cupId, nfe::Denied(cStat) ? "Denegado" : "Autorizado", troco);
@@ -331,22 +346,20 @@ NotaFiscal* ZOViNfceIssuer::CarregarPendente(const std::string& chave, const std
   // checkout made it over these very bytes, so the query's answer is checked against the text
   // without verifying the signature again. A row recorded before digests were kept has the
   // file proven by its signature, made with the shop's certificate, and by the QR code the
-  // checkout makes for it. A file that brings a protocol is never the document the checkout
-  // journaled: only SEFAZ's answer to the query of the key may give one.
+  // checkout makes for it. An earlier release wrote the nfeProc of a settling whose record
+  // failed over the file: its document is the one journaled, and is settled as such, while the
+  // protocol beside it is never read, since only SEFAZ's answer to the query of the key may
+  // give one.
   const std::string arquivo = journal_.Arquivo(chave);
   std::string falha;
   try {
     const std::string texto = nfe::StoredXmlText(arquivo);
-    const nfe::StoredDocumentText documento = nfe::ReadOnlyStoredDocument(texto, "no arquivo");
+    const nfe::StoredSignedDocument documento = nfe::ReadStoredSignedDocument(texto, "no arquivo");
     NotaFiscal& nota = notas.Add();
     nota.LerXML(documento.text);
     if (nota.NumID() != chave) {
       falha = "O arquivo " + arquivo + " não traz a NFC-e " + chave;
-    } else if (documento.withProtocol) {
-      falha = "O arquivo " + arquivo + " da NFC-e " + chave +
-              " não é o documento assinado que este PDV gravou para ela: traz um protocolo (nfeProc), e só a "
-              "resposta da SEFAZ à consulta dela decide a sua situação";
-    } else if (!resumo.empty() && nfe::DigestNamesText(resumo, texto, documento.text)) {
+    } else if (!resumo.empty() && nfe::DigestNamesText(resumo, JournaledText(texto, documento), documento.text)) {
       nota.ConfirmarTextoAssinado();
       return &nota;
     } else if (const std::string assinatura = nota.OwnSignatureFault(); !assinatura.empty()) {

@@ -114,9 +114,11 @@ class ZOViNfceIssuer : public NfceIssuer {
   // The document of the pending file of `chave`, proven the one this checkout journaled:
   // the text whose digest the sale row recorded (`resumo`), or, for a row recorded without
   // one, a document signed with the shop's certificate and carrying the QR code the checkout
-  // makes for it; never a document that brings a protocol (an nfeProc), whatever it says.
-  // nullptr when the file cannot be read, holds no document of that key or more than one
-  // document, or is not so proven: the file is then reported, naming it and the key, once
+  // makes for it. The nfeProc an earlier release wrote over the file of a settling whose
+  // record failed is proven by its document alone, and its protocol is never read: SEFAZ's
+  // answer to the query decides. nullptr when the file cannot be read, holds no document of
+  // that key or more than one document, a document holding more than its infNFe, infNFeSupl
+  // and Signature, or is not so proven: the file is then reported, naming it and the key, once
   // per start, and left as it is, and SEFAZ is not asked about it. The document keeps no
   // name of that file, so what the component saves of it once SEFAZ answers goes to the XML
   // folder and the journal keeps the bytes it recorded.

@@ -1,14 +1,17 @@
 // A protocol a pending file brings decides nothing: only SEFAZ's answer to the query of the key
-// just made settles a sale. Someone who can write the shop's folder wraps the shop's own
-// signed document, pending on a sale row recorded without the text's digest (as an earlier
-// release left it), in an nfeProc with a made-up protocol, or puts that protocol inside the
-// document after its signature; SEFAZ, on the shop's database on a Firebird server, does not
-// know the key or is out of service. No sale is authorised, denied or loses its key on the
-// file's word: an nfeProc is never settled and is told once per start, and a document with a
-// protocol inside it is settled by what the query answers.
+// just made settles a sale, and only when that answer and its protocol say the same. Someone who
+// can write the shop's folder wraps the shop's own signed document, pending on a sale row
+// recorded without the text's digest (as an earlier release left it), in an nfeProc with a
+// made-up protocol, or puts that protocol inside the document after its signature; SEFAZ, on
+// the shop's database on a Firebird server, does not know the key or is out of service. No sale
+// is authorised, denied or loses its key on the file's word: the nfeProc's document is queried
+// for and the query's answer settles it, a document with anything inside it besides its own
+// parts is told once per start and SEFAZ is not asked about it. The nfeProc an earlier release
+// wrote over the pending file of a sale SEFAZ authorised settles at the first start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,14 +73,26 @@ class PendingProtocolTest : public NfceIssueTest {
   db::ConnectionParams database;
 };
 
+// The document with a value of its first item changed after signing, its signature kept.
+std::string WithAValueChanged(const std::string& document) {
+  const std::size_t value = document.find("<vProd>16.20</vProd>");
+  return document.substr(0, value) + "<vProd>99.99" + document.substr(value + 12);
+}
+
+std::string AChangedDocumentInAnNfeProc(const std::string& document, const std::string& protocol) {
+  return InAnNfeProc(WithAValueChanged(document), protocol);
+}
+
 TEST_F(PendingProtocolTest, AProtocolAPendingFileBringsDecidesNothing) {
   const struct {
     const char* name;
     std::string (*forge)(const std::string& document, const std::string& protocol);
-    bool refused;  // the file is refused unread by SEFAZ; else the query's answer settles it
+    const char* refusal;  // what the report of a file refused unread by SEFAZ says; none: the query settles it
   } files[] = {
-      {"an nfeProc", InAnNfeProc, true},
-      {"the protocol inside the document", InsideTheDocument, false},
+      {"an nfeProc", InAnNfeProc, nullptr},
+      {"an nfeProc of the document changed", AChangedDocumentInAnNfeProc, "não confere com a assinatura dela"},
+      {"the protocol inside the document", InsideTheDocument,
+       "não pôde ser lido: XML da NF-e com <protNFe> do namespace \"http://www.portalfiscal.inf.br/nfe\" em <NFe>"},
   };
   const struct {
     const char* name;
@@ -116,18 +131,15 @@ TEST_F(PendingProtocolTest, AProtocolAPendingFileBringsDecidesNothing) {
         EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido") << Errors();
         EXPECT_TRUE(SavedXml(key).empty()) << "no nfeProc of the made-up protocol is saved";
         EXPECT_EQ(Stock(1), stock) << "no stock is posted";
-        if (file.refused) {
-          EXPECT_EQ(ReportsContaining("O arquivo " + path + " da NFC-e " + key +
-                                      " não é o documento assinado que este PDV gravou para ela: traz um "
-                                      "protocolo (nfeProc)"),
-                    2)
+        if (file.refusal != nullptr) {
+          EXPECT_EQ(ReportsContaining("O arquivo " + path + " da NFC-e " + key + " " + file.refusal), 2)
               << "once per start\n"
               << Errors();
           EXPECT_EQ(ConsultsOf(key), consults) << "SEFAZ is not asked about a file that is not the shop's document";
         } else {
           EXPECT_GT(ConsultsOf(key), consults);
         }
-        if (file.refused || query.outOfService) {
+        if (file.refusal != nullptr || query.outOfService) {
           EXPECT_EQ(Row(sale)(0, "CUP_NFCE_CHAVE").AsString(), key);
           EXPECT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), number);
           EXPECT_EQ(FreeNumbers(), freeNumbers);
@@ -139,7 +151,7 @@ TEST_F(PendingProtocolTest, AProtocolAPendingFileBringsDecidesNothing) {
           EXPECT_EQ(FreeNumbers(), freeNumbers + 1);
           EXPECT_TRUE(Pending().empty());
         }
-        if (query.outOfService && !file.refused) {
+        if (query.outOfService && file.refusal == nullptr) {
           EXPECT_GT(
               ReportsContaining("NFC-e " + key + " sem resposta da SEFAZ; será consultada de novo: Serviço Paralisado"),
               0)
@@ -156,6 +168,126 @@ TEST_F(PendingProtocolTest, AProtocolAPendingFileBringsDecidesNothing) {
         EXPECT_EQ(FreeNumbers(), freeNumbers + 1);
         EXPECT_TRUE(Pending().empty());
       }
+    }
+  }
+}
+
+// An earlier release recorded the settling of a pending sale with the component's save of the
+// nfeProc over the pending file: when recording the answer failed, SEFAZ's own nfeProc stayed
+// there. Its document is the one journaled, on a row with the digest of its text and on a row
+// recorded without one; SEFAZ, which authorised it, is asked again and its answer settles the
+// sale at the first start, whatever protocol the file holds.
+TEST_F(PendingProtocolTest, TheNfeProcAnEarlierReleaseLeftInThePendingFileSettlesAtTheFirstStart) {
+  const struct {
+    const char* name;
+    bool withDigest;
+  } rows[] = {{"a row with the digest of the text", true}, {"a row without digest", false}};
+  const app::NfcePendingJournal journal(shop.Path());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    screen.iniciar_venda();
+    const int sale = SellPending();  // SEFAZ authorised it; its answer was lost
+    const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+    ASSERT_EQ(Pending(), std::vector<std::string>{key}) << Errors();
+    if (!row.withDigest) connection.Execute("UPDATE nfce SET cup_nfce_resumo = NULL WHERE cup_id = ?", {sale});
+    const double stock = Stock(1);
+
+    // The settling whose record fails, then the earlier release's file: SEFAZ's nfeProc over the
+    // pending file, none in the XML folder.
+    FailSaleUpdatesWhen("NEW.cup_status = 'Autorizado'", "sem gravar");
+    issuer.ResolverPendentes();
+    connection.Execute("DROP TRIGGER T_TESTE");
+    connection.Execute("DROP EXCEPTION E_TESTE");
+    const std::string nfeProc = SavedXml(key);
+    ASSERT_NE(nfeProc.find("<cStat>100</cStat>"), std::string::npos) << Errors();
+    util::WriteFileAtomic(journal.Arquivo(key), nfeProc);
+    std::filesystem::remove(shop.File("NFCe/XML/" + key + "-nfe.xml"));
+    ASSERT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido");
+
+    prompter.errors.clear();
+    const std::int64_t consults = ConsultsOf(key);
+    TZOViNFeDANFCeFortes restartedDanfce;
+    app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
+    restarted.ResolverPendentes();
+    EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    EXPECT_EQ(ConsultsOf(key), consults + 1);
+    EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+    EXPECT_NE(SavedXml(key).find("<cStat>100</cStat>"), std::string::npos);
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(Stock(1), stock - 1) << "posted once";
+  }
+}
+
+// SEFAZ's answer to the query of a pending sale decides only when its status and the protocol of
+// the key it carries say the same: the pairs that disagree change nothing, are told as SEFAZ's
+// answer not taken, and the key is asked again; the pairs that agree settle the sale, at F2 and
+// at start.
+TEST_F(PendingProtocolTest, AQueryAnswerDecidesOnlyWhenItsProtocolSaysTheSame) {
+  const struct {
+    int answer;
+    int protocol;
+    const char* status;  // the sale's once settled; none: it stays pending
+  } pairs[] = {
+      {100, 110, nullptr},      {110, 100, nullptr},    {150, 302, nullptr},    {100, 100, "Autorizado"},
+      {150, 150, "Autorizado"}, {110, 110, "Denegado"}, {302, 302, "Denegado"},
+  };
+  for (const bool atStart : {false, true}) {
+    for (const auto& pair : pairs) {
+      SCOPED_TRACE(std::string(atStart ? "at start" : "at F2") + ": answer " + std::to_string(pair.answer) +
+                   ", protocol " + std::to_string(pair.protocol));
+      screen.iniciar_venda();
+      Item(1, "16.2", 1);
+      const int sale = screen.venda.cupId;
+      const double stock = Stock(1);
+      Script forged = OnService(sefaz_standin::service::kConsult, Scripted::Forge);
+      forged.edits = {{"cStat", std::to_string(pair.answer)}, {"protNFe/infProt/cStat", std::to_string(pair.protocol)}};
+      if (atStart) {
+        sefaz->Services().AddScript(OnAuthorisation(Scripted::Drop));
+        sefaz->Services().AddScript(OnService(sefaz_standin::service::kConsult, Scripted::Fault));
+        FinishWithCpf("DINHEIRO", "16,20");
+        sefaz->Services().ClearScripts();
+        sefaz->Services().AddScript(forged);
+        prompter.errors.clear();
+        TZOViNFeDANFCeFortes restartedDanfce;
+        app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
+        restarted.ResolverPendentes();
+      } else {
+        sefaz->Services().AddScript(OnAuthorisation(Scripted::Drop));
+        sefaz->Services().AddScript(forged);
+        prompter.errors.clear();
+        FinishWithCpf("DINHEIRO", "16,20");
+      }
+      sefaz->Services().ClearScripts();
+      const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+      ASSERT_EQ(key.size(), 44u) << Errors();
+      if (pair.status == nullptr) {
+        EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido");
+        EXPECT_EQ(Pending(), std::vector<std::string>{key});
+        EXPECT_TRUE(SavedXml(key).empty());
+        EXPECT_EQ(Stock(1), stock);
+        EXPECT_EQ(
+            ReportsContaining("NFC-e " + key + ": a SEFAZ respondeu à consulta " + std::to_string(pair.answer) + " - "),
+            1)
+            << Errors();
+        EXPECT_EQ(ReportsContaining("situação " + std::to_string(pair.protocol) + " diferente da situação " +
+                                    std::to_string(pair.answer) + " da resposta"),
+                  1)
+            << Errors();
+        // Asked again, SEFAZ's true answer settles the sale once.
+        prompter.errors.clear();
+        if (atStart)
+          issuer.ResolverPendentes();
+        else
+          FinishWithCpf("DINHEIRO", "16,20");
+        EXPECT_TRUE(prompter.errors.empty()) << Errors();
+        EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+        EXPECT_NE(SavedXml(key).find("<cStat>100</cStat>"), std::string::npos);
+      } else {
+        EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), pair.status) << Errors();
+        EXPECT_NE(SavedXml(key).find("<cStat>" + std::to_string(pair.protocol) + "</cStat>"), std::string::npos);
+      }
+      EXPECT_TRUE(Pending().empty());
+      EXPECT_EQ(Stock(1), stock - 1) << "posted once";
     }
   }
 }
