@@ -40,8 +40,11 @@ std::string OwnersAccountAdvice(db::Connection& conexao, const std::string& past
          "), com a senha dela na variável de ambiente ISC_PASSWORD: " + ComandoAtualizarBanco(pastaDaLoja, owner);
 }
 
-std::string HeldTableText(const std::string& table) {
-  return (table.empty() ? std::string("uma tabela do banco") : "a tabela " + table) + " está em uso por outro programa";
+std::string WaitedFor(const db::DbError& failure) {
+  if (failure.Cause() == db::DbCause::AnotherUpdater)
+    return "outro PDV ou o pdv-atualizar-banco está atualizando este banco";
+  return (failure.Table().empty() ? std::string("uma tabela do banco") : "a tabela " + failure.Table()) +
+         " está em uso por outro programa";
 }
 
 void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& params, const std::string& pastaDaLoja) {
@@ -50,6 +53,8 @@ void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& pa
     if (db::UnrecordedUpdates(conexao, atualizacoes).empty()) return;
     db::ApplySchemaUpdates(params, atualizacoes, {kLoginPatience, {}});
   } catch (const std::exception& e) {
+    const auto* error = dynamic_cast<const db::DbError*>(&e);
+    const db::DbCause cause = error ? error->Cause() : db::DbCause::Other;
     std::vector<std::string> faltam;
     try {
       faltam = db::UpdatesNotInPlace(conexao, atualizacoes);
@@ -61,10 +66,16 @@ void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& pa
     if (faltam.empty()) return;
     const std::string notApplied = "O banco de dados " + params.database + " não tem as atualizações deste PDV (" +
                                    NomesDasAtualizacoes(faltam) + ") e elas não puderam ser aplicadas";
-    if (const auto* error = dynamic_cast<const db::DbError*>(&e); error && error->Cause() == db::DbCause::Held) {
-      throw BancoDesatualizado(notApplied + " agora: " + HeldTableText(error->HeldTable()) +
+    const std::string untilThen = "; nenhuma venda pode ser feita neste banco até lá.";
+    if (cause == db::DbCause::Held) {
+      throw BancoDesatualizado(notApplied + " agora: " + WaitedFor(*error) +
                                " (um cadastro aberto na retaguarda, por exemplo). Feche-o, ou espere que ele grave "
-                               "o que altera, e entre de novo; nenhuma venda pode ser feita neste banco até lá.");
+                               "o que altera, e entre de novo" +
+                               untilThen);
+    }
+    if (cause == db::DbCause::AnotherUpdater) {
+      throw BancoDesatualizado(notApplied + " agora: " + WaitedFor(*error) +
+                               ". Espere que ele termine e entre de novo" + untilThen);
     }
     throw BancoDesatualizado(notApplied + ": " + util::Utf8Left(e.what(), kMotivoMaximo) +
                              ". Nenhuma venda pode ser feita nele até que sejam. " +

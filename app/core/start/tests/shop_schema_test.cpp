@@ -4,7 +4,8 @@
 // release goes on selling, and an account that may not alter the tables is told at login what
 // is missing and the command that applies it, its database left as it was; a table a back
 // office holds is named within seconds, on the server and on the embedded engine, and the
-// database is left as it was until the back office lets it go.
+// database is left as it was until the back office lets it go; checkouts starting together
+// behind it are each told it is held (by it or by one another), none of an account.
 #include "app/core/start/shop_schema.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,13 @@ std::vector<std::string> UserObjects(const db::ConnectionParams& params) {
   std::vector<std::string> names;
   for (std::size_t row = 0; row < rows.RowCount(); ++row) names.push_back(rows.At(row, 0).AsString());
   return names;
+}
+
+// What tells the operator an account is to blame, or shows an engine's collision of updaters.
+void ExpectNoAccountAdviceNorUniqueKey(const std::string& warning) {
+  for (const char* part : {"conta", "UNIQUE", "duplicate"}) {
+    EXPECT_EQ(warning.find(part), std::string::npos) << part << "\n" << warning;
+  }
 }
 
 bool HasDigestColumn(const db::ConnectionParams& params) {
@@ -278,6 +286,48 @@ TEST_F(ShopSchemaOnServerTest, ATableABackOfficeHoldsIsNamedWithinSecondsAndTheL
     EXPECT_TRUE(again.LogsIn());
     EXPECT_EQ(Recorded(row.params), kCheckoutUpdates);
   }
+}
+
+TEST_F(ShopSchemaOnServerTest, CheckoutsStartingTogetherBehindAHeldRowAreToldItIsHeldAndLogInOnceItIsSaved) {
+  constexpr int kCheckouts = 3;
+  const db::ConnectionParams params =
+      Server().CreateDatabase(folder.File("RETAGUARDA.FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice);
+  const std::vector<std::string> before = UserObjects(params);
+  testsupport::OpenProductForm backOffice(params);
+  std::vector<std::unique_ptr<ShopFolder>> folders;
+  std::vector<std::unique_ptr<CheckoutStart>> starts;
+  for (int i = 0; i < kCheckouts; ++i) {
+    folders.push_back(std::make_unique<ShopFolder>(params));
+    starts.push_back(std::make_unique<CheckoutStart>(folders.back()->Path()));
+  }
+  std::latch go(kCheckouts);
+  std::vector<std::thread> checkouts;
+  for (auto& start : starts) {
+    checkouts.emplace_back([&] {
+      go.arrive_and_wait();
+      start->Run();
+    });
+  }
+  for (std::thread& checkout : checkouts) checkout.join();
+
+  for (int i = 0; i < kCheckouts; ++i) {
+    SCOPED_TRACE("checkout " + std::to_string(i + 1));
+    ASSERT_EQ(starts[i]->prompter.warnings.size(), 1u);
+    const std::string& warning = starts[i]->prompter.warnings[0];
+    EXPECT_NE(warning.find("e elas não puderam ser aplicadas agora: "), std::string::npos) << warning;
+    EXPECT_NE(warning.find("e entre de novo; nenhuma venda pode ser feita neste banco até lá."), std::string::npos)
+        << warning;
+    ExpectNoAccountAdviceNorUniqueKey(warning);
+    EXPECT_FALSE(starts[i]->LogsIn());
+  }
+  EXPECT_EQ(UserObjects(params), before) << "nothing of the updates made";
+
+  backOffice.Save();
+  CheckoutStart again(folders[0]->Path());
+  again.Run();
+  EXPECT_TRUE(again.prompter.warnings.empty()) << again.prompter.warnings[0];
+  EXPECT_TRUE(again.LogsIn());
+  EXPECT_EQ(Recorded(params), kCheckoutUpdates);
 }
 
 TEST_F(ShopSchemaOnServerTest, AnAccountThatMayNotAlterTheTablesSellsOnADatabaseUpdatedByHand) {
