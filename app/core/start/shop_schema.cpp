@@ -55,14 +55,17 @@ void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& pa
   } catch (const std::exception& e) {
     const auto* error = dynamic_cast<const db::DbError*>(&e);
     const db::DbCause cause = error ? error->Cause() : db::DbCause::Other;
+    // An account that may not alter the tables may not record an update either: one whose
+    // objects are all there (applied by hand) is not missing for it. For any other failure an
+    // update is done once recorded (its data steps run after its objects are made), and another
+    // updater may have recorded it meanwhile.
     std::vector<std::string> faltam;
     try {
-      faltam = db::UpdatesNotInPlace(conexao, atualizacoes);
+      faltam = cause == db::DbCause::NoPrivilege ? db::UpdatesNotInPlace(conexao, atualizacoes)
+                                                 : db::UnrecordedUpdates(conexao, atualizacoes);
     } catch (const std::exception&) {
       for (const db::SchemaUpdate& atualizacao : atualizacoes) faltam.push_back(atualizacao.name);
     }
-    // Every object the checkout needs is there (applied by hand) and only its record could
-    // not be written: the sales run as on an updated database.
     if (faltam.empty()) return;
     const std::string notApplied = "O banco de dados " + params.database + " não tem as atualizações deste PDV (" +
                                    NomesDasAtualizacoes(faltam) + ") e elas não puderam ser aplicadas";
@@ -77,8 +80,10 @@ void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& pa
       throw BancoDesatualizado(notApplied + " agora: " + WaitedFor(*error) +
                                ". Espere que ele termine e entre de novo" + untilThen);
     }
-    throw BancoDesatualizado(notApplied + ": " + util::Utf8Left(e.what(), kMotivoMaximo) +
-                             ". Nenhuma venda pode ser feita nele até que sejam. " +
-                             OwnersAccountAdvice(conexao, pastaDaLoja));
+    const std::string why = notApplied + ": " + util::Utf8Left(e.what(), kMotivoMaximo) +
+                            ". Nenhuma venda pode ser feita nele até que sejam. ";
+    if (cause == db::DbCause::NoPrivilege) throw BancoDesatualizado(why + OwnersAccountAdvice(conexao, pastaDaLoja));
+    throw BancoDesatualizado(
+        why + "Resolvida essa causa, entre de novo, ou aplique-as com: " + ComandoAtualizarBanco(pastaDaLoja));
   }
 }

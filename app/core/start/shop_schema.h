@@ -34,9 +34,12 @@ std::string WaitedFor(const db::DbError& failure);
 
 // Applies, on a connection of its own, the checkout's updates that `conexao` (open on the
 // database of `params`) does not find recorded, waiting no more than a few seconds for what
-// other programs hold. Throws BancoDesatualizado when they cannot be applied and the database
-// lacks an object of one of them, telling the operator which updates are missing and why:
-// the table another program is using, to be closed before entering again; another checkout
-// or pdv-atualizar-banco updating the database, to be waited for; or the failure with the
-// command that applies them with an account that may alter the tables.
+// other programs hold. Throws BancoDesatualizado when they cannot be applied, telling the
+// operator which updates are missing and why: the table another program is using (for a
+// definition, or a row a data step rewrites), to be closed before entering again; another
+// checkout or pdv-atualizar-banco updating the database, to be waited for; a missing right,
+// with the command that applies them with the account that owns the database; any other
+// failure, with the command that applies them once it is mended. An update counts as missing
+// until it is recorded (another updater may record it meanwhile), but for an account that
+// may not alter the tables, for which one whose objects are all there (applied by hand) is not.
 void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& params, const std::string& pastaDaLoja);

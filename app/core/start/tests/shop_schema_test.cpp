@@ -5,7 +5,9 @@
 // is missing and the command that applies it, its database left as it was; a table a back
 // office holds is named within seconds, on the server and on the embedded engine, and the
 // database is left as it was until the back office lets it go; checkouts starting together
-// behind it are each told it is held (by it or by one another), none of an account.
+// behind it are each told it is held (by it or by one another), none of an account; a data
+// step that cannot run (a row held, a trigger refusing) refuses the login with nothing recorded,
+// and the next login runs it once it can.
 #include "app/core/start/shop_schema.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <latch>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +24,9 @@
 #include "app/core/start/login_screen.h"
 #include "app/core/start/shop_connections.h"
 #include "app/core/tests/recording_prompter.h"
+#include "app/db/db_schema_object.h"
 #include "app/db/db_schema_update.h"
+#include "app/db/db_script_runner.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/firebird_server.h"
 #include "testsupport/temp_dir.h"
@@ -34,6 +39,8 @@ using testsupport::ShopSchema;
 
 const std::vector<std::string> kCheckoutUpdates = {"04_sale_screen_indexes", "05_description_search",
                                                    "06_nfce_document_digest"};
+// A product of the demo data whose description has an accent (FEIJÃO).
+constexpr int kAccentedProduct = 19;
 
 // A shop folder whose ALIAS.INI names the database of `params` with its account.
 class ShopFolder {
@@ -90,6 +97,30 @@ std::vector<std::string> UserObjects(const db::ConnectionParams& params) {
   std::vector<std::string> names;
   for (std::size_t row = 0; row < rows.RowCount(); ++row) names.push_back(rows.At(row, 0).AsString());
   return names;
+}
+
+// The products whose accented description has no folded copy for the searches.
+std::int64_t Unfolded(const db::ConnectionParams& params) {
+  db::Connection connection;
+  connection.Open(params);
+  return connection
+      .Execute(
+          "SELECT COUNT(*) FROM produto WHERE pro_descricao_busca IS NULL AND "
+          "OCTET_LENGTH(pro_descricao) <> CHAR_LENGTH(pro_descricao)")
+      .At(0, 0)
+      .AsInteger();
+}
+
+// Every definition of the checkout's updates made on the database of `params`, as by hand or
+// by an earlier run whose data steps failed: the objects are there, no data step ran.
+void MakeTheDefinitions(const db::ConnectionParams& params) {
+  db::Connection connection;
+  connection.Open(params);
+  for (const db::SchemaUpdate& update : db::CheckoutSchemaUpdates()) {
+    for (const std::string& sql : db::SplitScript(update.script)) {
+      if (db::ReadUpdateStatement(sql).creates) connection.Execute(sql);
+    }
+  }
 }
 
 // What tells the operator an account is to blame, or shows an engine's collision of updaters.
@@ -328,6 +359,70 @@ TEST_F(ShopSchemaOnServerTest, CheckoutsStartingTogetherBehindAHeldRowAreToldItI
   EXPECT_TRUE(again.prompter.warnings.empty()) << again.prompter.warnings[0];
   EXPECT_TRUE(again.LogsIn());
   EXPECT_EQ(Recorded(params), kCheckoutUpdates);
+}
+
+TEST_F(ShopSchemaOnServerTest, ADataStepThatCannotRunRefusesTheLoginAndTheNextLoginRunsItOnceItCan) {
+  const struct {
+    const char* step;
+    std::string blocks;  // what keeps the rewrite of the descriptions from running
+    std::vector<std::string> warningSays;
+    std::string mend;  // what lets it run; empty: the back office saves its product
+  } rows[] = {
+      {"a product a back office holds",
+       {},
+       {"a tabela PRODUTO está em uso por outro programa", "Feche-o, ou espere que ele grave o que altera"},
+       {}},
+      {"a trigger of the back office's that refuses it",
+       "CREATE TRIGGER PRODUTO_RECUSA FOR PRODUTO ACTIVE BEFORE UPDATE POSITION 10 AS BEGIN "
+       "IF (NEW.PRO_DESCRICAO_BUSCA IS DISTINCT FROM OLD.PRO_DESCRICAO_BUSCA) THEN EXCEPTION PRODUTO_BLOQUEADO; END",
+       {"PRODUTO_BLOQUEADO", "Resolvida essa causa, entre de novo, ou aplique-as com: pdv-atualizar-banco --pasta"},
+       "DROP TRIGGER PRODUTO_RECUSA"},
+  };
+  int database = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.step);
+    const db::ConnectionParams params = Server().CreateDatabase(
+        folder.File("DADOS" + std::to_string(++database) + ".FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice);
+    MakeTheDefinitions(params);
+    const std::int64_t unfolded = Unfolded(params);
+    ASSERT_GT(unfolded, 0);
+    std::optional<testsupport::OpenProductForm> backOffice;
+    if (row.blocks.empty()) {
+      backOffice.emplace(params, kAccentedProduct);
+    } else {
+      db::Connection connection;
+      connection.Open(params);
+      connection.Execute("CREATE EXCEPTION PRODUTO_BLOQUEADO 'Produto bloqueado pela retaguarda'");
+      connection.Execute(row.blocks);
+    }
+    const ShopFolder shop(params);
+    CheckoutStart start(shop.Path());
+    start.Run();
+    ASSERT_EQ(start.prompter.warnings.size(), 1u);
+    const std::string& warning = start.prompter.warnings[0];
+    for (const std::string& part : row.warningSays) {
+      EXPECT_NE(warning.find(part), std::string::npos) << part << "\n" << warning;
+    }
+    EXPECT_NE(warning.find("05_description_search"), std::string::npos) << warning;
+    ExpectNoAccountAdviceNorUniqueKey(warning);
+    EXPECT_FALSE(start.LogsIn());
+    EXPECT_TRUE(Recorded(params).empty()) << "nothing recorded";
+    EXPECT_EQ(Unfolded(params), unfolded);
+
+    if (backOffice) {
+      backOffice->Save();
+    } else {
+      db::Connection connection;
+      connection.Open(params);
+      connection.Execute(row.mend);
+    }
+    CheckoutStart again(shop.Path());
+    again.Run();
+    EXPECT_TRUE(again.prompter.warnings.empty()) << again.prompter.warnings[0];
+    EXPECT_TRUE(again.LogsIn());
+    EXPECT_EQ(Recorded(params), kCheckoutUpdates);
+    EXPECT_EQ(Unfolded(params), 0);
+  }
 }
 
 TEST_F(ShopSchemaOnServerTest, AnAccountThatMayNotAlterTheTablesSellsOnADatabaseUpdatedByHand) {
