@@ -58,7 +58,8 @@ class ShopFolder {
 
 // One checkout's start on a shop folder: the login form's creation, then the demo's CAIXA1.
 struct CheckoutStart {
-  explicit CheckoutStart(const std::string& folder) : connections(folder), screen(folder, connections, prompter) {}
+  explicit CheckoutStart(const std::string& folder)
+      : connections(folder), errorLog(folder, prompter), screen(folder, connections, prompter, errorLog) {}
   void Run() { screen.FormCreate(); }
   bool LogsIn() {
     screen.usuario = "CAIXA1";
@@ -69,6 +70,7 @@ struct CheckoutStart {
 
   ShopConnections connections;
   RecordingPrompter prompter;
+  ErrorLog errorLog;
   app::LoginScreen screen;
 };
 
