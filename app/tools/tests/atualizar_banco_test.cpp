@@ -172,19 +172,31 @@ TEST(PdvAtualizarBanco, ATillsAccountLeavesTheDatabaseAsItWasAndTheCommandTheLog
   }
 }
 
-TEST(PdvAtualizarBanco, SaysWhichTableABackOfficeHoldsWhileItWaitsAndUpdatesOnceItIsSaved) {
+// The tool started on a shop folder whose back office's database, on a server, has a product
+// form open.
+struct ToolBehindAHeldProduct {
+  ToolBehindAHeldProduct()
+      : owner(server.CreateDatabase(shop.File("LOJA.FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice)),
+        backOffice(owner) {
+    WriteAlias(shop, owner, owner.database);
+    tool = StartTool({"--pasta", shop.Path()});
+  }
+
   testsupport::FirebirdServer server;
   testsupport::TempDir shop;
-  const db::ConnectionParams owner =
-      server.CreateDatabase(shop.File("LOJA.FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice);
-  WriteAlias(shop, owner, owner.database);
-  testsupport::OpenProductForm backOffice(owner);
+  db::ConnectionParams owner;
+  testsupport::OpenProductForm backOffice;
+  std::unique_ptr<testsupport::ChildProcess> tool;
+};
 
-  const std::unique_ptr<testsupport::ChildProcess> tool = StartTool({"--pasta", shop.Path()});
+TEST(PdvAtualizarBanco, SaysWhichTableABackOfficeHoldsWhileItWaitsAndUpdatesOnceItIsSaved) {
+  ToolBehindAHeldProduct run;
+  const db::ConnectionParams& owner = run.owner;
+  testsupport::ChildProcess* tool = run.tool.get();
   const std::string waiting = tool->ReadLine(15000);
   EXPECT_NE(waiting.find("Banco de dados " + owner.database + ": esperando"), std::string::npos) << waiting;
   EXPECT_NE(waiting.find("a tabela PRODUTO está em uso por outro programa"), std::string::npos) << waiting;
-  backOffice.Save();
+  run.backOffice.Save();
   EXPECT_EQ(tool->ReadLine(15000), "Banco de dados " + owner.database +
                                        ": atualizações aplicadas: 04_sale_screen_indexes, 05_description_search, "
                                        "06_nfce_document_digest.");
@@ -195,13 +207,9 @@ TEST(PdvAtualizarBanco, SaysWhichTableABackOfficeHoldsWhileItWaitsAndUpdatesOnce
 TEST(PdvAtualizarBanco, KeepsWaitingWhileTillsStartAndUpdatesOnceTheTableIsSaved) {
   constexpr int kTills = 3;
   constexpr int kStarts = 2;
-  testsupport::FirebirdServer server;
-  testsupport::TempDir shop;
-  const db::ConnectionParams owner =
-      server.CreateDatabase(shop.File("LOJA.FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice);
-  WriteAlias(shop, owner, owner.database);
-  testsupport::OpenProductForm backOffice(owner);
-  const std::unique_ptr<testsupport::ChildProcess> tool = StartTool({"--pasta", shop.Path()});
+  ToolBehindAHeldProduct run;
+  const db::ConnectionParams& owner = run.owner;
+  testsupport::ChildProcess* tool = run.tool.get();
   const std::string waiting = "Banco de dados " + owner.database + ": esperando até 5 minutos: ";
   EXPECT_EQ(tool->ReadLine(15000).rfind(waiting, 0), 0u);
 
@@ -217,7 +225,7 @@ TEST(PdvAtualizarBanco, KeepsWaitingWhileTillsStartAndUpdatesOnceTheTableIsSaved
         connection.Open(owner);
         go.arrive_and_wait();
         try {
-          AtualizarBancoDoPdv(connection, owner, shop.Path());
+          AtualizarBancoDoPdv(connection, owner, run.shop.Path());
           refusal = "applied";
         } catch (const BancoDesatualizado& e) {
           refusal = e.what();
@@ -231,7 +239,7 @@ TEST(PdvAtualizarBanco, KeepsWaitingWhileTillsStartAndUpdatesOnceTheTableIsSaved
     }
   }
 
-  backOffice.Save();
+  run.backOffice.Save();
   std::string line = tool->ReadLine(15000);
   for (; line.rfind(waiting, 0) == 0; line = tool->ReadLine(15000)) {
     const std::string waitsFor = line.substr(waiting.size());

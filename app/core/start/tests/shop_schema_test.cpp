@@ -74,6 +74,31 @@ struct CheckoutStart {
   app::LoginScreen screen;
 };
 
+// Checkouts about to start together, each with a shop folder of its own naming the database
+// of `params`.
+struct CheckoutsAtOnce {
+  CheckoutsAtOnce(const db::ConnectionParams& params, int count) {
+    for (int i = 0; i < count; ++i) {
+      folders.push_back(std::make_unique<ShopFolder>(params));
+      starts.push_back(std::make_unique<CheckoutStart>(folders.back()->Path()));
+    }
+  }
+  // Runs each on a thread of its own once `go` lets them all go; back when all are done.
+  void Run(std::latch& go) {
+    std::vector<std::thread> checkouts;
+    for (auto& start : starts) {
+      checkouts.emplace_back([&] {
+        go.arrive_and_wait();
+        start->Run();
+      });
+    }
+    for (std::thread& checkout : checkouts) checkout.join();
+  }
+
+  std::vector<std::unique_ptr<ShopFolder>> folders;
+  std::vector<std::unique_ptr<CheckoutStart>> starts;
+};
+
 std::vector<std::string> Recorded(const db::ConnectionParams& params) {
   db::Connection connection;
   connection.Open(params);
@@ -213,12 +238,8 @@ TEST_F(ShopSchemaOnServerTest, CheckoutsStartingAtOnceAllEndUpdatedWhileATillOfT
   };
   const double stockBefore = stock();
 
-  std::vector<std::unique_ptr<ShopFolder>> folders;
-  std::vector<std::unique_ptr<CheckoutStart>> starts;
-  for (int i = 0; i < kCheckouts; ++i) {
-    folders.push_back(std::make_unique<ShopFolder>(owner));
-    starts.push_back(std::make_unique<CheckoutStart>(folders.back()->Path()));
-  }
+  CheckoutsAtOnce checkouts(owner, kCheckouts);
+  const auto& starts = checkouts.starts;
   PreviousReleaseTill till(owner);
   std::atomic<bool> starting{true};
   std::latch go(kCheckouts + 1);
@@ -226,14 +247,7 @@ TEST_F(ShopSchemaOnServerTest, CheckoutsStartingAtOnceAllEndUpdatedWhileATillOfT
     go.arrive_and_wait();
     while (starting || till.sales + static_cast<int>(till.failures.size()) < kSalesAtLeast) till.Sell();
   });
-  std::vector<std::thread> checkouts;
-  for (auto& start : starts) {
-    checkouts.emplace_back([&] {
-      go.arrive_and_wait();
-      start->Run();
-    });
-  }
-  for (std::thread& checkout : checkouts) checkout.join();
+  checkouts.Run(go);
   starting = false;
   selling.join();
 
@@ -327,21 +341,10 @@ TEST_F(ShopSchemaOnServerTest, CheckoutsStartingTogetherBehindAHeldRowAreToldItI
       Server().CreateDatabase(folder.File("RETAGUARDA.FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice);
   const std::vector<std::string> before = UserObjects(params);
   testsupport::OpenProductForm backOffice(params);
-  std::vector<std::unique_ptr<ShopFolder>> folders;
-  std::vector<std::unique_ptr<CheckoutStart>> starts;
-  for (int i = 0; i < kCheckouts; ++i) {
-    folders.push_back(std::make_unique<ShopFolder>(params));
-    starts.push_back(std::make_unique<CheckoutStart>(folders.back()->Path()));
-  }
+  CheckoutsAtOnce checkouts(params, kCheckouts);
+  const auto& starts = checkouts.starts;
   std::latch go(kCheckouts);
-  std::vector<std::thread> checkouts;
-  for (auto& start : starts) {
-    checkouts.emplace_back([&] {
-      go.arrive_and_wait();
-      start->Run();
-    });
-  }
-  for (std::thread& checkout : checkouts) checkout.join();
+  checkouts.Run(go);
 
   for (int i = 0; i < kCheckouts; ++i) {
     SCOPED_TRACE("checkout " + std::to_string(i + 1));
@@ -356,7 +359,7 @@ TEST_F(ShopSchemaOnServerTest, CheckoutsStartingTogetherBehindAHeldRowAreToldItI
   EXPECT_EQ(UserObjects(params), before) << "nothing of the updates made";
 
   backOffice.Save();
-  CheckoutStart again(folders[0]->Path());
+  CheckoutStart again(checkouts.folders[0]->Path());
   again.Run();
   EXPECT_TRUE(again.prompter.warnings.empty()) << again.prompter.warnings[0];
   EXPECT_TRUE(again.LogsIn());
