@@ -9,33 +9,34 @@ namespace db {
 // (never by its text), for the callers that answer each cause in its own way.
 enum class DbCause {
   Other,
-  Held,          // it waited in vain for what another transaction holds: a table in use, a row changed
-  NoPrivilege,   // the account lacks a right the statement needs
-  LoginRefused,  // the user name and password were not accepted
-  UnknownTable,  // the statement names a table the database does not have
+  Held,            // it waited in vain for what another transaction holds: a table in use, a row changed
+  Duplicate,       // a unique key that another row has, committed or written by a transaction still at work
+  AnotherUpdater,  // another run of the checkout's updates (ApplySchemaUpdates) writes the same objects or records
+  NoPrivilege,     // the account lacks a right the statement needs
+  LoginRefused,    // the user name and password were not accepted
+  UnknownTable,    // the statement names a table the database does not have
 };
 
 // A failure reported by the Firebird client or engine; the text is the engine's own
 // message (every line of its status vector), or a Portuguese text for our own checks.
 class DbError : public std::runtime_error {
  public:
-  explicit DbError(const std::string& message, long sqlCode = 0, DbCause cause = DbCause::Other,
-                   std::string heldTable = {})
-      : std::runtime_error(message), sqlCode_(sqlCode), cause_(cause), heldTable_(std::move(heldTable)) {}
+  explicit DbError(const std::string& message, long sqlCode = 0, DbCause cause = DbCause::Other, std::string table = {})
+      : std::runtime_error(message), sqlCode_(sqlCode), cause_(cause), table_(std::move(table)) {}
   long SqlCode() const { return sqlCode_; }
   DbCause Cause() const { return cause_; }
-  // For a Held failure, the table another transaction holds, when it is known; empty otherwise.
-  const std::string& HeldTable() const { return heldTable_; }
+  // The table the failure names, when it is known; empty otherwise. For Held, the table another
+  // transaction holds; for Duplicate, the table of the key (one of the engine's own RDB$ tables
+  // for an object of that name), or the unique index when the engine names only that.
+  const std::string& Table() const { return table_; }
 
   // The same failure, `context` in front of its message.
-  DbError WithContext(const std::string& context) const {
-    return DbError(context + what(), sqlCode_, cause_, heldTable_);
-  }
+  DbError WithContext(const std::string& context) const { return DbError(context + what(), sqlCode_, cause_, table_); }
 
  private:
   long sqlCode_;
   DbCause cause_;
-  std::string heldTable_;
+  std::string table_;
 };
 
 }  // namespace db

@@ -77,7 +77,7 @@ void RunNamingTheUpdate(Transaction& transaction, const SchemaUpdate& update, co
     transaction.Execute(statement.sql);
   } catch (const DbError& e) {
     const DbError named = OfTheUpdate(update, e);
-    if (e.Cause() != DbCause::Held || !e.HeldTable().empty()) throw named;
+    if (e.Cause() != DbCause::Held || !e.Table().empty()) throw named;
     throw DbError(named.what(), named.SqlCode(), DbCause::Held, statement.writes);
   }
 }
@@ -133,6 +133,14 @@ std::vector<std::string> ApplyOnce(const ConnectionParams& params, const std::ve
   return names;
 }
 
+// The failure `e` of a try, told AnotherUpdater when it is a key only another updater writes
+// that the engine found taken: an update's record, or the name of an object kept in one of
+// the engine's own RDB$ tables (a table, column, index or trigger another run is making).
+DbError NamingAnotherUpdater(const DbError& e) {
+  if (e.Cause() != DbCause::Duplicate || (e.Table() != kRecordTable.name && !e.Table().starts_with("RDB$"))) return e;
+  return DbError(e.what(), e.SqlCode(), DbCause::AnotherUpdater, e.Table());
+}
+
 }  // namespace
 
 const std::vector<SchemaUpdate>& CheckoutSchemaUpdates() {
@@ -177,19 +185,20 @@ std::vector<std::string> ApplySchemaUpdates(const ConnectionParams& params, cons
   // changes nothing.
   const std::vector<ReadUpdate> read = ReadUpdates(updates);
   const util::wait::Deadline deadline(wait.patience);
-  int rounds = 0;  // the tries that failed for another reason than a lock
+  int rounds = 0;  // the tries that failed for another reason than a wait
   for (;;) {
     try {
       return ApplyOnce(params, read);
     } catch (const DbError& e) {
+      const DbError failure = NamingAnotherUpdater(e);
       // No try gives an account a right or a password it lacks.
-      if (e.Cause() == DbCause::NoPrivilege || e.Cause() == DbCause::LoginRefused) throw;
-      if (e.Cause() == DbCause::Held) {
-        if (deadline.Expired()) throw;
-        if (wait.onWaiting) wait.onWaiting(e.HeldTable());
+      if (failure.Cause() == DbCause::NoPrivilege || failure.Cause() == DbCause::LoginRefused) throw failure;
+      if (failure.Cause() == DbCause::Held || failure.Cause() == DbCause::AnotherUpdater) {
+        if (deadline.Expired()) throw failure;
+        if (wait.onWaiting) wait.onWaiting(failure);
         util::wait::Sleep(kPauseBetweenRounds);
       } else {
-        if (++rounds >= kRounds) throw;
+        if (++rounds >= kRounds) throw failure;
         util::wait::Sleep(kPauseBetweenRounds * rounds);
       }
     }

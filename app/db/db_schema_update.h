@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/db/db_connection.h"
+#include "app/db/db_error.h"
 
 namespace db {
 
@@ -41,23 +42,29 @@ std::vector<std::string> UpdatesNotInPlace(Connection& connection, const std::ve
 
 // How long a run of the updates waits for what other programs hold. A back office's open
 // product form keeps the product it shows changed, and with it its table in use, until it is
-// saved or closed; no index can be made on that table meanwhile. Each try of a run waits a
-// second for such a lock; a try that waited in vain (DbCause::Held) is made again, from what
-// the database then holds, until `patience` has passed since the run began, `onWaiting` told
-// before each new try which table it waits for (empty when the engine did not name one).
+// saved or closed; no index can be made on that table meanwhile, and no data step can rewrite
+// that product. Each try of a run waits a second for such a lock. Another run of the updates
+// (a checkout starting, pdv-atualizar-banco) holds the database too while it writes the
+// objects and records this one would: the engine then refuses the same object's name or the
+// same record (its unique key), and the run fails with DbCause::AnotherUpdater. A try that
+// failed for either (DbCause::Held or AnotherUpdater) is made again, from what the database
+// then holds, until `patience` has passed since the run began, `onWaiting` told before each
+// new try what it waits for (the failure, whose Table() names the table held when the engine
+// named one).
 struct SchemaUpdateWait {
   std::chrono::milliseconds patience{0};
-  std::function<void(const std::string& table)> onWaiting;
+  std::function<void(const DbError& failure)> onWaiting;
 };
 
 // Brings the database of `params` up to `updates`, on a connection of its own, and answers
 // the names it recorded now (empty when every one was recorded before). A try that fails for
-// another reason than a right or a login (another checkout updating at the same moment) is
-// made again, up to three tries in all; one that waited for another program as `wait` says.
-// When the last fails, its DbError is thrown: DbCause::Held when another program holds a
-// table (HeldTable names it), NoPrivilege for an account that may not alter the tables,
-// LoginRefused, or the failure of a server that refuses. A failure of the definitions leaves
-// the database as it was.
+// another reason than a right, a login or a wait is made again, up to three tries in all; one
+// that waited for another program or another updater as `wait` says. When the last fails,
+// its DbError is thrown: DbCause::Held when another program holds a table or a row a data
+// step writes (Table() names the table), AnotherUpdater, NoPrivilege for an account that may
+// not alter the tables, LoginRefused, or the failure of a server that refuses. A failure of
+// the definitions leaves the database as it was; one of the data steps leaves the definitions
+// made in place and records nothing.
 std::vector<std::string> ApplySchemaUpdates(const ConnectionParams& params, const std::vector<SchemaUpdate>& updates,
                                             const SchemaUpdateWait& wait = {});
 

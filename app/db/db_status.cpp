@@ -16,11 +16,25 @@ std::string TableInUse(const char* object) {
   return text.substr(prefix.size(), text.size() - prefix.size() - 1);
 }
 
-// The cause of the failure in `status`, by its error codes; the first code that tells one decides.
-DbCause CauseOf(const ISC_STATUS* status, std::string& heldTable) {
+// The table the `argument`th string of error `code` names, if it names one: TABLE "NAME" of
+// an object in use; the table of a unique key taken (its second argument, the first being the
+// constraint); the index of a duplicate value, which is all that error names.
+std::string NamedTable(ISC_STATUS code, int argument, const char* text) {
+  switch (code) {
+    case isc_obj_in_use: return argument == 1 ? TableInUse(text) : std::string();
+    case isc_unique_key_violation: return argument == 2 ? std::string(text) : std::string();
+    case isc_no_dup: return argument == 1 ? std::string(text) : std::string();
+    default: return {};
+  }
+}
+
+// The cause of the failure in `status`, by its error codes (the first code that tells one
+// decides), and the first table its arguments name.
+DbCause CauseOf(const ISC_STATUS* status, std::string& table) {
   DbCause cause = DbCause::Other;
   const ISC_STATUS* item = status;
-  ISC_STATUS last = 0;
+  ISC_STATUS code = 0;  // the last error code read
+  int argument = 0;     // the strings read since
   while (*item != isc_arg_end) {
     const ISC_STATUS kind = *item++;
     if (kind == isc_arg_cstring) {
@@ -28,11 +42,12 @@ DbCause CauseOf(const ISC_STATUS* status, std::string& heldTable) {
       continue;
     }
     const ISC_STATUS value = *item++;
-    if (kind == isc_arg_string && last == isc_obj_in_use && heldTable.empty()) {
-      heldTable = TableInUse(reinterpret_cast<const char*>(value));
+    if (kind == isc_arg_string && table.empty()) {
+      table = NamedTable(code, ++argument, reinterpret_cast<const char*>(value));
     }
     if (kind != isc_arg_gds) continue;
-    last = value;
+    code = value;
+    argument = 0;
     if (cause != DbCause::Other) continue;
     switch (value) {
       case isc_lock_timeout:
@@ -40,6 +55,8 @@ DbCause CauseOf(const ISC_STATUS* status, std::string& heldTable) {
       case isc_obj_in_use:
       case isc_deadlock:
       case isc_update_conflict: cause = DbCause::Held; break;
+      case isc_unique_key_violation:
+      case isc_no_dup: cause = DbCause::Duplicate; break;
       case isc_no_priv:
       case isc_dyn_no_priv: cause = DbCause::NoPrivilege; break;
       case isc_login: cause = DbCause::LoginRefused; break;
@@ -61,9 +78,9 @@ void CheckStatus(const ISC_STATUS* status) {
     if (!message.empty()) message += "; ";
     message += buffer;
   }
-  std::string heldTable;
-  const DbCause cause = CauseOf(status, heldTable);
-  throw DbError(message, isc_sqlcode(status), cause, heldTable);
+  std::string table;
+  const DbCause cause = CauseOf(status, table);
+  throw DbError(message, isc_sqlcode(status), cause, table);
 }
 
 }  // namespace db

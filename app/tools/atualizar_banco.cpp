@@ -4,8 +4,9 @@
 // applying those it has not recorded, each once; the checkout does the same at login. The
 // account is ALIAS.INI's, or NOME with the password in the environment variable
 // ISC_PASSWORD, for an account that may alter the tables when the tills' may not. A table
-// another program holds (a back office's open form) is waited for, up to five minutes, and
-// named on the standard output while it is. Exit status 0 when every database is up to date,
+// another program holds (a back office's open form), and another checkout or another run of
+// this tool updating the same database, is waited for, up to five minutes, and named on the
+// standard output while it is. Exit status 0 when every database is up to date,
 // 1 when one could not be updated (nothing of it is recorded, and a definition that failed
 // left the database as it was), 2 on a wrong command line.
 #include <ibase.h>
@@ -51,6 +52,12 @@ Options LerOpcoes(const std::vector<std::string>& args) {
   return options;
 }
 
+// What the operator can do while the updates wait for `failure` (DbCause::Held or AnotherUpdater).
+std::string WhileWaiting(const db::DbError& failure) {
+  if (failure.Cause() == db::DbCause::AnotherUpdater) return "espere que ele termine";
+  return "feche-o, ou espere que ele grave o que altera";
+}
+
 // What the operator can do about failure `e` of the updates of the database of `params`:
 // empty when the failure's message says all there is.
 std::string WhatToDo(const std::exception& e, const db::ConnectionParams& params, const Options& options) {
@@ -58,8 +65,9 @@ std::string WhatToDo(const std::exception& e, const db::ConnectionParams& params
   if (!error) return {};
   switch (error->Cause()) {
     case db::DbCause::Held:
-      return "Depois de " + std::to_string(kPatience.count()) + " minutos de espera, " +
-             HeldTableText(error->HeldTable()) + ": feche-o, ou espere que ele grave o que altera, e rode de novo.";
+    case db::DbCause::AnotherUpdater:
+      return "Depois de " + std::to_string(kPatience.count()) + " minutos de espera, " + WaitedFor(*error) + ": " +
+             WhileWaiting(*error) + ", e rode de novo.";
     case db::DbCause::LoginRefused:
       if (options.usuario.empty() || std::getenv("ISC_PASSWORD")) return {};
       return "A senha da conta " + options.usuario +
@@ -105,15 +113,14 @@ int Run(const std::vector<std::string>& args) {
       params.user = options.usuario;
       params.password.clear();
     }
-    std::optional<std::string> lastTold;  // the table last told
-    db::SchemaUpdateWait wait{kPatience, [&](const std::string& table) {
-                                if (lastTold == table) return;
-                                lastTold = table;
-                                std::printf(
-                                    "Banco de dados %s: esperando até %d minutos: %s; feche-o, ou espere que ele "
-                                    "grave o que altera.\n",
-                                    params.database.c_str(), static_cast<int>(kPatience.count()),
-                                    HeldTableText(table).c_str());
+    std::optional<std::string> lastTold;  // what it waits for, as last told
+    db::SchemaUpdateWait wait{kPatience, [&](const db::DbError& failure) {
+                                const std::string waitedFor = WaitedFor(failure);
+                                if (lastTold == waitedFor) return;
+                                lastTold = waitedFor;
+                                std::printf("Banco de dados %s: esperando até %d minutos: %s; %s.\n",
+                                            params.database.c_str(), static_cast<int>(kPatience.count()),
+                                            waitedFor.c_str(), WhileWaiting(failure).c_str());
                                 std::fflush(stdout);
                               }};
     try {

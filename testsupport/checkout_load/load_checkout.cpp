@@ -183,7 +183,7 @@ class Checkout {
   }
 
   bool Login() {
-    app::LoginScreen login(options_.shop, connections_, prompter_);
+    app::LoginScreen login(options_.shop, connections_, prompter_, errorLog_);
     login.FormCreate();
     login.usuario = options_.login;
     login.edtUsuarioExit();

@@ -9,8 +9,16 @@
 
 namespace app {
 
-LoginScreen::LoginScreen(std::string shopFolder, ShopConnections& conexoes, Prompter& prompter)
-    : shopFolder_(std::move(shopFolder)), conexoes_(conexoes), prompter_(prompter) {}
+namespace {
+
+constexpr const char* kTela = "Login";
+constexpr const char* kFalhaConexao = "Falha ao Conectar Banco de Dados!";
+constexpr const char* kFalhaConexaoImportacao = "Falha ao Conectar Banco de Dados de Importação!";
+
+}  // namespace
+
+LoginScreen::LoginScreen(std::string shopFolder, ShopConnections& conexoes, Prompter& prompter, ErrorLog& errorLog)
+    : shopFolder_(std::move(shopFolder)), conexoes_(conexoes), prompter_(prompter), errorLog_(errorLog) {}
 
 void LoginScreen::FormCreate() {
   alias_ = LerAliasIni(shopFolder_);
@@ -37,8 +45,9 @@ void LoginScreen::conectar_banco(const std::string& varCaminhoBD) {
   } catch (const BancoDesatualizado& e) {
     RecusarBanco(e.what());
     return;
-  } catch (const std::exception&) {
-    RecusarBanco("Falha ao Conectar Banco de Dados!");
+  } catch (const std::exception& e) {
+    AnotarFalhaDeConexao(kFalhaConexao, varCaminhoBD, e);
+    RecusarBanco(kFalhaConexao);
     return;
   }
   if (!alias_.database1.empty()) consultaEstoque_ = alias_.consultarEstoque;
@@ -55,8 +64,18 @@ void LoginScreen::RecusarBanco(const std::string& aviso) {
 void LoginScreen::conectar_bancoImportacao(const std::string& varCaminhoBD) {
   try {
     conexoes_.ConectarImportacao(alias_, varCaminhoBD);
+  } catch (const std::exception& e) {
+    AnotarFalhaDeConexao(kFalhaConexaoImportacao, varCaminhoBD, e);
+    prompter_.ShowWarning(kFalhaConexaoImportacao);
+  }
+}
+
+void LoginScreen::AnotarFalhaDeConexao(const std::string& aviso, const std::string& banco,
+                                       const std::exception& falha) {
+  try {
+    errorLog_.anotar(kTela, aviso, banco + ": " + falha.what());
   } catch (const std::exception&) {
-    prompter_.ShowWarning("Falha ao Conectar Banco de Dados de Importação!");
+    // A log that cannot be written loses the cause, never the warning.
   }
 }
 

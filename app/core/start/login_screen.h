@@ -6,12 +6,15 @@
 // switches the company, and decides on closing whether the program goes on (an operator
 // was accepted) or ends (CANCELAR, or closed without an accepted operator). TFrm_Login
 // shows this state and forwards its field events here, so the flow runs (and is tested)
-// without a window. Messages go through the Prompter.
+// without a window. Messages go through the Prompter; a connection that fails writes the
+// engine's cause to the error log (VornLogError.log) before its warning is shown.
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/common/current_operator.h"
+#include "app/core/common/error_log.h"
 #include "app/core/common/prompter.h"
 #include "app/core/start/alias_ini.h"
 #include "app/core/start/shop_connections.h"
@@ -22,7 +25,7 @@ enum class LoginField { None, Usuario, Senha, Empresa };
 
 class LoginScreen {
  public:
-  LoginScreen(std::string shopFolder, ShopConnections& conexoes, Prompter& prompter);
+  LoginScreen(std::string shopFolder, ShopConnections& conexoes, Prompter& prompter, ErrorLog& errorLog);
 
   // Lists the companies of ALIAS.INI, last first, selects company 1 and connects to it
   // and to the import database.
@@ -72,10 +75,14 @@ class LoginScreen {
   // The selected company's database took no connection: the warning, the company list in
   // red, the login fields read-only.
   void RecusarBanco(const std::string& aviso);
+  // The connection to `banco` (as ALIAS.INI names it) failed with `falha`: the engine's cause
+  // in the error log, under `aviso`, the warning the operator is then shown.
+  void AnotarFalhaDeConexao(const std::string& aviso, const std::string& banco, const std::exception& falha);
 
   std::string shopFolder_;
   ShopConnections& conexoes_;
   Prompter& prompter_;
+  ErrorLog& errorLog_;
   AliasIni alias_;
   std::vector<std::string> varBD_;  // parallel to empresas: each company's database
   bool loginAceito_ = false;

@@ -40,8 +40,11 @@ std::string OwnersAccountAdvice(db::Connection& conexao, const std::string& past
          "), com a senha dela na variável de ambiente ISC_PASSWORD: " + ComandoAtualizarBanco(pastaDaLoja, owner);
 }
 
-std::string HeldTableText(const std::string& table) {
-  return (table.empty() ? std::string("uma tabela do banco") : "a tabela " + table) + " está em uso por outro programa";
+std::string WaitedFor(const db::DbError& failure) {
+  if (failure.Cause() == db::DbCause::AnotherUpdater)
+    return "outro PDV ou o pdv-atualizar-banco está atualizando este banco";
+  return (failure.Table().empty() ? std::string("uma tabela do banco") : "a tabela " + failure.Table()) +
+         " está em uso por outro programa";
 }
 
 void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& params, const std::string& pastaDaLoja) {
@@ -50,24 +53,37 @@ void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& pa
     if (db::UnrecordedUpdates(conexao, atualizacoes).empty()) return;
     db::ApplySchemaUpdates(params, atualizacoes, {kLoginPatience, {}});
   } catch (const std::exception& e) {
+    const auto* error = dynamic_cast<const db::DbError*>(&e);
+    const db::DbCause cause = error ? error->Cause() : db::DbCause::Other;
+    // An account that may not alter the tables may not record an update either: one whose
+    // objects are all there (applied by hand) is not missing for it. For any other failure an
+    // update is done once recorded (its data steps run after its objects are made), and another
+    // updater may have recorded it meanwhile.
     std::vector<std::string> faltam;
     try {
-      faltam = db::UpdatesNotInPlace(conexao, atualizacoes);
+      faltam = cause == db::DbCause::NoPrivilege ? db::UpdatesNotInPlace(conexao, atualizacoes)
+                                                 : db::UnrecordedUpdates(conexao, atualizacoes);
     } catch (const std::exception&) {
       for (const db::SchemaUpdate& atualizacao : atualizacoes) faltam.push_back(atualizacao.name);
     }
-    // Every object the checkout needs is there (applied by hand) and only its record could
-    // not be written: the sales run as on an updated database.
     if (faltam.empty()) return;
     const std::string notApplied = "O banco de dados " + params.database + " não tem as atualizações deste PDV (" +
                                    NomesDasAtualizacoes(faltam) + ") e elas não puderam ser aplicadas";
-    if (const auto* error = dynamic_cast<const db::DbError*>(&e); error && error->Cause() == db::DbCause::Held) {
-      throw BancoDesatualizado(notApplied + " agora: " + HeldTableText(error->HeldTable()) +
+    const std::string untilThen = "; nenhuma venda pode ser feita neste banco até lá.";
+    if (cause == db::DbCause::Held) {
+      throw BancoDesatualizado(notApplied + " agora: " + WaitedFor(*error) +
                                " (um cadastro aberto na retaguarda, por exemplo). Feche-o, ou espere que ele grave "
-                               "o que altera, e entre de novo; nenhuma venda pode ser feita neste banco até lá.");
+                               "o que altera, e entre de novo" +
+                               untilThen);
     }
-    throw BancoDesatualizado(notApplied + ": " + util::Utf8Left(e.what(), kMotivoMaximo) +
-                             ". Nenhuma venda pode ser feita nele até que sejam. " +
-                             OwnersAccountAdvice(conexao, pastaDaLoja));
+    if (cause == db::DbCause::AnotherUpdater) {
+      throw BancoDesatualizado(notApplied + " agora: " + WaitedFor(*error) +
+                               ". Espere que ele termine e entre de novo" + untilThen);
+    }
+    const std::string why = notApplied + ": " + util::Utf8Left(e.what(), kMotivoMaximo) +
+                            ". Nenhuma venda pode ser feita nele até que sejam. ";
+    if (cause == db::DbCause::NoPrivilege) throw BancoDesatualizado(why + OwnersAccountAdvice(conexao, pastaDaLoja));
+    throw BancoDesatualizado(
+        why + "Resolvida essa causa, entre de novo, ou aplique-as com: " + ComandoAtualizarBanco(pastaDaLoja));
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/db/db_connection.h"
+#include "app/db/db_error.h"
 
 // The database lacks updates of this checkout that could not be applied.
 class BancoDesatualizado : public std::runtime_error {
@@ -26,14 +27,19 @@ std::string ComandoAtualizarBanco(const std::string& pastaDaLoja, const std::str
 // that owns the database on `conexao` (SYSDBA when it cannot be read), which may.
 std::string OwnersAccountAdvice(db::Connection& conexao, const std::string& pastaDaLoja);
 
-// What a table another program holds is told as: "a tabela PRODUTO está em uso por outro
-// programa", any table when `table` is empty.
-std::string HeldTableText(const std::string& table);
+// What an update that waited in vain (DbCause::Held or AnotherUpdater) waited for: "a tabela
+// PRODUTO está em uso por outro programa" (any table when the engine named none), or "outro
+// PDV ou o pdv-atualizar-banco está atualizando este banco".
+std::string WaitedFor(const db::DbError& failure);
 
 // Applies, on a connection of its own, the checkout's updates that `conexao` (open on the
 // database of `params`) does not find recorded, waiting no more than a few seconds for what
-// other programs hold. Throws BancoDesatualizado when they cannot be applied and the database
-// lacks an object of one of them, telling the operator which updates are missing and why:
-// the table another program is using, to be closed before entering again; or the failure
-// with the command that applies them with an account that may alter the tables.
+// other programs hold. Throws BancoDesatualizado when they cannot be applied, telling the
+// operator which updates are missing and why: the table another program is using (for a
+// definition, or a row a data step rewrites), to be closed before entering again; another
+// checkout or pdv-atualizar-banco updating the database, to be waited for; a missing right,
+// with the command that applies them with the account that owns the database; any other
+// failure, with the command that applies them once it is mended. An update counts as missing
+// until it is recorded (another updater may record it meanwhile), but for an account that
+// may not alter the tables, for which one whose objects are all there (applied by hand) is not.
 void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& params, const std::string& pastaDaLoja);

@@ -1,10 +1,13 @@
 // The checkout's updates of the shop's tables: what each statement of an update creates, and
 // their application to real databases: one made by the previous release's scripts, one with
-// the shop's tables alone, one updated by hand, and updates that fail half way.
+// the shop's tables alone, one updated by hand, and updates that fail half way; another
+// updater's uncommitted object or record is waited for and told apart from a duplicate key of
+// the shop's own.
 #include "app/db/db_schema_update.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -203,10 +206,91 @@ TEST_F(SchemaUpdateTest, WhatAnotherProgramHoldsNamesItsTableAndLeavesTheUpdateU
       FAIL() << "applied";
     } catch (const db::DbError& e) {
       EXPECT_EQ(e.Cause(), db::DbCause::Held) << e.what();
-      EXPECT_EQ(e.HeldTable(), "PRODUTO") << e.what();
+      EXPECT_EQ(e.Table(), "PRODUTO") << e.what();
     }
     EXPECT_FALSE(Has({SchemaObjectKind::Index, "IX_TESTE", {}}));
     EXPECT_EQ(Unrecorded(), kCheckoutUpdates) << "nothing recorded";
+  }
+}
+
+TEST_F(SchemaUpdateTest, AnotherUpdaterAtWorkIsWaitedForAndAShopsOwnDuplicateIsAFailure) {
+  const std::string kRecordTableSql =
+      "CREATE TABLE PDV_ATUALIZACAO (ATU_NOME VARCHAR(60) NOT NULL PRIMARY KEY, ATU_DTA_APLICACAO TIMESTAMP)";
+  const struct {
+    const char* writing;
+    ShopSchema schema;
+    std::string before;  // made and committed first; may be empty
+    std::string other;   // what another updater has written and not yet committed; empty for none
+    std::string table;   // the table whose key was found taken
+    db::DbCause cause;
+    std::vector<db::SchemaUpdate> extra = {};
+  } rows[] = {
+      {"the record table",
+       ShopSchema::PreviousRelease,
+       {},
+       kRecordTableSql,
+       "RDB$RELATIONS",
+       db::DbCause::AnotherUpdater},
+      {"an update's record", ShopSchema::PreviousRelease, kRecordTableSql,
+       "INSERT INTO PDV_ATUALIZACAO VALUES ('05_description_search', CURRENT_TIMESTAMP)", "PDV_ATUALIZACAO",
+       db::DbCause::AnotherUpdater},
+      {"a column",
+       ShopSchema::PreviousRelease,
+       {},
+       "ALTER TABLE NFCE ADD CUP_NFCE_RESUMO VARCHAR(44)",
+       "RDB$RELATION_FIELDS",
+       db::DbCause::AnotherUpdater},
+      {"an index",
+       ShopSchema::BackOffice,
+       {},
+       "CREATE INDEX IX_COLABORADOR_NOME ON COLABORADOR (COL_NOME)",
+       "RDB$INDICES",
+       db::DbCause::AnotherUpdater},
+      {"a trigger",
+       ShopSchema::BackOffice,
+       {},
+       "CREATE TRIGGER PRODUTO_DESCRICAO_BUSCA FOR PRODUTO ACTIVE BEFORE INSERT POSITION 0 AS BEGIN END",
+       "RDB$TRIGGERS",
+       db::DbCause::AnotherUpdater},
+      {"a shop's own key twice, no other updater",
+       ShopSchema::PreviousRelease,
+       {},
+       {},
+       "PDV_TESTE",
+       db::DbCause::Duplicate,
+       {{"07_duplicado",
+         "CREATE TABLE PDV_TESTE (A INTEGER NOT NULL PRIMARY KEY);\n"
+         "INSERT INTO PDV_TESTE SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE;"}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.writing);
+    const FirebirdDb database({}, row.schema);
+    std::vector<db::SchemaUpdate> updates = db::CheckoutSchemaUpdates();
+    updates.insert(updates.end(), row.extra.begin(), row.extra.end());
+    db::Connection other;
+    other.Open(database.Params());
+    if (!row.before.empty()) other.Execute(row.before);
+    std::optional<db::Transaction> otherRun;
+    if (!row.other.empty()) otherRun.emplace(other).Execute(row.other);
+
+    try {
+      db::ApplySchemaUpdates(database.Params(), updates);
+      FAIL() << "applied";
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.Cause(), row.cause) << e.what();
+      EXPECT_EQ(e.Table(), row.table) << e.what();
+    }
+    if (!otherRun) continue;
+
+    // Waited for, told, and applied once the other run gives up.
+    std::vector<db::DbCause> told;
+    const db::SchemaUpdateWait wait{std::chrono::minutes(1), [&](const db::DbError& failure) {
+                                      told.push_back(failure.Cause());
+                                      if (otherRun->IsActive()) otherRun->Rollback();
+                                    }};
+    EXPECT_EQ(db::ApplySchemaUpdates(database.Params(), updates, wait), kCheckoutUpdates);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told[0], db::DbCause::AnotherUpdater);
   }
 }
 

@@ -3,13 +3,16 @@
 // leaves the database as it was and says so with the command of an account that may, the one
 // the login shows (--usuario, the password in ISC_PASSWORD), which applies them as shown and
 // names the variable when it is missing. A table a back office holds is named while it is
-// waited for, and the updates are applied once it is saved. The demo shop that scripts/run
+// waited for, and the updates are applied once it is saved, the tool waiting on while tills
+// start and are told the database is held. The demo shop that scripts/run
 // makes keeps a database an earlier release made and brings it up the same way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <latch>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/start/shop_schema.h"
@@ -169,22 +172,86 @@ TEST(PdvAtualizarBanco, ATillsAccountLeavesTheDatabaseAsItWasAndTheCommandTheLog
   }
 }
 
-TEST(PdvAtualizarBanco, SaysWhichTableABackOfficeHoldsWhileItWaitsAndUpdatesOnceItIsSaved) {
+// The tool started on a shop folder whose back office's database, on a server, has a product
+// form open.
+struct ToolBehindAHeldProduct {
+  ToolBehindAHeldProduct()
+      : owner(server.CreateDatabase(shop.File("LOJA.FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice)),
+        backOffice(owner) {
+    WriteAlias(shop, owner, owner.database);
+    tool = StartTool({"--pasta", shop.Path()});
+  }
+
   testsupport::FirebirdServer server;
   testsupport::TempDir shop;
-  const db::ConnectionParams owner =
-      server.CreateDatabase(shop.File("LOJA.FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice);
-  WriteAlias(shop, owner, owner.database);
-  testsupport::OpenProductForm backOffice(owner);
+  db::ConnectionParams owner;
+  testsupport::OpenProductForm backOffice;
+  std::unique_ptr<testsupport::ChildProcess> tool;
+};
 
-  const std::unique_ptr<testsupport::ChildProcess> tool = StartTool({"--pasta", shop.Path()});
+TEST(PdvAtualizarBanco, SaysWhichTableABackOfficeHoldsWhileItWaitsAndUpdatesOnceItIsSaved) {
+  ToolBehindAHeldProduct run;
+  const db::ConnectionParams& owner = run.owner;
+  testsupport::ChildProcess* tool = run.tool.get();
   const std::string waiting = tool->ReadLine(15000);
   EXPECT_NE(waiting.find("Banco de dados " + owner.database + ": esperando"), std::string::npos) << waiting;
   EXPECT_NE(waiting.find("a tabela PRODUTO está em uso por outro programa"), std::string::npos) << waiting;
-  backOffice.Save();
+  run.backOffice.Save();
   EXPECT_EQ(tool->ReadLine(15000), "Banco de dados " + owner.database +
                                        ": atualizações aplicadas: 04_sale_screen_indexes, 05_description_search, "
                                        "06_nfce_document_digest.");
+  EXPECT_EQ(tool->Stop(0, 15000), 0);
+  EXPECT_EQ(Records(owner), 3);
+}
+
+TEST(PdvAtualizarBanco, KeepsWaitingWhileTillsStartAndUpdatesOnceTheTableIsSaved) {
+  constexpr int kTills = 3;
+  constexpr int kStarts = 2;
+  ToolBehindAHeldProduct run;
+  const db::ConnectionParams& owner = run.owner;
+  testsupport::ChildProcess* tool = run.tool.get();
+  const std::string waiting = "Banco de dados " + owner.database + ": esperando até 5 minutos: ";
+  EXPECT_EQ(tool->ReadLine(15000).rfind(waiting, 0), 0u);
+
+  // Tills starting meanwhile, as the tool's refusal at login tells their operators to wait
+  // for it: each is told the database is held, none is told of an account or a unique key.
+  for (int start = 0; start < kStarts; ++start) {
+    std::vector<std::string> refusals(kTills);
+    std::latch go(kTills);
+    std::vector<std::thread> tills;
+    for (std::string& refusal : refusals) {
+      tills.emplace_back([&] {
+        db::Connection connection;
+        connection.Open(owner);
+        go.arrive_and_wait();
+        try {
+          AtualizarBancoDoPdv(connection, owner, run.shop.Path());
+          refusal = "applied";
+        } catch (const BancoDesatualizado& e) {
+          refusal = e.what();
+        }
+      });
+    }
+    for (std::thread& till : tills) till.join();
+    for (const std::string& refusal : refusals) {
+      EXPECT_NE(refusal.find("não puderam ser aplicadas agora: "), std::string::npos) << refusal;
+      EXPECT_EQ(refusal.find("conta"), std::string::npos) << refusal;
+    }
+  }
+
+  run.backOffice.Save();
+  std::string line = tool->ReadLine(15000);
+  for (; line.rfind(waiting, 0) == 0; line = tool->ReadLine(15000)) {
+    const std::string waitsFor = line.substr(waiting.size());
+    EXPECT_TRUE(waitsFor ==
+                    "a tabela PRODUTO está em uso por outro programa; feche-o, ou espere que ele grave o que "
+                    "altera." ||
+                waitsFor == "outro PDV ou o pdv-atualizar-banco está atualizando este banco; espere que ele termine.")
+        << line;
+  }
+  EXPECT_EQ(line, "Banco de dados " + owner.database +
+                      ": atualizações aplicadas: 04_sale_screen_indexes, 05_description_search, "
+                      "06_nfce_document_digest.");
   EXPECT_EQ(tool->Stop(0, 15000), 0);
   EXPECT_EQ(Records(owner), 3);
 }

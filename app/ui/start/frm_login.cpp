@@ -32,7 +32,7 @@ const char* const kStyle = R"(
 
 TFrm_Login::TFrm_Login(const std::string& shopFolder, ShopConnections& conexoes, Prompter& prompter, ErrorLog& errorLog,
                        QWidget* parent)
-    : QDialog(parent), login_(shopFolder, conexoes, prompter), prompter_(prompter), binding_(this, errorLog) {
+    : QDialog(parent), login_(shopFolder, conexoes, prompter, errorLog), prompter_(prompter), binding_(this, errorLog) {
   BuildWidgets();
   Bind();
   login_.FormCreate();

@@ -23,7 +23,7 @@ class PreviousReleaseShopTest : public NfceIssueTest {
   // database up to the checkout's updates. Whether the login may go on.
   bool Start() {
     ShopConnections conexoes(shop.Path());
-    app::LoginScreen login(shop.Path(), conexoes, prompter);
+    app::LoginScreen login(shop.Path(), conexoes, prompter, errorLog);
     login.FormCreate();
     return login.camposEditaveis;
   }

@@ -1,15 +1,21 @@
 // The login flow without a window, on real database files: ALIAS.INI, the connections,
-// the login checks, the company switch and the closing rule.
+// the login checks, the company switch and the closing rule; a connection that fails (a
+// refused password on a server, a missing file, a file a server holds) warns in the form's
+// words and writes the engine's cause to the error log.
 #include "app/core/start/login_screen.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/core/common/error_log.h"
 #include "app/core/tests/login_operators.h"
 #include "app/core/tests/recording_prompter.h"
+#include "app/db/db_error.h"
 #include "testsupport/firebird_db.h"
+#include "testsupport/firebird_server.h"
 #include "testsupport/temp_dir.h"
 #include "util/files.h"
 
@@ -31,8 +37,21 @@ class LoginScreenTest : public ::testing::Test {
   testsupport::FirebirdDb company1;
   ShopConnections connections{shopFolder.Path()};
   RecordingPrompter prompter;
-  app::LoginScreen screen{shopFolder.Path(), connections, prompter};
+  ErrorLog errorLog{shopFolder.Path(), prompter};
+  app::LoginScreen screen{shopFolder.Path(), connections, prompter, errorLog};
 };
+
+// The message the engine gives for opening `params`, which must fail.
+std::string EnginesRefusal(const db::ConnectionParams& params) {
+  try {
+    db::Connection connection;
+    connection.Open(params);
+  } catch (const db::DbError& e) {
+    return e.what();
+  }
+  ADD_FAILURE() << params.database << " opened";
+  return {};
+}
 
 TEST_F(LoginScreenTest, ListsCompaniesLastFirstConnectsCompanyOneAndSwitches) {
   testsupport::FirebirdDb company2;
@@ -84,6 +103,61 @@ TEST_F(LoginScreenTest, AFailedConnectionWarnsMarksTheCompanyAndLocksTheFields) 
   EXPECT_TRUE(screen.falhaConexao);
   EXPECT_FALSE(screen.camposEditaveis);
   EXPECT_FALSE(connections.uniConexao.IsOpen());
+}
+
+TEST(LoginScreenConnectionFailure, TheWarningIsTheOneDialogAndTheEnginesCauseIsInTheErrorLog) {
+  testsupport::FirebirdServer server;
+  testsupport::TempDir folder;
+  const db::ConnectionParams onServer = server.CreateDatabase(folder.File("SERVIDOR.FDB"), {});
+  db::ConnectionParams wrongPassword = onServer;
+  wrongPassword.password = "errada";
+  // The server holds its file while a till is attached, as a shop's server does.
+  db::Connection attached;
+  attached.Open(onServer);
+  db::ConnectionParams embeddedInUse;
+  embeddedInUse.database = folder.File("SERVIDOR.FDB");
+  const testsupport::FirebirdDb company;
+  db::ConnectionParams missing;
+  missing.database = folder.File("FALTA.FDB");
+
+  const struct {
+    const char* cause;
+    std::string alias;  // ALIAS.INI
+    std::string database;
+    db::ConnectionParams params;  // what the failing connection opens
+    std::string warning;
+  } rows[] = {
+      {"a refused password",
+       "[BANCO DE DADOS]\nUsuario=" + onServer.user +
+           "\nSenha=errada\n[BD1]\nAliasName1=Loja\nServerName1=" + onServer.database + "\n",
+       onServer.database, wrongPassword, "Falha ao Conectar Banco de Dados!"},
+      {"a missing file", "[BD1]\nAliasName1=Loja\nServerName1=" + missing.database + "\n", missing.database, missing,
+       "Falha ao Conectar Banco de Dados!"},
+      {"an embedded file a server holds", "[BD1]\nAliasName1=Loja\nServerName1=" + embeddedInUse.database + "\n",
+       embeddedInUse.database, embeddedInUse, "Falha ao Conectar Banco de Dados!"},
+      {"a missing import database",
+       "[BD1]\nAliasName1=Loja\nServerName1=" + company.Path() +
+           "\n[BDImportacao]\nServerNameImportacao=" + missing.database + "\n",
+       missing.database, missing, "Falha ao Conectar Banco de Dados de Importação!"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.cause);
+    const testsupport::TempDir shop;
+    util::WriteFileAtomic(shop.File("ALIAS.INI"), row.alias);
+    ShopConnections connections(shop.Path());
+    RecordingPrompter prompter;
+    ErrorLog errorLog(shop.Path(), prompter);
+    app::LoginScreen screen(shop.Path(), connections, prompter, errorLog);
+    screen.FormCreate();
+
+    EXPECT_EQ(prompter.warnings, std::vector<std::string>{row.warning});
+    EXPECT_TRUE(prompter.errors.empty()) << prompter.errors[0];
+    const std::string refusal = EnginesRefusal(row.params);
+    const std::string line = LinhaLogErro(util::DateTime(), "Login", row.warning, row.database + ": " + refusal);
+    const std::string written = util::FileExists(errorLog.FileName()) ? util::ReadTextFile(errorLog.FileName()) : "";
+    EXPECT_EQ(written.substr(std::min(written.size(), written.find(" - TELA"))),
+              line.substr(line.find(" - TELA")) + "\r\n");
+  }
 }
 
 TEST_F(LoginScreenTest, LoginChecksAsTheFieldsAreLeft) {

@@ -4,7 +4,10 @@
 // release goes on selling, and an account that may not alter the tables is told at login what
 // is missing and the command that applies it, its database left as it was; a table a back
 // office holds is named within seconds, on the server and on the embedded engine, and the
-// database is left as it was until the back office lets it go.
+// database is left as it was until the back office lets it go; checkouts starting together
+// behind it are each told it is held (by it or by one another), none of an account; a data
+// step that cannot run (a row held, a trigger refusing) refuses the login with nothing recorded,
+// and the next login runs it once it can.
 #include "app/core/start/shop_schema.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <latch>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +24,9 @@
 #include "app/core/start/login_screen.h"
 #include "app/core/start/shop_connections.h"
 #include "app/core/tests/recording_prompter.h"
+#include "app/db/db_schema_object.h"
 #include "app/db/db_schema_update.h"
+#include "app/db/db_script_runner.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/firebird_server.h"
 #include "testsupport/temp_dir.h"
@@ -33,6 +39,8 @@ using testsupport::ShopSchema;
 
 const std::vector<std::string> kCheckoutUpdates = {"04_sale_screen_indexes", "05_description_search",
                                                    "06_nfce_document_digest"};
+// A product of the demo data whose description has an accent (FEIJÃO).
+constexpr int kAccentedProduct = 19;
 
 // A shop folder whose ALIAS.INI names the database of `params` with its account.
 class ShopFolder {
@@ -50,7 +58,8 @@ class ShopFolder {
 
 // One checkout's start on a shop folder: the login form's creation, then the demo's CAIXA1.
 struct CheckoutStart {
-  explicit CheckoutStart(const std::string& folder) : connections(folder), screen(folder, connections, prompter) {}
+  explicit CheckoutStart(const std::string& folder)
+      : connections(folder), errorLog(folder, prompter), screen(folder, connections, prompter, errorLog) {}
   void Run() { screen.FormCreate(); }
   bool LogsIn() {
     screen.usuario = "CAIXA1";
@@ -61,7 +70,33 @@ struct CheckoutStart {
 
   ShopConnections connections;
   RecordingPrompter prompter;
+  ErrorLog errorLog;
   app::LoginScreen screen;
+};
+
+// Checkouts about to start together, each with a shop folder of its own naming the database
+// of `params`.
+struct CheckoutsAtOnce {
+  CheckoutsAtOnce(const db::ConnectionParams& params, int count) {
+    for (int i = 0; i < count; ++i) {
+      folders.push_back(std::make_unique<ShopFolder>(params));
+      starts.push_back(std::make_unique<CheckoutStart>(folders.back()->Path()));
+    }
+  }
+  // Runs each on a thread of its own once `go` lets them all go; back when all are done.
+  void Run(std::latch& go) {
+    std::vector<std::thread> checkouts;
+    for (auto& start : starts) {
+      checkouts.emplace_back([&] {
+        go.arrive_and_wait();
+        start->Run();
+      });
+    }
+    for (std::thread& checkout : checkouts) checkout.join();
+  }
+
+  std::vector<std::unique_ptr<ShopFolder>> folders;
+  std::vector<std::unique_ptr<CheckoutStart>> starts;
 };
 
 std::vector<std::string> Recorded(const db::ConnectionParams& params) {
@@ -89,6 +124,37 @@ std::vector<std::string> UserObjects(const db::ConnectionParams& params) {
   std::vector<std::string> names;
   for (std::size_t row = 0; row < rows.RowCount(); ++row) names.push_back(rows.At(row, 0).AsString());
   return names;
+}
+
+// The products whose accented description has no folded copy for the searches.
+std::int64_t Unfolded(const db::ConnectionParams& params) {
+  db::Connection connection;
+  connection.Open(params);
+  return connection
+      .Execute(
+          "SELECT COUNT(*) FROM produto WHERE pro_descricao_busca IS NULL AND "
+          "OCTET_LENGTH(pro_descricao) <> CHAR_LENGTH(pro_descricao)")
+      .At(0, 0)
+      .AsInteger();
+}
+
+// Every definition of the checkout's updates made on the database of `params`, as by hand or
+// by an earlier run whose data steps failed: the objects are there, no data step ran.
+void MakeTheDefinitions(const db::ConnectionParams& params) {
+  db::Connection connection;
+  connection.Open(params);
+  for (const db::SchemaUpdate& update : db::CheckoutSchemaUpdates()) {
+    for (const std::string& sql : db::SplitScript(update.script)) {
+      if (db::ReadUpdateStatement(sql).creates) connection.Execute(sql);
+    }
+  }
+}
+
+// What tells the operator an account is to blame, or shows an engine's collision of updaters.
+void ExpectNoAccountAdviceNorUniqueKey(const std::string& warning) {
+  for (const char* part : {"conta", "UNIQUE", "duplicate"}) {
+    EXPECT_EQ(warning.find(part), std::string::npos) << part << "\n" << warning;
+  }
 }
 
 bool HasDigestColumn(const db::ConnectionParams& params) {
@@ -172,12 +238,8 @@ TEST_F(ShopSchemaOnServerTest, CheckoutsStartingAtOnceAllEndUpdatedWhileATillOfT
   };
   const double stockBefore = stock();
 
-  std::vector<std::unique_ptr<ShopFolder>> folders;
-  std::vector<std::unique_ptr<CheckoutStart>> starts;
-  for (int i = 0; i < kCheckouts; ++i) {
-    folders.push_back(std::make_unique<ShopFolder>(owner));
-    starts.push_back(std::make_unique<CheckoutStart>(folders.back()->Path()));
-  }
+  CheckoutsAtOnce checkouts(owner, kCheckouts);
+  const auto& starts = checkouts.starts;
   PreviousReleaseTill till(owner);
   std::atomic<bool> starting{true};
   std::latch go(kCheckouts + 1);
@@ -185,14 +247,7 @@ TEST_F(ShopSchemaOnServerTest, CheckoutsStartingAtOnceAllEndUpdatedWhileATillOfT
     go.arrive_and_wait();
     while (starting || till.sales + static_cast<int>(till.failures.size()) < kSalesAtLeast) till.Sell();
   });
-  std::vector<std::thread> checkouts;
-  for (auto& start : starts) {
-    checkouts.emplace_back([&] {
-      go.arrive_and_wait();
-      start->Run();
-    });
-  }
-  for (std::thread& checkout : checkouts) checkout.join();
+  checkouts.Run(go);
   starting = false;
   selling.join();
 
@@ -277,6 +332,101 @@ TEST_F(ShopSchemaOnServerTest, ATableABackOfficeHoldsIsNamedWithinSecondsAndTheL
     EXPECT_TRUE(again.prompter.warnings.empty()) << again.prompter.warnings[0];
     EXPECT_TRUE(again.LogsIn());
     EXPECT_EQ(Recorded(row.params), kCheckoutUpdates);
+  }
+}
+
+TEST_F(ShopSchemaOnServerTest, CheckoutsStartingTogetherBehindAHeldRowAreToldItIsHeldAndLogInOnceItIsSaved) {
+  constexpr int kCheckouts = 3;
+  const db::ConnectionParams params =
+      Server().CreateDatabase(folder.File("RETAGUARDA.FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice);
+  const std::vector<std::string> before = UserObjects(params);
+  testsupport::OpenProductForm backOffice(params);
+  CheckoutsAtOnce checkouts(params, kCheckouts);
+  const auto& starts = checkouts.starts;
+  std::latch go(kCheckouts);
+  checkouts.Run(go);
+
+  for (int i = 0; i < kCheckouts; ++i) {
+    SCOPED_TRACE("checkout " + std::to_string(i + 1));
+    ASSERT_EQ(starts[i]->prompter.warnings.size(), 1u);
+    const std::string& warning = starts[i]->prompter.warnings[0];
+    EXPECT_NE(warning.find("e elas não puderam ser aplicadas agora: "), std::string::npos) << warning;
+    EXPECT_NE(warning.find("e entre de novo; nenhuma venda pode ser feita neste banco até lá."), std::string::npos)
+        << warning;
+    ExpectNoAccountAdviceNorUniqueKey(warning);
+    EXPECT_FALSE(starts[i]->LogsIn());
+  }
+  EXPECT_EQ(UserObjects(params), before) << "nothing of the updates made";
+
+  backOffice.Save();
+  CheckoutStart again(checkouts.folders[0]->Path());
+  again.Run();
+  EXPECT_TRUE(again.prompter.warnings.empty()) << again.prompter.warnings[0];
+  EXPECT_TRUE(again.LogsIn());
+  EXPECT_EQ(Recorded(params), kCheckoutUpdates);
+}
+
+TEST_F(ShopSchemaOnServerTest, ADataStepThatCannotRunRefusesTheLoginAndTheNextLoginRunsItOnceItCan) {
+  const struct {
+    const char* step;
+    std::string blocks;  // what keeps the rewrite of the descriptions from running
+    std::vector<std::string> warningSays;
+    std::string mend;  // what lets it run; empty: the back office saves its product
+  } rows[] = {
+      {"a product a back office holds",
+       {},
+       {"a tabela PRODUTO está em uso por outro programa", "Feche-o, ou espere que ele grave o que altera"},
+       {}},
+      {"a trigger of the back office's that refuses it",
+       "CREATE TRIGGER PRODUTO_RECUSA FOR PRODUTO ACTIVE BEFORE UPDATE POSITION 10 AS BEGIN "
+       "IF (NEW.PRO_DESCRICAO_BUSCA IS DISTINCT FROM OLD.PRO_DESCRICAO_BUSCA) THEN EXCEPTION PRODUTO_BLOQUEADO; END",
+       {"PRODUTO_BLOQUEADO", "Resolvida essa causa, entre de novo, ou aplique-as com: pdv-atualizar-banco --pasta"},
+       "DROP TRIGGER PRODUTO_RECUSA"},
+  };
+  int database = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.step);
+    const db::ConnectionParams params = Server().CreateDatabase(
+        folder.File("DADOS" + std::to_string(++database) + ".FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice);
+    MakeTheDefinitions(params);
+    const std::int64_t unfolded = Unfolded(params);
+    ASSERT_GT(unfolded, 0);
+    std::optional<testsupport::OpenProductForm> backOffice;
+    if (row.blocks.empty()) {
+      backOffice.emplace(params, kAccentedProduct);
+    } else {
+      db::Connection connection;
+      connection.Open(params);
+      connection.Execute("CREATE EXCEPTION PRODUTO_BLOQUEADO 'Produto bloqueado pela retaguarda'");
+      connection.Execute(row.blocks);
+    }
+    const ShopFolder shop(params);
+    CheckoutStart start(shop.Path());
+    start.Run();
+    ASSERT_EQ(start.prompter.warnings.size(), 1u);
+    const std::string& warning = start.prompter.warnings[0];
+    for (const std::string& part : row.warningSays) {
+      EXPECT_NE(warning.find(part), std::string::npos) << part << "\n" << warning;
+    }
+    EXPECT_NE(warning.find("05_description_search"), std::string::npos) << warning;
+    ExpectNoAccountAdviceNorUniqueKey(warning);
+    EXPECT_FALSE(start.LogsIn());
+    EXPECT_TRUE(Recorded(params).empty()) << "nothing recorded";
+    EXPECT_EQ(Unfolded(params), unfolded);
+
+    if (backOffice) {
+      backOffice->Save();
+    } else {
+      db::Connection connection;
+      connection.Open(params);
+      connection.Execute(row.mend);
+    }
+    CheckoutStart again(shop.Path());
+    again.Run();
+    EXPECT_TRUE(again.prompter.warnings.empty()) << again.prompter.warnings[0];
+    EXPECT_TRUE(again.LogsIn());
+    EXPECT_EQ(Recorded(params), kCheckoutUpdates);
+    EXPECT_EQ(Unfolded(params), 0);
   }
 }
 

@@ -88,6 +88,11 @@ TEST_F(FrmLoginTest, FailedConnectionsWarnAndLockTheFields) {
   EXPECT_FALSE(connections.fdcConexao.IsOpen());
   EXPECT_FALSE(connections.uniConexao.IsOpen());
   EXPECT_FALSE(form->Presenter().ConsultaEstoque().has_value());
+  // The form's error log holds each failure's cause.
+  const std::string log = util::ReadTextFile(errorLog.FileName());
+  for (const std::string& database : {shopFolder.File("FALTA.FDB"), shopFolder.File("FALTA2.FDB")}) {
+    EXPECT_NE(log.find("Erro Sistema [" + database + ": "), std::string::npos) << log;
+  }
 }
 
 TEST_F(FrmLoginTest, OperatorLogsInWithTheKeyboard) {
