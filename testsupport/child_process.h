@@ -19,6 +19,9 @@ class ChildProcess {
   // for a sanitized child starting on a loaded two-core machine.
   std::string ReadLine(int timeoutMs = 30000);
 
+  // Whether the child still runs; one that ended is reaped.
+  bool Running();
+
   // Sends `signal` and waits up to `timeoutMs` for the child to end: its exit status, or
   // -1 when a signal ended it or it did not end in time (it is then killed).
   int Stop(int signal, int timeoutMs = 5000);

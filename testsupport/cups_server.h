@@ -1,7 +1,10 @@
 #pragma once
 // A private print spooler for tests: cupsd started on a Unix socket of its own, with the
-// given queues, raw or with a roll printer's driver, and libcups (on the calling thread)
-// pointed at it for the fixture's life. Needs the packages cups-daemon, cups and cups-filters
+// given queues, raw or with a roll printer's driver. The constructor returns once cupsd
+// answers with every queue, its accepting state and the default printer as given, and
+// points libcups at it for the fixture's life: libcups keeps its server per thread, so that
+// is the default server of the thread that made the fixture only (the fixture's own
+// questions reach it from any thread). Needs the packages cups-daemon, cups and cups-filters
 // (scripts/deps-test.txt).
 #include <memory>
 #include <string>
@@ -34,6 +37,8 @@ struct CupsJob {
 
 class CupsServer {
  public:
+  // Throws, with cupsd's error log, when cupsd ends or does not answer in time, or answers
+  // without a queue as given (naming what it lacks).
   explicit CupsServer(const std::vector<CupsQueue>& queues);
   ~CupsServer();
   CupsServer(const CupsServer&) = delete;
@@ -45,6 +50,9 @@ class CupsServer {
   bool WaitForCompletedJobs(const std::string& queue, std::size_t count, int timeoutMs) const;
 
  private:
+  void WaitUntilAnswering(const std::vector<CupsQueue>& queues);
+  std::string ErrorLog() const;
+
   TempDir folder_;
   std::string socket_;
   std::unique_ptr<ChildProcess> daemon_;
