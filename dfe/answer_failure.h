@@ -2,9 +2,10 @@
 // The failure of a web service request that brought no answer to read: the server answered
 // with an HTTP status outside 200-202, the transport failed, the answer held nothing, or the
 // answer that came could not be read as the service's answer (a web page, an answer cut short,
-// no answer at all). Its text is the one the fiscal chain has always raised; what the
-// transport had stays with it, so a caller can name the cause in its own words and keep the
-// raw answer for its log.
+// a field its reader refused, no answer at all). Its text is the one the fiscal chain has
+// always raised; what the transport had stays with it, so a caller can name the cause in one
+// line and keep the raw answer for its log.
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -27,15 +28,38 @@ class EAnswerFailure : public EZOViDFeException {
       : EZOViDFeException(text), answer_(std::move(answer)) {}
   const TransportAnswer& Answer() const { return answer_; }
 
-  // The failure as a log keeps it: its text, which for the transport's failures holds the HTTP
-  // status and the answer cut already; for an empty answer the HTTP status on a line of its own,
-  // as the transport's failures show it ("Erro HTTP: 200"); for an answer its reader refused,
-  // whose text names only the reason, the HTTP status and the answer cut (util::AnswerExcerpt),
-  // "resposta de 0 bytes" for an answer without a byte.
+  // Why no answer came, in one line, from what the transport had: its own failure, an answer
+  // with nothing in it (no byte, or only XML's blanks), the HTTP status with the reason of the
+  // SOAP Fault the answer holds ("sem motivo" for a reason that shows nothing), a status
+  // outside 200-202, an answer that is no XML; for a well-formed answer its reader refused,
+  // the refusal's own words. Never the answer itself, which may be a web page.
+  std::string Cause() const;
+
+  // The failure as a log keeps it: its text without the start of the answer it may end with,
+  // the HTTP status ("Erro HTTP: 200") and the answer's size and bytes, escaped on one line
+  // (util::EscapedAnswer), whatever they hold ("resposta de 0 bytes" for none).
   std::string LogText() const;
 
  private:
   TransportAnswer answer_;
 };
+
+// A reader's refusal of an answer that came (a field out of the form its schema gives it): the
+// web service that read the answer raises it again as an EAnswerFailure marked unreadable, with
+// its text, the HTTP status and the answer.
+class EUnreadAnswer : public EZOViDFeException {
+ public:
+  using EZOViDFeException::EZOViDFeException;
+};
+
+// What a dialog and a log say of a request's failure.
+struct FailureReport {
+  std::string cause;   // one line (util::OneLine); empty when the failure's text shows nothing
+  std::string detail;  // what the log keeps besides: the transport's status and answer; empty for none
+};
+
+// An EAnswerFailure's Cause and LogText; any other failure's own text as one line, with no
+// detail: its text is all there is.
+FailureReport ReportOf(const std::exception& failure);
 
 }  // namespace dfe

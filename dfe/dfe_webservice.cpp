@@ -50,7 +50,12 @@ bool TDFeWebService::Executar() {
     try {
       TransmitirEnvelope();
       try {
-        resultado = TratarResposta();
+        // A field the answer's reader refused leaves the answer and its status with the failure.
+        try {
+          resultado = TratarResposta();
+        } catch (const dfe::EUnreadAnswer& recusa) {
+          RaiseUnreadAnswer(recusa);
+        }
       } catch (...) {
         RegistrarLog(ObterMsgLog(), true);
         GravarRetorno();

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "dfe/answer_failure.h"
 #include "dfe/layout/layout_text.h"
 #include "dfe/xml_well_formed.h"
 #include "nfe/model/nfe_reader_fields.h"
-#include "nfe/nfe_exception.h"
 #include "util/errors.h"
 #include "util/strings.h"
 #include "util/xml_tag.h"
@@ -43,7 +43,7 @@ std::string AnswerXmlText(std::string_view bytes) {
 }
 
 void RequireAnswerRead(bool read, const std::string& failure) {
-  if (!read) throw EZOViNFeException("Resposta da SEFAZ ilegível: " + failure);
+  if (!read) throw dfe::EUnreadAnswer("Resposta da SEFAZ ilegível: " + failure);
 }
 
 void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature) {

@@ -28,8 +28,9 @@ bool ReadWithoutRaising(std::string& failure, std::string_view root, Read&& read
   return false;
 }
 
-// A service never takes an answer its reader could not read: raises EZOViNFeException
-// "Resposta da SEFAZ ilegível: " + failure when `read` is false.
+// A service never takes an answer its reader could not read: raises dfe::EUnreadAnswer
+// "Resposta da SEFAZ ilegível: " + failure when `read` is false, which the web service raises
+// again with the answer and its HTTP status (dfe::EAnswerFailure).
 void RequireAnswerRead(bool read, const std::string& failure);
 
 // An answer's bytes as UTF-8 text (util::XmlTextInUtf8); bytes in no encoding it reads raise

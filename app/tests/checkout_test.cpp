@@ -1,7 +1,8 @@
 // The checkout as the wiring unit builds it: every dialog that a part of the sale opens
 // (the quick search, the payments screen, the DANFCe preview, the sales list, the product
 // register) opens over the sale screen, offscreen, on a real shop database; the company
-// configuration takes the sale panels' place until it closes.
+// configuration takes the sale panels' place until it closes; the labels show data as plain
+// text on one line.
 #include "app/checkout.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPrinter>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/core/tests/open_register.h"
@@ -144,6 +147,53 @@ TEST_F(CheckoutTest, TheConfigurationsKeysWorkAfterF4DisabledItsFields) {
   EXPECT_EQ(form.Configuracao(), nullptr) << "Esc closed it";
   EXPECT_TRUE(form.pnlItemGrid->isVisible());
   EXPECT_TRUE(prompter.infos.empty()) << "read-only: closed without saving";
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+// The sale screen's labels show the shop's data and what comes from outside as plain text on one
+// line: a description's <b> or <font> is written as it is; a line break, a control or a
+// direction character starts no line, drives nothing and turns nothing around.
+TEST_F(CheckoutTest, TheSaleScreensLabelsShowDataAsOneLineOfPlainText) {
+  const std::string data = "<b><font color=\"red\">ARROZ</font></b>\u2028TIPO 1 \u202Eabc\u202C\u0085\x1B[31m";
+  const QString shown = "<b><font color=\"red\">ARROZ</font></b> TIPO 1 abc  [31m";
+  // A product without a price stays in the entry fields, its description in the panel.
+  checkout.Conexoes().uniConexao.Execute(
+      "INSERT INTO PRODUTO (PRO_ID, NCM_ID, EMB_ID, PRO_COD_INTERNO, PRO_DESCRICAO, PRO_VLR_VENDA) "
+      "VALUES (9001, 1, 1, '9001', ?, 0)",
+      {data});
+  SaleScreen& venda = form.Venda();
+  venda.nomeCliente = data;
+  venda.pnlClienteVisivel = true;
+  venda.lblmsgUsuario = data;
+  venda.pnlMsgUsuarioVisivel = true;
+  venda.lblDocumento = data;
+  Type(form.edtCod_Produto, "9001");
+  // The operator's login is shown again as the configuration closes.
+  form.Operador() = {1, data};
+  form.btnConfiguracao->click();
+  ASSERT_NE(form.Configuracao(), nullptr);
+  for (const Qt::Key key : {Qt::Key_F4, Qt::Key_Escape}) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : QApplication::activeWindow(), key);
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(form.Configuracao(), nullptr);
+
+  const struct {
+    QLabel* label;
+    QString text;
+  } shownLabels[] = {{form.lblProduto, shown},
+                     {form.lblCliente, shown},
+                     {form.lblmsgUsuario, shown},
+                     {form.lblDocumento, shown},
+                     {form.lblUsuario, "OPERADOR: " + shown}};
+  for (const auto& [label, text] : shownLabels) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text().toStdString(), text.toStdString());
+  }
+  for (const QLabel* label : {form.lblIDVenda, form.lblCod_Cliente, form.lblNFCe})
+    EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
   EXPECT_TRUE(prompter.errors.empty());
 }
 

@@ -106,3 +106,85 @@ TEST(PlainText, OneLineTakesEveryLineBreakAndNoDirectionControl) {
   };
   for (const Case& c : cases) EXPECT_EQ(util::OneLine(c.text), c.want) << c.name;
 }
+
+// Whatever the bytes, one line shows no control, no line break and no direction or format
+// character, and never one made by removing another: a byte that starts no character is one
+// U+FFFD of its own.
+TEST(PlainText, OneLineReadsTheBytesAsCharactersAndKeepsNoControlOfAnySequence) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string want;
+  };
+  const std::string fffd = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"a right-to-left mark between the first two and the last byte of U+202E",
+       "a\xE2\x80\xE2\x80\x8F\xAE"
+       "b",
+       "a" + fffd + fffd + fffd + "b"},
+      {"a right-to-left override between the two bytes of NEL",
+       "a\xC2\xE2\x80\xAE\x85"
+       "b",
+       "a" + fffd + fffd + "b"},
+      {"a lead byte before a line separator", "a\xE2\xE2\x80\xA8\x80\xAE", "a" + fffd + " " + fffd + fffd},
+      {"C1 controls: NEL, CSI and APC", "a\xC2\x85\xC2\x9B\x33\x31m\xC2\x9F", "a  31m "},
+      {"TAB, NUL, ESC and DEL", std::string("a\tb\0c\x1B[31md\x7F", 12), "a b c [31md "},
+      {"a terminal's title sequence", "\x1B]0;x\x07y", " ]0;x y"},
+      {"format characters: zero-width space and joiner, BOM, soft hyphen, word joiner, tag",
+       "a\xE2\x80\x8B\xE2\x80\x8D\xEF\xBB\xBF\xC2\xAD\xE2\x81\xA0\xF3\xA0\x80\x81"
+       "b",
+       "ab"},
+      {"a sequence cut at the end", "ab\xE2\x80", "ab" + fffd + fffd},
+      {"an overlong form of LF and a surrogate", "a\xC0\x8A\xED\xA0\x80", "a" + fffd + fffd + fffd + fffd + fffd},
+      {"noncharacters", "a\xEF\xBF\xBE\xEF\xB7\x90", "a" + fffd + fffd},
+      {"U+FFFD as written stays one", "a" + fffd, "a" + fffd},
+      {"Portuguese, a dash and a Unicode blank stay", "Manuten\xC3\xA7\xC3\xA3o \xE2\x80\x94\xC2\xA0x",
+       "Manuten\xC3\xA7\xC3\xA3o \xE2\x80\x94\xC2\xA0x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(util::OneLine(c.text), c.want) << c.name;
+}
+
+// A text is blank when its one line shows only blanks, whichever they are.
+TEST(PlainText, ATextOfBlanksAndInvisibleCharactersIsBlank) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool blank;
+  };
+  const Case cases[] = {
+      {"empty", "", true},
+      {"direction controls", "\xE2\x80\xAE\xE2\x80\x8F\xE2\x80\xAC\xE2\x81\xA6", true},
+      {"Unicode blanks", "\xC2\xA0\xE2\x80\x80\xE2\x80\x83\xE2\x80\x8A\xE3\x80\x80\xEF\xBB\xBF\xE2\x80\x8B", true},
+      {"line breaks and controls", std::string("\r\n\t\0\x1B\xC2\x85\xE2\x80\xA8", 10), true},
+      {"a letter among them",
+       "\xE2\x80\xAE"
+       "a\xC2\xA0",
+       false},
+      {"a byte of no character", "\xE2\x80\xAE\x80", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(util::BlankLine(c.text), c.blank) << c.name;
+}
+
+// The log keeps an answer's every byte on one line, readable back: what one line shows as it is
+// stays, every other byte is written \xNN, a NUL ends nothing.
+TEST(PlainText, AnEscapedAnswerKeepsEveryByteOnOneLine) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"a web page over lines", "<html>\r\n<p>Manuten\xC3\xA7\xC3\xA3o</p>\n</html>",
+       "<html>\\x0D\\x0A<p>Manuten\xC3\xA7\xC3\xA3o</p>\\x0A</html>"},
+      {"NUL, ESC and a backslash", std::string("a\0b\x1B[2J\\c", 9), "a\\x00b\\x1B[2J\\x5Cc"},
+      {"stray bytes around a direction control", "a\xE2\x80\xE2\x80\x8F\xAE", "a\\xE2\\x80\\xE2\\x80\\x8F\\xAE"},
+      {"C1 controls and line separators", "a\xC2\x85\xE2\x80\xA8\xE2\x80\xAE",
+       "a\\xC2\\x85\\xE2\\x80\\xA8\\xE2\\x80\\xAE"},
+      {"Unicode blanks", "a\xC2\xA0\xE3\x80\x80 b", "a\\xC2\\xA0\\xE3\\x80\\x80 b"},
+      {"no byte", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(util::EscapedAnswer(c.bytes), c.want) << c.name;
+
+  const std::string large = std::string(util::kLoggedAnswerBytes - 1, 'x') + "\n\n";
+  EXPECT_EQ(util::EscapedAnswer(large), std::string(util::kLoggedAnswerBytes - 1, 'x') + "\\x0A...");
+}

@@ -16,17 +16,21 @@ ErrorLog::ErrorLog(std::string shopFolder, Prompter& prompter)
     : fileName_(util::JoinPath(shopFolder, "VornLogError.log")), prompter_(prompter) {}
 
 void ErrorLog::registrar_erro(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema) {
+  registrar_erro(tela, erroUsuario, erroSistema, {});
+}
+
+void ErrorLog::registrar_erro(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema,
+                              std::string_view detalhe) {
   // The line goes first: a checkout stopped while the dialog is up keeps it.
+  std::string registro(erroSistema);
+  if (!detalhe.empty()) registro.append(" - ").append(detalhe);
   std::exception_ptr falhaNoArquivo;
   try {
-    anotar(tela, erroUsuario, erroSistema);
+    anotar(tela, erroUsuario, registro);
   } catch (const std::exception&) {
     falhaNoArquivo = std::current_exception();
   }
-  std::string dialog(erroUsuario);
-  dialog += "\r\n";
-  dialog.append(erroSistema);
-  prompter_.ShowError(dialog);
+  prompter_.ShowError(util::OneLine(erroUsuario) + "\r\n" + util::OneLine(erroSistema));
   if (falhaNoArquivo) std::rethrow_exception(falhaNoArquivo);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The one error report of the checkout: one line appended to VornLogError.log in the shop
 // folder, "[DD/MM/YYYY HH:MM:SS] - TELA [s] - Erro Usuario [u] - Erro Sistema [m]" + CR LF,
-// then a dialog with the user text and the system message. The file is UTF-8 like every
-// file the program writes, and is never truncated.
+// then a dialog with the user text and the system message, each one line (util::OneLine), as
+// every text from outside is shown. The file is UTF-8 like every file the program writes, and
+// is never truncated.
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ class ErrorLog {
   // the file while the dialog is up. A failure to write the file is thrown to the caller
   // after the dialog was closed.
   void registrar_erro(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema);
+  // The same, the line's system message followed by `detalhe` (" - " between them), which the
+  // dialog does not show: the HTTP status and the bytes of an answer the message names in its
+  // own words, say.
+  void registrar_erro(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema,
+                      std::string_view detalhe);
   // Appends the line only, without a dialog: the detail of a failure the operator is told of
   // in other words. A failure to write the file is thrown.
   void anotar(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema);

@@ -64,8 +64,8 @@ ZOViNfceIssuer::ZOViNfceIssuer(db::Connection& connection, ErrorLog& errorLog, s
 
 ZOViNfceIssuer::~ZOViNfceIssuer() = default;
 
-void ZOViNfceIssuer::Reportar(const char* textoUsuario, const std::string& mensagem) {
-  errorLog_.registrar_erro("PDV", textoUsuario, mensagem);
+void ZOViNfceIssuer::Reportar(const char* textoUsuario, const std::string& mensagem, const std::string& detalhe) {
+  errorLog_.registrar_erro("PDV", textoUsuario, mensagem, detalhe);
 }
 
 void ZOViNfceIssuer::ReportarUmaVez(const char* textoUsuario, const std::string& mensagem,
@@ -101,11 +101,11 @@ NfceResult ZOViNfceIssuer::emitir_NFCe(bool imprimir, const NfceSale& venda) {
   componente_->NotasFiscais().Clear();
   NotaFiscal& nota = componente_->NotasFiscais().Add();
   if (!Preparar(venda, nota)) return {};
-  std::string falhaEnvio;
+  dfe::FailureReport falhaEnvio;
   try {
     componente_->WebServices().Envia(std::to_string(cupId), true, false);
   } catch (const std::exception& e) {
-    falhaEnvio = e.what();
+    falhaEnvio = dfe::ReportOf(e);
   }
   const NfceResult resultado = Decidir(nota, cupId, venda.venda.totTroco, falhaEnvio);
   if (resultado.outcome == NfceOutcome::Authorised && imprimir && componente_->DANFE() != nullptr) {
@@ -191,7 +191,8 @@ bool ZOViNfceIssuer::Preparar(const NfceSale& venda, NotaFiscal& nota) {
   return true;
 }
 
-NfceResult ZOViNfceIssuer::Decidir(NotaFiscal& nota, int cupId, util::Currency troco, const std::string& falhaEnvio) {
+NfceResult ZOViNfceIssuer::Decidir(NotaFiscal& nota, int cupId, util::Currency troco,
+                                   const dfe::FailureReport& falhaEnvio) {
   const int cStat = nota.cStat();
   if (nfe::Processed(cStat)) {
     NfceResult resultado{nfe::Denied(cStat) ? NfceOutcome::Denied : NfceOutcome::Authorised, nota.NFe.Ide.nNF,
@@ -208,16 +209,18 @@ NfceResult ZOViNfceIssuer::Decidir(NotaFiscal& nota, int cupId, util::Currency t
   }
   const int resposta = componente_->WebServices().Enviar().cStat();
   if (Recusada(resposta)) {
-    Reportar(kFalhaEmitir, falhaEnvio.empty()
-                               ? nfe::AnswerReason(resposta, componente_->WebServices().Enviar().xMotivo())
-                               : falhaEnvio);
+    Reportar(kFalhaEmitir,
+             falhaEnvio.cause.empty() ? nfe::AnswerReason(resposta, componente_->WebServices().Enviar().xMotivo())
+                                      : falhaEnvio.cause,
+             falhaEnvio.detail);
     // A number SEFAZ holds under another key is used up; the others go back.
     Devolver(nota, cupId, !nfe::Duplicate(resposta));
     return {NfceOutcome::NotAuthorised, nota.NFe.Ide.nNF, nota.NumID()};
   }
   // No answer, or one that does not tell: what SEFAZ has of the key settles it.
   const NfceResult resultado = Consultar(nota, cupId, troco);
-  if (resultado.outcome == NfceOutcome::NotSent && !falhaEnvio.empty()) Reportar(kFalhaEmitir, falhaEnvio);
+  if (resultado.outcome == NfceOutcome::NotSent && !falhaEnvio.cause.empty())
+    Reportar(kFalhaEmitir, falhaEnvio.cause, falhaEnvio.detail);
   return resultado;
 }
 
@@ -227,15 +230,20 @@ NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency
   try {
     componente_->Consultar();
   } catch (const std::exception& e) {
-    // An answer that was read and then not taken is told as SEFAZ's, with why it was not.
+    // No answer to read is named by its cause, in one line, the answer itself to the log; any
+    // other failure by its own text. An answer that was read and then not taken is told as
+    // SEFAZ's, with why it was not.
+    const dfe::FailureReport falha = dfe::ReportOf(e);
+    const std::string causa = falha.cause.empty() ? falha.cause : ": " + falha.cause;
     if (consulta.cStat() != 0)
-      Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + ": a SEFAZ respondeu à consulta " +
-                                 std::to_string(consulta.cStat()) + " - " +
-                                 nfe::AnswerReason(consulta.cStat(), consulta.XMotivo()) +
-                                 ", e a resposta não foi aceita: " + e.what() + "; será consultada de novo");
-    else
       Reportar(kFalhaEmitir,
-               "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo: " + e.what());
+               "NFC-e " + resultado.chave + ": a SEFAZ respondeu à consulta " + std::to_string(consulta.cStat()) +
+                   " - " + nfe::AnswerReason(consulta.cStat(), consulta.XMotivo()) + ", e a resposta não foi aceita" +
+                   causa + "; será consultada de novo",
+               falha.detail);
+    else
+      Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo" + causa,
+               falha.detail);
     return resultado;
   }
   // The query's own answer decides, never a status the document brought with it: a processed

@@ -14,6 +14,7 @@
 #include "app/core/nfce/nfce_sale.h"
 #include "app/core/nfce/nfce_settings.h"
 #include "app/db/db_connection.h"
+#include "dfe/answer_failure.h"
 
 class NotaFiscal;
 class TDFeSSL;
@@ -99,7 +100,8 @@ class ZOViNfceIssuer : public NfceIssuer {
   // Builds, numbers, signs and journals the document; false after reporting a failure.
   bool Preparar(const NfceSale& venda, NotaFiscal& nota);
   // The fate of a signed, journaled document after its send (or its query).
-  NfceResult Decidir(NotaFiscal& nota, int cupId, util::Currency troco, const std::string& falhaEnvio);
+  // `falhaEnvio` is what the send raised (dfe::ReportOf); no cause when it raised nothing.
+  NfceResult Decidir(NotaFiscal& nota, int cupId, util::Currency troco, const dfe::FailureReport& falhaEnvio);
   // Asks SEFAZ about the key of `nota` and records what its answer to this query says.
   NfceResult Consultar(NotaFiscal& nota, int cupId, util::Currency troco);
   // Records SEFAZ's final answer: the row, then the nfeProc file; the journal entry goes.
@@ -123,7 +125,8 @@ class ZOViNfceIssuer : public NfceIssuer {
   // name of that file, so what the component saves of it once SEFAZ answers goes to the XML
   // folder and the journal keeps the bytes it recorded.
   NotaFiscal* CarregarPendente(const std::string& chave, const std::string& resumo);
-  void Reportar(const char* textoUsuario, const std::string& mensagem);
+  // The error report (ErrorLog::registrar_erro); `detalhe` goes to the log line only.
+  void Reportar(const char* textoUsuario, const std::string& mensagem, const std::string& detalhe = {});
   // Reports a problem the first time it is met since the start only: the problem is the
   // message itself unless `problema` names it (so a message that varies is still told once).
   void ReportarUmaVez(const char* textoUsuario, const std::string& mensagem, const std::string& problema = {});

@@ -1,21 +1,17 @@
 #include "app/core/sales_list/nfce_cancellation.h"
 
 #include <exception>
-#include <optional>
 #include <stdexcept>
 
 #include "app/core/nfce/nfce_issuer.h"
 #include "app/core/sales_list/authorised_xml.h"
 #include "dfe/answer_failure.h"
-#include "dfe/http_error_text.h"
-#include "dfe/soap_answer.h"
 #include "nfe/answer_reason.h"
 #include "nfe/nfe_component.h"
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_envio_evento.h"
 #include "nfe/nfe_web_services.h"
 #include "nfe/sefaz_status.h"
-#include "util/plain_text.h"
 #include "util/strings.h"
 
 namespace app {
@@ -40,37 +36,15 @@ struct ConsultaDoCancelamento {
   std::string registro;  // the failure's whole text, the transport's status and answer with it, for the error log
 };
 
-// Why the answer to a request did not come, in one line, from what the transport had: its own
-// failure, an answer with nothing in it, the HTTP status with the reason of the SOAP Fault the
-// answer holds, or an answer that came and could not be read (`falha` says why). Never the
-// answer itself, which may be a web page.
-std::string CausaSemResposta(const dfe::EAnswerFailure& falha) {
-  const dfe::TransportAnswer& resposta = falha.Answer();
-  if (resposta.empty) return "a SEFAZ respondeu sem conteúdo (resposta vazia)";
-  if (resposta.internalErrorCode != 0 || resposta.httpStatus == 0) {
-    const std::string erro = dfe::HttpErrorText(resposta.internalErrorCode);
-    return "falha na comunicação com a SEFAZ" + (erro.empty() ? erro : " - " + erro);
-  }
-  const std::string status = "a SEFAZ respondeu HTTP " + std::to_string(resposta.httpStatus);
-  if (const std::optional<std::string> falhaSoap = dfe::SoapFaultReason(resposta.body)) {
-    if (falhaSoap->empty()) return status + " com falha SOAP (Fault), sem motivo";
-    return status + " com falha SOAP (Fault): " + util::OneLine(*falhaSoap);
-  }
-  if (util::Trim(resposta.body).empty()) return status + " sem conteúdo (resposta vazia)";
-  if (!resposta.unreadable) return status;
-  if (!dfe::IsWellFormedAnswer(resposta.body)) return status + " com uma resposta que não é XML";
-  return util::OneLine(util::Trim(falha.what()));
-}
-
 ConsultaDoCancelamento ConsultarCancelamento(TZOViNFe& componente, const std::string& chave,
                                              pcn::TpcnTipoAmbiente ambiente) {
   const TNFeConsulta& consulta = componente.WebServices().Consulta();
   try {
     if (!componente.Consultar(chave)) return {};
-  } catch (const dfe::EAnswerFailure& e) {
-    return {false, CausaSemResposta(e), e.LogText()};
   } catch (const std::exception& e) {
-    return {false, util::OneLine(util::Trim(e.what())), e.what()};
+    const dfe::FailureReport falha = dfe::ReportOf(e);
+    return {false, falha.cause.empty() ? std::string("falha sem descrição") : falha.cause,
+            falha.detail.empty() ? std::string(e.what()) : falha.detail};
   }
   if (consulta.TpAmb() != ambiente) {
     const std::string falha = "a resposta da consulta é do ambiente " + pcn::TipoAmbienteParaTexto(consulta.TpAmb()) +
@@ -85,7 +59,8 @@ ConsultaDoCancelamento ConsultarCancelamento(TZOViNFe& componente, const std::st
 // the entry of exactly this event (this key, type 110111, the sequence sent and the
 // document's environment; the event service matches it, and gives nothing from an answer
 // it could not read whole) with the status of a cancellation registered and linked
-// (nfe::EventLinked). `falha` is what the send raised, empty when it raised nothing.
+// (nfe::EventLinked). `falha` is why the send failed, in one line (dfe::ReportOf); empty when it
+// raised nothing.
 NfceCancellation LerResposta(const TNFeEnvEvento& envio, const nfe::TInfEventoCollectionItem& enviado,
                              const std::string& chave, pcn::TpcnTipoAmbiente ambiente, const std::string& falha) {
   NfceCancellation resultado;
@@ -145,23 +120,29 @@ NfceCancellation CancelarNFCe(ZOViNfceIssuer& nfce, const std::string& chave, in
   TNFeEnvEvento& envio = componente.WebServices().EnvEvento();
   envio.Clear();
 
-  std::string falha;
+  dfe::FailureReport falha;
   try {
     componente.EnviarEvento(nota);
   } catch (const std::exception& e) {
-    falha = e.what();
+    falha = dfe::ReportOf(e);
   }
-  NfceCancellation resultado = LerResposta(envio, enviado, chave, ambiente, falha);
+  NfceCancellation resultado = LerResposta(envio, enviado, chave, ambiente, falha.cause);
   if (resultado.answer == CancellationAnswer::Registered) return resultado;
   // SEFAZ may hold the NFC-e cancelled by an earlier event: its query tells. When the event
   // was refused and the query's answer was refused too, the operator is told both.
   const ConsultaDoCancelamento consulta = ConsultarCancelamento(componente, chave, ambiente);
+  std::string registro = falha.detail;
   if (consulta.cancelada) {
     resultado.answer = CancellationAnswer::AlreadyCancelled;
-  } else if (resultado.answer == CancellationAnswer::Refused && !consulta.falha.empty()) {
+    return resultado;
+  }
+  if (resultado.answer == CancellationAnswer::Refused && !consulta.falha.empty()) {
     resultado.motivo += "; a resposta da consulta da NFC-e na SEFAZ não foi aceita: " + Trecho(consulta.falha);
+    registro = consulta.registro;
+  }
+  if (!registro.empty()) {
     try {
-      nfce.Log().anotar("PDV", resultado.motivo, consulta.registro);
+      nfce.Log().anotar("PDV", resultado.motivo, registro);
     } catch (const std::exception&) {
       // A log that cannot be written loses the detail, never the operator's answer.
     }

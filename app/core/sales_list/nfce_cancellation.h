@@ -28,10 +28,11 @@ struct NfceCancellation {
 
 // Reads the NFC-e settings, loads the NFC-e of `chave` (emitted at `emissao`) and sends its
 // cancellation "Cancelamento de NFCE" as event batch `nota`. Throws when the settings or the
-// XML cannot be read (nothing was sent then). An event refused whose query of the key brought
-// no answer to read says both, the query's cause in one line (util::OneLine); the query's
-// failure as it was raised, with the HTTP status and the answer (cut) that came, goes to the
-// issuer's error log when it can be written.
+// XML cannot be read (nothing was sent then). An event send that brought no answer to read
+// says why in one line (dfe::ReportOf); an event refused whose query of the key brought no
+// answer to read says both, the query's cause in one line. The failure as it was raised, with
+// the HTTP status and the escaped bytes of the answer that came, goes to the issuer's error
+// log when it can be written.
 NfceCancellation CancelarNFCe(ZOViNfceIssuer& nfce, const std::string& chave, int nota, util::DateTime emissao);
 
 }  // namespace app

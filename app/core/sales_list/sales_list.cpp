@@ -10,6 +10,7 @@
 #include "app/core/sales_list/nfce_cancellation.h"
 #include "app/core/sales_list/sale_cancellation.h"
 #include "nfe/nfe_component.h"
+#include "util/plain_text.h"
 
 namespace app {
 
@@ -162,7 +163,7 @@ void SalesList::cancelar_NFCe(const Venda& venda) {
   try {
     cancelamento = CancelarNFCe(nfce_, venda.chave, venda.nota, venda.emissao);
   } catch (const std::exception& e) {
-    prompter_.ShowError(kFalhaCancelar + std::string(e.what()));
+    prompter_.ShowError(kFalhaCancelar + util::OneLine(e.what()));
     return;
   }
   switch (cancelamento.answer) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/ui/common/grid_columns.h"
+#include "app/ui/common/plain_label.h"
 #include "app/ui/common/upper_case_edit.h"
 #include "app/ui/registers/register_widgets.h"
 #include "util/number_format.h"
@@ -116,7 +117,7 @@ QWidget* TFrm_Cad_Rapido_Produto::BuildPage() {
   cbxEmbalagem = new QComboBox(tab);
   cbxEmbalagem->setObjectName("cbxEmbalagem");
   btnEmbalagem = app::NovoBotao("btnEmbalagem", "...", tab);
-  lblDataCadastro = new QLabel(tab);
+  lblDataCadastro = app::PlainLabel(tab);
   lblDataCadastro->setObjectName("lblDataCadastro");
   auto* ncm = new QHBoxLayout;
   ncm->addWidget(cbxNCM, 1);

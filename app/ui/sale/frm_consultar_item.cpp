@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
+#include "app/ui/common/plain_label.h"
 #include "app/ui/common/select_on_enter.h"
 #include "app/ui/common/upper_case_edit.h"
 
@@ -37,9 +38,9 @@ TFrm_Consultar_Item::TFrm_Consultar_Item(ItemQuery& query, ErrorLog& errorLog, Q
   edtProduto->setObjectName("edtProduto");
   ForcarMaiusculas(edtProduto);
   SelecionarAoEntrar(edtProduto);
-  lblValor = new QLabel(this);
+  lblValor = app::PlainLabel(this);
   lblValor->setObjectName("lblValor");
-  lblEstoque = new QLabel(this);
+  lblEstoque = app::PlainLabel(this);
   lblEstoque->setObjectName("lblEstoque");
 
   auto* form = new QFormLayout;
@@ -77,9 +78,9 @@ TFrm_Consultar_Item::TFrm_Consultar_Item(ItemQuery& query, ErrorLog& errorLog, Q
 void TFrm_Consultar_Item::Show() {
   edtCod_Produto->setText(QString::fromStdString(query_.codigo));
   edtProduto->setText(QString::fromStdString(query_.produto));
-  lblValor->setText(QString::fromStdString(query_.lblValor));
+  lblValor->setText(app::OneLineText(query_.lblValor));
   lblValor->setVisible(!query_.modoRetirar);
-  lblEstoque->setText(QString::fromStdString(query_.lblEstoque));
+  lblEstoque->setText(app::OneLineText(query_.lblEstoque));
   lblEstoque->setVisible(query_.estoqueVisivel);
   switch (query_.TakeFocusRequest()) {
     case EntryField::Codigo: FocarSelecionado(edtCod_Produto); break;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/start/login_check.h"
+#include "app/ui/common/plain_label.h"
 #include "app/ui/common/select_on_enter.h"
 #include "app/ui/common/upper_case_edit.h"
 
@@ -33,7 +34,7 @@ TFrm_Liberar::TFrm_Liberar(app::SupervisorRelease& tela, ErrorLog& errorLog, QWi
   setFixedSize(400, 240);
   setStyleSheet(kStyle);
 
-  pnlSuperior = new QLabel(this);
+  pnlSuperior = app::PlainLabel(this);
   pnlSuperior->setObjectName("pnlSuperior");
   pnlSuperior->setAlignment(Qt::AlignCenter);
   lblLogin = new QLabel("Login", this);
@@ -98,7 +99,7 @@ TFrm_Liberar::TFrm_Liberar(app::SupervisorRelease& tela, ErrorLog& errorLog, QWi
 }
 
 void TFrm_Liberar::Show() {
-  pnlSuperior->setText(QString::fromStdString(tela_.titulo));
+  pnlSuperior->setText(app::OneLineText(tela_.titulo));
   MarcarRecusa(lblLogin, tela_.loginRecusado);
   MarcarRecusa(lblSenha, tela_.senhaRecusada);
   switch (tela_.TakeFocusRequest()) {

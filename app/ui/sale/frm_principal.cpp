@@ -16,6 +16,7 @@
 #include "app/core/sale/item_query.h"
 #include "app/ui/common/filling_column.h"
 #include "app/ui/common/grid_columns.h"
+#include "app/ui/common/plain_label.h"
 #include "app/ui/common/select_on_enter.h"
 #include "app/ui/common/upper_case_edit.h"
 #include "app/ui/sale/frm_consultar_item.h"
@@ -107,9 +108,9 @@ TFrm_Principal::TFrm_Principal(const Parts& parts, QWidget* parent)
   auto* top = new QWidget(central);
   top->setObjectName("pnlTopo");
   top->setAttribute(Qt::WA_StyledBackground);
-  lblUsuario = new QLabel(top);
+  lblUsuario = app::PlainLabel(top);
   lblUsuario->setObjectName("lblUsuario");
-  lblIDVenda = new QLabel(top);
+  lblIDVenda = app::PlainLabel(top);
   lblIDVenda->setObjectName("lblIDVenda");
   auto* topLayout = new QHBoxLayout(top);
   topLayout->addWidget(new QLabel("VORN PDV", top));
@@ -233,25 +234,25 @@ void TFrm_Principal::BuildEntryPanel(QWidget* entry) {
   btnCod_Cliente = new QPushButton("ID", pnlCliente);
   btnCod_Cliente->setObjectName("btnCod_Cliente");
   btnCod_Cliente->setFocusPolicy(Qt::NoFocus);
-  lblCod_Cliente = new QLabel(pnlCliente);
+  lblCod_Cliente = app::PlainLabel(pnlCliente);
   lblCod_Cliente->setObjectName("lblCod_Cliente");
-  lblCliente = new QLabel("CONSUMIDOR", pnlCliente);
+  lblCliente = app::PlainLabel(pnlCliente, "CONSUMIDOR");
   lblCliente->setObjectName("lblCliente");
   auto* clientLayout = new QHBoxLayout(pnlCliente);
   clientLayout->addWidget(btnCod_Cliente);
   clientLayout->addWidget(lblCod_Cliente);
   clientLayout->addWidget(lblCliente, 1);
 
-  lblDocumento = new QLabel(entry);
+  lblDocumento = app::PlainLabel(entry);
   lblDocumento->setObjectName("lblDocumento");
-  lblNFCe = new QLabel(entry);
+  lblNFCe = app::PlainLabel(entry);
   lblNFCe->setObjectName("lblNFCe");
   lblNFCe->hide();
 
   pnlMsgUsuario = new QWidget(entry);
   pnlMsgUsuario->setObjectName("pnlMsgUsuario");
   pnlMsgUsuario->setAttribute(Qt::WA_StyledBackground);
-  lblmsgUsuario = new QLabel(pnlMsgUsuario);
+  lblmsgUsuario = app::PlainLabel(pnlMsgUsuario);
   lblmsgUsuario->setObjectName("lblmsgUsuario");
   lblmsgUsuario->setWordWrap(true);
   (new QHBoxLayout(pnlMsgUsuario))->addWidget(lblmsgUsuario);
@@ -259,7 +260,7 @@ void TFrm_Principal::BuildEntryPanel(QWidget* entry) {
   pnlPromo = new QWidget(entry);
   pnlPromo->setObjectName("pnlPromo");
   pnlPromo->setAttribute(Qt::WA_StyledBackground);
-  lblProduto = new QLabel(pnlPromo);
+  lblProduto = app::PlainLabel(pnlPromo);
   lblProduto->setObjectName("lblProduto");
   dbgPromocao = new QTableView(pnlPromo);
   dbgPromocao->setObjectName("dbgPromocao");
@@ -412,7 +413,7 @@ bool TFrm_Principal::efetuar_login(TFrm_Login& login) {
   return true;
 }
 
-void TFrm_Principal::MostrarOperador() { lblUsuario->setText(QString::fromStdString("OPERADOR: " + operador_.login)); }
+void TFrm_Principal::MostrarOperador() { lblUsuario->setText(app::OneLineText("OPERADOR: " + operador_.login)); }
 
 bool TFrm_Principal::LerCampos() {
   EntryFields& entrada = venda_.entrada;
@@ -443,13 +444,13 @@ void TFrm_Principal::MostrarVenda() {
   edtTotal_Desconto->setText(Q(util::FormatMoneyBR(venda.totalDesconto, 2)));
   pnlDesconto->setVisible(venda.pnlDescontoVisivel);
   lblCod_Cliente->setText(venda.codCliente ? QString::number(*venda.codCliente) : QString());
-  lblCliente->setText(Q(venda.nomeCliente));
+  lblCliente->setText(app::OneLineText(venda.nomeCliente));
   pnlCliente->setVisible(venda.pnlClienteVisivel);
-  lblDocumento->setText(Q(venda.lblDocumento));
+  lblDocumento->setText(app::OneLineText(venda.lblDocumento));
   lblNFCe->setText(venda.issuesNfce ? "SIM" : "NAO");
-  lblmsgUsuario->setText(Q(venda.lblmsgUsuario));
+  lblmsgUsuario->setText(app::OneLineText(venda.lblmsgUsuario));
   pnlMsgUsuario->setVisible(venda.pnlMsgUsuarioVisivel);
-  lblProduto->setText(Q(entrada.lblProduto));
+  lblProduto->setText(app::OneLineText(entrada.lblProduto));
   QStringList historico;
   for (const std::string& linha : venda.memHistorico) historico << Q(linha);
   const QString textoHistorico = historico.join('\n');

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/ui/common/plain_label.h"
+#include "app/ui/tef/tef_widgets.h"
 #include "imaging/qr_code.h"
 #include "util/number_format.h"
 
@@ -38,7 +40,7 @@ TFrm_TEF::TFrm_TEF(app::TefScreen& tela, ErrorLog& errorLog, QWidget* parent)
   setWindowModality(Qt::ApplicationModal);
   setMinimumWidth(520);
 
-  pnlOperacao = new QLabel(this);
+  pnlOperacao = app::PlainLabel(this);
   pnlOperacao->setObjectName("pnlOperacao");
   pnlValor = new QWidget(this);
   edtVlr_Transacao = new QLineEdit(pnlValor);
@@ -50,15 +52,15 @@ TFrm_TEF::TFrm_TEF(app::TefScreen& tela, ErrorLog& errorLog, QWidget* parent)
   valueLayout->addRow("VALOR", edtVlr_Transacao);
 
   pnlMensagem = new QWidget(this);
-  lblMensagemCliente = new QLabel(pnlMensagem);
+  lblMensagemCliente = app::PlainLabel(pnlMensagem);
   lblMensagemCliente->setObjectName("lblMensagemCliente");
   lblMensagemCliente->setWordWrap(true);
   lblMensagemCliente->setAlignment(Qt::AlignCenter);
-  lblMensagemOperador = new QLabel(pnlMensagem);
+  lblMensagemOperador = app::PlainLabel(pnlMensagem);
   lblMensagemOperador->setObjectName("lblMensagemOperador");
   lblMensagemOperador->setWordWrap(true);
   lblMensagemOperador->hide();
-  imgQRCode = new QLabel(pnlMensagem);
+  imgQRCode = app::PlainLabel(pnlMensagem);
   imgQRCode->setObjectName("imgQRCode");
   imgQRCode->setAlignment(Qt::AlignCenter);
   imgQRCode->hide();
@@ -90,9 +92,9 @@ void TFrm_TEF::Show() {
   }
   for (; linhasLog_ < tela.MemMsg.size(); ++linhasLog_) MemMsg->appendPlainText(Q(tela.MemMsg[linhasLog_]));
   MemMsg->setVisible(tela.MemMsgVisivel);
-  lblMensagemCliente->setText(Q(tela.lblMensagemCliente));
-  lblMensagemOperador->setText(Q(tela.lblMensagemOperador));
-  pnlOperacao->setText(Q(tela.pnlOperacao));
+  lblMensagemCliente->setText(app::TextoTEF(tela.lblMensagemCliente));
+  lblMensagemOperador->setText(app::TextoTEF(tela.lblMensagemOperador));
+  pnlOperacao->setText(app::OneLineText(tela.pnlOperacao));
   pnlOperacao->setVisible(tela.pnlOperacaoVisivel);
   edtVlr_Transacao->setText(Q("R$ " + util::FormatMoneyBR(tela.edtVlr_Transacao, 2)));
   pnlValor->setVisible(tela.pnlValorVisivel);
@@ -120,7 +122,7 @@ void TFrm_TEF::ShowQRCode() {
     imgQRCode->setPixmap(imagem);
   } catch (const std::exception&) {
     // A code no symbol can hold is shown as its text, for the operator to type elsewhere.
-    imgQRCode->setText(Q(qrCode_));
+    imgQRCode->setText(app::OneLineText(qrCode_));
   }
 }
 

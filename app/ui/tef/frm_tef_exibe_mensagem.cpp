@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/ui/common/plain_label.h"
 #include "app/ui/tef/tef_widgets.h"
 
 namespace {
@@ -20,7 +21,7 @@ TFrm_TEF_ExibeMensagem::TFrm_TEF_ExibeMensagem(app::TefMessage& mensagem, ErrorL
   setStyleSheet(kStyle);
   setMinimumWidth(380);
 
-  lMensagem = new QLabel(app::TextoTEF(mensagem_.lMensagem), this);
+  lMensagem = app::PlainLabel(this, app::TextoTEF(mensagem_.lMensagem));
   lMensagem->setObjectName("lMensagem");
   lMensagem->setWordWrap(true);
   lMensagem->setAlignment(Qt::AlignCenter);

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "app/ui/common/plain_label.h"
 #include "app/ui/tef/tef_widgets.h"
 
 namespace {
@@ -21,7 +22,7 @@ TFrm_TEF_ExibeMenu::TFrm_TEF_ExibeMenu(app::TefMenu& menu, ErrorLog& errorLog, Q
   setStyleSheet(kStyle);
   resize(420, 320);
 
-  pTitulo = new QLabel(QString::fromStdString(menu_.pTitulo), this);
+  pTitulo = app::PlainLabel(this, app::TextoTEF(menu_.pTitulo));
   pTitulo->setObjectName("pTitulo");
   pTitulo->setWordWrap(true);
   lbOpcoes = new QListWidget(this);

@@ -3,6 +3,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "app/ui/common/plain_label.h"
 #include "app/ui/tef/tef_widgets.h"
 
 namespace {
@@ -33,7 +34,7 @@ TFrm_TEF_ObtemCampo::TFrm_TEF_ObtemCampo(app::TefField& campo, ErrorLog& errorLo
   setMinimumWidth(420);
 
   campo_.FormShow();
-  lTitulo = new QLabel(app::TextoTEF(campo_.lTitulo), this);
+  lTitulo = app::PlainLabel(this, app::TextoTEF(campo_.lTitulo));
   lTitulo->setObjectName("lTitulo");
   lTitulo->setWordWrap(true);
   edtResposta = new QLineEdit(this);

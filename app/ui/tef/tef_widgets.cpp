@@ -1,9 +1,17 @@
 #include "app/ui/tef/tef_widgets.h"
 
+#include <QStringList>
+
+#include "util/plain_text.h"
+#include "util/strings.h"
+
 namespace app {
 
 QString TextoTEF(const std::string& texto) {
-  return QString::fromStdString(texto).replace("\r\n", "\n").replace('\r', '\n');
+  QStringList linhas;
+  for (const std::string& linha : util::Split(util::ReplaceLineBreaks(texto, "\n"), '\n'))
+    linhas << QString::fromStdString(util::OneLine(linha));
+  return linhas.join('\n');
 }
 
 TefButtons CriarBotoesTEF(QWidget* parent) {

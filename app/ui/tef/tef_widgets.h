@@ -8,7 +8,9 @@
 
 namespace app {
 
-// The TEF's text with its CR and CR LF line breaks as line breaks of the widget.
+// The TEF's text with its CR, LF and CR LF line breaks as line breaks of the widget, each line
+// folded to one (util::OneLine: no other break, control or direction character), for a label
+// that shows it as plain text (PlainLabel).
 QString TextoTEF(const std::string& texto);
 
 struct TefButtons {

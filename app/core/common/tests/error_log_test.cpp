@@ -62,19 +62,27 @@ TEST_F(ErrorLogTest, TheLineIsInTheFileWhileTheDialogIsUp) {
       "[05/03/2026 14:07:09] - TELA [PDV] - Erro Usuario [Falha F9 Fechar Caixa] - Erro Sistema [lock conflict]\r\n");
 }
 
+// The dialog shows the user text and the system message on a line each, as the log line shows
+// them: a line break, a control or a direction character of a text from outside starts no
+// other line and turns nothing around in either.
 TEST_F(ErrorLogTest, ALineBreakInATextIsOneSpaceSoTheErrorStaysOneLine) {
   struct Case {
     const char* name;
     const char* user;
     const char* system;
     const char* line;
+    const char* dialog;
   };
   const Case cases[] = {
       {"CR LF", "Falha ao Emitir NFCe", "Rejeicao:\r\nCNPJ invalido",
-       "Erro Usuario [Falha ao Emitir NFCe] - Erro Sistema [Rejeicao: CNPJ invalido]"},
+       "Erro Usuario [Falha ao Emitir NFCe] - Erro Sistema [Rejeicao: CNPJ invalido]",
+       "Falha ao Emitir NFCe\r\nRejeicao: CNPJ invalido"},
       {"lone LF and CR", "Transação Pendente\nConfirmar ?", "a\rb",
-       "Erro Usuario [Transação Pendente Confirmar ?] - Erro Sistema [a b]"},
-      {"breaks only", "\r\n\r\n", "\n", "Erro Usuario [  ] - Erro Sistema [ ]"},
+       "Erro Usuario [Transação Pendente Confirmar ?] - Erro Sistema [a b]", "Transação Pendente Confirmar ?\r\na b"},
+      {"breaks only", "\r\n\r\n", "\n", "Erro Usuario [  ] - Erro Sistema [ ]", "  \r\n "},
+      {"line separator, C1 control, ESC and a right-to-left override", "Falha\u2028na\u0085NFCe",
+       "\x1B[31mabc\u202E def", "Erro Usuario [Falha na NFCe] - Erro Sistema [ [31mabc def]",
+       "Falha na NFCe\r\n [31mabc def"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,9 +91,18 @@ TEST_F(ErrorLogTest, ALineBreakInATextIsOneSpaceSoTheErrorStaysOneLine) {
     log.registrar_erro("PDV", c.user, c.system);
     EXPECT_EQ(util::ReadFileBytes(log.FileName()),
               std::string("[05/03/2026 14:07:09] - TELA [PDV] - ") + c.line + "\r\n");
-    EXPECT_EQ(prompter.errors, std::vector<std::string>{std::string(c.user) + "\r\n" + c.system})
-        << "the dialog keeps the breaks";
+    EXPECT_EQ(prompter.errors, std::vector<std::string>{c.dialog});
   }
+}
+
+// A detail the dialog does not show follows the system message in the log line, on that line.
+TEST_F(ErrorLogTest, ADetailGoesToTheLineOnly) {
+  log.registrar_erro("PDV", "Falha na Imprimir NFCe", "a SEFAZ respondeu HTTP 500",
+                     "Erro HTTP: 500\r\nresposta de 7 bytes: <html>");
+  EXPECT_EQ(util::ReadFileBytes(log.FileName()),
+            "[05/03/2026 14:07:09] - TELA [PDV] - Erro Usuario [Falha na Imprimir NFCe] - Erro Sistema [a SEFAZ "
+            "respondeu HTTP 500 - Erro HTTP: 500 resposta de 7 bytes: <html>]\r\n");
+  EXPECT_EQ(prompter.errors, std::vector<std::string>{"Falha na Imprimir NFCe\r\na SEFAZ respondeu HTTP 500"});
 }
 
 TEST_F(ErrorLogTest, AFileThatCannotBeWrittenFailsAfterTheDialog) {

@@ -24,6 +24,7 @@
 #include "testsupport/test_certificates.h"
 #include "testsupport/xml_forms.h"
 #include "util/files.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
 
 namespace nfce_test {
@@ -530,9 +531,9 @@ TEST_F(NfceAnswerProofTest, AReceiptAnswerWithTwoProtocolsForTheKeyAuthorisesNot
 }
 
 // A text of an answer reaches the operator and VornLogError.log cut to a few hundred
-// characters with its size, and a refusal always says why, even when the answer's reason
-// or status cannot be read. Each answer leaves the document without a final answer; the
-// true answers given afterwards settle it.
+// characters with its size (the log keeps an answer it could not read, escaped, up to its
+// cap), and a refusal always says why, even when the answer's reason or status cannot be read. Each answer leaves the
+// document without a final answer; the true answers given afterwards settle it.
 TEST_F(NfceAnswerProofTest, EveryAnswerTextShownOrLoggedIsCutAndEveryRefusalSaysWhy) {
   const std::string huge(100000, 'x');
   const std::string cut = std::string(500, 'x') + "... (resposta de 100000 bytes)";
@@ -579,7 +580,10 @@ TEST_F(NfceAnswerProofTest, EveryAnswerTextShownOrLoggedIsCutAndEveryRefusalSays
     for (const std::string& error : prompter.errors) EXPECT_LT(error.size(), 1000u) << error.substr(0, 3000);
     const std::string log = util::ReadTextFile(errorLog.FileName());
     EXPECT_NE(log.find(row.why), std::string::npos) << log.substr(0, 3000);
-    for (const std::string& line : util::Split(log, '\n')) EXPECT_LT(line.size(), 1200u) << line.substr(0, 3000);
+    // A line keeps an answer the checkout could not read up to its cap, escaped (four characters
+    // a byte at most).
+    for (const std::string& line : util::Split(log, '\n'))
+      EXPECT_LT(line.size(), 1200u + 4 * util::kLoggedAnswerBytes) << line.substr(0, 3000);
 
     sefaz->Services().ClearScripts();
     prompter.errors.clear();

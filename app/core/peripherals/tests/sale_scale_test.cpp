@@ -13,6 +13,7 @@
 #include "devices/scale/tests/line_scale.h"
 #include "testsupport/pty_pair.h"
 #include "util/files.h"
+#include "util/strings.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ TEST_F(SaleScaleTest, AnEmptyCodeFieldDoesNothingNotEvenReadTheSettings) {
   EXPECT_EQ(ErrorLogText(), "");
 }
 
+// The dialog shows the device's message on one line, its line feed a blank.
 TEST_F(SaleScaleTest, AFailedSetUpIsReportedOnceAndNoWeightIsAskedFor) {
   struct Case {
     const char* name;
@@ -216,7 +218,8 @@ TEST_F(SaleScaleTest, AFailedSetUpIsReportedOnceAndNoWeightIsAskedFor) {
     }
     EnterProduct();
     comandos.btnF11Click();
-    EXPECT_EQ(prompter.errors, std::vector<std::string>{std::string("Falha ao Ativar Balança\r\n") + c.message});
+    EXPECT_EQ(prompter.errors,
+              std::vector<std::string>{"Falha ao Ativar Balança\r\n" + util::ReplaceAll(c.message, "\n", " ")});
     EXPECT_FALSE(balanca.Ativo());
     EXPECT_EQ(Items().RowCount(), 0u);
     EXPECT_EQ(scale.Received(), "") << "no reading with settings applied in part";

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/core/tests/demo_issue_fixture.h"
+#include "app/core/tests/outside_answers.h"
 #include "dfe/tests/ssl_test_support.h"
 #include "nfe/answer_size.h"
 #include "standins/sefaz/replies.h"
@@ -362,7 +363,7 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
        {{"<nfeResultMsg", "<nfeRecepcaoEventoResult", Kind::Envelope},
         {"</nfeResultMsg>", "</nfeRecepcaoEventoResult>", Kind::Envelope},
         {"<soap:Envelope", refusedEnvelope + std::string(1, '\0') + "<soap:Envelope", Kind::Envelope}},
-       "caractere nulo"},
+       "a SEFAZ respondeu HTTP 200 com uma resposta que não é XML"},
       {"the registered answer in the SOAP Header, a refused one in the Body",
        {{"<soap:Body>", "<soap:Header>", Kind::Envelope},
         {"</soap:Body>", "</soap:Header><soap:Body><nfeResultMsg>" + refusedBatch + "</nfeResultMsg></soap:Body>",
@@ -447,107 +448,19 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
 // told the refusal and, in one line, why the query gave nothing (the HTTP status, with the
 // reason of the SOAP Fault the answer holds, an answer with nothing in it, or one that is no
 // XML), never the transport's text, the service's address or a web page; a Fault's reason
-// holding markup stays text, one holding line breaks or direction controls is one line in its
-// order. The HTTP status and the raw answer go to the error log, in one line.
+// holding markup stays text, one holding line breaks, controls or direction characters is one
+// line in its order, one that shows nothing is no reason. The HTTP status and the answer's
+// bytes, escaped, go to the error log, in one line.
 TEST_F(SalesListTest, AQueryWithoutAnAnswerAfterARefusedEventIsNamedInOneLine) {
-  using sefaz_standin::Reply;
-  struct Case {
-    const char* name;
-    // The query's answer, from its service's route.
-    std::function<Reply(const sefaz_standin::ServiceRoute&)> reply;
-    std::string why;                  // the query's failure as the operator reads it
-    std::vector<std::string> logged;  // each in the error log's line
-  };
-  const auto page = [](int status, std::string html) {
-    return [status, html](const sefaz_standin::ServiceRoute&) {
-      Reply reply;
-      reply.status = status;
-      reply.headers = {{"Content-Type", "text/html"}};
-      reply.body = html;
-      return reply;
-    };
-  };
-  const auto fault = [](int status, std::string reason) {
-    return [status, reason](const sefaz_standin::ServiceRoute&) {
-      Reply reply = sefaz_standin::Fault(reason);
-      reply.status = status;
-      return reply;
-    };
-  };
-  // The query's answer that the NF-e is authorised, in its envelope, cut after its status.
-  const auto cutShort = [](const sefaz_standin::ServiceRoute& route) {
-    Reply reply = sefaz_standin::Envelope(
-        "<nfeResultMsg xmlns=\"" + route.wsdl +
-        "\"><retConsSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
-        "<verAplic>SP</verAplic><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo></retConsSitNFe>"
-        "</nfeResultMsg>");
-    reply.body.resize(reply.body.find("</cStat>"));
-    return reply;
-  };
-  const std::string badGateway =
-      "<html><head><title>502 Bad Gateway</title></head><body><h1>Bad Gateway</h1></body></html>";
-  const std::string maintenance =
-      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Manutenção</title></head>"
-      "<body>Sistema em manutenção<br>Volte mais tarde</body></html>";
-  const Case cases[] = {
-      {"HTTP 500 with a web page",
-       page(500, "<html>erro</html>"),
-       "a SEFAZ respondeu HTTP 500",
-       {"Erro HTTP: 500", "<html>erro</html>"}},
-      {"HTTP 503 without content",
-       [](const sefaz_standin::ServiceRoute&) { return sefaz_standin::EmptyBody(503); },
-       "a SEFAZ respondeu HTTP 503 sem conteúdo (resposta vazia)",
-       {"Erro HTTP: 503"}},
-      {"HTTP 500 with a SOAP Fault of two lines",
-       fault(500, "Servico\nindisponivel"),
-       "a SEFAZ respondeu HTTP 500 com falha SOAP (Fault): Servico indisponivel",
-       {"Erro HTTP: 500", "<soap:Fault>"}},
-      {"an empty result",
-       [](const sefaz_standin::ServiceRoute& route) {
-         return sefaz_standin::Envelope("<nfeResultMsg xmlns=\"" + route.wsdl + "\"/>");
-       },
-       "a SEFAZ respondeu sem conteúdo (resposta vazia)",
-       {"Erro HTTP: 200", "<nfeResultMsg"}},
-      {"HTTP 200 without a byte",
-       [](const sefaz_standin::ServiceRoute&) { return sefaz_standin::EmptyBody(200); },
-       "a SEFAZ respondeu HTTP 200 sem conteúdo (resposta vazia)",
-       {"Erro HTTP: 200", "resposta de 0 bytes"}},
-      {"HTTP 200 with a web page",
-       page(200, maintenance),
-       "a SEFAZ respondeu HTTP 200 com uma resposta que não é XML",
-       {"Erro HTTP: 200", maintenance}},
-      {"HTTP 200 with a web page that is well-formed XML",
-       page(200, badGateway),
-       "Resposta da SEFAZ não é um envelope SOAP: <html>",
-       {"Erro HTTP: 200", badGateway}},
-      {"HTTP 500 with a web page that is well-formed XML",
-       page(500, badGateway),
-       "a SEFAZ respondeu HTTP 500",
-       {"Erro HTTP: 500", badGateway}},
-      {"HTTP 200 with an answer cut short",
-       cutShort,
-       "a SEFAZ respondeu HTTP 200 com uma resposta que não é XML",
-       {"Erro HTTP: 200", "<cStat>100"}},
-      {"HTTP 502 with a SOAP Fault whose reason is a web page",
-       fault(502, badGateway),
-       "a SEFAZ respondeu HTTP 502 com falha SOAP (Fault): " + badGateway,
-       {"Erro HTTP: 502", "&lt;title&gt;502 Bad Gateway&lt;/title&gt;"}},
-      {"HTTP 500 with a SOAP Fault whose reason holds line and paragraph separators and direction controls",
-       fault(500, "Servico\u2028indisponivel\u2029\u202Eagora\u202C\u0085tente\u200F mais tarde"),
-       "a SEFAZ respondeu HTTP 500 com falha SOAP (Fault): Servico indisponivel agora tente mais tarde",
-       {"Erro HTTP: 500", "Servico indisponivel agora tente mais tarde"}},
-  };
+  const std::vector<demo_test::AnswerWithoutReading> cases = demo_test::AnswersWithoutReading();
   // A sale's cancellation refused, its query answered as `c` says; the sale's state before.
-  const auto cancelRefused = [&](const Case& c) {
+  const auto cancelRefused = [&](const demo_test::AnswerWithoutReading& c) {
     const int sale = Sell({{1, "16.2", 1}});
     const std::string before = State(sale);
     sefaz_standin::Script forge = demo_test::OnService(sefaz_standin::service::kEvents, Scripted::Forge);
     forge.edits = RefusedWith222();
     sefaz->Services().AddScript(forge);
-    for (const auto& [path, route] : sefaz_standin::ServedPaths()) {
-      if (route.service != sefaz_standin::service::kConsult) continue;
-      sefaz->Server().Handle(path, [&c, &route](const sefaz_standin::Request&) { return c.reply(route); });
-    }
+    demo_test::AnswerAs(sefaz->Server(), {sefaz_standin::service::kConsult}, c);
     prompter.errors.clear();
     Cancel(sale);
     sefaz->Services().Mount(sefaz->Server());
@@ -555,19 +468,12 @@ TEST_F(SalesListTest, AQueryWithoutAnAnswerAfterARefusedEventIsNamedInOneLine) {
     EXPECT_EQ(State(sale), before);
   };
   const std::string logFile = shop.File("VornLogError.log");
-  for (const Case& c : cases) {
+  for (const demo_test::AnswerWithoutReading& c : cases) {
     SCOPED_TRACE(c.name);
     cancelRefused(c);
     ASSERT_EQ(prompter.errors.size(), 1u) << Errors();
-    EXPECT_EQ(prompter.errors[0], RefusedAndQueryRefused(c.why));
-    const std::string log = util::FileExists(logFile) ? util::ReadTextFile(logFile) : std::string();
-    const std::size_t at = log.rfind("Erro Usuario [" + prompter.errors[0] + "] - Erro Sistema [");
-    const std::string line = at == std::string::npos ? std::string() : log.substr(at);
-    for (const std::string& logged : c.logged) EXPECT_NE(line.find(logged), std::string::npos) << logged << "\n" << log;
-    // The entry is the file's last line, whole.
-    EXPECT_EQ(line.find_first_of("\r\n\v\f"), line.size() - 2) << line;
-    for (const char* lineBreak : {"\u0085", "\u2028", "\u2029", "\u202E"})
-      EXPECT_EQ(line.find(lineBreak), std::string::npos) << line;
+    EXPECT_EQ(prompter.errors[0], RefusedAndQueryRefused(c.cause));
+    demo_test::ExpectLoggedInOneLine(logFile, "Erro Usuario [" + prompter.errors[0] + "] - Erro Sistema [", c.logged);
   }
 
   // An error log that cannot be written loses the query's detail, never the operator's answer.
@@ -575,7 +481,52 @@ TEST_F(SalesListTest, AQueryWithoutAnAnswerAfterARefusedEventIsNamedInOneLine) {
   std::filesystem::create_directory(logFile);
   cancelRefused(cases[0]);
   ASSERT_FALSE(prompter.errors.empty());
-  EXPECT_EQ(prompter.errors[0], RefusedAndQueryRefused(cases[0].why));
+  EXPECT_EQ(prompter.errors[0], RefusedAndQueryRefused(cases[0].cause));
+}
+
+// The cancellation event answered with nothing to read: the operator is told why in one line,
+// as the query's failure is named; the HTTP status and the answer's bytes, escaped, go to the
+// error log in one line; the sale stays as it was and SEFAZ registered nothing.
+TEST_F(SalesListTest, AnEventWithoutAnAnswerIsNamedInOneLine) {
+  const std::string logFile = shop.File("VornLogError.log");
+  for (const demo_test::AnswerWithoutReading& c : demo_test::AnswersWithoutReading()) {
+    // The event service keeps the reading of an answer its reader refused as its own message.
+    if (c.queryOnly) continue;
+    SCOPED_TRACE(c.name);
+    const int sale = Sell({{1, "16.2", 1}});
+    const std::string before = State(sale);
+    demo_test::AnswerAs(sefaz->Server(), {sefaz_standin::service::kEvents}, c);
+    prompter.errors.clear();
+    Cancel(sale);
+    sefaz->Services().Mount(sefaz->Server());
+    EXPECT_EQ(prompter.errors, std::vector<std::string>{"Falha ao Cancelar NFCe - " + c.cause});
+    EXPECT_TRUE(prompter.infos.empty());
+    EXPECT_EQ(State(sale), before);
+    EXPECT_EQ(RegisteredCancellation(sale), 0);
+    demo_test::ExpectLoggedInOneLine(logFile, "Erro Usuario [" + c.cause + "] - Erro Sistema [", c.logged);
+  }
+}
+
+// SEFAZ's reason for refusing the cancellation is shown in one line, in its order, as plain
+// text; one that shows nothing is named by the refusal's status.
+TEST_F(SalesListTest, TheReasonOfARefusedEventIsOneLine) {
+  for (const demo_test::ReasonFromOutside& c : demo_test::ReasonsFromOutside()) {
+    SCOPED_TRACE(c.name);
+    const int sale = Sell({{1, "16.2", 1}});
+    const std::string before = State(sale);
+    sefaz_standin::Script forge = demo_test::OnService(sefaz_standin::service::kEvents, Scripted::Forge);
+    forge.edits = {{"retEvento/infEvento/cStat", "222"}, {"retEvento/infEvento/xMotivo", c.xMotivo}};
+    sefaz->Services().AddScript(forge);
+    // The query answers that the NF-e is authorised, not cancelled.
+    sefaz_standin::Script consult = demo_test::OnService(sefaz_standin::service::kConsult, Scripted::Forge);
+    consult.edits = {{"cStat", "100"}, {"xMotivo", "Autorizado o uso da NF-e"}, {"procEventoNFe", std::nullopt}};
+    sefaz->Services().AddScript(consult);
+    prompter.errors.clear();
+    Cancel(sale);
+    EXPECT_EQ(prompter.errors,
+              std::vector<std::string>{c.shown.empty() ? std::string("SEFAZ respondeu 222 sem motivo") : c.shown});
+    EXPECT_EQ(State(sale), before);
+  }
 }
 
 // The event is dated on the clock of the shop's state whatever the machine's zone: SEFAZ

@@ -161,4 +161,23 @@ TEST_F(FrmTefDialogsTest, AClickStopsTheCountdownUntilTheMessageIsClosed) {
   }
 }
 
+// A text of the TEF reaches its dialogs as plain text, in its lines: markup shows as written,
+// and each line is one line, with no other break, control or direction character.
+TEST_F(FrmTefDialogsTest, TheTefsTextsArePlainTextInTheirLines) {
+  testsupport::ScopedFakeTiming timing;
+  const char* text = "<b>TRANSACAO</b>\u2028APROVADA \u202Eabc\u202C\rNSU\x1B[31m 123\u0085fim";
+  const QString lines = "<b>TRANSACAO</b> APROVADA abc\nNSU [31m 123 fim";
+  app::TefMessage mensagem(text, 5000);
+  TFrm_TEF_ExibeMensagem message(mensagem, errorLog);
+  app::TefField field(Campo(text, ""), "", prompter);
+  TFrm_TEF_ObtemCampo fieldDialog(field, errorLog);
+  app::TefMenu menu(text, {"1 - CREDITO"});
+  TFrm_TEF_ExibeMenu menuDialog(menu, errorLog);
+  for (const QLabel* label : {message.lMensagem, fieldDialog.lTitulo, menuDialog.pTitulo}) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), lines);
+  }
+}
+
 }  // namespace
