@@ -3,10 +3,11 @@
 // can write the shop's folder wraps the shop's own signed document, pending on a sale row
 // recorded without the text's digest (as an earlier release left it), in an nfeProc with a
 // made-up protocol, or puts that protocol inside the document after its signature; SEFAZ, on
-// the shop's database on a Firebird server, does not know the key or is out of service. No sale
-// is authorised, denied or loses its key on the file's word: the nfeProc's document is queried
-// for and the query's answer settles it, a document with anything inside it besides its own
-// parts is told once per start and SEFAZ is not asked about it. The nfeProc an earlier release
+// the shop's database on a Firebird server, does not know the key, is out of service or
+// authorised it. No sale is authorised, denied or loses its key on the file's word: the
+// nfeProc's document is queried for and the query's answer settles it with SEFAZ's own
+// protocol, a document with anything inside it besides its own parts is told once per start
+// and SEFAZ is not asked about it. The nfeProc an earlier release
 // wrote over the pending file of a sale SEFAZ authorised settles at the first start.
 #include <gtest/gtest.h>
 
@@ -56,14 +57,6 @@ class PendingProtocolTest : public NfceIssueTest {
   // The server may stop with this fixture: the checkout's connection closes first.
   ~PendingProtocolTest() override { connection.Close(); }
 
-  // A sale finished with F2 whose document SEFAZ never got (its send faulted) and whose query
-  // failed: pending, on a row without the digest of its text.
-  int SellUnsentOnARowWithoutDigest() {
-    const int sale = SellPending(Scripted::Fault);
-    connection.Execute("UPDATE nfce SET cup_nfce_resumo = NULL WHERE cup_id = ?", {sale});
-    return sale;
-  }
-
   std::int64_t ReportsContaining(const std::string& part) {
     return std::count_if(prompter.errors.begin(), prompter.errors.end(),
                          [&](const std::string& error) { return error.find(part) != std::string::npos; });
@@ -94,16 +87,19 @@ TEST_F(PendingProtocolTest, AProtocolAPendingFileBringsDecidesNothing) {
       {"the protocol inside the document", InsideTheDocument,
        "não pôde ser lido: XML da NF-e com <protNFe> do namespace \"http://www.portalfiscal.inf.br/nfe\" em <NFe>"},
   };
+  enum class Sefaz { Unknown, OutOfService, Authorised };
   const struct {
     const char* name;
-    bool outOfService;  // 108; else SEFAZ answers 217, the key unknown there
-  } queries[] = {{"217", false}, {"108", true}};
+    Sefaz sefaz;  // what SEFAZ has of the key: nothing (217), out of service (108), authorised (100)
+  } queries[] = {{"217", Sefaz::Unknown}, {"108", Sefaz::OutOfService}, {"100", Sefaz::Authorised}};
   const app::NfcePendingJournal journal(shop.Path());
   for (const auto& file : files) {
     for (const int madeUp : {100, 302, 101}) {
       for (const auto& query : queries) {
         SCOPED_TRACE(std::string(file.name) + ", made-up " + std::to_string(madeUp) + ", query " + query.name);
-        const int sale = SellUnsentOnARowWithoutDigest();
+        // A document SEFAZ never got, or one it authorised whose answer was lost.
+        const int sale = SellPending(query.sefaz == Sefaz::Authorised ? Scripted::Drop : Scripted::Fault);
+        connection.Execute("UPDATE nfce SET cup_nfce_resumo = NULL WHERE cup_id = ?", {sale});
         const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
         ASSERT_EQ(Pending(), std::vector<std::string>{key}) << Errors();
         const std::string path = journal.Arquivo(key);
@@ -114,7 +110,7 @@ TEST_F(PendingProtocolTest, AProtocolAPendingFileBringsDecidesNothing) {
         const std::int64_t freeNumbers = FreeNumbers();
         const double stock = Stock(1);
         const std::int64_t consults = ConsultsOf(key);
-        if (query.outOfService) {
+        if (query.sefaz == Sefaz::OutOfService) {
           Script down = OnService(sefaz_standin::service::kConsult, Scripted::OutOfService, 108);
           down.times = 0;
           sefaz->Services().AddScript(down);
@@ -128,9 +124,6 @@ TEST_F(PendingProtocolTest, AProtocolAPendingFileBringsDecidesNothing) {
           restarted.ResolverPendentes();
         }
         sefaz->Services().ClearScripts();
-        EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido") << Errors();
-        EXPECT_TRUE(SavedXml(key).empty()) << "no nfeProc of the made-up protocol is saved";
-        EXPECT_EQ(Stock(1), stock) << "no stock is posted";
         if (file.refusal != nullptr) {
           EXPECT_EQ(ReportsContaining("O arquivo " + path + " da NFC-e " + key + " " + file.refusal), 2)
               << "once per start\n"
@@ -139,19 +132,34 @@ TEST_F(PendingProtocolTest, AProtocolAPendingFileBringsDecidesNothing) {
         } else {
           EXPECT_GT(ConsultsOf(key), consults);
         }
-        if (file.refusal != nullptr || query.outOfService) {
-          EXPECT_EQ(Row(sale)(0, "CUP_NFCE_CHAVE").AsString(), key);
-          EXPECT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), number);
-          EXPECT_EQ(FreeNumbers(), freeNumbers);
-          EXPECT_EQ(Pending(), std::vector<std::string>{key});
-          EXPECT_TRUE(util::ReadTextFile(path) == forged) << "the file is left as it is";
+        const bool settled = file.refusal == nullptr && query.sefaz != Sefaz::OutOfService;
+        if (settled && query.sefaz == Sefaz::Authorised) {
+          // SEFAZ's own answer: the sale authorised by SEFAZ's protocol, never the file's.
+          EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado") << Errors();
+          EXPECT_NE(SavedXml(key).find("<cStat>100</cStat>"), std::string::npos);
+          EXPECT_EQ(SavedXml(key).find("135269999999999"), std::string::npos) << "the made-up protocol is not kept";
+          EXPECT_EQ(Stock(1), stock - 1) << "posted once";
         } else {
+          EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido") << Errors();
+          EXPECT_TRUE(SavedXml(key).empty()) << "no nfeProc of the made-up protocol is saved";
+          EXPECT_EQ(Stock(1), stock) << "no stock is posted";
+        }
+        if (settled && query.sefaz == Sefaz::Unknown) {
           // SEFAZ's own answer: it does not know the key, so the number goes back.
           EXPECT_TRUE(Row(sale)(0, "CUP_NFCE_CHAVE").IsNull());
           EXPECT_EQ(FreeNumbers(), freeNumbers + 1);
-          EXPECT_TRUE(Pending().empty());
+        } else {
+          EXPECT_EQ(Row(sale)(0, "CUP_NFCE_CHAVE").AsString(), key);
+          EXPECT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), number);
+          EXPECT_EQ(FreeNumbers(), freeNumbers);
         }
-        if (query.outOfService && file.refusal == nullptr) {
+        if (settled) {
+          EXPECT_TRUE(Pending().empty());
+        } else {
+          EXPECT_EQ(Pending(), std::vector<std::string>{key});
+          EXPECT_TRUE(util::ReadTextFile(path) == forged) << "the file is left as it is";
+        }
+        if (query.sefaz == Sefaz::OutOfService && file.refusal == nullptr) {
           EXPECT_GT(
               ReportsContaining("NFC-e " + key + " sem resposta da SEFAZ; será consultada de novo: Serviço Paralisado"),
               0)
@@ -159,14 +167,18 @@ TEST_F(PendingProtocolTest, AProtocolAPendingFileBringsDecidesNothing) {
         }
 
         // The document as the checkout signed it back in the file, the query's answer settles it.
-        if (Pending().empty()) continue;
+        if (settled) continue;
         util::WriteFileAtomic(path, document);
         prompter.errors.clear();
         issuer.ResolverPendentes();
         EXPECT_TRUE(prompter.errors.empty()) << Errors();
-        EXPECT_TRUE(Row(sale)(0, "CUP_NFCE_CHAVE").IsNull());
-        EXPECT_EQ(FreeNumbers(), freeNumbers + 1);
         EXPECT_TRUE(Pending().empty());
+        if (query.sefaz == Sefaz::Authorised) {
+          EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+        } else {
+          EXPECT_TRUE(Row(sale)(0, "CUP_NFCE_CHAVE").IsNull());
+          EXPECT_EQ(FreeNumbers(), freeNumbers + 1);
+        }
       }
     }
   }
