@@ -119,6 +119,20 @@ ParsedDocuments ParseDocuments(std::string_view text) {
 
 std::string DocumentText(const xmlNode* document) { return dfe::ElementFromTree(document, kNamespace, kWhat); }
 
+const xmlNode* TheOnlyDocument(const ParsedDocuments& parsed, const std::string& where) {
+  if (parsed.documents.size() != 1)
+    Refuse(" com " + std::to_string(parsed.documents.size()) + " documentos " + where + ", onde só cabe um");
+  return parsed.documents.front();
+}
+
+// The NFe of a document: the document itself, or the first element of its wrapper.
+const xmlNode* SignedPart(const xmlNode* document) {
+  if (Is(document, "NFe")) return document;
+  const xmlNode* child = document->children;
+  while (!dfe::IsElement(child)) child = child->next;
+  return child;
+}
+
 }  // namespace
 
 std::vector<std::string> StoredDocuments(std::string_view text) {
@@ -136,24 +150,6 @@ std::string StoredXmlText(const std::string& path) {
     throw EZOViNFeException("Arquivo " + path + " ilegível: " + e.what());
   }
 }
-
-namespace {
-
-const xmlNode* TheOnlyDocument(const ParsedDocuments& parsed, const std::string& where) {
-  if (parsed.documents.size() != 1)
-    Refuse(" com " + std::to_string(parsed.documents.size()) + " documentos " + where + ", onde só cabe um");
-  return parsed.documents.front();
-}
-
-// The NFe of a document: the document itself, or the first element of its wrapper.
-const xmlNode* SignedPart(const xmlNode* document) {
-  if (Is(document, "NFe")) return document;
-  const xmlNode* child = document->children;
-  while (!dfe::IsElement(child)) child = child->next;
-  return child;
-}
-
-}  // namespace
 
 std::string OnlyStoredDocument(std::string_view text, const std::string& where) {
   const ParsedDocuments parsed = ParseDocuments(text);

@@ -235,15 +235,12 @@ NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency
     // SEFAZ's, with why it was not.
     const dfe::FailureReport falha = dfe::ReportOf(e);
     const std::string causa = falha.cause.empty() ? falha.cause : ": " + falha.cause;
-    if (consulta.cStat() != 0)
-      Reportar(kFalhaEmitir,
-               "NFC-e " + resultado.chave + ": a SEFAZ respondeu à consulta " + std::to_string(consulta.cStat()) +
-                   " - " + nfe::AnswerReason(consulta.cStat(), consulta.XMotivo()) + ", e a resposta não foi aceita" +
-                   causa + "; será consultada de novo",
-               falha.detail);
-    else
-      Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo" + causa,
-               falha.detail);
+    const std::string situacao = consulta.cStat() == 0
+                                     ? " sem resposta da SEFAZ; será consultada de novo" + causa
+                                     : ": a SEFAZ respondeu à consulta " + std::to_string(consulta.cStat()) + " - " +
+                                           nfe::AnswerReason(consulta.cStat(), consulta.XMotivo()) +
+                                           ", e a resposta não foi aceita" + causa + "; será consultada de novo";
+    Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + situacao, falha.detail);
     return resultado;
   }
   // The query's own answer decides, never a status the document brought with it: a processed
