@@ -17,7 +17,7 @@ enum class DbCause {
   UnknownTable,    // the statement names a table the database does not have
   // Told by our own reading of the engine's tables, not by a code: they keep pages or formats of
   // a table that does not exist, left by a change of the tables cut short; no table can be made
-  // or changed safely until a backup and restore (gbak) rebuilds them.
+  // safely until a backup and restore (gbak) rebuilds them.
   SchemaDebris,
 };
 

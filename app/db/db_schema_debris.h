@@ -2,10 +2,10 @@
 // What a change of the tables cut short leaves in the engine's own tables. Making a table
 // writes its pages and its format at commit, outside the transaction; when that commit fails
 // or is cut short afterwards (a table met in use, a cancelled operation, the engine shut down
-// by a signal), RDB$PAGES and RDB$FORMATS keep rows of a table RDB$RELATIONS does not have, and
-// a change of a table's columns leaves a format the table does not have. The engine gives the
-// next table it makes that table's number and fails to make it from then on ("cannot create
-// index RDB$PRIMARYnn"); a backup and restore with gbak rebuilds these tables clean.
+// by a signal), RDB$PAGES and RDB$FORMATS keep rows of a table RDB$RELATIONS does not have,
+// numbered above every table it has. The engine gives the next table it makes that number, and
+// fails to make it from then on ("cannot create index RDB$PRIMARYnn") or gives it a second
+// format of the same number; a backup and restore with gbak rebuilds these tables clean.
 #include <string>
 
 #include "app/db/db_connection.h"
@@ -13,11 +13,11 @@
 
 namespace db {
 
-// What the engine's tables of the database of `connection` keep without its table: empty when
-// nothing; otherwise a short account ("páginas da tabela número 129; formato 2 da tabela número
-// 130"). It reads what other transactions have committed, waiting for one still writing these
-// tables (up to a second; then DbError with DbCause::AnotherUpdater), so another run making a
-// table at that moment is never taken for leftovers.
+// What the engine's tables of the database of `connection` keep of a table above every table it
+// has, which the next table made would meet: empty when nothing; otherwise a short account ("páginas da tabela número
+// 129; formato 2 da tabela número 130"). It reads what other transactions have committed, waiting for one still writing
+// these tables (up to a second; then DbError with DbCause::AnotherUpdater), so another run making a table at that
+// moment is never taken for leftovers.
 std::string SchemaDebris(Connection& connection);
 
 // The DbError (DbCause::SchemaDebris) that tells the database of `database` holds `debris`,

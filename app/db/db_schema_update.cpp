@@ -130,7 +130,6 @@ constexpr const char* kGrantRecordsToEveryAccount = "GRANT SELECT ON PDV_ATUALIZ
 // The record table, alone in a transaction of its own, readable by every account from the start.
 void CreateRecordTable(Connection& connection) {
   Transaction transaction(connection, kLockWait);
-  if (SchemaObjectExists(transaction, kRecordTable)) return;
   transaction.Execute(
       "CREATE TABLE PDV_ATUALIZACAO (ATU_NOME VARCHAR(60) NOT NULL PRIMARY KEY, ATU_DTA_APLICACAO TIMESTAMP)");
   transaction.Execute(kGrantRecordsToEveryAccount);
@@ -151,26 +150,26 @@ void LetEveryAccountReadTheRecords(Connection& connection) {
   CommitWhole(transaction);
 }
 
-// `definitions`, each where the database still lacks its object, each alone in a transaction of
-// its own: a commit that makes one object and meets its table in use fails having written
-// nothing, while one that had made another object before (an index on a free table, built at the
-// commit) would leave that object's pages behind.
+// `definitions`, each alone in a transaction of its own: a commit that makes one object and meets
+// its table in use fails having written nothing, while one that had made another object before
+// (an index on a free table, built at the commit) would leave that object's pages behind. One
+// another updater made meanwhile fails on its taken name (DbCause::AnotherUpdater), and the next
+// try finds it in place.
 void RunEachAlone(Connection& connection, const std::vector<MissingDefinition>& definitions) {
   for (const MissingDefinition& definition : definitions) {
     Transaction transaction(connection, kLockWait);
-    if (SchemaObjectExists(transaction, *definition.statement.creates)) continue;
     RunNamingTheUpdate(transaction, definition.update, definition.statement);
     CommitWhole(transaction);
   }
 }
 
-// The new tables, on a database whose engine tables keep nothing an earlier change cut short left
-// (the engine would give a new table that leftover's number); then the columns; then the other
-// definitions, whose commit alone may meet a table another program writes: each alone.
+// The new tables, on a database whose engine tables keep nothing of a table an earlier change
+// cut short (the engine would give a new table that table's number); then the columns; then the
+// other definitions, whose commit alone may meet a table another program writes: each alone.
 void CreateMissingObjects(Connection& connection, const std::vector<const ReadUpdate*>& pending,
                           bool recordTableMissing) {
   const MissingDefinitions missing = FindMissing(connection, pending);
-  if (recordTableMissing || !missing.tables.empty() || !missing.columns.empty()) {
+  if (recordTableMissing || !missing.tables.empty()) {
     if (const std::string debris = SchemaDebris(connection); !debris.empty())
       throw SchemaDebrisError(connection.Database(), debris);
   }
@@ -184,19 +183,18 @@ void CreateMissingObjects(Connection& connection, const std::vector<const ReadUp
   RunEachAlone(connection, missing.others);
 }
 
-// The data steps and the records, in one transaction, once the account is found able to record:
-// one that may not (no INSERT on the record table) runs none, and fails with NoPrivilege before.
-void RunDataStepsAndRecord(Connection& connection, const std::vector<const ReadUpdate*>& pending) {
+// The records and the data steps, in one transaction: the records first, so an account that may
+// not record (no INSERT on the record table) fails with NoPrivilege before any data step runs.
+void RecordAndRunDataSteps(Connection& connection, const std::vector<const ReadUpdate*>& pending) {
   Transaction transaction(connection, kLockWait);
-  transaction.Execute(
-      "INSERT INTO PDV_ATUALIZACAO (ATU_NOME, ATU_DTA_APLICACAO) SELECT '', CURRENT_TIMESTAMP FROM RDB$DATABASE "
-      "WHERE 1 = 0");
+  for (const ReadUpdate* update : pending) {
+    transaction.Execute("INSERT INTO PDV_ATUALIZACAO (ATU_NOME, ATU_DTA_APLICACAO) VALUES (?, CURRENT_TIMESTAMP)",
+                        {update->update.name});
+  }
   for (const ReadUpdate* update : pending) {
     for (const UpdateStatement& statement : update->statements) {
       if (!statement.creates) RunNamingTheUpdate(transaction, update->update, statement);
     }
-    transaction.Execute("INSERT INTO PDV_ATUALIZACAO (ATU_NOME, ATU_DTA_APLICACAO) VALUES (?, CURRENT_TIMESTAMP)",
-                        {update->update.name});
   }
   CommitWhole(transaction);
 }
@@ -209,7 +207,7 @@ std::vector<std::string> ApplyOnce(const ConnectionParams& params, const std::ve
   std::vector<std::string> names;
   if (pending.empty()) return names;
   CreateMissingObjects(connection, pending, !recorded);
-  RunDataStepsAndRecord(connection, pending);
+  RecordAndRunDataSteps(connection, pending);
   for (const ReadUpdate* update : pending) names.push_back(update->update.name);
   return names;
 }
