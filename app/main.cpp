@@ -23,25 +23,27 @@
 #include "app/ui/start/frm_login.h"
 #include "devices/ports/port_map.h"
 #include "util/errors.h"
+#include "util/stop_signals.h"
 #include "util/wait.h"
 
 namespace {
 
-// The Firebird client library catches SIGINT and SIGTERM and shuts its engine down,
-// which alone would leave the program running without a database: end the program too.
-int OnEngineShutdown(int reason, int, void*) {
-  if (reason != fb_shutrsn_signal) return 0;
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-  return 0;
+// SIGINT, SIGTERM and SIGHUP end the program as its event loop ends, once the work under way
+// has ended: a commit is never cut short, as it would be if the Firebird client library took
+// them and shut its engine down. A signal before the window's loop or after it ends it at once.
+void EndOnSignal(int) {
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    QMetaObject::invokeMethod(
+        application, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    return;
+  }
+  std::_Exit(1);
 }
 
 int RunCheckout(int argc, char** argv) {
   QApplication application(argc, argv);
   InstalarTraducoesQt(application);
   util::wait::Install(std::make_shared<app::QtTiming>());
-  ISC_STATUS_ARRAY status{};
-  fb_shutdown_callback(status, OnEngineShutdown, fb_shut_confirmation, nullptr);
   std::string pasta;
   try {
     pasta = PastaDaLoja(std::vector<std::string>(argv + 1, argv + argc));
@@ -80,6 +82,7 @@ int RunCheckout(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  util::HandleStopSignals(EndOnSignal);
   const int result = RunCheckout(argc, argv);
   fb_shutdown(0, fb_shutrsn_app_stopped);
   return result;

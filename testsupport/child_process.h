@@ -21,6 +21,8 @@ class ChildProcess {
 
   // Whether the child still runs; one that ended is reaped.
   bool Running();
+  // Its process id while it runs.
+  pid_t Pid() const { return pid_; }
 
   // Sends `signal` and waits up to `timeoutMs` for the child to end: its exit status, or
   // -1 when a signal ended it or it did not end in time (it is then killed).

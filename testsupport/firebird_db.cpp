@@ -2,12 +2,15 @@
 
 #include <ibase.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <utility>
 
+#include "app/db/db_error.h"
 #include "app/db/db_schema_update.h"
 #include "app/db/db_script_runner.h"
 
@@ -64,6 +67,22 @@ OpenProductForm::OpenProductForm(const db::ConnectionParams& params, int product
 }
 
 void OpenProductForm::Save() { form_->Commit(); }
+
+void LeaveSchemaDebris(const db::ConnectionParams& params) {
+  OpenProductForm backOffice(params);
+  db::Connection connection;
+  connection.Open(params);
+  db::Transaction update(connection, std::chrono::seconds(1));
+  update.Execute("CREATE TABLE PDV_RESTO (RES_ID INTEGER NOT NULL PRIMARY KEY)");
+  update.Execute("CREATE INDEX IX_PDV_RESTO ON PRODUTO (PRO_DESCRICAO)");
+  try {
+    update.Commit();
+  } catch (const db::DbError& e) {
+    if (e.Cause() == db::DbCause::Held) return;
+    throw;
+  }
+  throw std::runtime_error("the commit met no table in use");
+}
 
 std::string FirebirdDb::SqlFolder() { return PDV_SQL_DIR; }
 

@@ -56,4 +56,10 @@ class OpenProductForm {
   std::optional<db::Transaction> form_;
 };
 
+// What an updater of the previous release left in the engine's tables of the database of
+// `params` when a commit failed: a new table and an index on PRODUTO made in one transaction,
+// whose commit meets PRODUTO in use by a back office's open form. The engine keeps the format it
+// wrote for the table never made (db_schema_debris.h); the database is otherwise as it was.
+void LeaveSchemaDebris(const db::ConnectionParams& params);
+
 }  // namespace testsupport

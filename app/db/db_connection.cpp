@@ -150,13 +150,16 @@ ResultSet Connection::Execute(std::string_view sql, const Params& params) {
   return result;
 }
 
-Transaction::Transaction(Connection& connection, std::chrono::seconds lockWait) : connection_(connection) {
+Transaction::Transaction(Connection& connection, std::chrono::seconds lockWait)
+    : Transaction(connection, TransactionOptions{lockWait, false}) {}
+
+Transaction::Transaction(Connection& connection, const TransactionOptions& options) : connection_(connection) {
   if (!connection_.IsOpen()) throw DbError("Banco de dados não conectado");
-  const auto seconds = std::clamp<std::chrono::seconds::rep>(lockWait.count(), 1, 3600);
+  const auto seconds = std::clamp<std::chrono::seconds::rep>(options.lockWait.count(), 1, 3600);
   const char tpb[] = {isc_tpb_version3,
                       isc_tpb_write,
                       isc_tpb_read_committed,
-                      isc_tpb_rec_version,
+                      static_cast<char>(options.waitForWriters ? isc_tpb_no_rec_version : isc_tpb_rec_version),
                       isc_tpb_wait,
                       isc_tpb_lock_timeout,
                       2,

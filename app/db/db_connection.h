@@ -67,6 +67,15 @@ class Connection {
   std::unique_ptr<StatementCache> statements_;
 };
 
+// How a transaction reads and waits.
+struct TransactionOptions {
+  std::chrono::seconds lockWait{10};
+  // A read that meets a row another transaction is writing waits for that transaction to end
+  // (up to `lockWait`, then DbCause::Held) instead of reading the row's last committed version,
+  // so what it reads is never one part of another transaction's work without the rest.
+  bool waitForWriters = false;
+};
+
 // A transaction on one connection. Destroyed without Commit, it rolls back, so an
 // operation that throws half way leaves nothing behind. A statement that needs what another
 // transaction holds (a row it changed, a table it uses) waits up to `lockWait` (1 s to an hour)
@@ -76,6 +85,7 @@ class Transaction {
   static constexpr std::chrono::seconds kLockWait{10};
 
   explicit Transaction(Connection& connection, std::chrono::seconds lockWait = kLockWait);
+  Transaction(Connection& connection, const TransactionOptions& options);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

@@ -15,6 +15,10 @@ enum class DbCause {
   NoPrivilege,     // the account lacks a right the statement needs
   LoginRefused,    // the user name and password were not accepted
   UnknownTable,    // the statement names a table the database does not have
+  // Told by our own reading of the engine's tables, not by a code: they keep pages or formats of
+  // a table that does not exist, left by a change of the tables cut short; no table can be made
+  // safely until a backup and restore (gbak) rebuilds them.
+  SchemaDebris,
 };
 
 // A failure reported by the Firebird client or engine; the text is the engine's own

@@ -1,6 +1,7 @@
 #include "app/db/db_schema_object.h"
 
 #include <regex>
+#include <utility>
 
 #include "app/db/db_error.h"
 #include "util/strings.h"
@@ -34,6 +35,8 @@ const Definition kDefinitions[] = {
     {SchemaObjectKind::Generator, Pattern(R"(^CREATE\s+(?:GENERATOR|SEQUENCE)\s+)" + kIdentifier)},
 };
 
+const std::regex kReference = Pattern(R"(\bREFERENCES\b)");
+
 // ALTER TABLE t ADD c ...: one column, never a constraint, and no second clause.
 const std::regex kAddColumn = Pattern(R"(^ALTER\s+TABLE\s+)" + kIdentifier +
                                       R"(\s+ADD\s+(?!(?:CONSTRAINT|PRIMARY|UNIQUE|FOREIGN|CHECK)\b))" + kIdentifier);
@@ -53,9 +56,14 @@ UpdateStatement ReadUpdateStatement(const std::string& sql) {
         sql, SchemaObject{SchemaObjectKind::Column, MetadataName(match[2].str()), MetadataName(match[1].str())}, {}};
   }
   for (const Definition& definition : kDefinitions) {
-    if (std::regex_search(sql, match, definition.pattern)) {
-      return {sql, SchemaObject{definition.kind, MetadataName(match[match.size() - 1].str()), {}}, {}};
+    if (!std::regex_search(sql, match, definition.pattern)) continue;
+    if (definition.kind == SchemaObjectKind::Table && std::regex_search(sql, kReference)) {
+      throw DbError(
+          "Comando de atualização do banco cria uma tabela que se refere a outra (REFERENCES), o que "
+          "uma atualização não faz: " +
+          util::Utf8Left(sql, 200));
     }
+    return {sql, SchemaObject{definition.kind, MetadataName(match[match.size() - 1].str()), {}}, {}};
   }
   throw DbError(
       "Comando de atualização do banco sem objeto reconhecível (um por comando: tabela, coluna, índice, "
@@ -63,8 +71,10 @@ UpdateStatement ReadUpdateStatement(const std::string& sql) {
       util::Utf8Left(sql, 200));
 }
 
-bool SchemaObjectExists(Transaction& transaction, const SchemaObject& object) {
-  // The system table of each kind, by its name column; a column by its table's too.
+namespace {
+
+// The lookup of `object` in the system table of its kind, by its name (a column by its table's too).
+std::pair<const char*, Params> Lookup(const SchemaObject& object) {
   static const char* const kLookups[] = {
       "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
       "SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = ? AND RDB$RELATION_NAME = ?",
@@ -75,7 +85,19 @@ bool SchemaObjectExists(Transaction& transaction, const SchemaObject& object) {
   };
   Params params{object.name};
   if (object.kind == SchemaObjectKind::Column) params.emplace_back(object.table);
-  return !transaction.Execute(kLookups[static_cast<int>(object.kind)], params).Empty();
+  return {kLookups[static_cast<int>(object.kind)], params};
+}
+
+}  // namespace
+
+bool SchemaObjectExists(Transaction& transaction, const SchemaObject& object) {
+  const auto [sql, params] = Lookup(object);
+  return !transaction.Execute(sql, params).Empty();
+}
+
+bool SchemaObjectExists(Connection& connection, const SchemaObject& object) {
+  const auto [sql, params] = Lookup(object);
+  return !connection.Execute(sql, params).Empty();
 }
 
 }  // namespace db

@@ -34,10 +34,14 @@ struct UpdateStatement {
 // ALTER TABLE ... ADD of one column, CREATE [UNIQUE] [ASC|DESC] INDEX, CREATE TRIGGER,
 // CREATE PROCEDURE, CREATE GENERATOR or SEQUENCE. Anything else, a constraint or a second
 // clause added by ALTER TABLE among them, throws DbError naming the statement: its presence
-// could not be told, so the update could neither be run twice nor completed.
+// could not be told, so the update could neither be run twice nor completed. So does a new
+// table that refers to another (REFERENCES): its commit would need that table free of other
+// writers, and a commit that makes a table must never meet one in use.
 UpdateStatement ReadUpdateStatement(const std::string& sql);
 
 // Whether the database has `object`, as `transaction` sees it.
 bool SchemaObjectExists(Transaction& transaction, const SchemaObject& object);
+// The same, as the queries of `connection` see it: what is committed.
+bool SchemaObjectExists(Connection& connection, const SchemaObject& object);
 
 }  // namespace db

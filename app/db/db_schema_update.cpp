@@ -1,13 +1,16 @@
 #include "app/db/db_schema_update.h"
 
 #include <cstddef>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
 
 #include "app/db/db_error.h"
+#include "app/db/db_schema_debris.h"
 #include "app/db/db_schema_object.h"
 #include "app/db/db_script_runner.h"
+#include "util/stop_signals.h"
 #include "util/wait.h"
 
 namespace db {
@@ -48,15 +51,16 @@ std::vector<ReadUpdate> ReadUpdates(const std::vector<SchemaUpdate>& updates) {
   return read;
 }
 
-// The names the database has recorded: none while it has no record table. One statement,
+// The names the database has recorded; nothing while it has no record table. One statement,
 // since a login runs it on every start: the engine's "table unknown" tells the table missing.
-std::set<std::string> RecordedNames(Connection& connection) {
+std::optional<std::set<std::string>> RecordedNames(Connection& connection) {
   std::set<std::string> names;
   try {
     const ResultSet recorded = connection.Execute("SELECT ATU_NOME FROM PDV_ATUALIZACAO");
     for (std::size_t row = 0; row < recorded.RowCount(); ++row) names.insert(recorded.At(row, 0).AsString());
   } catch (const DbError& e) {
     if (e.Cause() != DbCause::UnknownTable) throw;
+    return std::nullopt;
   }
   return names;
 }
@@ -82,53 +86,128 @@ void RunNamingTheUpdate(Transaction& transaction, const SchemaUpdate& update, co
   }
 }
 
-// The definitions of the unrecorded updates that the database lacks, with the record table
-// when it is missing, in one transaction.
-void CreateMissingObjects(Connection& connection, const std::vector<const ReadUpdate*>& pending) {
-  Transaction transaction(connection, kLockWait);
-  if (!SchemaObjectExists(transaction, kRecordTable)) {
-    transaction.Execute(
-        "CREATE TABLE PDV_ATUALIZACAO (ATU_NOME VARCHAR(60) NOT NULL PRIMARY KEY, "
-        "ATU_DTA_APLICACAO TIMESTAMP)");
-  }
-  for (const ReadUpdate* update : pending) {
-    for (const UpdateStatement& statement : update->statements) {
-      if (statement.creates && !SchemaObjectExists(transaction, *statement.creates))
-        RunNamingTheUpdate(transaction, update->update, statement);
-    }
-  }
+// Commits a transaction that changes the tables, the stop signals waiting for its end: such a
+// commit writes pages and formats outside the transaction, and one cut short leaves them behind.
+void CommitWhole(Transaction& transaction) {
+  const util::StopSignalsDeferred deferred;
   transaction.Commit();
 }
 
-// The data steps and the records, in one transaction; the record table is made readable by
-// every account, so a till whose account may not alter the tables still knows it is current.
-void RunDataStepsAndRecord(Connection& connection, const std::vector<const ReadUpdate*>& pending) {
+// A definition of an unrecorded update the database lacks.
+struct MissingDefinition {
+  const SchemaUpdate& update;
+  const UpdateStatement& statement;
+};
+
+// What the unrecorded updates would make, by how its commit can fail: their new tables, each made
+// on its own; the columns they add to the shop's tables, whose commit writes a new format of the
+// table and never meets a table in use; and the other definitions (indexes, triggers...), whose
+// commit needs the tables they change free of other writers and, when it meets one in use, fails
+// having written nothing outside its transaction.
+struct MissingDefinitions {
+  std::vector<MissingDefinition> tables;
+  std::vector<MissingDefinition> columns;
+  std::vector<MissingDefinition> others;
+};
+
+MissingDefinitions FindMissing(Connection& connection, const std::vector<const ReadUpdate*>& pending) {
+  MissingDefinitions missing;
+  for (const ReadUpdate* update : pending) {
+    for (const UpdateStatement& statement : update->statements) {
+      if (!statement.creates || SchemaObjectExists(connection, *statement.creates)) continue;
+      const SchemaObjectKind kind = statement.creates->kind;
+      (kind == SchemaObjectKind::Table    ? missing.tables
+       : kind == SchemaObjectKind::Column ? missing.columns
+                                          : missing.others)
+          .push_back({update->update, statement});
+    }
+  }
+  return missing;
+}
+
+constexpr const char* kGrantRecordsToEveryAccount = "GRANT SELECT ON PDV_ATUALIZACAO TO PUBLIC";
+
+// The record table, alone in a transaction of its own, readable by every account from the start.
+void CreateRecordTable(Connection& connection) {
   Transaction transaction(connection, kLockWait);
-  if (transaction
-          .Execute("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = ? AND RDB$USER = 'PUBLIC' AND "
-                   "RDB$PRIVILEGE = 'S'",
-                   {kRecordTable.name})
-          .Empty()) {
-    transaction.Execute("GRANT SELECT ON PDV_ATUALIZACAO TO PUBLIC");
+  transaction.Execute(
+      "CREATE TABLE PDV_ATUALIZACAO (ATU_NOME VARCHAR(60) NOT NULL PRIMARY KEY, ATU_DTA_APLICACAO TIMESTAMP)");
+  transaction.Execute(kGrantRecordsToEveryAccount);
+  CommitWhole(transaction);
+}
+
+// Every account reads the records, so a till whose account may not alter the tables still
+// knows its database is current. An account that may not give that right may not record.
+void LetEveryAccountReadTheRecords(Connection& connection) {
+  if (!connection
+           .Execute("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME = ? AND RDB$USER = 'PUBLIC' AND "
+                    "RDB$PRIVILEGE = 'S'",
+                    {kRecordTable.name})
+           .Empty())
+    return;
+  Transaction transaction(connection, kLockWait);
+  transaction.Execute(kGrantRecordsToEveryAccount);
+  CommitWhole(transaction);
+}
+
+// `definitions`, each alone in a transaction of its own: a commit that makes one object and meets
+// its table in use fails having written nothing, while one that had made another object before
+// (an index on a free table, built at the commit) would leave that object's pages behind. One
+// another updater made meanwhile fails on its taken name (DbCause::AnotherUpdater), and the next
+// try finds it in place.
+void RunEachAlone(Connection& connection, const std::vector<MissingDefinition>& definitions) {
+  for (const MissingDefinition& definition : definitions) {
+    Transaction transaction(connection, kLockWait);
+    RunNamingTheUpdate(transaction, definition.update, definition.statement);
+    CommitWhole(transaction);
+  }
+}
+
+// The new tables, on a database whose engine tables keep nothing of a table an earlier change
+// cut short (the engine would give a new table that table's number); then the columns; then the
+// other definitions, whose commit alone may meet a table another program writes: each alone.
+void CreateMissingObjects(Connection& connection, const std::vector<const ReadUpdate*>& pending,
+                          bool recordTableMissing) {
+  const MissingDefinitions missing = FindMissing(connection, pending);
+  if (recordTableMissing || !missing.tables.empty()) {
+    if (const std::string debris = SchemaDebris(connection); !debris.empty())
+      throw SchemaDebrisError(connection.Database(), debris);
+  }
+  if (recordTableMissing) {
+    CreateRecordTable(connection);
+  } else {
+    LetEveryAccountReadTheRecords(connection);
+  }
+  RunEachAlone(connection, missing.tables);
+  RunEachAlone(connection, missing.columns);
+  RunEachAlone(connection, missing.others);
+}
+
+// The records and the data steps, in one transaction: the records first, so an account that may
+// not record (no INSERT on the record table) fails with NoPrivilege before any data step runs.
+void RecordAndRunDataSteps(Connection& connection, const std::vector<const ReadUpdate*>& pending) {
+  Transaction transaction(connection, kLockWait);
+  for (const ReadUpdate* update : pending) {
+    transaction.Execute("INSERT INTO PDV_ATUALIZACAO (ATU_NOME, ATU_DTA_APLICACAO) VALUES (?, CURRENT_TIMESTAMP)",
+                        {update->update.name});
   }
   for (const ReadUpdate* update : pending) {
     for (const UpdateStatement& statement : update->statements) {
       if (!statement.creates) RunNamingTheUpdate(transaction, update->update, statement);
     }
-    transaction.Execute("INSERT INTO PDV_ATUALIZACAO (ATU_NOME, ATU_DTA_APLICACAO) VALUES (?, CURRENT_TIMESTAMP)",
-                        {update->update.name});
   }
-  transaction.Commit();
+  CommitWhole(transaction);
 }
 
 std::vector<std::string> ApplyOnce(const ConnectionParams& params, const std::vector<ReadUpdate>& updates) {
   Connection connection;
   connection.Open(params);
-  const std::vector<const ReadUpdate*> pending = Unrecorded(updates, RecordedNames(connection));
+  const std::optional<std::set<std::string>> recorded = RecordedNames(connection);
+  const std::vector<const ReadUpdate*> pending = Unrecorded(updates, recorded.value_or(std::set<std::string>()));
   std::vector<std::string> names;
   if (pending.empty()) return names;
-  CreateMissingObjects(connection, pending);
-  RunDataStepsAndRecord(connection, pending);
+  CreateMissingObjects(connection, pending, !recorded);
+  RecordAndRunDataSteps(connection, pending);
   for (const ReadUpdate* update : pending) names.push_back(update->update.name);
   return names;
 }
@@ -155,7 +234,7 @@ const std::vector<SchemaUpdate>& CheckoutSchemaUpdates() {
 }
 
 std::vector<std::string> UnrecordedUpdates(Connection& connection, const std::vector<SchemaUpdate>& updates) {
-  const std::set<std::string> recorded = RecordedNames(connection);
+  const std::set<std::string> recorded = RecordedNames(connection).value_or(std::set<std::string>());
   std::vector<std::string> names;
   for (const SchemaUpdate& update : updates) {
     if (!recorded.contains(update.name)) names.push_back(update.name);
@@ -165,7 +244,8 @@ std::vector<std::string> UnrecordedUpdates(Connection& connection, const std::ve
 
 std::vector<std::string> UpdatesNotInPlace(Connection& connection, const std::vector<SchemaUpdate>& updates) {
   const std::vector<ReadUpdate> read = ReadUpdates(updates);
-  const std::vector<const ReadUpdate*> pending = Unrecorded(read, RecordedNames(connection));
+  const std::vector<const ReadUpdate*> pending =
+      Unrecorded(read, RecordedNames(connection).value_or(std::set<std::string>()));
   std::vector<std::string> names;
   Transaction transaction(connection);
   for (const ReadUpdate* update : pending) {
@@ -191,8 +271,10 @@ std::vector<std::string> ApplySchemaUpdates(const ConnectionParams& params, cons
       return ApplyOnce(params, read);
     } catch (const DbError& e) {
       const DbError failure = NamingAnotherUpdater(e);
-      // No try gives an account a right or a password it lacks.
-      if (failure.Cause() == DbCause::NoPrivilege || failure.Cause() == DbCause::LoginRefused) throw failure;
+      // No try gives an account a right or a password it lacks, or mends the engine's tables.
+      if (failure.Cause() == DbCause::NoPrivilege || failure.Cause() == DbCause::LoginRefused ||
+          failure.Cause() == DbCause::SchemaDebris)
+        throw failure;
       if (failure.Cause() == DbCause::Held || failure.Cause() == DbCause::AnotherUpdater) {
         if (deadline.Expired()) throw failure;
         if (wait.onWaiting) wait.onWaiting(failure);

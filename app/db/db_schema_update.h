@@ -8,11 +8,23 @@
 //
 // An update script holds definitions, each creating one object (ReadUpdateStatement), and
 // data steps (UPDATE, INSERT, DELETE), which give the same rows when they run again. Firebird
-// lets no statement use an object before the transaction that made it commits, so the
-// definitions of every update still unrecorded run first, in one transaction that creates
-// only the objects missing, and then the data steps with the records, in a second one. A
-// failure in the first leaves the database as it was; one in the second records nothing and
-// leaves definitions the next run finds in place.
+// lets no statement use an object before the transaction that made it commits, and a commit
+// that changes the tables and then fails, or is cut short, leaves in the engine's own tables the
+// pages and formats it had written (db_schema_debris.h). So no try that can fail makes a table
+// or a column:
+// - the definitions of the updates still unrecorded that the database lacks are found first;
+// - every new table (the record table, a table an update makes) is then made alone, in a
+//   transaction of its own, on a database whose engine tables keep no leftovers;
+// - then the columns added to the shop's tables, whose commit meets no table in use; then the
+//   other definitions (indexes, triggers...), whose commit, meeting its table in use, fails
+//   having written nothing outside its transaction; each alone in a transaction of its own, so
+//   no failing commit carries what it had already made of another object;
+//   each of these commits runs with the stop signals waiting (util/stop_signals.h);
+// - then, once the account is found able to record, the data steps with the records, in one
+//   more transaction.
+// A failure records nothing and leaves the engine's tables clean; the definitions made before it
+// stay (new tables and columns unused until the updates are recorded), and the next run finds
+// them in place.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -58,13 +70,15 @@ struct SchemaUpdateWait {
 
 // Brings the database of `params` up to `updates`, on a connection of its own, and answers
 // the names it recorded now (empty when every one was recorded before). A try that fails for
-// another reason than a right, a login or a wait is made again, up to three tries in all; one
-// that waited for another program or another updater as `wait` says. When the last fails,
-// its DbError is thrown: DbCause::Held when another program holds a table or a row a data
-// step writes (Table() names the table), AnotherUpdater, NoPrivilege for an account that may
-// not alter the tables, LoginRefused, or the failure of a server that refuses. A failure of
-// the definitions leaves the database as it was; one of the data steps leaves the definitions
-// made in place and records nothing.
+// another reason than a right, a login, the engine's leftovers or a wait is made again, up to
+// three tries in all; one that waited for another program or another updater as `wait` says.
+// When the last fails, its DbError is thrown: DbCause::Held when another program holds a table
+// or a row a data step writes (Table() names the table), AnotherUpdater, NoPrivilege for an
+// account that may not alter the tables or may not record an update (it runs no data step),
+// SchemaDebris for a database whose engine tables keep what a change cut short left (it makes
+// no table and changes none), LoginRefused, or the failure of a server that refuses. A failure
+// of the definitions leaves the shop's tables as they were; one of the data steps leaves the
+// definitions made in place and records nothing.
 std::vector<std::string> ApplySchemaUpdates(const ConnectionParams& params, const std::vector<SchemaUpdate>& updates,
                                             const SchemaUpdateWait& wait = {});
 

@@ -8,6 +8,10 @@ namespace db {
 
 namespace {
 
+// "no grant option for privilege @1 on table/view @2": a GRANT of a right the account holds
+// without the grant option. The engine's DDL facility raises it; ibase.h gives it no name.
+constexpr ISC_STATUS kNoGrantOptionOnTable = 336068781L;
+
 // The table an "object ... is in use" names: its argument reads TABLE "NAME".
 std::string TableInUse(const char* object) {
   const std::string text = object;
@@ -58,7 +62,10 @@ DbCause CauseOf(const ISC_STATUS* status, std::string& table) {
       case isc_unique_key_violation:
       case isc_no_dup: cause = DbCause::Duplicate; break;
       case isc_no_priv:
-      case isc_dyn_no_priv: cause = DbCause::NoPrivilege; break;
+      case isc_dyn_no_priv:
+      case isc_grant_nopriv:
+      case isc_grant_nopriv_on_base:
+      case kNoGrantOptionOnTable: cause = DbCause::NoPrivilege; break;
       case isc_login: cause = DbCause::LoginRefused; break;
       case isc_dsql_relation_err: cause = DbCause::UnknownTable; break;
       default: break;

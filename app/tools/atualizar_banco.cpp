@@ -6,16 +6,19 @@
 // ISC_PASSWORD, for an account that may alter the tables when the tills' may not. A table
 // another program holds (a back office's open form), and another checkout or another run of
 // this tool updating the same database, is waited for, up to five minutes, and named on the
-// standard output while it is. Exit status 0 when every database is up to date,
-// 1 when one could not be updated (nothing of it is recorded, and a definition that failed
-// left the database as it was), 2 on a wrong command line.
+// standard output while it is, each cause once. SIGINT, SIGTERM and SIGHUP end it at once,
+// wherever it is, but during a commit, which they let end first: a commit cut short would leave
+// the engine's own tables with the pages of a table never made. Exit status 0 when every
+// database is up to date, 1 when one could not be updated (nothing of it is recorded, and a
+// definition that failed left the shop's tables as they were) or a signal ended the run, 2 on
+// a wrong command line.
 #include <ibase.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@
 #include "app/core/start/shop_schema.h"
 #include "app/db/db_error.h"
 #include "app/db/db_schema_update.h"
+#include "util/stop_signals.h"
 
 namespace {
 
@@ -73,6 +77,7 @@ std::string WhatToDo(const std::exception& e, const db::ConnectionParams& params
       return "A senha da conta " + options.usuario +
              " vai na variável de ambiente ISC_PASSWORD, que não está definida: ISC_PASSWORD=... " +
              ComandoAtualizarBanco(options.pasta, options.usuario);
+    case db::DbCause::SchemaDebris: return {};
     case db::DbCause::NoPrivilege:
       try {
         db::Connection conexao;
@@ -113,11 +118,10 @@ int Run(const std::vector<std::string>& args) {
       params.user = options.usuario;
       params.password.clear();
     }
-    std::optional<std::string> lastTold;  // what it waits for, as last told
+    std::set<std::string> told;  // what it waits for, each told once
     db::SchemaUpdateWait wait{kPatience, [&](const db::DbError& failure) {
                                 const std::string waitedFor = WaitedFor(failure);
-                                if (lastTold == waitedFor) return;
-                                lastTold = waitedFor;
+                                if (!told.insert(waitedFor).second) return;
                                 std::printf("Banco de dados %s: esperando até %d minutos: %s; %s.\n",
                                             params.database.c_str(), static_cast<int>(kPatience.count()),
                                             waitedFor.c_str(), WhileWaiting(failure).c_str());
@@ -142,9 +146,19 @@ int Run(const std::vector<std::string>& args) {
   return resultado;
 }
 
+// Ends the program on a stop signal, where the run is: the engine rolls back the transaction it
+// was in, so a try cut short records nothing; a commit under way has ended first.
+[[noreturn]] void EndOnSignal(int signal) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "pdv-atualizar-banco interrompido por %s.\n", util::StopSignalName(signal));
+  std::fflush(stderr);
+  _exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  util::HandleStopSignals(EndOnSignal);
   const int result = Run(std::vector<std::string>(argv + 1, argv + argc));
   fb_shutdown(0, fb_shutrsn_app_stopped);
   return result;

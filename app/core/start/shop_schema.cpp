@@ -80,6 +80,8 @@ void AtualizarBancoDoPdv(db::Connection& conexao, const db::ConnectionParams& pa
       throw BancoDesatualizado(notApplied + " agora: " + WaitedFor(*error) +
                                ". Espere que ele termine e entre de novo" + untilThen);
     }
+    if (cause == db::DbCause::SchemaDebris)
+      throw BancoDesatualizado(notApplied + ": " + e.what() + ". Depois disso, entre de novo" + untilThen);
     const std::string why = notApplied + ": " + util::Utf8Left(e.what(), kMotivoMaximo) +
                             ". Nenhuma venda pode ser feita nele até que sejam. ";
     if (cause == db::DbCause::NoPrivilege) throw BancoDesatualizado(why + OwnersAccountAdvice(conexao, pastaDaLoja));

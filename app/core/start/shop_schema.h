@@ -37,8 +37,10 @@ std::string WaitedFor(const db::DbError& failure);
 // other programs hold. Throws BancoDesatualizado when they cannot be applied, telling the
 // operator which updates are missing and why: the table another program is using (for a
 // definition, or a row a data step rewrites), to be closed before entering again; another
-// checkout or pdv-atualizar-banco updating the database, to be waited for; a missing right,
-// with the command that applies them with the account that owns the database; any other
+// checkout or pdv-atualizar-banco updating the database, to be waited for; the leftovers of a
+// change of the tables cut short in the engine's own tables, with the backup and restore that
+// clears them; a missing right (an account that may not alter the tables, or may not record
+// an update), with the command that applies them with the account that owns the database; any other
 // failure, with the command that applies them once it is mended. An update counts as missing
 // until it is recorded (another updater may record it meanwhile), but for an account that
 // may not alter the tables, for which one whose objects are all there (applied by hand) is not.

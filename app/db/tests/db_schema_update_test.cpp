@@ -2,7 +2,8 @@
 // their application to real databases: one made by the previous release's scripts, one with
 // the shop's tables alone, one updated by hand, and updates that fail half way; another
 // updater's uncommitted object or record is waited for and told apart from a duplicate key of
-// the shop's own.
+// the shop's own; tries behind a held table make nothing and leave the engine's own tables
+// clean, and a database whose engine tables keep what an interrupted change left is told so.
 #include "app/db/db_schema_update.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/db/db_error.h"
+#include "app/db/db_schema_debris.h"
 #include "app/db/db_schema_object.h"
 #include "app/db/db_script_runner.h"
 #include "testsupport/firebird_db.h"
@@ -57,11 +59,12 @@ TEST(UpdateStatement, EachDefinitionNamesTheOneObjectItCreatesAndDataStepsNone) 
     EXPECT_EQ(statement.creates, row.creates);
     EXPECT_EQ(statement.writes, row.writes);
   }
-  // What the updater could neither find in the database nor run twice.
+  // What the updater could neither find in the database nor run twice, nor make on its own.
   for (const char* refused :
        {"ALTER TABLE nfce ADD CONSTRAINT pk PRIMARY KEY (cup_id)", "ALTER TABLE nfce ADD a INTEGER, ADD b INTEGER",
         "ALTER TABLE nfce DROP cup_nota", "DROP TABLE nfce", "CREATE VIEW v AS SELECT 1 FROM rdb$database",
-        "GRANT SELECT ON nfce TO PUBLIC", "CREATE OR ALTER TRIGGER t FOR nfce AS BEGIN END"}) {
+        "GRANT SELECT ON nfce TO PUBLIC", "CREATE OR ALTER TRIGGER t FOR nfce AS BEGIN END",
+        "CREATE TABLE pdv_item (pro_id INTEGER REFERENCES produto (pro_id))"}) {
     SCOPED_TRACE(refused);
     EXPECT_THROW(db::ReadUpdateStatement(refused), db::DbError);
   }
@@ -98,6 +101,26 @@ class SchemaUpdateTest : public ::testing::Test {
     }
     const db::ResultSet formats = connection.Execute("SELECT COUNT(*) FROM rdb$formats");
     return text + "formats " + formats.At(0, 0).AsString();
+  }
+  // The shop's own tables, columns, indexes and triggers: all but the record table's.
+  std::vector<std::string> ShopObjects() {
+    db::Connection connection;
+    connection.Open(params);
+    const db::ResultSet rows = connection.Execute(
+        "SELECT 'F ' || TRIM(rdb$relation_name) || '.' || TRIM(rdb$field_name) FROM rdb$relation_fields "
+        "WHERE COALESCE(rdb$system_flag, 0) = 0 AND rdb$relation_name <> 'PDV_ATUALIZACAO' "
+        "UNION ALL SELECT 'I ' || TRIM(rdb$index_name) FROM rdb$indices WHERE COALESCE(rdb$system_flag, 0) = 0 "
+        "AND rdb$relation_name <> 'PDV_ATUALIZACAO' "
+        "UNION ALL SELECT 'T ' || TRIM(rdb$trigger_name) FROM rdb$triggers WHERE COALESCE(rdb$system_flag, 0) = 0 "
+        "ORDER BY 1");
+    std::vector<std::string> names;
+    for (std::size_t row = 0; row < rows.RowCount(); ++row) names.push_back(rows.At(row, 0).AsString());
+    return names;
+  }
+  std::string Debris() {
+    db::Connection connection;
+    connection.Open(params);
+    return db::SchemaDebris(connection);
   }
   std::vector<std::string> Unrecorded() {
     db::Connection connection;
@@ -160,20 +183,28 @@ TEST_F(SchemaUpdateTest, AnUpdateAppliedByHandIsCompletedAndRecorded) {
   EXPECT_TRUE(Unrecorded().empty());
 }
 
-TEST_F(SchemaUpdateTest, AFailingDefinitionLeavesTheDatabaseAsItWas) {
+TEST_F(SchemaUpdateTest, AFailingDefinitionRecordsNothingLeavesTheEngineTablesCleanAndTheNextRunCompletes) {
   std::vector<db::SchemaUpdate> updates = db::CheckoutSchemaUpdates();
   updates.push_back({"07_falha", "ALTER TABLE NFCE ADD CUP_TESTE INTEGER;\nCREATE INDEX IX_TESTE ON SEM_TABELA (A);"});
-  const std::string before = Schema();
   try {
     db::ApplySchemaUpdates(params, updates);
     FAIL() << "applied";
   } catch (const db::DbError& e) {
     EXPECT_NE(std::string(e.what()).find("Atualização 07_falha"), std::string::npos) << e.what();
   }
-  EXPECT_FALSE(Has(kRecordTable));
-  EXPECT_FALSE(Has(kDigest));
-  EXPECT_FALSE(Has({SchemaObjectKind::Column, "CUP_TESTE", "NFCE"}));
-  EXPECT_EQ(Schema(), before);
+  // The new table and the new columns, which meet no table in use, were made first.
+  EXPECT_TRUE(Has(kRecordTable));
+  EXPECT_TRUE(Has({SchemaObjectKind::Column, "CUP_TESTE", "NFCE"}));
+  EXPECT_FALSE(Has({SchemaObjectKind::Index, "IX_TESTE", {}}));
+  EXPECT_EQ(Unrecorded(), kCheckoutUpdates);
+  EXPECT_EQ(Debris(), "");
+
+  updates.back().script = "ALTER TABLE NFCE ADD CUP_TESTE INTEGER;\nCREATE INDEX IX_TESTE ON NFCE (CUP_TESTE);";
+  std::vector<std::string> all = kCheckoutUpdates;
+  all.push_back("07_falha");
+  EXPECT_EQ(db::ApplySchemaUpdates(params, updates), all);
+  EXPECT_TRUE(Has({SchemaObjectKind::Index, "IX_TESTE", {}}));
+  EXPECT_EQ(Debris(), "");
 }
 
 TEST_F(SchemaUpdateTest, AFailingDataStepRecordsNothingAndTheNextRunCompletesTheUpdate) {
@@ -292,6 +323,56 @@ TEST_F(SchemaUpdateTest, AnotherUpdaterAtWorkIsWaitedForAndAShopsOwnDuplicateIsA
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told[0], db::DbCause::AnotherUpdater);
   }
+}
+
+TEST_F(SchemaUpdateTest, TriesBehindAHeldTableLeaveTheEngineTablesCleanAndApplyOnceItIsFree) {
+  const FirebirdDb backOfficeMade({FirebirdDb::DemoScript()}, ShopSchema::BackOffice);
+  params = backOfficeMade.Params();
+  testsupport::OpenProductForm backOffice(params);
+  std::vector<db::DbCause> told;
+  const db::SchemaUpdateWait wait{std::chrono::seconds(1),
+                                  [&](const db::DbError& failure) { told.push_back(failure.Cause()); }};
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    try {
+      db::ApplySchemaUpdates(params, db::CheckoutSchemaUpdates(), wait);
+      FAIL() << "applied";
+    } catch (const db::DbError& e) {
+      EXPECT_EQ(e.Cause(), db::DbCause::Held) << e.what();
+      EXPECT_EQ(e.Table(), "PRODUTO") << e.what();
+    }
+    EXPECT_EQ(Debris(), "");
+    EXPECT_EQ(Unrecorded(), kCheckoutUpdates);
+    // What may meet the held table waits: the new table and the new columns are there.
+    EXPECT_FALSE(Has({SchemaObjectKind::Index, "IX_PRODUTO_DESCRICAO_BUSCA", {}}));
+    EXPECT_FALSE(Has({SchemaObjectKind::Trigger, "PRODUTO_DESCRICAO_BUSCA", {}}));
+  }
+  EXPECT_FALSE(told.empty());
+  backOffice.Save();
+  EXPECT_EQ(db::ApplySchemaUpdates(params, db::CheckoutSchemaUpdates()), kCheckoutUpdates);
+  EXPECT_EQ(Debris(), "");
+}
+
+TEST_F(SchemaUpdateTest, EngineTablesKeepingWhatAnInterruptedChangeLeftAreToldSoAndNothingIsMade) {
+  testsupport::LeaveSchemaDebris(params);
+  const std::string debris = Debris();
+  ASSERT_NE(debris, "") << "the fixture left nothing";
+  EXPECT_NE(debris.find("formato 1 da tabela número "), std::string::npos) << debris;
+  const std::vector<std::string> before = ShopObjects();
+  try {
+    db::ApplySchemaUpdates(params, db::CheckoutSchemaUpdates());
+    FAIL() << "applied";
+  } catch (const db::DbError& e) {
+    EXPECT_EQ(e.Cause(), db::DbCause::SchemaDebris) << e.what();
+    for (const std::string& part :
+         std::vector<std::string>{"restos de uma alteração de tabelas que não terminou", debris,
+                                  "gbak -b " + params.database + " copia.fbk", "gbak -c copia.fbk"}) {
+      EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << part << "\n" << e.what();
+    }
+  }
+  EXPECT_FALSE(Has(kRecordTable));
+  EXPECT_EQ(ShopObjects(), before);
+  EXPECT_EQ(Debris(), debris);
 }
 
 TEST_F(SchemaUpdateTest, AnUpdateTheUpdaterCannotFollowTouchesNothing) {

@@ -8,18 +8,26 @@
 // makes keeps a database an earlier release made and brings it up the same way.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <latch>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/core/start/shop_schema.h"
 #include "app/db/db_connection.h"
+#include "app/db/db_schema_debris.h"
 #include "testsupport/child_process.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/firebird_server.h"
+#include "testsupport/tcp_listener.h"
 #include "testsupport/temp_dir.h"
 #include "util/files.h"
 
@@ -84,6 +92,13 @@ std::int64_t Records(const db::ConnectionParams& params) {
   connection.Open(params);
   if (connection.Execute("SELECT 1 FROM rdb$relations WHERE rdb$relation_name = 'PDV_ATUALIZACAO'").Empty()) return 0;
   return connection.Execute("SELECT COUNT(*) FROM pdv_atualizacao").At(0, 0).AsInteger();
+}
+
+// What the engine's own tables keep of a change of the tables cut short: empty when nothing.
+std::string Debris(const db::ConnectionParams& params) {
+  db::Connection connection;
+  connection.Open(params);
+  return db::SchemaDebris(connection);
 }
 
 TEST(PdvAtualizarBanco, BringsThePreviousReleasesDatabaseOfTheShopFolderUpOnce) {
@@ -211,7 +226,9 @@ TEST(PdvAtualizarBanco, KeepsWaitingWhileTillsStartAndUpdatesOnceTheTableIsSaved
   const db::ConnectionParams& owner = run.owner;
   testsupport::ChildProcess* tool = run.tool.get();
   const std::string waiting = "Banco de dados " + owner.database + ": esperando até 5 minutos: ";
-  EXPECT_EQ(tool->ReadLine(15000).rfind(waiting, 0), 0u);
+  // Each cause is told once, however the causes alternate while it waits.
+  std::set<std::string> told = {tool->ReadLine(15000)};
+  EXPECT_EQ(told.begin()->rfind(waiting, 0), 0u);
 
   // Tills starting meanwhile, as the tool's refusal at login tells their operators to wait
   // for it: each is told the database is held, none is told of an account or a unique key.
@@ -242,6 +259,7 @@ TEST(PdvAtualizarBanco, KeepsWaitingWhileTillsStartAndUpdatesOnceTheTableIsSaved
   run.backOffice.Save();
   std::string line = tool->ReadLine(15000);
   for (; line.rfind(waiting, 0) == 0; line = tool->ReadLine(15000)) {
+    EXPECT_TRUE(told.insert(line).second) << "told again: " << line;
     const std::string waitsFor = line.substr(waiting.size());
     EXPECT_TRUE(waitsFor ==
                     "a tabela PRODUTO está em uso por outro programa; feche-o, ou espere que ele grave o que "
@@ -254,6 +272,128 @@ TEST(PdvAtualizarBanco, KeepsWaitingWhileTillsStartAndUpdatesOnceTheTableIsSaved
                       "06_nfce_document_digest.");
   EXPECT_EQ(tool->Stop(0, 15000), 0);
   EXPECT_EQ(Records(owner), 3);
+}
+
+// The last line the tool wrote before its output ended.
+std::string LastLine(testsupport::ChildProcess& tool) {
+  std::string last;
+  try {
+    for (;;) last = tool.ReadLine(1000);
+  } catch (const std::exception&) {
+    // The tool's output ended.
+  }
+  return last;
+}
+
+TEST(PdvAtualizarBanco, ASignalEndsItWhereverItIsWithNothingRecordedAndTheEngineTablesClean) {
+  enum class Moment { Waiting, NextTry, Connecting };
+  testsupport::FirebirdServer server;
+  testsupport::TempDir shop;
+  const db::ConnectionParams owner =
+      server.CreateDatabase(shop.File("LOJA.FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice);
+  WriteAlias(shop, owner, owner.database);
+  testsupport::OpenProductForm backOffice(owner);
+  // A server that takes the connection and never answers: the tool stays in its connect.
+  testsupport::TcpListener silent;
+  testsupport::TempDir silentShop;
+  WriteAlias(silentShop, owner, "127.0.0.1/" + std::to_string(silent.Port()) + ":" + owner.database);
+
+  std::size_t connections = 0;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const Moment moment : {Moment::Waiting, Moment::NextTry, Moment::Connecting}) {
+      const std::string name = std::string("SIG") + ::sigabbrev_np(signal);
+      SCOPED_TRACE(name + (moment == Moment::Waiting   ? " once it says what it waits for"
+                           : moment == Moment::NextTry ? " in the try after it"
+                                                       : " while it connects"));
+      const std::unique_ptr<testsupport::ChildProcess> tool =
+          StartTool({"--pasta", moment == Moment::Connecting ? silentShop.Path() : shop.Path()});
+      if (moment == Moment::Connecting) {
+        ASSERT_TRUE(silent.WaitForConnections(++connections, 15000));
+        ASSERT_TRUE(silent.WaitForBytes(1, 15000)) << "the tool asks to connect";
+      } else {
+        EXPECT_NE(tool->ReadLine(15000).find("esperando"), std::string::npos);
+        if (moment == Moment::NextTry) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      }
+      EXPECT_EQ(tool->Stop(signal, 5000), 1) << "ended by the signal, in time, with status 1";
+      EXPECT_EQ(LastLine(*tool), "pdv-atualizar-banco interrompido por " + name + ".");
+      EXPECT_EQ(Records(owner), 0);
+      EXPECT_EQ(Debris(owner), "");
+    }
+  }
+  backOffice.Save();
+  const ToolRun run = Update({"--pasta", shop.Path()});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Records(owner), 3);
+  EXPECT_EQ(Debris(owner), "");
+}
+
+// The checkout started on `shop` without a screen: its login form brings the database up as
+// it is made, and then waits for an operator.
+std::unique_ptr<testsupport::ChildProcess> StartCheckout(const testsupport::TempDir& shop) {
+  return std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{
+      "/bin/sh", "-c", "QT_QPA_PLATFORM=offscreen exec \"$0\" --pasta \"$1\" 2>&1", PDV_CHECKOUT, shop.Path()});
+}
+
+// Whether process `pid` attaches to the database of `params` within 30 s.
+bool Attached(const db::ConnectionParams& params, pid_t pid) {
+  db::Connection connection;
+  connection.Open(params);
+  for (int tries = 0; tries < 1500; ++tries) {
+    // The monitoring tables show what was when the transaction that reads them started.
+    db::Transaction reading(connection);
+    if (!reading.Execute("SELECT 1 FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = ?", {static_cast<int>(pid)}).Empty())
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// One round: a back office's open product form on a fresh database, two runs of the tool, and a
+// third updater cut short by a signal `cutAfter` once it attached (a tool by SIGINT or SIGHUP, or a checkout
+// whose login updates the database by SIGTERM); the form is saved `savedAfter` later.
+void RoundBehindAHeldProduct(const testsupport::FirebirdServer& server, int round, std::chrono::milliseconds cutAfter,
+                             std::chrono::milliseconds savedAfter) {
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  const int signal = signals[round % 3];
+  SCOPED_TRACE("round " + std::to_string(round) + ", " + ::sigabbrev_np(signal) + " after " +
+               std::to_string(cutAfter.count()) + " ms, saved " + std::to_string(savedAfter.count()) + " ms later");
+  testsupport::TempDir shop;
+  const db::ConnectionParams owner =
+      server.CreateDatabase(shop.File("LOJA.FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice);
+  WriteAlias(shop, owner, owner.database);
+  testsupport::OpenProductForm backOffice(owner);
+  const std::unique_ptr<testsupport::ChildProcess> updaters[] = {StartTool({"--pasta", shop.Path()}),
+                                                                 StartTool({"--pasta", shop.Path()})};
+  const bool checkout = signal == SIGTERM;
+  const std::unique_ptr<testsupport::ChildProcess> cut =
+      checkout ? StartCheckout(shop) : StartTool({"--pasta", shop.Path()});
+  ASSERT_TRUE(Attached(owner, cut->Pid())) << LastLine(*cut);
+  std::this_thread::sleep_for(cutAfter);
+  const int cutStatus = cut->Stop(signal, 15000);
+  std::this_thread::sleep_for(savedAfter);
+  backOffice.Save();
+  for (const auto& updater : updaters) EXPECT_EQ(updater->Stop(0, 120000), 0) << LastLine(*updater);
+  // A tool ends on the signal with status 1; the checkout closes as its window would.
+  EXPECT_EQ(cutStatus, checkout ? 0 : 1) << LastLine(*cut);
+  EXPECT_EQ(Debris(owner), "");
+  EXPECT_EQ(Records(owner), 3);
+}
+
+TEST(PdvAtualizarBanco, UpdatersAndOneCutShortBehindAHeldProductLeaveTheEngineTablesCleanEveryRound) {
+  constexpr int kRounds = 21;
+  constexpr int kRoundsAtOnce = 3;
+  const testsupport::FirebirdServer server;
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> cutAfter(0, 2500);
+  std::uniform_int_distribution<int> savedAfter(0, 1500);
+  for (int first = 0; first < kRounds; first += kRoundsAtOnce) {
+    std::vector<std::thread> rounds;
+    for (int round = first; round < first + kRoundsAtOnce; ++round) {
+      rounds.emplace_back(RoundBehindAHeldProduct, std::cref(server), round,
+                          std::chrono::milliseconds(cutAfter(random)), std::chrono::milliseconds(savedAfter(random)));
+    }
+    for (std::thread& round : rounds) round.join();
+  }
 }
 
 TEST(PdvAtualizarBanco, TheDemoShopKeepsTheDatabaseAnEarlierReleaseMadeAndBringsItUp) {

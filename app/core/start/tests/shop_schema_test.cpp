@@ -3,11 +3,13 @@
 // checkouts starting at once all end on the updated schema while a till of the previous
 // release goes on selling, and an account that may not alter the tables is told at login what
 // is missing and the command that applies it, its database left as it was; a table a back
-// office holds is named within seconds, on the server and on the embedded engine, and the
-// database is left as it was until the back office lets it go; checkouts starting together
+// office holds is named within seconds, on the server and on the embedded engine, and nothing
+// is made on it, nor left in the engine's own tables, until the back office lets it go; checkouts starting together
 // behind it are each told it is held (by it or by one another), none of an account; a data
 // step that cannot run (a row held, a trigger refusing) refuses the login with nothing recorded,
-// and the next login runs it once it can.
+// and the next login runs it once it can; an account that may not record runs no data step and
+// sells on the objects made by hand; a database whose engine tables keep what an interrupted
+// change left is told so, with the backup and restore that mends it.
 #include "app/core/start/shop_schema.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include "app/core/start/login_screen.h"
 #include "app/core/start/shop_connections.h"
 #include "app/core/tests/recording_prompter.h"
+#include "app/db/db_schema_debris.h"
 #include "app/db/db_schema_object.h"
 #include "app/db/db_schema_update.h"
 #include "app/db/db_script_runner.h"
@@ -126,6 +129,27 @@ std::vector<std::string> UserObjects(const db::ConnectionParams& params) {
   return names;
 }
 
+// The indexes and triggers of the table PRODUTO: what an update leaves unmade while a back office
+// holds the table (the new table and columns, and what goes on free tables, are made meanwhile).
+std::vector<std::string> OnTheProductTable(const db::ConnectionParams& params) {
+  db::Connection connection;
+  connection.Open(params);
+  const db::ResultSet rows = connection.Execute(
+      "SELECT 'I ' || TRIM(rdb$index_name) FROM rdb$indices WHERE rdb$relation_name = 'PRODUTO' "
+      "UNION ALL SELECT 'T ' || TRIM(rdb$trigger_name) FROM rdb$triggers WHERE rdb$relation_name = 'PRODUTO' "
+      "AND COALESCE(rdb$system_flag, 0) = 0 ORDER BY 1");
+  std::vector<std::string> names;
+  for (std::size_t row = 0; row < rows.RowCount(); ++row) names.push_back(rows.At(row, 0).AsString());
+  return names;
+}
+
+// What the engine's own tables keep of a change of the tables cut short: empty when nothing.
+std::string Debris(const db::ConnectionParams& params) {
+  db::Connection connection;
+  connection.Open(params);
+  return db::SchemaDebris(connection);
+}
+
 // The products whose accented description has no folded copy for the searches.
 std::int64_t Unfolded(const db::ConnectionParams& params) {
   db::Connection connection;
@@ -178,6 +202,26 @@ TEST(ShopSchemaAtLogin, ADatabaseOfThePreviousReleaseIsBroughtUpAndTakesTheLogin
   EXPECT_EQ(Recorded(previous.Params()), kCheckoutUpdates);
   EXPECT_TRUE(HasDigestColumn(previous.Params()));
   EXPECT_TRUE(start.LogsIn());
+}
+
+TEST(ShopSchemaAtLogin, ADatabaseWhoseEngineTablesKeepWhatAnInterruptedChangeLeftIsToldSoWithTheRemedy) {
+  const FirebirdDb previous({FirebirdDb::PreviousReleaseDemoScript()}, ShopSchema::PreviousRelease);
+  testsupport::LeaveSchemaDebris(previous.Params());
+  const std::vector<std::string> before = UserObjects(previous.Params());
+  const ShopFolder folder(previous.Params());
+  CheckoutStart start(folder.Path());
+  start.Run();
+  ASSERT_EQ(start.prompter.warnings.size(), 1u);
+  const std::string& warning = start.prompter.warnings[0];
+  for (const std::string& part :
+       {std::string("não tem as atualizações deste PDV"), std::string("restos de uma alteração de tabelas"),
+        "gbak -b " + previous.Path() + " copia.fbk", std::string("gbak -c copia.fbk"),
+        std::string("entre de novo; nenhuma venda pode ser feita neste banco até lá.")}) {
+    EXPECT_NE(warning.find(part), std::string::npos) << part << "\n" << warning;
+  }
+  for (const char* part : {"conta", "em uso"}) EXPECT_EQ(warning.find(part), std::string::npos) << part;
+  EXPECT_FALSE(start.LogsIn());
+  EXPECT_EQ(UserObjects(previous.Params()), before) << "nothing made";
 }
 
 // A till of the previous release selling on its own connection: each sale a row of NFCE, an
@@ -309,7 +353,7 @@ TEST_F(ShopSchemaOnServerTest, ATableABackOfficeHoldsIsNamedWithinSecondsAndTheL
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.engine);
-    const std::vector<std::string> before = UserObjects(row.params);
+    const std::vector<std::string> before = OnTheProductTable(row.params);
     testsupport::OpenProductForm backOffice(row.params);
     const ShopFolder shop(row.params);
     CheckoutStart start(shop.Path());
@@ -324,7 +368,8 @@ TEST_F(ShopSchemaOnServerTest, ATableABackOfficeHoldsIsNamedWithinSecondsAndTheL
     }
     EXPECT_EQ(warning.find("conta"), std::string::npos) << "no account is to blame: " << warning;
     EXPECT_FALSE(start.LogsIn());
-    EXPECT_EQ(UserObjects(row.params), before) << "nothing of the updates made";
+    EXPECT_EQ(OnTheProductTable(row.params), before) << "nothing made on the held table";
+    EXPECT_EQ(Debris(row.params), "");
 
     backOffice.Save();
     CheckoutStart again(shop.Path());
@@ -339,7 +384,7 @@ TEST_F(ShopSchemaOnServerTest, CheckoutsStartingTogetherBehindAHeldRowAreToldItI
   constexpr int kCheckouts = 3;
   const db::ConnectionParams params =
       Server().CreateDatabase(folder.File("RETAGUARDA.FDB"), {FirebirdDb::DemoScript()}, ShopSchema::BackOffice);
-  const std::vector<std::string> before = UserObjects(params);
+  const std::vector<std::string> before = OnTheProductTable(params);
   testsupport::OpenProductForm backOffice(params);
   CheckoutsAtOnce checkouts(params, kCheckouts);
   const auto& starts = checkouts.starts;
@@ -356,7 +401,8 @@ TEST_F(ShopSchemaOnServerTest, CheckoutsStartingTogetherBehindAHeldRowAreToldItI
     ExpectNoAccountAdviceNorUniqueKey(warning);
     EXPECT_FALSE(starts[i]->LogsIn());
   }
-  EXPECT_EQ(UserObjects(params), before) << "nothing of the updates made";
+  EXPECT_EQ(OnTheProductTable(params), before) << "nothing made on the held table";
+  EXPECT_EQ(Debris(params), "");
 
   backOffice.Save();
   CheckoutStart again(checkouts.folders[0]->Path());
@@ -427,6 +473,54 @@ TEST_F(ShopSchemaOnServerTest, ADataStepThatCannotRunRefusesTheLoginAndTheNextLo
     EXPECT_TRUE(again.LogsIn());
     EXPECT_EQ(Recorded(params), kCheckoutUpdates);
     EXPECT_EQ(Unfolded(params), 0);
+  }
+}
+
+TEST_F(ShopSchemaOnServerTest, AnAccountThatMayNotRecordRunsNoDataStepAndIsJudgedByTheObjectsAlone) {
+  const std::string kRecordTable =
+      "CREATE TABLE PDV_ATUALIZACAO (ATU_NOME VARCHAR(60) NOT NULL PRIMARY KEY, ATU_DTA_APLICACAO TIMESTAMP)";
+  const struct {
+    const char* account;
+    std::vector<std::string> beforeTheGrants;  // run by the owner before the till's account gets its rights
+    std::vector<std::string> afterTheGrants;
+    bool productHeld;  // a back office holds an accented product, which the data step would rewrite
+  } rows[] = {
+      {"may write the records but not let every account read them", {kRecordTable}, {}, false},
+      {"may read the records only",
+       {kRecordTable, "GRANT SELECT ON PDV_ATUALIZACAO TO PUBLIC"},
+       {"REVOKE INSERT, UPDATE, DELETE ON PDV_ATUALIZACAO FROM " + Server().ClerkUser()},
+       true},
+  };
+  int database = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.account);
+    const std::string file = folder.File("CAIXA" + std::to_string(++database) + ".FDB");
+    const db::ConnectionParams params =
+        Server().CreateDatabase(file, {FirebirdDb::PreviousReleaseDemoScript()}, ShopSchema::PreviousRelease);
+    {
+      // Every object of the updates made by hand, the folded descriptions not written yet.
+      db::Connection connection;
+      connection.Open(params);
+      for (const std::string& sql : {std::string("ALTER TABLE NFCE ADD CUP_NFCE_RESUMO VARCHAR(44)"),
+                                     std::string("ALTER TRIGGER PRODUTO_DESCRICAO_BUSCA INACTIVE"),
+                                     std::string("UPDATE PRODUTO SET PRO_DESCRICAO_BUSCA = NULL"),
+                                     std::string("ALTER TRIGGER PRODUTO_DESCRICAO_BUSCA ACTIVE")})
+        connection.Execute(sql);
+      for (const std::string& sql : row.beforeTheGrants) connection.Execute(sql);
+      Server().GrantToClerk(file);
+      for (const std::string& sql : row.afterTheGrants) connection.Execute(sql);
+    }
+    const std::int64_t unfolded = Unfolded(params);
+    ASSERT_GT(unfolded, 0);
+    std::optional<testsupport::OpenProductForm> backOffice;
+    if (row.productHeld) backOffice.emplace(params, kAccentedProduct);
+    const ShopFolder shop(Server().ClerkParams(file));
+    CheckoutStart start(shop.Path());
+    start.Run();
+    EXPECT_TRUE(start.prompter.warnings.empty()) << start.prompter.warnings[0];
+    EXPECT_TRUE(start.LogsIn());
+    EXPECT_TRUE(Recorded(params).empty());
+    EXPECT_EQ(Unfolded(params), unfolded) << "no data step ran";
   }
 }
 
