@@ -210,7 +210,8 @@ void TNFeConsulta::AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& re
 
 void TNFeConsulta::RequireProtocolOfTheAnswer(NotaFiscal& nota) const {
   nfe::RequireProtocolOf(protNFe_, nota);
-  if (protNFe_.cStat != cabecalho_.cStat)
+  // 100 over 150 (or 150 over 100) both authorise it: the document keeps its protocol's code.
+  if (!nfe::SameVerdict(protNFe_.cStat, cabecalho_.cStat))
     throw EZOViNFeException("Protocolo recusado para o documento " + nota.NumID() + ": situação " +
                             std::to_string(protNFe_.cStat) + " diferente da situação " +
                             std::to_string(cabecalho_.cStat) + " da resposta.");

@@ -59,8 +59,9 @@ class TNFeConsulta : public TNFeWebService {
   void LerRetorno(const nfe::TRetConsSitNFe& retorno);
   void AtualizarNota(NotaFiscal& nota, const nfe::TRetConsSitNFe& retorno, const std::string& eventos);
   // The answer processed the document only when its protocol is this document's
-  // (nfe::RequireProtocolOf) and says what the answer says: a protocol whose status is not the
-  // answer's is no word on the document. Raises EZOViNFeException naming what does not match.
+  // (nfe::RequireProtocolOf) and gives the answer's verdict (nfe::SameVerdict): a protocol that
+  // denies what the answer authorises, or the reverse, is no word on the document. Raises
+  // EZOViNFeException naming what does not match.
   void RequireProtocolOfTheAnswer(NotaFiscal& nota) const;
   // The answer's registered events: from the first procEventoNFe to the end of the answer.
   std::string TextoDosEventos() const;

@@ -18,6 +18,10 @@ bool Denied(int cStat) { return OneOf(cStat, {110, 301, 302, 303}); }
 
 bool Processed(int cStat) { return Authorised(cStat) || Denied(cStat); }
 
+bool SameVerdict(int cStat, int other) {
+  return (Authorised(cStat) && Authorised(other)) || (Denied(cStat) && Denied(other));
+}
+
 bool Cancelled(int cStat) { return OneOf(cStat, {101, 151, 155}); }
 
 bool CancellationConfirmed(int cStat) { return Cancelled(cStat) || EventLinked(cStat); }

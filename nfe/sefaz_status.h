@@ -13,6 +13,9 @@ bool Authorised(int cStat);
 bool Denied(int cStat);
 // Processed, so the document has its final answer: Authorised or Denied.
 bool Processed(int cStat);
+// Two statuses that give the document the same final answer: both Authorised or both Denied
+// (100 and 150 alike, 110 and 302 alike).
+bool SameVerdict(int cStat, int other);
 // Cancelled: 101, 151 (cancelled late) and 155 (cancellation approved late).
 bool Cancelled(int cStat);
 // An answer that confirms the document cancelled: Cancelled, or 135 (its cancellation

@@ -111,4 +111,20 @@ TEST(SefazStatusTest, EachCodeIsInItsClassesAndOutsideTheOthers) {
   }
 }
 
+// Two answers give the document the same verdict when both authorise it or both deny it,
+// whatever their codes; a code that is neither agrees with nothing, not even itself.
+TEST(SefazStatusTest, TwoCodesGiveTheSameVerdictOnlyWhenBothAuthoriseOrBothDeny) {
+  const struct {
+    int cStat;
+    int other;
+    bool same;
+  } pairs[] = {
+      {100, 100, true},  {100, 150, true},  {150, 100, true},  {110, 302, true},  {303, 301, true},
+      {100, 110, false}, {110, 100, false}, {150, 302, false}, {100, 101, false}, {101, 101, false},
+      {217, 217, false}, {0, 0, false},     {100, 0, false},
+  };
+  for (const auto& pair : pairs)
+    EXPECT_EQ(nfe::SameVerdict(pair.cStat, pair.other), pair.same) << pair.cStat << " and " << pair.other;
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "app/core/common/conflict_retry.h"
@@ -20,6 +21,7 @@
 #include "nfe/stored_documents.h"
 #include "util/datetime.h"
 #include "util/files.h"
+#include "util/plain_text.h"
 
 namespace app {
 
@@ -30,10 +32,43 @@ constexpr const char* kFalhaGerar = "Falha Gerar NFCe";
 constexpr const char* kFalhaConfiguracao = "Falha Ler Configuracao NFCe";
 constexpr const char* kFalhaPendente = "Falha ao Consultar NFCe Pendente";
 
+constexpr const char* kConsultadaDeNovo = "; será consultada de novo";
+
 // SEFAZ answered the batch and recorded nothing of it: a rejection, or the service out
-// of service. A duplicate of this key is no refusal: the document is there and its query
-// tells how.
-bool Recusada(int cStat) { return nfe::OutOfService(cStat) || (nfe::Rejected(cStat) && !nfe::DuplicateKey(cStat)); }
+// of service. Its verdict on the document (nfe::Processed: the denials are codes from 200 too)
+// is never one, its protocol taken or not: the number is used up there. Nor is a duplicate of
+// this key: the document is there and its query tells how.
+bool Recusada(int cStat) {
+  return nfe::OutOfService(cStat) || (nfe::Rejected(cStat) && !nfe::Processed(cStat) && !nfe::DuplicateKey(cStat));
+}
+
+// What SEFAZ answered to `pedido` ("ao envio", "à consulta"): its status and reason in one line.
+std::string Respondeu(const std::string& pedido, int cStat, std::string_view xMotivo) {
+  const std::string situacao = "a SEFAZ respondeu " + pedido + " " + std::to_string(cStat);
+  return util::BlankLine(xMotivo) ? situacao + " sem motivo" : situacao + " - " + nfe::AnswerReason(cStat, xMotivo);
+}
+
+// That the answer was not taken, and why, without the stop its text may end with.
+std::string NaoAceita(std::string porque) {
+  if (porque.ends_with('.') && !porque.ends_with("..")) porque.pop_back();
+  return ", e a resposta não foi aceita" + (porque.empty() ? porque : ": " + porque);
+}
+
+// A well-formed answer of the query that its reader refused: the service took it out of its
+// envelope (RetWS) before it raised. An answer without anything the reader could take out
+// (no answer, an empty one, bytes that are no XML, no SEFAZ answer) is none.
+bool RespostaRecusada(const std::exception& falha, const TNFeConsulta& consulta) {
+  const auto* resposta = dynamic_cast<const dfe::EAnswerFailure*>(&falha);
+  return resposta != nullptr && resposta->Answer().unreadable && !consulta.RetWS().empty();
+}
+
+// The answer's protocol is this key's and proves another text than `nota`'s: SEFAZ holds
+// another document under the key, which no later query changes.
+bool ProtocoloDeOutroTexto(const TNFeConsulta& consulta, const NotaFiscal& nota) {
+  const pcn::TProcNFe& protocolo = consulta.protNFe();
+  return protocolo.chNFe == nota.NumID() && !protocolo.digVal.empty() &&
+         protocolo.digVal != nota.NFe.signature.DigestValue;
+}
 
 // The text whose digest a sale row names for the pending file `texto`: the file's bytes, or, for
 // the nfeProc an earlier release wrote over the file, its document as the checkout signed it.
@@ -207,40 +242,55 @@ NfceResult ZOViNfceIssuer::Decidir(NotaFiscal& nota, int cupId, util::Currency t
       Reportar(kFalhaEmitir, "NFC-e denegada: " + std::to_string(cStat) + " - " + nfe::AnswerReason(cStat, nota.Msg()));
     return resultado;
   }
-  const int resposta = componente_->WebServices().Enviar().cStat();
+  const TNFeRecepcao& envio = componente_->WebServices().Enviar();
+  const int resposta = envio.cStat();
   if (Recusada(resposta)) {
-    Reportar(kFalhaEmitir,
-             falhaEnvio.cause.empty() ? nfe::AnswerReason(resposta, componente_->WebServices().Enviar().xMotivo())
-                                      : falhaEnvio.cause,
+    Reportar(kFalhaEmitir, falhaEnvio.cause.empty() ? nfe::AnswerReason(resposta, envio.xMotivo()) : falhaEnvio.cause,
              falhaEnvio.detail);
     // A number SEFAZ holds under another key is used up; the others go back.
     Devolver(nota, cupId, !nfe::Duplicate(resposta));
     return {NfceOutcome::NotAuthorised, nota.NFe.Ide.nNF, nota.NumID()};
   }
-  // No answer, or one that does not tell: what SEFAZ has of the key settles it.
+  // No answer, one that does not tell, or SEFAZ's verdict whose protocol was not taken: what
+  // SEFAZ has of the key settles it, and until it does the document keeps its number.
   const NfceResult resultado = Consultar(nota, cupId, troco);
-  if (resultado.outcome == NfceOutcome::NotSent && !falhaEnvio.cause.empty())
+  if (resultado.outcome != NfceOutcome::NotSent) return resultado;
+  if (nfe::Processed(resposta))
+    Reportar(kFalhaEmitir,
+             "NFC-e " + resultado.chave + ": " + Respondeu("ao envio", resposta, envio.xMotivo()) +
+                 NaoAceita(falhaEnvio.cause) + kConsultadaDeNovo,
+             falhaEnvio.detail);
+  else if (!falhaEnvio.cause.empty())
     Reportar(kFalhaEmitir, falhaEnvio.cause, falhaEnvio.detail);
   return resultado;
 }
 
-NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency troco) {
+NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency troco, bool semResumo) {
   NfceResult resultado{NfceOutcome::NotSent, nota.NFe.Ide.nNF, nota.NumID()};
   const TNFeConsulta& consulta = componente_->WebServices().Consulta();
   try {
     componente_->Consultar();
   } catch (const std::exception& e) {
-    // No answer to read is named by its cause, in one line, the answer itself to the log; any
-    // other failure by its own text. An answer that was read and then not taken is told as
-    // SEFAZ's, with why it was not.
+    // An answer that came and was not taken is told as SEFAZ's, with its status when it was
+    // read, and why it was not taken; only where no answer came to read is there none, named by
+    // its cause in one line, the answer itself to the log. Any other failure by its own text.
     const dfe::FailureReport falha = dfe::ReportOf(e);
-    const std::string causa = falha.cause.empty() ? falha.cause : ": " + falha.cause;
-    const std::string situacao = consulta.cStat() == 0
-                                     ? " sem resposta da SEFAZ; será consultada de novo" + causa
-                                     : ": a SEFAZ respondeu à consulta " + std::to_string(consulta.cStat()) + " - " +
-                                           nfe::AnswerReason(consulta.cStat(), consulta.XMotivo()) +
-                                           ", e a resposta não foi aceita" + causa + "; será consultada de novo";
-    Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + situacao, falha.detail);
+    std::string situacao;
+    if (consulta.cStat() != 0)
+      situacao = ": " + Respondeu("à consulta", consulta.cStat(), consulta.XMotivo()) + NaoAceita(falha.cause) +
+                 kConsultadaDeNovo;
+    else if (RespostaRecusada(e, consulta))
+      situacao = ": a SEFAZ respondeu à consulta" + NaoAceita(falha.cause) + kConsultadaDeNovo;
+    else
+      situacao = std::string(" sem resposta da SEFAZ") + kConsultadaDeNovo +
+                 (falha.cause.empty() ? falha.cause : ": " + falha.cause);
+    const std::string mensagem = "NFC-e " + resultado.chave + situacao;
+    // A file proven without its text's digest may be another text signed for the shop: SEFAZ's
+    // protocol of the key then never proves it, and saying so at every settling tells nothing new.
+    if (semResumo && ProtocoloDeOutroTexto(consulta, nota))
+      ReportarUmaVez(kFalhaEmitir, mensagem);
+    else
+      Reportar(kFalhaEmitir, mensagem, falha.detail);
     return resultado;
   }
   // The query's own answer decides, never a status the document brought with it: a processed
@@ -260,8 +310,9 @@ NfceResult ZOViNfceIssuer::Consultar(NotaFiscal& nota, int cupId, util::Currency
   } else if (nfe::NotFound(cStat)) {
     Devolver(nota, cupId, true);
   } else {
-    Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + " sem resposta da SEFAZ; será consultada de novo: " +
-                               nfe::AnswerReason(cStat, consulta.XMotivo()));
+    // SEFAZ answered without deciding (out of service, say).
+    Reportar(kFalhaEmitir, "NFC-e " + resultado.chave + ": " + Respondeu("à consulta", cStat, consulta.XMotivo()) +
+                               kConsultadaDeNovo);
   }
   return resultado;
 }
@@ -318,10 +369,11 @@ void ZOViNfceIssuer::ResolverPendente(const std::string& chave) {
     ResolverSemVenda(chave);
     return;
   }
-  NotaFiscal* nota = CarregarPendente(chave, row(0, "CUP_NFCE_RESUMO").AsString());
+  const std::string resumo = row(0, "CUP_NFCE_RESUMO").AsString();
+  NotaFiscal* nota = CarregarPendente(chave, resumo);
   if (nota == nullptr) return;
   const int cupId = static_cast<int>(row(0, "CUP_ID").AsInteger());
-  const NfceResult resultado = Consultar(*nota, cupId, row(0, "CUP_TOT_TROCO").AsCurrency());
+  const NfceResult resultado = Consultar(*nota, cupId, row(0, "CUP_TOT_TROCO").AsCurrency(), resumo.empty());
   if (resultado.outcome == NfceOutcome::Authorised || resultado.outcome == NfceOutcome::Denied) {
     // The sale was finished when its document was sent: its stock goes now.
     processar_estoque(connection_, cupId, "S");

@@ -70,8 +70,9 @@ class NoNfceIssuer : public NfceIssuer {
 // in the pending journal before it is sent. After SEFAZ's answer the authorised (or denied) nfeProc file is saved
 // once and the row's status and change are written, and only then is the DANFCe printed;
 // the shop's XML folder never holds a document without SEFAZ's protocol. A refused
-// document gives its number back for the next NFC-e; a document whose answer was lost is
-// settled by a query of its key, right away and again before every later issue and at
+// document gives its number back for the next NFC-e; a document whose answer was lost, or
+// whose protocol the checkout did not take (SEFAZ's verdict is never a refusal), keeps it and
+// is settled by a query of its key, right away and again before every later issue and at
 // start, and no second document is sent for a sale while the fate of its first is unknown.
 class ZOViNfceIssuer : public NfceIssuer {
  public:
@@ -102,8 +103,12 @@ class ZOViNfceIssuer : public NfceIssuer {
   // The fate of a signed, journaled document after its send (or its query).
   // `falhaEnvio` is what the send raised (dfe::ReportOf); no cause when it raised nothing.
   NfceResult Decidir(NotaFiscal& nota, int cupId, util::Currency troco, const dfe::FailureReport& falhaEnvio);
-  // Asks SEFAZ about the key of `nota` and records what its answer to this query says.
-  NfceResult Consultar(NotaFiscal& nota, int cupId, util::Currency troco);
+  // Asks SEFAZ about the key of `nota` and records what its answer to this query says; an
+  // answer not taken is told as SEFAZ's, with why, and only where none came to read is there
+  // "sem resposta da SEFAZ". `semResumo`: the document is a pending file of a row recorded
+  // without its text's digest, proven by its signature and QR code only (CarregarPendente): an
+  // answer whose protocol proves another text is then told once per start.
+  NfceResult Consultar(NotaFiscal& nota, int cupId, util::Currency troco, bool semResumo = false);
   // Records SEFAZ's final answer: the row, then the nfeProc file; the journal entry goes.
   void Concluir(NotaFiscal& nota, int cupId, const std::string& status, util::Currency troco);
   // The document never reached SEFAZ: its number goes back and the row forgets it.

@@ -552,7 +552,7 @@ TEST_F(NfceAnswerProofTest, EveryAnswerTextShownOrLoggedIsCutAndEveryRefusalSays
       {"a query answer with a reason of 100,000 characters",
        {OnAuthorisation(Scripted::Drop),
         Forge(sefaz_standin::service::kConsult, {{"cStat", "999"}, {"xMotivo", huge}})},
-       "será consultada de novo: " + cut},
+       "a SEFAZ respondeu à consulta 999 - " + cut + "; será consultada de novo"},
       {"answers whose status has a point",
        {Forge(sefaz_standin::service::kAuthorisation, {{"cStat", "1.04"}}),
         Forge(sefaz_standin::service::kConsult, {{"cStat", "1.00"}})},
@@ -561,7 +561,7 @@ TEST_F(NfceAnswerProofTest, EveryAnswerTextShownOrLoggedIsCutAndEveryRefusalSays
        {OnAuthorisation(Scripted::Drop),
         Forge(sefaz_standin::service::kConsult,
               {{"cStat", "999"}, {"xMotivo", std::nullopt}, {"protNFe/infProt/xMotivo", std::nullopt}})},
-       "será consultada de novo: SEFAZ respondeu 999 sem motivo"},
+       "a SEFAZ respondeu à consulta 999 sem motivo; será consultada de novo"},
       {"a processed batch whose protocol is empty",
        {Forge(sefaz_standin::service::kAuthorisation, {{"protNFe", "", AnswerEdit::Kind::Markup}}), consultDown},
        "não traz o protocolo da NF-e"},
@@ -671,33 +671,62 @@ TEST_F(NfceAnswerProofTest, APendingFileSettlesUnderTheSettingsItWasMadeUnder) {
 
 // A pending file that is a document the shop's own certificate signed, with the QR code the
 // checkout makes for it, but not the text its sale row names (a value changed, signed again)
-// settles nothing: it is reported, and SEFAZ is not asked about it.
+// settles nothing: the sale keeps its number and key, the document pending, until the file holds
+// its document again. A row with the text's digest has the file reported, and SEFAZ is not asked
+// about it; a row recorded without one tells it from the document sent by SEFAZ's answer only,
+// whose protocol proves another text: it is queried and that is told once per start, since no
+// later answer changes it.
 TEST_F(NfceAnswerProofTest, AnotherTextSignedWithTheShopsCertificateSettlesNothing) {
   SignWithATestCertificate();
-  const int sale = SellPending();
-  const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
-  const std::string file = app::NfcePendingJournal(shop.Path()).Arquivo(key);
-  const std::string document = util::ReadTextFile(file);
-  util::WriteFileAtomic(file, dfe_test::FacadeCom(testsupport::TestCertificates::Shared().eCnpj)
-                                  ->Assinar(WithAValueChanged(document), "NFe", "infNFe"));
-  const std::int64_t consults = ConsultsOf(key);
+  const struct {
+    const char* name;
+    bool withDigest;
+  } rows[] = {{"a row with the digest of its text", true}, {"a row without digest", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int sale = SellPending();
+    if (!row.withDigest) connection.Execute("UPDATE nfce SET cup_nfce_resumo = NULL WHERE cup_id = ?", {sale});
+    const std::string key = Row(sale)(0, "CUP_NFCE_CHAVE").AsString();
+    const std::int64_t number = Row(sale)(0, "CUP_NOTA").AsInteger();
+    const std::int64_t freeNumbers = FreeNumbers();
+    const std::string file = app::NfcePendingJournal(shop.Path()).Arquivo(key);
+    const std::string document = util::ReadTextFile(file);
+    util::WriteFileAtomic(file, dfe_test::FacadeCom(testsupport::TestCertificates::Shared().eCnpj)
+                                    ->Assinar(WithAValueChanged(document), "NFe", "infNFe"));
+    const std::int64_t consults = ConsultsOf(key);
+    const std::string told =
+        row.withDigest ? "Falha ao Consultar NFCe Pendente\r\nO arquivo " + file + " da NFC-e " + key +
+                             " não é o documento que este PDV gravou para ela; ela continua pendente"
+                       : "Falha na Imprimir NFCe\r\nNFC-e " + key +
+                             ": a SEFAZ respondeu à consulta 100 - Autorizado o uso da NF-e, e a resposta não foi "
+                             "aceita: DigestValue do documento " +
+                             key + " não confere; será consultada de novo";
 
-  prompter.errors.clear();
-  TZOViNFeDANFCeFortes restartedDanfce;
-  app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
-  restarted.ResolverPendentes();
-  EXPECT_EQ(prompter.errors,
-            std::vector<std::string>{"Falha ao Consultar NFCe Pendente\r\nO arquivo " + file + " da NFC-e " + key +
-                                     " não é o documento que este PDV gravou para ela; ela "
-                                     "continua pendente"});
-  EXPECT_EQ(ConsultsOf(key), consults);
-  EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido");
+    for (int start = 0; start < 2; ++start) {
+      prompter.errors.clear();
+      TZOViNFeDANFCeFortes restartedDanfce;
+      app::ZOViNfceIssuer restarted(connection, errorLog, shop.Path(), restartedDanfce);
+      restarted.ResolverPendentes();
+      restarted.ResolverPendentes();
+      EXPECT_EQ(prompter.errors, std::vector<std::string>{told}) << "once per start";
+    }
+    if (row.withDigest)
+      EXPECT_EQ(ConsultsOf(key), consults) << "SEFAZ is not asked about a file that is not the shop's document";
+    else
+      EXPECT_GT(ConsultsOf(key), consults);
+    EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido");
+    EXPECT_EQ(Row(sale)(0, "CUP_NFCE_CHAVE").AsString(), key);
+    EXPECT_EQ(Row(sale)(0, "CUP_NOTA").AsInteger(), number);
+    EXPECT_EQ(FreeNumbers(), freeNumbers);
+    EXPECT_EQ(Pending(), std::vector<std::string>{key});
 
-  util::WriteFileAtomic(file, document);
-  prompter.errors.clear();
-  restarted.ResolverPendentes();
-  EXPECT_TRUE(prompter.errors.empty()) << Errors();
-  EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+    util::WriteFileAtomic(file, document);
+    prompter.errors.clear();
+    issuer.ResolverPendentes();
+    EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+    EXPECT_TRUE(Pending().empty());
+  }
 }
 
 }  // namespace

@@ -34,6 +34,11 @@ class NfceAnswerTextTest : public NfceIssueTest {
   static std::string Unanswered(const std::string& key, const std::string& why) {
     return "NFC-e " + key + " sem resposta da SEFAZ; será consultada de novo: " + why;
   }
+  // The report of a query whose answer came and was not taken, `why`.
+  static std::string NotTaken(const std::string& key, const std::string& why) {
+    return "NFC-e " + key + ": a SEFAZ respondeu à consulta, e a resposta não foi aceita: " + why +
+           "; será consultada de novo";
+  }
   std::string Key(int sale) { return Row(sale)(0, "CUP_NFCE_CHAVE").AsString(); }
 };
 
@@ -46,7 +51,8 @@ TEST_F(NfceAnswerTextTest, AnAnswerWithoutReadingIsNamedInOneLineAtF2AndAtTheSet
     AnswerAs(c);
     prompter.errors.clear();
     FinishWithCpf("DINHEIRO", "16,20");
-    const std::string queried = Unanswered(Key(sale), c.cause);
+    // The service's own answer, which its reader refuses, came: SEFAZ answered.
+    const std::string queried = c.queryOnly ? NotTaken(Key(sale), c.cause) : Unanswered(Key(sale), c.cause);
     EXPECT_EQ(prompter.errors, (std::vector<std::string>{kFalha + queried, kFalha + c.cause, "Falha ao Emitir NFCe!"}));
     demo_test::ExpectLoggedInOneLine(errorLog.FileName(), "Erro Sistema [" + queried + " - ", c.logged);
     demo_test::ExpectLoggedInOneLine(errorLog.FileName(), "Erro Sistema [" + c.cause + " - ", c.logged);
@@ -142,9 +148,62 @@ TEST_F(NfceReasonTextTest, TheReasonOfAQueryThatSettlesNothingIsOneLine) {
     prompter.errors.clear();
     issuer.ResolverPendentes();
     sefaz->Services().ClearScripts();
-    const std::string unsettled = Unanswered(Key(sale), Shown(c, "999"));
+    const std::string unsettled = "NFC-e " + Key(sale) + ": a SEFAZ respondeu à consulta 999" +
+                                  (c.shown.empty() ? " sem motivo" : " - " + c.shown) + "; será consultada de novo";
     EXPECT_EQ(prompter.errors, std::vector<std::string>{kFalha + unsettled});
     demo_test::ExpectLoggedInOneLine(errorLog.FileName(), "Erro Sistema [" + unsettled + "]", {});
+
+    prompter.errors.clear();
+    issuer.ResolverPendentes();
+    EXPECT_TRUE(prompter.errors.empty()) << Errors();
+    EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Autorizado");
+  }
+}
+
+// A query's answer that came is told as SEFAZ's, never as none: the service stopped (108, 109)
+// by its status and reason; an answer its reader refuses (two protocols for the key, a protocol
+// without status or with one of four digits) as SEFAZ's answer not taken, with why. The sale stays
+// pending, and SEFAZ's next answer settles it.
+TEST_F(NfceReasonTextTest, AQueryAnswerThatCameIsToldAsSefazs) {
+  using Kind = sefaz_standin::AnswerEdit::Kind;
+  const auto stopped = [](int cStat) {
+    return OnService(sefaz_standin::service::kConsult, Scripted::OutOfService, cStat);
+  };
+  const auto forged = [](std::vector<sefaz_standin::AnswerEdit> edits) {
+    Script script = OnService(sefaz_standin::service::kConsult, Scripted::Forge);
+    script.edits = std::move(edits);
+    return script;
+  };
+  const struct {
+    const char* name;
+    Script script;
+    std::string told;  // what the report says after the key
+    std::string why;   // why the answer was not taken, which ends the report; none for one that decides nothing
+  } rows[] = {
+      {"108", stopped(108), ": a SEFAZ respondeu à consulta 108 - Serviço Paralisado Momentaneamente (curto prazo)",
+       ""},
+      {"109", stopped(109), ": a SEFAZ respondeu à consulta 109 - Serviço Paralisado sem Previsão", ""},
+      {"two protocols for the key", forged({{"protNFe", std::nullopt, Kind::Copy}}),
+       ": a SEFAZ respondeu à consulta, e a resposta não foi aceita: ", "mais de um protocolo (protNFe) para a NF-e"},
+      {"a protocol without status", forged({{"protNFe/infProt/cStat", std::nullopt}}),
+       ": a SEFAZ respondeu à consulta, e a resposta não foi aceita: ", "Protocolo sem cStat na resposta da SEFAZ"},
+      {"a protocol status of four digits", forged({{"protNFe/infProt/cStat", "0100"}}),
+       ": a SEFAZ respondeu à consulta, e a resposta não foi aceita: ",
+       "cStat inválido na resposta da SEFAZ: \"0100\""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int sale = SellPending();
+    sefaz->Services().AddScript(row.script);
+    prompter.errors.clear();
+    issuer.ResolverPendentes();
+    sefaz->Services().ClearScripts();
+    ASSERT_EQ(prompter.errors.size(), 1u) << Errors();
+    const std::string& told = prompter.errors[0];
+    EXPECT_TRUE(told.starts_with(kFalha + "NFC-e " + Key(sale) + row.told)) << told;
+    EXPECT_TRUE(told.ends_with(row.why + "; será consultada de novo")) << told;
+    EXPECT_EQ(Row(sale)(0, "CUP_STATUS").AsString(), "Emitido");
+    EXPECT_EQ(Pending(), std::vector<std::string>{Key(sale)});
 
     prompter.errors.clear();
     issuer.ResolverPendentes();

@@ -160,9 +160,10 @@ TEST_F(PendingProtocolTest, AProtocolAPendingFileBringsDecidesNothing) {
           EXPECT_TRUE(util::ReadTextFile(path) == forged) << "the file is left as it is";
         }
         if (query.sefaz == Sefaz::OutOfService && file.refusal == nullptr) {
-          EXPECT_GT(
-              ReportsContaining("NFC-e " + key + " sem resposta da SEFAZ; será consultada de novo: Serviço Paralisado"),
-              0)
+          EXPECT_GT(ReportsContaining("NFC-e " + key +
+                                      ": a SEFAZ respondeu à consulta 108 - Serviço Paralisado "
+                                      "Momentaneamente (curto prazo); será consultada de novo"),
+                    0)
               << Errors();
         }
 
@@ -231,17 +232,18 @@ TEST_F(PendingProtocolTest, TheNfeProcAnEarlierReleaseLeftInThePendingFileSettle
 }
 
 // SEFAZ's answer to the query of a pending sale decides only when its status and the protocol of
-// the key it carries say the same: the pairs that disagree change nothing, are told as SEFAZ's
-// answer not taken, and the key is asked again; the pairs that agree settle the sale, at F2 and
-// at start.
+// the key it carries give the same verdict: the pairs that disagree change nothing, are told as
+// SEFAZ's answer not taken, in one sentence, and the key is asked again; the pairs that agree
+// (100 and 150 both authorise) settle the sale with the protocol's own status, at F2 and at start.
 TEST_F(PendingProtocolTest, AQueryAnswerDecidesOnlyWhenItsProtocolSaysTheSame) {
   const struct {
     int answer;
     int protocol;
     const char* status;  // the sale's once settled; none: it stays pending
   } pairs[] = {
-      {100, 110, nullptr},      {110, 100, nullptr},    {150, 302, nullptr},    {100, 100, "Autorizado"},
-      {150, 150, "Autorizado"}, {110, 110, "Denegado"}, {302, 302, "Denegado"},
+      {100, 110, nullptr},      {110, 100, nullptr},      {150, 302, nullptr},
+      {100, 100, "Autorizado"}, {150, 150, "Autorizado"}, {110, 110, "Denegado"},
+      {302, 302, "Denegado"},   {100, 150, "Autorizado"}, {150, 100, "Autorizado"},
   };
   for (const bool atStart : {false, true}) {
     for (const auto& pair : pairs) {
@@ -282,7 +284,7 @@ TEST_F(PendingProtocolTest, AQueryAnswerDecidesOnlyWhenItsProtocolSaysTheSame) {
             1)
             << Errors();
         EXPECT_EQ(ReportsContaining("situação " + std::to_string(pair.protocol) + " diferente da situação " +
-                                    std::to_string(pair.answer) + " da resposta"),
+                                    std::to_string(pair.answer) + " da resposta; será consultada de novo"),
                   1)
             << Errors();
         // Asked again, SEFAZ's true answer settles the sale once.
