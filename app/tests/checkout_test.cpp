@@ -150,23 +150,28 @@ TEST_F(CheckoutTest, TheConfigurationsKeysWorkAfterF4DisabledItsFields) {
   EXPECT_TRUE(prompter.errors.empty());
 }
 
-// The sale screen's labels show the shop's data and what comes from outside as plain text on one
-// line: a description's <b> or <font> is written as it is; a line break, a control or a
-// direction character starts no line, drives nothing and turns nothing around.
+// The sale screen's labels, its description field and its grid of items show the shop's data and
+// what comes from outside as plain text on one line: a description's <b> or <font> is written as
+// it is; a line break, a tab, a control or a direction character starts no line, drives nothing
+// and turns nothing around.
 TEST_F(CheckoutTest, TheSaleScreensLabelsShowDataAsOneLineOfPlainText) {
-  const std::string data = "<b><font color=\"red\">ARROZ</font></b>\u2028TIPO 1 \u202Eabc\u202C\u0085\x1B[31m";
+  const std::string data = "<b><font color=\"red\">ARROZ</font></b>\u2028TIPO\t1 \u202Eabc\u202C\u0085\x1B[31m";
   const QString shown = "<b><font color=\"red\">ARROZ</font></b> TIPO 1 abc  [31m";
-  // A product without a price stays in the entry fields, its description in the panel.
-  checkout.Conexoes().uniConexao.Execute(
-      "INSERT INTO PRODUTO (PRO_ID, NCM_ID, EMB_ID, PRO_COD_INTERNO, PRO_DESCRICAO, PRO_VLR_VENDA) "
-      "VALUES (9001, 1, 1, '9001', ?, 0)",
-      {data});
+  const auto addProduct = [this, &data](int proId, int price) {
+    checkout.Conexoes().uniConexao.Execute(
+        "INSERT INTO PRODUTO (PRO_ID, NCM_ID, EMB_ID, PRO_COD_INTERNO, PRO_DESCRICAO, PRO_VLR_VENDA) "
+        "VALUES (?, 1, 1, ?, ?, ?)",
+        {proId, std::to_string(proId), data, price});
+  };
+  addProduct(9001, 0);  // without a price: it stays in the entry fields, its description in the panel
+  addProduct(9002, 5);  // sold at once, into the grid
   SaleScreen& venda = form.Venda();
   venda.nomeCliente = data;
   venda.pnlClienteVisivel = true;
   venda.lblmsgUsuario = data;
   venda.pnlMsgUsuarioVisivel = true;
   venda.lblDocumento = data;
+  Type(form.edtCod_Produto, "9002");
   Type(form.edtCod_Produto, "9001");
   // The operator's login is shown again as the configuration closes.
   form.Operador() = {1, data};
@@ -194,6 +199,11 @@ TEST_F(CheckoutTest, TheSaleScreensLabelsShowDataAsOneLineOfPlainText) {
   }
   for (const QLabel* label : {form.lblIDVenda, form.lblCod_Cliente, form.lblNFCe})
     EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+  EXPECT_EQ(form.edtProduto->text().toStdString(), shown.toStdString());
+  const QAbstractItemModel& grid = *form.dbgItem->model();
+  ASSERT_EQ(grid.rowCount(), 1);
+  EXPECT_EQ(grid.headerData(1, Qt::Horizontal).toString(), "PRODUTO");
+  EXPECT_EQ(grid.data(grid.index(0, 1)).toString().toStdString(), shown.toStdString());
   EXPECT_TRUE(prompter.errors.empty());
 }
 

@@ -2,6 +2,9 @@
 // its receivable, the sale row, the non-fiscal ticket written as a PDF, the stock posting
 // of every item with its history row and the next sale opened. The ticket's fixed wait of
 // 1.5 s before printing runs on a fake clock, so the figure is the checkout's own work.
+// Also the sale screen's code field on the same shop: a code typed and the field left, the
+// product looked up, shown in the fields and sold at once, the grid and the total read again;
+// a new sale every 20 items, outside the figure.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,6 +18,7 @@
 #include "app/core/sale/sale_items.h"
 #include "app/core/sale/sale_screen.h"
 #include "app/core/tests/fake_chooser.h"
+#include "app/core/tests/open_register.h"
 #include "app/core/tests/recording_prompter.h"
 #include "app/ui/finish/ticket_printer.h"
 #include "testsupport/checkout_load/cash_payment.h"
@@ -80,5 +84,25 @@ void BM_F2CashSaleWithTicketToPdf(benchmark::State& state) {
   state.counters["items"] = kItems;
 }
 BENCHMARK(BM_F2CashSaleWithTicketToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_CodeFieldSellsAnItem(benchmark::State& state) {
+  Checkout checkout;
+  OpenRegister(checkout.connection, 1);
+  SaleScreen& screen = checkout.screen;
+  int n = 0;
+  for (auto _ : state) {
+    if (n > 0 && n % kItems == 0) {
+      state.PauseTiming();
+      screen.iniciar_venda();
+      state.ResumeTiming();
+    }
+    screen.entrada.codigo = std::to_string(1 + n++ % 40);
+    screen.edtCod_ProdutoExit();
+  }
+  if (!checkout.prompter.errors.empty() || !checkout.prompter.warnings.empty()) {
+    state.SkipWithError("an item was refused");
+  }
+}
+BENCHMARK(BM_CodeFieldSellsAnItem)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

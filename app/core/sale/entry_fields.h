@@ -10,7 +10,7 @@ enum class EntryField { None, Codigo, Produto, Quantidade, Valor };
 // The product entry fields: edtCod_Produto, edtProduto, edtQtd_Produto, edtVlr_Produto.
 struct EntryFields {
   std::string codigo;
-  std::string produto;
+  std::string produto;  // a product found shows its description as one line of plain text
   double quantidade = 0;
   util::Currency valor;
   bool valorEditavel = false;  // edtVlr_Produto unlocked (the "DIVERSOS" product)

@@ -8,6 +8,7 @@
 #include "app/core/sale/item_removal.h"
 #include "app/core/sale/sale_screen.h"
 #include "app/core/sale/typed_amount.h"
+#include "util/plain_text.h"
 
 namespace app {
 
@@ -45,6 +46,11 @@ void GravarDescontoItem(db::Connection& connection, int icuId, const DescontoIte
   if (gravado.Empty() || gravado(0, "ICU_ID").IsNull()) {
     throw std::runtime_error("Item " + std::to_string(icuId) + " não encontrado na venda");
   }
+}
+
+// The description of the item on `row` as a box or a field names it: one line of plain text.
+std::string ShownDescription(const db::ResultSet& items, std::size_t row) {
+  return util::OneLine(items(row, "PRO_DESCRICAO").AsString());
 }
 
 }  // namespace
@@ -90,7 +96,7 @@ void GuardedSaleCommands::DescontonoItem1Click() {
     // The boxes name the item, as F4's dialog does: the grid's current row may not be the last one rung up.
     const std::optional<Pedido> pedido =
         PerguntarDesconto(kCaixasItem, "ITEM: " + screen_.itens(*linha, "PRO_COD_INTERNO").AsString() + " - " +
-                                           screen_.itens(*linha, "PRO_DESCRICAO").AsString());
+                                           ShownDescription(screen_.itens, *linha));
     if (!pedido) return;
     const int icuId = static_cast<int>(screen_.itens(*linha, "ICU_ID").AsInteger());
     const util::Currency preco = screen_.itens(*linha, "ICU_VLR_PRODUTO").AsCurrency();
@@ -146,7 +152,7 @@ void GuardedSaleCommands::btnF4Click() {
     consulta.modoRetirar = true;
     // The dialog opens naming the selected item: Enter removes it, or another is typed over it.
     consulta.codigo = screen_.itens(*linha, "PRO_COD_INTERNO").AsString();
-    consulta.produto = screen_.itens(*linha, "PRO_DESCRICAO").AsString();
+    consulta.produto = ShownDescription(screen_.itens, *linha);
     consulta_.Executar(consulta);
     screen_.RequestFocus(EntryField::Codigo);
     if (!consulta.Encontrado() || consulta.codigo.empty()) return;

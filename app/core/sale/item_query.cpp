@@ -5,6 +5,7 @@
 
 #include "app/core/sale/product_lookup.h"
 #include "util/number_format.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
 
 EntryField ItemQuery::TakeFocusRequest() { return std::exchange(foco_, EntryField::None); }
@@ -17,7 +18,7 @@ void ItemQuery::Limpar() {
 void ItemQuery::Mostrar(const ProductRow& product) {
   encontrado_ = product;
   codigo = product.codInterno;
-  produto = product.descricao;
+  produto = util::OneLine(product.descricao);
   if (!modoRetirar) lblValor = "R$ " + util::FormatMoneyBR(product.vlrVenda, 2);
   if (estoqueVisivel) {
     lblEstoque = util::FormatFixed(consultarEstoque_(std::to_string(product.proId)).ToDouble(), 2, ',');

@@ -28,7 +28,8 @@ class ItemQuery {
   void edtProdutoExit();
   void Limpar();
 
-  // Fields and labels of the dialog.
+  // Fields and labels of the dialog; the description field shows a description as one line of
+  // plain text (util::OneLine).
   std::string codigo;
   std::string produto;
   std::string lblValor = "VALOR";

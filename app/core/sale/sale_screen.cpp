@@ -14,6 +14,7 @@
 #include "app/core/sale/typed_amount.h"
 #include "app/core/start/stock_server_client.h"
 #include "util/number_format.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
 
 namespace {
@@ -174,8 +175,9 @@ void SaleScreen::preencher_produto(const ProductRow& product) {
   try {
     escolhido_ = product;
     entrada.codigo = product.codInterno;
-    entrada.produto = product.descricao;
-    entrada.lblProduto = product.descricao;
+    // The field and the panel show the description as one line of plain text.
+    entrada.produto = util::OneLine(product.descricao);
+    entrada.lblProduto = entrada.produto;
     const ClientTerms terms = LerCondicoesCliente(vendas_, codCliente);
     pnlPromoVisivel = false;
     const ProductPromotion promotion = LerPromocao(vendas_, product.proId);

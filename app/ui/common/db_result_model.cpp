@@ -4,6 +4,7 @@
 #include <string>
 
 #include "util/number_format.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
 
 namespace db {
@@ -43,7 +44,7 @@ QString ResultModel::DisplayText(const Value& value, int column) const {
   }
   if (value.IsDateTime()) return QString::fromStdString(util::FormatDateTimeBR(value.AsDateTime()));
   if (numeric && !value.IsInteger()) return QString::fromStdString(util::ReplaceAll(value.AsString(), ".", ","));
-  return QString::fromStdString(value.AsString());
+  return QString::fromStdString(util::OneLine(value.AsString()));
 }
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const {

@@ -1,7 +1,8 @@
 #pragma once
 // A read-only Qt table model over the rows of a query, for the checkout's grids.
 // Numbers are shown in pt-BR form; a column can be given a fixed number of decimals, or
-// be a column of codes held as numbers (bar codes), shown whole as the digits stored.
+// be a column of codes held as numbers (bar codes), shown whole as the digits stored. A text
+// is shown as one line of plain text (util::OneLine), whatever the shop's data holds.
 #include <QAbstractTableModel>
 #include <map>
 #include <set>

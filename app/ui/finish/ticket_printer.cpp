@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/ui/common/default_printer.h"
+#include "app/ui/common/plain_label.h"
 #include "app/ui/common/roll_receipt.h"
 #include "app/ui/common/wrapped_lines.h"
 
@@ -39,8 +40,9 @@ double LineHeight(const QFont& font) { return QFontMetricsF(font).lineSpacing();
 // How high `lines` of `font` stand, one under the other.
 double MemoHeight(const QStringList& lines, const QFont& font) { return lines.size() * LineHeight(font); }
 
-// The lines `text` prints in across the width (WrappedLines).
-QStringList Lines(const std::string& text, const QFont& font) { return WrappedLines(Q(text), font, kWidth); }
+// The lines `text` prints in across the width (WrappedLines), as one line of plain text that
+// goes on over the next lines only where the width ends it.
+QStringList Lines(const std::string& text, const QFont& font) { return WrappedLines(OneLineText(text), font, kWidth); }
 
 class Bands {
  public:
@@ -57,7 +59,7 @@ class Bands {
     QPainter& painter = Painter();
     painter.setFont(font);
     painter.drawText(QRectF(x, y_ + dy, width, font.pixelSize() + 3), flags | Qt::AlignTop | Qt::TextSingleLine,
-                     Q(text));
+                     OneLineText(text));
   }
   // Lines laid out across the width (Lines), one under the other.
   void Memo(double dy, const QStringList& lines, const QFont& font) {
@@ -138,9 +140,8 @@ void Summary(Bands& bands, const TicketData& ticket) {
   const QFont font = MakeFont(10);
   const QFont bold = MakeFont(11, true);
   const QFont obsFont = MakeFont(9);
-  std::string obs;
-  for (const std::string& line : ticket.paymentLines) obs += (obs.empty() ? "" : "\n") + line;
-  const QStringList obsLines = Lines(obs, obsFont);
+  QStringList obsLines;
+  for (const std::string& line : ticket.paymentLines) obsLines << Lines(line, obsFont);
   const double height = 3 * (kLineHeight + 2) + 4 + MemoHeight(obsLines, obsFont);
   if (!bands.Begin(height)) return;
   bands.Line(0);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/tests/odd_descriptions.h"
 #include "app/core/tests/sale_screen_fixture.h"
 #include "scripted_item_query.h"
 #include "scripted_release.h"
@@ -180,6 +181,28 @@ TEST_F(GuardedSaleCommandsTest, TheItemDiscountBoxesAndItsRefusals) {
   prompter.inputBoxes.clear();
   commands.DescontonoItem1Click();
   EXPECT_TRUE(prompter.inputBoxes.empty());
+  EXPECT_TRUE(prompter.errors.empty());
+}
+
+// F10's boxes and F4's dialog name the item with its description as one line of plain text.
+TEST_F(GuardedSaleCommandsTest, TheItemIsNamedAsOneLineOfPlainText) {
+  saletest::AddOddProducts(connection);
+  for (std::size_t row = 0; row < saletest::OddDescriptions().size(); ++row) {
+    const saletest::OddDescription& odd = saletest::OddDescriptions()[row];
+    SCOPED_TRACE(odd.name);
+    const std::string code = saletest::OddProductCode(row);
+    Sell(code.c_str());
+    release.logins = {kSupervisor};
+    prompter.inputBoxes.clear();
+    commands.DescontonoItem1Click();  // the option box cancelled
+    ASSERT_EQ(prompter.inputBoxes.size(), 1u);
+    const std::string named = "ITEM: " + code + " - " + odd.shown + "\n";
+    EXPECT_EQ(prompter.inputBoxes[0].prompt.substr(0, named.size()), named);
+    release.logins = {kSupervisor};
+    commands.btnF4Click();  // the dialog closed with Esc
+    EXPECT_EQ(itemQuery.openedWith, std::make_pair(code, odd.shown));
+  }
+  EXPECT_EQ(Items().RowCount(), saletest::OddDescriptions().size());
   EXPECT_TRUE(prompter.errors.empty());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/tests/fake_chooser.h"
+#include "app/core/tests/odd_descriptions.h"
 #include "app/core/tests/recording_prompter.h"
 #include "testsupport/firebird_db.h"
 
@@ -26,17 +27,25 @@ class ItemQueryTest : public ::testing::Test {
 
 TEST_F(ItemQueryTest, CodeRoadShowsPriceAndStock) {
   struct Case {
-    const char* typed;
-    const char* code;
-    const char* description;
+    std::string typed;
+    std::string code;
+    std::string description;  // as the field shows it
     const char* price;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"1", "1", "ARROZ BRANCO TIPO 1 BOA VISTA 1KG", "R$ 16,20"},
       {"0000012", "12", "ARROZ PARBOILIZADO SOLAR 5KG", "R$ 6,35"},  // the dialog's code becomes the stripped code
       {"7891007000024", "2", "ARROZ BRANCO TIPO 1 SOLAR 1KG", "R$ 10,94"},
       {"904", "904", "TV 32\" LED", "R$ 999,90"},
   };
+  std::vector<std::string> asked = {"1", "12", "2", "904"};
+  // A description that would break the field's line or turn it around shows as one line of plain text.
+  saletest::AddOddProducts(connection);
+  for (std::size_t row = 0; row < saletest::OddDescriptions().size(); ++row) {
+    const std::string code = saletest::OddProductCode(row);
+    cases.push_back({code, code, saletest::OddDescriptions()[row].shown, "R$ 5,00"});
+    asked.push_back(code);
+  }
   query.estoqueVisivel = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -47,7 +56,7 @@ TEST_F(ItemQueryTest, CodeRoadShowsPriceAndStock) {
     EXPECT_EQ(query.lblValor, c.price);
     EXPECT_EQ(query.lblEstoque, "2,50");
   }
-  EXPECT_EQ(stockAsked, (std::vector<std::string>{"1", "12", "2", "904"}));
+  EXPECT_EQ(stockAsked, asked);
   EXPECT_EQ(connection.Execute("SELECT COUNT(*) AS n FROM item_nfce")(0, "N").AsInteger(), 0);
 
   query.codigo = "999999";

@@ -6,6 +6,7 @@
 
 #include "app/core/sale/product_search.h"
 #include "app/core/sale/sale_items.h"
+#include "app/core/tests/odd_descriptions.h"
 #include "app/core/tests/sale_screen_fixture.h"
 
 namespace {
@@ -331,6 +332,24 @@ TEST_F(SaleScreenTest, AnItemIsRecordedWithTheProductItsLookupFound) {
   ASSERT_EQ(Items().RowCount(), 1u);
   EXPECT_EQ(Items()(0, "PRO_ID").AsInteger(), product.proId);
   EXPECT_EQ(Items()(0, "ICU_VLR_CUSTO").AsDouble(), 9.5);
+}
+
+// The description field and the product panel show a description as one line of plain text,
+// whatever it holds; the item sold keeps the product's description as stored.
+TEST_F(SaleScreenTest, TheFieldsShowTheDescriptionAsOneLineOfPlainText) {
+  saletest::AddOddProducts(connection);
+  for (std::size_t row = 0; row < saletest::OddDescriptions().size(); ++row) {
+    const saletest::OddDescription& odd = saletest::OddDescriptions()[row];
+    SCOPED_TRACE(odd.name);
+    screen.entrada.codigo = saletest::OddProductCode(row);
+    screen.preencher_produto(Product(screen.entrada.codigo.c_str()));
+    EXPECT_EQ(screen.entrada.produto, odd.shown);
+    EXPECT_EQ(screen.entrada.lblProduto, odd.shown);
+    screen.edtVlr_ProdutoEnter();
+    ASSERT_EQ(screen.itens.RowCount(), row + 1);
+    EXPECT_EQ(screen.itens(row, "PRO_DESCRICAO").AsString(), odd.stored);
+  }
+  EXPECT_TRUE(prompter.errors.empty());
 }
 
 TEST_F(SaleScreenTest, InsertionRowsAndTheRunningTotal) {

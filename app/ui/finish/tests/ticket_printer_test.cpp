@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "app/core/tests/odd_descriptions.h"
 #include "app/ui/finish/tests/sample_ticket.h"
 #include "app/ui/tests/pdf_text.h"
 #include "testsupport/temp_dir.h"
@@ -128,6 +129,22 @@ TEST(TicketPrinter, ADescriptionLongerThanItsLineGoesOnToTheNext) {
     for (const pdftest::Word& word : pages[0].words) words += word.text;
     EXPECT_NE(words.find(WithoutBlanks(c.whole)), std::string::npos) << c.name << "\n" << words;
     EXPECT_TRUE(InsideAndApart(pages[0])) << c.name;
+  }
+}
+
+// A product's name, its own description and the buyer's name print as one line of plain text
+// each, whatever they hold: no line break, control or direction character; markup as written.
+TEST(TicketPrinter, TheShopsDataPrintsAsOneLineOfPlainText) {
+  for (const saletest::OddDescription& odd : saletest::OddDescriptions()) {
+    testsupport::TempDir folder;
+    app::TicketData ticket = Ticket(false);
+    ticket.colNome = odd.stored;
+    ticket.itens = {{odd.stored, "", "1,000", "5,00", "5,00"}, {"BOLO CASEIRO", odd.stored, "1,000", "5,00", "5,00"}};
+    const std::string text = WithoutBlanks(Printed(ticket, folder.File("ticket.pdf")));
+    const std::string shown = WithoutBlanks(odd.shown);
+    int lines = 0;
+    for (std::size_t at = text.find(shown); at != std::string::npos; at = text.find(shown, at + 1)) ++lines;
+    EXPECT_EQ(lines, 3) << odd.name << "\n" << text;
   }
 }
 
