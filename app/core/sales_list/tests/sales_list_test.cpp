@@ -339,7 +339,8 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
        {{entry + "verAplic", "SP<x><cStat>135</cStat></x>", Kind::Markup}, {entry + "cStat", "222"}},
        unreadable + ": Elemento <x> dentro do campo verAplic, que é um texto"},
       {"refused, the query authorised with a cancelled status nested in its text field", RefusedWith222(),
-       RefusedAndQueryRefused("Resposta da SEFAZ ilegível: Elemento <x> dentro do campo verAplic, que é um texto"),
+       RefusedAndQueryRefused("a SEFAZ respondeu HTTP 200 - Resposta da SEFAZ ilegível: Elemento <x> dentro do campo "
+                              "verAplic, que é um texto"),
        with(authorised, {"verAplic", "SP<x><cStat>101</cStat></x>", Kind::Markup})},
       {"refused, the query of another key with this key nested before its own",
        RefusedWith222(),
@@ -377,7 +378,8 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
        unreadable},
       {"refused, the query's status twice, cancelled then authorised",
        RefusedWith222(),
-       RefusedAndQueryRefused("Resposta da SEFAZ ilegível: Elemento <cStat> repetido em <retConsSitNFe>"),
+       RefusedAndQueryRefused(
+           "a SEFAZ respondeu HTTP 200 - Resposta da SEFAZ ilegível: Elemento <cStat> repetido em <retConsSitNFe>"),
        {{{"cStat", std::nullopt, Kind::Copy}, {"cStat[2]", "100"}}}},
       {"an answer in the NF-e namespace with a blank after its name",
        {{"xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "xmlns=\"http://www.portalfiscal.inf.br/nfe \"",
