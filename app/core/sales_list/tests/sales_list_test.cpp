@@ -17,6 +17,7 @@
 
 #include "app/core/tests/demo_issue_fixture.h"
 #include "app/core/tests/outside_answers.h"
+#include "app/core/tests/unwritable_log.h"
 #include "dfe/tests/ssl_test_support.h"
 #include "nfe/answer_size.h"
 #include "standins/sefaz/replies.h"
@@ -478,12 +479,14 @@ TEST_F(SalesListTest, AQueryWithoutAnAnswerAfterARefusedEventIsNamedInOneLine) {
     demo_test::ExpectLoggedInOneLine(logFile, "Erro Usuario [" + prompter.errors[0] + "] - Erro Sistema [", c.logged);
   }
 
-  // An error log that cannot be written loses the query's detail, never the operator's answer.
+  // An error log that cannot be written loses the query's detail, never the operator's answer;
+  // the operator is told once that it was not written.
   std::filesystem::remove(logFile);
   std::filesystem::create_directory(logFile);
   cancelRefused(cases[0]);
-  ASSERT_FALSE(prompter.errors.empty());
-  EXPECT_EQ(prompter.errors[0], RefusedAndQueryRefused(cases[0].cause));
+  ASSERT_EQ(prompter.errors.size(), 2u) << Errors();
+  EXPECT_TRUE(demo_test::TellsTheLogWasNotWritten(prompter.errors[0], logFile)) << prompter.errors[0];
+  EXPECT_EQ(prompter.errors[1], RefusedAndQueryRefused(cases[0].cause));
 }
 
 // The cancellation event answered with nothing to read: the operator is told why in one line,
