@@ -1,7 +1,6 @@
 #include "dfe/answer_failure.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "dfe/http_error_text.h"
 #include "dfe/soap_answer.h"
@@ -18,21 +17,32 @@ bool NothingIn(const std::string& body) { return body.find_first_not_of(" \t\r\n
 
 }  // namespace
 
+AnswerReading EAnswerFailure::Reading() const {
+  if (answer_.reading) return *answer_.reading;
+  // Of an answer no reader refused, only a Fault is told: bytes that cannot hold one need no reading.
+  if (!answer_.unreadable && !MayHoldSoapFault(answer_.body)) return {};
+  return ReadingOfAnswer(answer_.body);
+}
+
 std::string EAnswerFailure::Cause() const {
-  if (answer_.empty) return "a SEFAZ respondeu sem conteúdo (resposta vazia)";
+  const std::string respondeu =
+      "a SEFAZ respondeu" + (answer_.httpStatus == 0 ? std::string() : " HTTP " + std::to_string(answer_.httpStatus));
+  const std::string semConteudo = respondeu + " sem conteúdo (resposta vazia)";
+  if (answer_.empty) return semConteudo;
   if (answer_.internalErrorCode != 0 || answer_.httpStatus == 0) {
     const std::string erro = util::OneLine(HttpErrorText(answer_.internalErrorCode));
     return "falha na comunicação com a SEFAZ" + (erro.empty() ? erro : " - " + erro);
   }
-  const std::string status = "a SEFAZ respondeu HTTP " + std::to_string(answer_.httpStatus);
-  if (const std::optional<std::string> falhaSoap = SoapFaultReason(answer_.body)) {
-    if (util::BlankLine(*falhaSoap)) return status + " com falha SOAP (Fault), sem motivo";
-    return status + " com falha SOAP (Fault): " + util::OneLine(util::AnswerExcerpt(*falhaSoap));
+  if (NothingIn(answer_.body)) return semConteudo;
+  const AnswerReading reading = Reading();
+  if (reading.faultReason) {
+    if (util::BlankLine(*reading.faultReason)) return respondeu + " com falha SOAP (Fault), sem motivo";
+    return respondeu + " com falha SOAP (Fault): " + util::OneLine(util::AnswerExcerpt(*reading.faultReason));
   }
-  if (NothingIn(answer_.body)) return status + " sem conteúdo (resposta vazia)";
-  if (!answer_.unreadable) return status;
-  if (!IsWellFormedAnswer(answer_.body)) return status + " com uma resposta que não é XML";
-  return util::Trim(util::OneLine(what()));
+  if (!answer_.unreadable) return respondeu;
+  if (!reading.wellFormed) return respondeu + " com uma resposta que não é XML";
+  const std::string recusa = util::Trim(util::OneLine(what()));
+  return recusa.empty() ? respondeu : respondeu + " - " + recusa;
 }
 
 std::string EAnswerFailure::LogText() const {
@@ -42,10 +52,10 @@ std::string EAnswerFailure::LogText() const {
   std::string inicio = util::AnswerExcerpt(answer_.body);
   inicio.resize(std::min(inicio.size(), inicio.find('\0')));
   if (!inicio.empty() && text.ends_with(inicio)) text.resize(text.size() - inicio.size());
-  text = util::Trim(text);
+  text = util::Trim(util::OneLine(text));
   const std::string status = "Erro HTTP: " + std::to_string(answer_.httpStatus);
-  if (text.find(status) == std::string::npos) text += "\r\n" + status;
-  text += "\r\nresposta de " + std::to_string(answer_.body.size()) + " bytes";
+  if (text.find(status) == std::string::npos) text += " " + status;
+  text += " resposta de " + std::to_string(answer_.body.size()) + " bytes";
   if (!answer_.body.empty()) text += ": " + util::EscapedAnswer(answer_.body);
   return text;
 }

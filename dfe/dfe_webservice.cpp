@@ -25,6 +25,7 @@ TDFeWebService::TDFeWebService(TZOViDFe& AOwner) : owner_(AOwner) {
 void TDFeWebService::Clear() {
   dadosMsg_.clear();
   retornoWS_.clear();
+  leituraRetorno_.reset();
   retWS_.clear();
   msg_.clear();
 }
@@ -181,6 +182,7 @@ void TDFeWebService::SendWithRetries() {
 void TDFeWebService::SendOnce(int& httpResultCode, int& internalErrorCode) {
   retWS_.clear();
   retornoWS_.clear();
+  leituraRetorno_.reset();
   if (owner_.OnTransmit) {
     owner_.OnTransmit(envelopeSoap_, url_, soapAction_, mimeType_, retornoWS_, httpResultCode, internalErrorCode);
     if (internalErrorCode != 0) throw EZOViDFeException("Erro ao Transmitir");
@@ -210,12 +212,16 @@ void TDFeWebService::ChecarRetornoVazio() {
   if (!retWS_.empty()) return;
   std::string mensagem = "Erro ao obter resposta do webservice.";
   if (!retornoWS_.empty()) mensagem += "\r\n" + util::AnswerExcerpt(retornoWS_);
-  throw dfe::EAnswerFailure(mensagem, {owner_.SSL().HTTPResultCode(), 0, retornoWS_, true});
+  dfe::TransportAnswer answer{owner_.SSL().HTTPResultCode(), 0, retornoWS_, true};
+  answer.reading = leituraRetorno_;
+  throw dfe::EAnswerFailure(mensagem, std::move(answer));
 }
 
 void TDFeWebService::RaiseUnreadAnswer(const std::exception& failure) const {
   dfe::TransportAnswer answer{owner_.SSL().HTTPResultCode(), 0, retornoWS_};
   answer.unreadable = true;
+  const auto* refusal = dynamic_cast<const dfe::EUnreadAnswer*>(&failure);
+  answer.reading = refusal != nullptr && refusal->Reading() ? refusal->Reading() : leituraRetorno_;
   throw dfe::EAnswerFailure(failure.what(), std::move(answer));
 }
 

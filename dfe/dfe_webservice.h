@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "dfe/answer_failure.h"
@@ -101,12 +102,15 @@ class TDFeWebService {
   // Runs at the end of every Executar, also after a failure. Nothing in the base.
   virtual void EncerrarServico();
   // Raises "Erro ao obter resposta do webservice." when RetWS is empty, followed by RetornoWS
-  // cut (util::AnswerExcerpt) when there is one (a dfe::EAnswerFailure marked empty).
+  // cut (util::AnswerExcerpt) when there is one (a dfe::EAnswerFailure marked empty, with what
+  // SetLeituraRetorno kept).
   virtual void ChecarRetornoVazio();
   // Runs `read`, which reads RetornoWS as the service's answer. A failure to read it raises
   // dfe::EAnswerFailure with the failure's own text, the HTTP status and RetornoWS, marked
-  // unreadable, so a caller can name the cause and its log keeps the answer; one that is an
-  // EAnswerFailure already passes as it is. Nothing is copied when the read succeeds.
+  // unreadable, so a caller can name the cause and its log keeps the answer, with what libxml2's
+  // reading of RetornoWS told: the refusal's own (dfe::EUnreadAnswer), else what
+  // SetLeituraRetorno kept; one that is an EAnswerFailure already passes as it is. Nothing is
+  // copied when the read succeeds.
   template <class Read>
   decltype(auto) ReadAnswer(Read&& read) {
     try {
@@ -161,6 +165,10 @@ class TDFeWebService {
   // shows a text of the answer cut (util::AnswerExcerpt).
   void SetRetWS(const std::string& Value) { retWS_ = Value; }
   void SetMsg(const std::string& Value) { msg_ = util::AnswerExcerpt(Value); }
+  // What libxml2's reading of RetornoWS told, once the service's reader read it: a refusal of
+  // the answer later on (dfe::EUnreadAnswer, from TratarResposta, say) carries it, so its report
+  // reads the answer no more. It goes with RetornoWS (a new send, Clear).
+  void SetLeituraRetorno(const dfe::AnswerReading& Value) { leituraRetorno_ = Value; }
   // The element inside the SOAP header; empty sends no header.
   void SetHeaderElement(const std::string& Value) { headerElement_ = Value; }
   // The element inside the SOAP body (a compressed batch travels in another one).
@@ -188,6 +196,7 @@ class TDFeWebService {
   std::string dadosMsg_;
   std::string envelopeSoap_;
   std::string retornoWS_;
+  std::optional<dfe::AnswerReading> leituraRetorno_;
   std::string retWS_;
   std::string msg_;
   std::string url_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "dfe/base/dfe_exception.h"
 #include "dfe/layout/signature.h"
@@ -221,14 +222,18 @@ std::vector<const xmlNode*> Bodies(const xmlNode* root) {
                   [soap](const xmlNode* child) { return LocalName(child) == "Body" && NamespaceOf(child) == soap; });
 }
 
-}  // namespace
+// The reason the SOAP Fault among the children of `bodies`, when it is one Body, gives.
+std::optional<std::string> BodyFaultReason(const std::vector<const xmlNode*>& bodies) {
+  if (bodies.size() != 1) return std::nullopt;
+  const std::vector<const xmlNode*> faults = Children(bodies.front(), IsSoapFault);
+  if (faults.empty()) return std::nullopt;
+  return util::Trim(FaultReason(faults.front()));
+}
 
-std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::string>& results,
-                           const AnswerNamespace& answerNamespace) {
-  const DocumentoXml document = ParseWellFormedXml(envelope, kWhat);
-  const xmlNode* root = xmlDocGetRootElement(document.get());
+// The answer of the envelope whose root is `root`, with the Body elements `bodies`.
+std::string AnswerOfEnvelope(const xmlNode* root, const std::vector<const xmlNode*>& bodies,
+                             const std::vector<std::string>& results, const AnswerNamespace& answerNamespace) {
   if (!IsSoapEnvelope(root)) Refuse(" não é um envelope SOAP: <" + util::AnswerExcerpt(QualifiedName(root)) + ">");
-  const std::vector<const xmlNode*> bodies = Bodies(root);
   if (bodies.size() != 1)
     Refuse(bodies.empty() ? " sem o Body do envelope SOAP" : " com mais de um Body no envelope SOAP");
   const std::function<bool(const xmlNode*)> isResult = [&results](const xmlNode* child) {
@@ -249,8 +254,6 @@ std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::str
   return AnswerInResult(result, answerNamespace);
 }
 
-namespace {
-
 // The document libxml2 reads from an answer's bytes, in the encoding they declare; none when
 // they are no text in it or no well-formed XML.
 DocumentoXml AnswerDocument(std::string_view bytes) {
@@ -263,18 +266,36 @@ DocumentoXml AnswerDocument(std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> SoapFaultReason(std::string_view envelope) {
-  const DocumentoXml document = AnswerDocument(envelope);
-  if (!document) return std::nullopt;
+std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::string>& results,
+                           const AnswerNamespace& answerNamespace) {
+  DocumentoXml document;
+  try {
+    document = ParseWellFormedXml(envelope, kWhat);
+  } catch (const EZOViDFeException& refusal) {
+    throw EUnreadAnswer(refusal.what(), AnswerReading{});
+  }
   const xmlNode* root = xmlDocGetRootElement(document.get());
   const std::vector<const xmlNode*> bodies = IsSoapEnvelope(root) ? Bodies(root) : std::vector<const xmlNode*>();
-  if (bodies.size() != 1) return std::nullopt;
-  const std::vector<const xmlNode*> faults = Children(bodies.front(), IsSoapFault);
-  if (faults.empty()) return std::nullopt;
-  return util::Trim(FaultReason(faults.front()));
+  try {
+    return AnswerOfEnvelope(root, bodies, results, answerNamespace);
+  } catch (const EZOViDFeException& refusal) {
+    throw EUnreadAnswer(refusal.what(), AnswerReading{true, BodyFaultReason(bodies)});
+  }
 }
 
-bool IsWellFormedAnswer(std::string_view bytes) { return AnswerDocument(bytes) != nullptr; }
+AnswerReading ReadingOfAnswer(std::string_view bytes) {
+  const DocumentoXml document = AnswerDocument(bytes);
+  if (!document) return {};
+  const xmlNode* root = xmlDocGetRootElement(document.get());
+  return {true, IsSoapEnvelope(root) ? BodyFaultReason(Bodies(root)) : std::nullopt};
+}
+
+bool MayHoldSoapFault(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  if (bytes.starts_with("\xFF\xFE")) return bytes.find("F\0a\0u\0l\0t\0"sv) != std::string_view::npos;
+  if (bytes.starts_with("\xFE\xFF")) return bytes.find("\0F\0a\0u\0l\0t"sv) != std::string_view::npos;
+  return bytes.find("Fault") != std::string_view::npos;
+}
 
 std::string DocumentAnswer(std::string_view text, const AnswerNamespace& answerNamespace) {
   const DocumentoXml document = ParseWellFormedXml(text, kWhat);

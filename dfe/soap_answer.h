@@ -12,10 +12,11 @@
 // layout's writers escape them, a carriage return in a text as "&#13;".
 #include <libxml/tree.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "dfe/answer_failure.h"
 
 namespace dfe {
 
@@ -38,24 +39,28 @@ struct AnswerNamespace {
 // reads it).
 // Anything the answer is read from is libxml2's tree: a SOAP Header is never looked into.
 // Gives "" when there is no answer to read: an empty Body, an empty operation's answer or an
-// empty result element. Raises EZOViDFeException, saying why, for a text that is not
-// well-formed, a root that is no envelope, no Body or two, a Body not holding as above, two
-// answers or text beside the answer in the result element, and an element of the answer
-// outside its namespace ("Resposta da SEFAZ com elemento fora do namespace da NF-e: x", or
-// "... com prefixo de namespace não permitido: p:x" for a prefixed one).
+// empty result element. Raises EUnreadAnswer, saying why, for a text that is not well-formed, a
+// root that is no envelope, no Body or two, a Body not holding as above, two answers or text
+// beside the answer in the result element, and an element of the answer outside its namespace
+// ("Resposta da SEFAZ com elemento fora do namespace da NF-e: x", or "... com prefixo de
+// namespace não permitido: p:x" for a prefixed one); the refusal carries what this one reading
+// told of the envelope (AnswerReading, as ReadingOfAnswer gives it), so its report reads it no
+// more.
 std::string EnvelopeAnswer(std::string_view envelope, const std::vector<std::string>& results,
                            const AnswerNamespace& answerNamespace);
 
-// The reason the SOAP Fault in the Body of the SOAP envelope `envelope` (an answer's bytes, in
-// the encoding they declare) gives: its faultstring or Reason Text, trimmed, "" for a Fault
-// without one; a server answering an HTTP error status may say why so. Nothing when the bytes
-// are no well-formed SOAP envelope whose one Body holds a Fault.
-std::optional<std::string> SoapFaultReason(std::string_view envelope);
+// What libxml2 tells of an answer's bytes, read once in the encoding they declare: whether they
+// are XML the answer's reader takes (one well-formed document without a DOCTYPE; a web page, an
+// answer cut short or no byte at all is not), and the reason the SOAP Fault in the Body of the
+// SOAP envelope they are gives (its faultstring or Reason Text, trimmed, "" for a Fault without
+// one; a server answering an HTTP error status may say why so), nothing when they are no
+// well-formed SOAP envelope whose one Body holds a Fault.
+AnswerReading ReadingOfAnswer(std::string_view bytes);
 
-// Whether an answer's bytes, in the encoding they declare, are XML the answer's reader takes:
-// one well-formed document without a DOCTYPE (ParseWellFormedXml). A web page, an answer cut
-// short or no byte at all is not.
-bool IsWellFormedAnswer(std::string_view bytes);
+// False when an answer's bytes cannot hold a SOAP Fault: they do not write its name, neither
+// as the ASCII bytes of every encoding an answer is read in but UTF-16, nor, after a UTF-16
+// byte order mark, as UTF-16 code units. An element's name is never written otherwise.
+bool MayHoldSoapFault(std::string_view bytes);
 
 // The root element of the XML document `text` as EnvelopeAnswer gives an answer. `text` is
 // read in UTF-8 whatever encoding its declaration names: it is text already, never decoded

@@ -14,6 +14,7 @@
 namespace nfe {
 namespace {
 
+constexpr const char* kIlegivel = "Resposta da SEFAZ ilegível: ";
 constexpr std::size_t kDigitosStatus = 3;
 constexpr std::size_t kDigitosChave = 44;
 
@@ -31,9 +32,9 @@ std::string AnswerInUtf8(std::string_view bytes) {
   try {
     return util::XmlTextInUtf8(bytes);
   } catch (const util::ConvertError& e) {
-    RequireAnswerRead(false, e.what());
+    // Bytes that are no text in their encoding are no XML, and hold no SOAP Fault.
+    throw dfe::EUnreadAnswer(kIlegivel + std::string(e.what()), dfe::AnswerReading{});
   }
-  return {};
 }
 
 std::string AnswerXmlText(std::string_view bytes) {
@@ -43,7 +44,7 @@ std::string AnswerXmlText(std::string_view bytes) {
 }
 
 void RequireAnswerRead(bool read, const std::string& failure) {
-  if (!read) throw dfe::EUnreadAnswer("Resposta da SEFAZ ilegível: " + failure);
+  if (!read) throw dfe::EUnreadAnswer(kIlegivel + failure);
 }
 
 void ReadSignature(pcn::TLeitor& leitor, pcn::TSignature& signature) {

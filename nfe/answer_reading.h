@@ -34,7 +34,7 @@ bool ReadWithoutRaising(std::string& failure, std::string_view root, Read&& read
 void RequireAnswerRead(bool read, const std::string& failure);
 
 // An answer's bytes as UTF-8 text (util::XmlTextInUtf8); bytes in no encoding it reads raise
-// EZOViNFeException "Resposta da SEFAZ ilegível: ...".
+// dfe::EUnreadAnswer "Resposta da SEFAZ ilegível: ...", read as no XML.
 std::string AnswerInUtf8(std::string_view bytes);
 
 // The same text, which libxml2 must find well-formed and without a DOCTYPE

@@ -148,6 +148,8 @@ std::string TNFeWebService::ExtrairRetorno(const std::vector<std::string>& eleme
                               std::to_string(maximo) + " que a maior resposta deste serviço pode ter");
     return dfe::EnvelopeAnswer(envelope, elementos, {ZOViNFe().GetNameSpaceURI(), "NF-e"});
   }));
+  // An envelope read so is well-formed, and its Body holds no SOAP Fault.
+  SetLeituraRetorno({true, std::nullopt});
   ChecarRetornoVazio();
   return RetWS();
 }

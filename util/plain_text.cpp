@@ -205,19 +205,28 @@ std::string EscapedAnswer(std::string_view bytes) {
   const std::string_view logged = bytes.substr(0, kLoggedAnswerBytes);
   std::string out;
   out.reserve(logged.size());
-  ForEachCharacter(logged, [&out](Shown shown, std::string_view character) {
-    if ((shown == Shown::Kept && character != "\\") || character == " ") {
-      out.append(character);
-      return;
-    }
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (const char c : character) {
-      const auto b = static_cast<unsigned char>(c);
-      out += "\\x";
-      out += kHex[b >> 4];
-      out += kHex[b & 0x0F];
-    }
-  });
+  // A byte of printable ASCII is a character by itself, never part of another, and stays as it
+  // is but for the backslash: its runs are copied whole, the characters between them read one
+  // by one.
+  const auto plain = [](char c) { return c >= ' ' && c <= '~' && c != '\\'; };
+  for (auto from = logged.begin(); from != logged.end();) {
+    const auto others = std::find_if_not(from, logged.end(), plain);
+    out.append(from, others);
+    from = std::find_if(others, logged.end(), plain);
+    ForEachCharacter(std::string_view(others, from), [&out](Shown shown, std::string_view character) {
+      if (shown == Shown::Kept && character != "\\") {
+        out.append(character);
+        return;
+      }
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      for (const char c : character) {
+        const auto b = static_cast<unsigned char>(c);
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 0x0F];
+      }
+    });
+  }
   if (logged.size() < bytes.size()) out += "...";
   return out;
 }

@@ -158,8 +158,21 @@ std::string Utf8Left(std::string_view s, std::size_t count) {
   return std::string(s.substr(0, OffsetOfCodePoint(s, count)));
 }
 
+namespace {
+
+// Whether `s` has no more than `most` code points (as Utf8Length counts them), read no further
+// than needed to tell.
+bool AtMostCodePoints(std::string_view s, std::size_t most) {
+  std::size_t n = 0;
+  for (const unsigned char c : s)
+    if (!IsContinuation(c) && ++n > most) return false;
+  return true;
+}
+
+}  // namespace
+
 std::string AnswerExcerpt(std::string_view text) {
-  if (Utf8Length(text) <= kAnswerExcerptLength) return std::string(text);
+  if (AtMostCodePoints(text, kAnswerExcerptLength)) return std::string(text);
   return Utf8Left(text, kAnswerExcerptLength) + "... (resposta de " + std::to_string(text.size()) + " bytes)";
 }
 

@@ -17,6 +17,10 @@
 // for its key, the protocol attached and the sale recorded authorised; with the signed text's
 // digest on the sale row (digest:1) or without it, as a row an earlier release recorded
 // (digest:0).
+//
+// A settling that fails: such an NFC-e's query answered with what no reader takes, 64 KiB of
+// text in the envelope's Body (answer:0) or an HTTP 502 with a web page of 512 KiB (answer:1);
+// the failure told and written, with the answer's bytes, to the error log.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,6 +42,7 @@
 #include "benchmarks/app/latency_proxy.h"
 #include "nfe/danfce/danfce_fortes.h"
 #include "nfe/nota_fiscal.h"
+#include "standins/sefaz/replies.h"
 #include "standins/sefaz/scripts.h"
 #include "standins/sefaz/service_table.h"
 #include "testsupport/checkout_load/cash_payment.h"
@@ -233,5 +238,48 @@ void BM_SettlingOfAnNfceWhoseAnswerWasLost(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SettlingOfAnNfceWhoseAnswerWasLost)->ArgName("digest")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// An answer no reader takes: 64 KiB of text in the envelope's Body (answer:0), or an HTTP 502
+// with a web page of 512 KiB (answer:1), which the transport keeps whole.
+sefaz_standin::Reply AnswerWithoutReading(bool errorPage) {
+  if (!errorPage) return sefaz_standin::Envelope(std::string(64 * 1024, 'x'));
+  sefaz_standin::Reply reply;
+  reply.status = 502;
+  reply.headers = {{"Content-Type", "text/html"}};
+  reply.body = "<html><head><title>502 Bad Gateway</title></head><body>";
+  while (reply.body.size() < 512 * 1024) reply.body += "<p>O servidor de origem não respondeu a tempo.</p>\n";
+  reply.body += "</body></html>";
+  return reply;
+}
+
+// The settling of a pending NFC-e whose query SEFAZ answers with what no reader takes, as
+// every start and every F2 runs it while the document stays pending: the query sent, its
+// failure named to the operator and written, with the answer's bytes, to the error log. The
+// document stays pending, and each iteration settles it again.
+void BM_FailedSettlingOfAnAnswerWithoutReading(benchmark::State& state) {
+  Checkout checkout(0);
+  std::string failure;
+  checkout.RingUp();
+  if (!F2LeavingTheNfcePending(checkout, failure)) {
+    state.SkipWithError(failure.c_str());
+    return;
+  }
+  const sefaz_standin::Reply answer = AnswerWithoutReading(state.range(0) != 0);
+  for (const auto& [path, route] : sefaz_standin::ServedPaths())
+    if (route.service == sefaz_standin::service::kConsult)
+      checkout.sefaz.Server().Handle(path, sefaz_standin::Always(answer));
+  for (auto _ : state) {
+    checkout.nfce->ResolverPendentes();
+    state.PauseTiming();
+    const bool told = checkout.prompter.errors.size() == 1;
+    checkout.prompter.errors.clear();
+    if (!told || app::NfcePendingJournal(checkout.shop.Path()).Chaves().size() != 1) {
+      state.SkipWithError("the failure was not told once, or the NFC-e did not stay pending");
+      return;
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FailedSettlingOfAnAnswerWithoutReading)->ArgName("answer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "dfe/answer_failure.h"
+#include "dfe/soap_answer.h"
 #include "nfe/answer_size.h"
 #include "nfe/nfe_consulta.h"
 #include "nfe/nfe_status_servico.h"
@@ -31,7 +32,22 @@ std::string RetConsStatServ(const std::string& tMed) {
          tMed + "</tMed><xObs>Janela de manutencao as 23h</xObs></retConsStatServ>";
 }
 
-using ConsultaStatusTest = SefazNFCeTest;
+class ConsultaStatusTest : public SefazNFCeTest {
+ protected:
+  // The failure of the status service answered `resposta`, which brings no answer to read.
+  dfe::EAnswerFailure FailureOfTheStatusService(const sefaz_standin::Reply& resposta) {
+    server->Handle(kStatus, Always(resposta));
+    try {
+      componente->WebServices().StatusServico().Executar();
+      ADD_FAILURE() << "read";
+    } catch (const dfe::EAnswerFailure& falha) {
+      return falha;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    return dfe::EAnswerFailure("", {});
+  }
+};
 
 TEST_F(ConsultaStatusTest, TheStatusServiceAnswersInOperationWithoutASoapHeader) {
   TNFeStatusServico& status = componente->WebServices().StatusServico();
@@ -311,18 +327,95 @@ TEST_F(ConsultaStatusTest, AnAnswerThatCannotBeReadFailsWithTheAnswerAndItsStatu
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nome);
-    server->Handle(kStatus, Always(caso.resposta));
-    try {
-      componente->WebServices().StatusServico().Executar();
-      ADD_FAILURE() << "read";
-    } catch (const std::exception& e) {
-      EXPECT_NE(std::string(e.what()).find(caso.motivo), std::string::npos) << e.what();
-      const auto* falha = dynamic_cast<const dfe::EAnswerFailure*>(&e);
-      ASSERT_NE(falha, nullptr) << e.what();
-      EXPECT_TRUE(falha->Answer().unreadable);
-      EXPECT_EQ(falha->Answer().httpStatus, 200);
-      EXPECT_EQ(falha->Answer().body, caso.resposta.body);
-    }
+    const dfe::EAnswerFailure falha = FailureOfTheStatusService(caso.resposta);
+    EXPECT_NE(std::string(falha.what()).find(caso.motivo), std::string::npos) << falha.what();
+    EXPECT_TRUE(falha.Answer().unreadable);
+    EXPECT_EQ(falha.Answer().httpStatus, 200);
+    EXPECT_EQ(falha.Answer().body, caso.resposta.body);
+  }
+}
+
+// An answer that came is named by its HTTP status, in one line, with what it was; what the
+// service's reader learnt of it when libxml2 read it comes with the failure, and is what a
+// reading of the bytes alone tells, so the report reads them no more. A server's error page is
+// read only when its bytes may hold a SOAP Fault, in UTF-16 too.
+TEST_F(ConsultaStatusTest, EveryAnswerThatCameIsNamedByItsHttpStatusFromOneReading) {
+  struct Caso {
+    const char* nome;
+    sefaz_standin::Reply resposta;
+    std::string inicio;  // how the cause starts
+    std::string fim;     // and ends
+    bool lida;           // the reader read it, and its reading came with the failure
+  };
+  const auto com = [](int status, std::string corpo) {
+    sefaz_standin::Reply resposta;
+    resposta.status = status;
+    resposta.body = std::move(corpo);
+    return resposta;
+  };
+  const auto envelope = [&](int status, const std::string& conteudo) {
+    return com(status, "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">" + conteudo +
+                           "</soap:Envelope>");
+  };
+  const std::string falha =
+      "<soap:Body><soap:Fault><soap:Code><soap:Value>soap:Receiver</soap:Value></soap:Code><soap:Reason><soap:Text "
+      "xml:lang=\"pt-BR\">Servico indisponivel</soap:Text></soap:Reason></soap:Fault></soap:Body>";
+  // The Fault's envelope in UTF-16 (little-endian, after its byte order mark): its characters are ASCII.
+  std::string utf16 = "\xFF\xFE";
+  for (const char c :
+       "<?xml version=\"1.0\" encoding=\"UTF-16\"?><soap:Envelope "
+       "xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">" +
+           falha + "</soap:Envelope>")
+    utf16.append({c, '\0'});
+  const std::string respondeu = "a SEFAZ respondeu HTTP ";
+  const Caso casos[] = {
+      {"an empty Body", envelope(200, "<soap:Body/>"), respondeu + "200 sem conteúdo (resposta vazia)", "", true},
+      {"an empty result", envelope(200, "<soap:Body><nfeResultMsg/></soap:Body>"),
+       respondeu + "200 sem conteúdo (resposta vazia)", "", true},
+      {"an empty operation's answer", envelope(200, "<soap:Body><nfeStatusServicoResponse/></soap:Body>"),
+       respondeu + "200 sem conteúdo (resposta vazia)", "", true},
+      {"XHTML", com(200, "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body>Em manutenção</body></html>"),
+       respondeu + "200 - ", "Resposta da SEFAZ não é um envelope SOAP: <html>", true},
+      {"an envelope without a Body", envelope(200, "<soap:Header/>"), respondeu + "200 - ",
+       "Resposta da SEFAZ sem o Body do envelope SOAP", true},
+      {"two Bodies", envelope(200, "<soap:Body/><soap:Body/>"), respondeu + "200 - ",
+       "Resposta da SEFAZ com mais de um Body no envelope SOAP", true},
+      {"text in the Body", envelope(200, "<soap:Body>" + std::string(4096, 'x') + "</soap:Body>"), respondeu + "200 - ",
+       "Resposta da SEFAZ com texto em <soap:Body>, onde só cabe a resposta", true},
+      {"no result element", envelope(200, "<soap:Body><outro><a/></outro></soap:Body>"), respondeu + "200 - ",
+       "Resposta da SEFAZ sem elemento de resultado no Body: <outro>", true},
+      {"a status its reader refuses",
+       Envelope("<nfeResultMsg>" + util::ReplaceAll(RetConsStatServ("1"), "<cStat>107", "<cStat>1x1") +
+                "</nfeResultMsg>"),
+       respondeu + "200 - ", "Resposta da SEFAZ ilegível: cStat inválido na resposta da SEFAZ: \"1x1\"", true},
+      {"a SOAP Fault with HTTP 200", envelope(200, falha),
+       respondeu + "200 com falha SOAP (Fault): Servico indisponivel", "", true},
+      {"a web page", com(200, "<html><body>Em manutenção<br></body></html>"),
+       respondeu + "200 com uma resposta que não é XML", "", true},
+      {"bytes in no encoding their declaration names",
+       com(200, "<?xml version=\"1.0\" encoding=\"US-ASCII\"?><soap:Envelope>\xE9</soap:Envelope>"),
+       respondeu + "200 com uma resposta que não é XML", "", true},
+      {"HTTP 502 with a page that names no Fault", com(502, "<html><body>" + std::string(4096, 'x') + "</body></html>"),
+       respondeu + "502", "", false},
+      {"HTTP 500 with a SOAP Fault in UTF-16", com(500, utf16),
+       respondeu + "500 com falha SOAP (Fault): Servico indisponivel", "", false},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    const dfe::EAnswerFailure falha = FailureOfTheStatusService(caso.resposta);
+    const std::string causa = falha.Cause();
+    EXPECT_TRUE(causa.starts_with(caso.inicio) && causa.ends_with(caso.fim)) << causa;
+    EXPECT_EQ(causa.find_first_of("\r\n"), std::string::npos) << causa;
+    const dfe::TransportAnswer& resposta = falha.Answer();
+    ASSERT_EQ(resposta.reading.has_value(), caso.lida);
+    // What came with the failure is what the bytes alone tell, and names the cause alike.
+    dfe::TransportAnswer semLeitura = resposta;
+    semLeitura.reading.reset();
+    EXPECT_EQ(dfe::EAnswerFailure(falha.what(), semLeitura).Cause(), causa);
+    if (!caso.lida) continue;
+    const dfe::AnswerReading releitura = dfe::ReadingOfAnswer(resposta.body);
+    EXPECT_EQ(resposta.reading->wellFormed, releitura.wellFormed);
+    EXPECT_EQ(resposta.reading->faultReason, releitura.faultReason);
   }
 }
 

@@ -6,10 +6,13 @@
 #include "util/plain_text.h"
 
 std::string LinhaLogErro(util::DateTime quando, std::string_view tela, std::string_view erroUsuario,
-                         std::string_view erroSistema) {
+                         std::string_view erroSistema, std::string_view detalhe) {
   using util::OneLine;
-  return "[" + quando.Format("dd/mm/yyyy hh:nn:ss") + "] - TELA [" + OneLine(tela) + "] - Erro Usuario [" +
-         OneLine(erroUsuario) + "] - Erro Sistema [" + OneLine(erroSistema) + "]";
+  std::string linha = "[" + quando.Format("dd/mm/yyyy hh:nn:ss") + "] - TELA [" + OneLine(tela) + "] - Erro Usuario [" +
+                      OneLine(erroUsuario) + "] - Erro Sistema [" + OneLine(erroSistema);
+  if (!erroSistema.empty() && !detalhe.empty()) linha.append(" - ");
+  linha.append(detalhe);
+  return linha + "]";
 }
 
 ErrorLog::ErrorLog(std::string shopFolder, Prompter& prompter)
@@ -22,18 +25,29 @@ void ErrorLog::registrar_erro(std::string_view tela, std::string_view erroUsuari
 void ErrorLog::registrar_erro(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema,
                               std::string_view detalhe) {
   // The line goes first: a checkout stopped while the dialog is up keeps it.
-  std::string registro(erroSistema);
-  if (!detalhe.empty()) registro.append(" - ").append(detalhe);
-  std::exception_ptr falhaNoArquivo;
-  try {
-    anotar(tela, erroUsuario, registro);
-  } catch (const std::exception&) {
-    falhaNoArquivo = std::current_exception();
-  }
+  const std::string falhaNoArquivo = Gravar(LinhaLogErro(util::Now(), tela, erroUsuario, erroSistema, detalhe));
   prompter_.ShowError(util::OneLine(erroUsuario) + "\r\n" + util::OneLine(erroSistema));
-  if (falhaNoArquivo) std::rethrow_exception(falhaNoArquivo);
+  Avisar(falhaNoArquivo);
 }
 
-void ErrorLog::anotar(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema) {
-  util::AppendToFile(fileName_, LinhaLogErro(util::Now(), tela, erroUsuario, erroSistema) + "\r\n");
+void ErrorLog::anotar(std::string_view tela, std::string_view erroUsuario, std::string_view erroSistema,
+                      std::string_view detalhe) {
+  Avisar(Gravar(LinhaLogErro(util::Now(), tela, erroUsuario, erroSistema, detalhe)));
+}
+
+std::string ErrorLog::Gravar(const std::string& linha) {
+  try {
+    util::AppendToFile(fileName_, linha + "\r\n");
+    falhaAvisada_.clear();
+    return {};
+  } catch (const std::exception& e) {
+    const std::string falha = util::OneLine(e.what());
+    if (falha == falhaAvisada_) return {};
+    falhaAvisada_ = falha;
+    return falha;
+  }
+}
+
+void ErrorLog::Avisar(const std::string& falhaNoArquivo) {
+  if (!falhaNoArquivo.empty()) prompter_.ShowError(falhaNoArquivo);
 }

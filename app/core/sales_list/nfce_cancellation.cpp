@@ -12,6 +12,7 @@
 #include "nfe/nfe_envio_evento.h"
 #include "nfe/nfe_web_services.h"
 #include "nfe/sefaz_status.h"
+#include "util/plain_text.h"
 #include "util/strings.h"
 
 namespace app {
@@ -32,8 +33,10 @@ std::string Trecho(const std::string& texto) {
 // `ambiente`: cancelled or not, and, when its answer was refused or never came, why.
 struct ConsultaDoCancelamento {
   bool cancelada = false;
-  std::string falha;     // why, in one line; empty when SEFAZ's answer was read
-  std::string registro;  // the failure's whole text, the transport's status and answer with it, for the error log
+  std::string falha;  // why, in one line; empty when SEFAZ's answer was read
+  // The failure's whole text, the transport's status and answer with it, one line already
+  // (dfe::ReportOf's detail), for the error log.
+  std::string registro;
 };
 
 ConsultaDoCancelamento ConsultarCancelamento(TZOViNFe& componente, const std::string& chave,
@@ -44,7 +47,7 @@ ConsultaDoCancelamento ConsultarCancelamento(TZOViNFe& componente, const std::st
   } catch (const std::exception& e) {
     const dfe::FailureReport falha = dfe::ReportOf(e);
     return {false, falha.cause.empty() ? std::string("falha sem descrição") : falha.cause,
-            falha.detail.empty() ? std::string(e.what()) : falha.detail};
+            falha.detail.empty() ? util::OneLine(e.what()) : falha.detail};
   }
   if (consulta.TpAmb() != ambiente) {
     const std::string falha = "a resposta da consulta é do ambiente " + pcn::TipoAmbienteParaTexto(consulta.TpAmb()) +
@@ -140,13 +143,7 @@ NfceCancellation CancelarNFCe(ZOViNfceIssuer& nfce, const std::string& chave, in
     resultado.motivo += "; a resposta da consulta da NFC-e na SEFAZ não foi aceita: " + Trecho(consulta.falha);
     registro = consulta.registro;
   }
-  if (!registro.empty()) {
-    try {
-      nfce.Log().anotar("PDV", resultado.motivo, registro);
-    } catch (const std::exception&) {
-      // A log that cannot be written loses the detail, never the operator's answer.
-    }
-  }
+  if (!registro.empty()) nfce.Log().anotar("PDV", resultado.motivo, {}, registro);
   return resultado;
 }
 

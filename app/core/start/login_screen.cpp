@@ -72,11 +72,7 @@ void LoginScreen::conectar_bancoImportacao(const std::string& varCaminhoBD) {
 
 void LoginScreen::AnotarFalhaDeConexao(const std::string& aviso, const std::string& banco,
                                        const std::exception& falha) {
-  try {
-    errorLog_.anotar(kTela, aviso, banco + ": " + falha.what());
-  } catch (const std::exception&) {
-    // A log that cannot be written loses the cause, never the warning.
-  }
+  errorLog_.anotar(kTela, aviso, banco + ": " + falha.what());
 }
 
 void LoginScreen::Refuse(const std::string& warning, LoginField field) {

@@ -98,7 +98,7 @@ inline std::vector<AnswerWithoutReading> AnswersWithoutReading() {
        [](const ServiceRoute& route) {
          return sefaz_standin::Envelope("<nfeResultMsg xmlns=\"" + route.wsdl + "\"/>");
        },
-       "a SEFAZ respondeu sem conteúdo (resposta vazia)",
+       "a SEFAZ respondeu HTTP 200 sem conteúdo (resposta vazia)",
        {"Erro HTTP: 200", "<nfeResultMsg"}},
       {"HTTP 200 without a byte",
        [](const ServiceRoute&) { return sefaz_standin::EmptyBody(200); },
@@ -114,7 +114,7 @@ inline std::vector<AnswerWithoutReading> AnswersWithoutReading() {
        {"Erro HTTP: 200", maintenance}},
       {"HTTP 200 with a web page that is well-formed XML",
        page(200, badGateway),
-       "Resposta da SEFAZ não é um envelope SOAP: <html>",
+       "a SEFAZ respondeu HTTP 200 - Resposta da SEFAZ não é um envelope SOAP: <html>",
        {"Erro HTTP: 200", badGateway}},
       {"HTTP 500 with a web page that is well-formed XML",
        page(500, badGateway),
@@ -158,7 +158,7 @@ inline std::vector<AnswerWithoutReading> AnswersWithoutReading() {
        {"Erro HTTP: 500", "\\xC2\\xA0\\xE2\\x80\\x83\\xE3\\x80\\x80"}},
       {"HTTP 200 with the service's answer whose status its reader refuses",
        statusOneXOne,
-       "Resposta da SEFAZ ilegível: cStat inválido na resposta da SEFAZ: \"1x1\"",
+       "a SEFAZ respondeu HTTP 200 - Resposta da SEFAZ ilegível: cStat inválido na resposta da SEFAZ: \"1x1\"",
        {"Erro HTTP: 200", "<cStat>1x1</cStat>"},
        true},
   };

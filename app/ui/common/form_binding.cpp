@@ -39,11 +39,7 @@ void FormBinding::Sync(std::function<bool()> read, Handler show) {
 }
 
 void FormBinding::Report(const char* userText, const char* message) {
-  try {
-    errorLog_.registrar_erro("PDV", userText, message);
-  } catch (const std::exception& e) {
-    errorLog_.Dialogs().ShowError(e.what());
-  }
+  errorLog_.registrar_erro("PDV", userText, message);
 }
 
 void FormBinding::Guarded(const Handler& step, const char* userText) {

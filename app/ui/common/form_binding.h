@@ -9,8 +9,8 @@
 //   opened is no event of the form: a message box closing gives the focus back without
 //   the operator moving;
 // - any exception is reported through the error routine (dialog and a line in
-//   VornLogError.log, screen "PDV"), and the form goes on taking events. When even the
-//   log file cannot be written, that failure is shown in a dialog of its own;
+//   VornLogError.log, screen "PDV"), and the form goes on taking events. A log file that
+//   cannot be written is told once, in a dialog of its own (ErrorLog);
 // - a dialog the step opened took the keyboard: when the step ends with no window of the
 //   program holding it, the form's window takes it back, and with it the focus goes to
 //   the control the form named. A window manager would hand it back; a bare X server

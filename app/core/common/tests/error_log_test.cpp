@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "app/core/tests/recording_prompter.h"
+#include "app/core/tests/unwritable_log.h"
 #include "testsupport/temp_dir.h"
 #include "util/files.h"
 
@@ -95,21 +99,55 @@ TEST_F(ErrorLogTest, ALineBreakInATextIsOneSpaceSoTheErrorStaysOneLine) {
   }
 }
 
-// A detail the dialog does not show follows the system message in the log line, on that line.
+// A detail the dialog does not show follows the system message in the log line, on that line:
+// one line already (an answer's bytes escaped), it is written as it is.
 TEST_F(ErrorLogTest, ADetailGoesToTheLineOnly) {
   log.registrar_erro("PDV", "Falha na Imprimir NFCe", "a SEFAZ respondeu HTTP 500",
-                     "Erro HTTP: 500\r\nresposta de 7 bytes: <html>");
+                     "Erro HTTP: 500 resposta de 8 bytes: <html>\\x0A");
   EXPECT_EQ(util::ReadFileBytes(log.FileName()),
             "[05/03/2026 14:07:09] - TELA [PDV] - Erro Usuario [Falha na Imprimir NFCe] - Erro Sistema [a SEFAZ "
-            "respondeu HTTP 500 - Erro HTTP: 500 resposta de 7 bytes: <html>]\r\n");
+            "respondeu HTTP 500 - Erro HTTP: 500 resposta de 8 bytes: <html>\\x0A]\r\n");
   EXPECT_EQ(prompter.errors, std::vector<std::string>{"Falha na Imprimir NFCe\r\na SEFAZ respondeu HTTP 500"});
 }
 
-TEST_F(ErrorLogTest, AFileThatCannotBeWrittenFailsAfterTheDialog) {
-  ErrorLog broken(shop.File("VornLogError.log/sub"), prompter);
-  util::AppendToFile(shop.File("VornLogError.log"), "");
-  EXPECT_THROW(broken.registrar_erro("PDV", "Falha", "x"), std::runtime_error);
-  EXPECT_EQ(prompter.errors.size(), 1u);
+// A log that cannot be written loses its lines and raises nothing: each report shows its
+// dialog as ever, and the failure is told once, after the first report's dialog; again only
+// once a line was written since, or when the file fails otherwise.
+TEST_F(ErrorLogTest, ALogThatCannotBeWrittenLosesItsLinesAndIsToldOnce) {
+  const std::string& file = log.FileName();
+  const auto toldTheLogWasNotWritten = [&] {
+    return std::count_if(prompter.errors.begin(), prompter.errors.end(),
+                         [&](const std::string& error) { return demo_test::TellsTheLogWasNotWritten(error, file); });
+  };
+  for (const demo_test::UnwritableLog& c : demo_test::UnwritableLogs()) {
+    SCOPED_TRACE(c.name);
+    prompter.errors.clear();
+    demo_test::MakeUnwritable(file, c.failure);
+    EXPECT_NO_THROW(log.registrar_erro("PDV", "Falha F9 Fechar Caixa", "lock conflict"));
+    EXPECT_NO_THROW(log.anotar("Login", "Falha ao Conectar Banco de Dados!", "BD.FDB: I/O error"));
+    EXPECT_NO_THROW(log.registrar_erro("PDV", "Falha na Imprimir NFCe", "HTTP 500", "Erro HTTP: 500"));
+    ASSERT_EQ(prompter.errors.size(), 3u);
+    EXPECT_EQ(prompter.errors[0], "Falha F9 Fechar Caixa\r\nlock conflict");
+    EXPECT_TRUE(demo_test::TellsTheLogWasNotWritten(prompter.errors[1], file)) << prompter.errors[1];
+    EXPECT_EQ(prompter.errors[2], "Falha na Imprimir NFCe\r\nHTTP 500");
+
+    std::filesystem::remove(file);
+    log.registrar_erro("PDV", "Falha Executar SQL", "Table unknown");
+    EXPECT_EQ(util::ReadFileBytes(file),
+              "[05/03/2026 14:07:09] - TELA [PDV] - Erro Usuario [Falha Executar SQL] - Erro Sistema [Table "
+              "unknown]\r\n");
+    demo_test::MakeUnwritable(file, c.failure);
+    log.anotar("PDV", "Falha", "x");
+    EXPECT_EQ(toldTheLogWasNotWritten(), 2) << "told again after a line was written";
+  }
+  prompter.errors.clear();
+  demo_test::MakeUnwritable(file, demo_test::LogFailure::Folder);
+  log.anotar("PDV", "Falha", "x");
+  demo_test::MakeUnwritable(file, demo_test::LogFailure::FullDisk);
+  log.anotar("PDV", "Falha", "x");
+  log.anotar("PDV", "Falha", "x");
+  EXPECT_EQ(toldTheLogWasNotWritten(), 2) << "another failure is told, the same one once";
+  EXPECT_EQ(prompter.errors.size(), 2u);
 }
 
 }  // namespace

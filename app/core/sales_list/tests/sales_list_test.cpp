@@ -17,6 +17,7 @@
 
 #include "app/core/tests/demo_issue_fixture.h"
 #include "app/core/tests/outside_answers.h"
+#include "app/core/tests/unwritable_log.h"
 #include "dfe/tests/ssl_test_support.h"
 #include "nfe/answer_size.h"
 #include "standins/sefaz/replies.h"
@@ -339,7 +340,8 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
        {{entry + "verAplic", "SP<x><cStat>135</cStat></x>", Kind::Markup}, {entry + "cStat", "222"}},
        unreadable + ": Elemento <x> dentro do campo verAplic, que é um texto"},
       {"refused, the query authorised with a cancelled status nested in its text field", RefusedWith222(),
-       RefusedAndQueryRefused("Resposta da SEFAZ ilegível: Elemento <x> dentro do campo verAplic, que é um texto"),
+       RefusedAndQueryRefused("a SEFAZ respondeu HTTP 200 - Resposta da SEFAZ ilegível: Elemento <x> dentro do campo "
+                              "verAplic, que é um texto"),
        with(authorised, {"verAplic", "SP<x><cStat>101</cStat></x>", Kind::Markup})},
       {"refused, the query of another key with this key nested before its own",
        RefusedWith222(),
@@ -377,7 +379,8 @@ TEST_F(SalesListTest, NoForgedEventAnswerCancelsTheSaleAndEachSaysWhy) {
        unreadable},
       {"refused, the query's status twice, cancelled then authorised",
        RefusedWith222(),
-       RefusedAndQueryRefused("Resposta da SEFAZ ilegível: Elemento <cStat> repetido em <retConsSitNFe>"),
+       RefusedAndQueryRefused(
+           "a SEFAZ respondeu HTTP 200 - Resposta da SEFAZ ilegível: Elemento <cStat> repetido em <retConsSitNFe>"),
        {{{"cStat", std::nullopt, Kind::Copy}, {"cStat[2]", "100"}}}},
       {"an answer in the NF-e namespace with a blank after its name",
        {{"xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "xmlns=\"http://www.portalfiscal.inf.br/nfe \"",
@@ -476,12 +479,14 @@ TEST_F(SalesListTest, AQueryWithoutAnAnswerAfterARefusedEventIsNamedInOneLine) {
     demo_test::ExpectLoggedInOneLine(logFile, "Erro Usuario [" + prompter.errors[0] + "] - Erro Sistema [", c.logged);
   }
 
-  // An error log that cannot be written loses the query's detail, never the operator's answer.
+  // An error log that cannot be written loses the query's detail, never the operator's answer;
+  // the operator is told once that it was not written.
   std::filesystem::remove(logFile);
   std::filesystem::create_directory(logFile);
   cancelRefused(cases[0]);
-  ASSERT_FALSE(prompter.errors.empty());
-  EXPECT_EQ(prompter.errors[0], RefusedAndQueryRefused(cases[0].cause));
+  ASSERT_EQ(prompter.errors.size(), 2u) << Errors();
+  EXPECT_TRUE(demo_test::TellsTheLogWasNotWritten(prompter.errors[0], logFile)) << prompter.errors[0];
+  EXPECT_EQ(prompter.errors[1], RefusedAndQueryRefused(cases[0].cause));
 }
 
 // The cancellation event answered with nothing to read: the operator is told why in one line,

@@ -105,7 +105,7 @@ TEST_F(FormBindingTest, ALogFileThatCannotBeWrittenIsShownAndTheFormGoesOn) {
   });
   QTest::keyClicks(field, "12");
   EXPECT_EQ(runs, 2);
-  ASSERT_EQ(prompter.errors.size(), 4u);
+  ASSERT_EQ(prompter.errors.size(), 3u) << "the log's failure is told once";
   EXPECT_EQ(prompter.errors[0], "Falha Inesperada\r\nx");
   EXPECT_NE(prompter.errors[1].find(shop.File("VornLogError.log/sub")), std::string::npos) << prompter.errors[1];
   EXPECT_EQ(prompter.errors[2], prompter.errors[0]);
