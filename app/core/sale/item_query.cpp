@@ -43,7 +43,7 @@ void ItemQuery::edtCod_ProdutoExit() {
 }
 
 void ItemQuery::edtProdutoExit() {
-  const std::string descricao = util::Trim(produto);
+  const std::string descricao = util::Trim(DescriptionToSearch(produto, encontrado_));
   if (descricao.empty()) {
     foco_ = EntryField::Codigo;
     return;

@@ -1,5 +1,7 @@
 #include "app/core/sale/product_row.h"
 
+#include "util/plain_text.h"
+
 ProductRow ProductRow::FromSearch(const db::ResultSet& rows, std::size_t row) {
   ProductRow product;
   product.proId = static_cast<int>(rows(row, "PRO_ID").AsInteger());
@@ -10,4 +12,9 @@ ProductRow ProductRow::FromSearch(const db::ResultSet& rows, std::size_t row) {
   product.vlrCusto = rows(row, "PRO_VLR_CUSTO").AsDouble();
   product.qtdEstoque = rows(row, "PRO_QTD_ESTOQUE").AsDouble();
   return product;
+}
+
+std::string DescriptionToSearch(const std::string& shown, const std::optional<ProductRow>& found) {
+  if (!found || shown == found->descricao || shown != util::OneLine(found->descricao)) return shown;
+  return found->descricao;
 }

@@ -342,7 +342,7 @@ void SaleScreen::EscolherEPreencher(const db::ResultSet& rows, const std::string
 }
 
 void SaleScreen::edtProdutoExit() {
-  const std::string descricao = util::Trim(entrada.produto);
+  const std::string descricao = util::Trim(DescriptionToSearch(entrada.produto, escolhido_));
   if (descricao.empty()) {
     foco_ = EntryField::Codigo;
     return;

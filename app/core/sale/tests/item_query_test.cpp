@@ -55,8 +55,13 @@ TEST_F(ItemQueryTest, CodeRoadShowsPriceAndStock) {
     EXPECT_EQ(query.produto, c.description);
     EXPECT_EQ(query.lblValor, c.price);
     EXPECT_EQ(query.lblEstoque, "2,50");
+    query.edtProdutoExit();  // the field left as it shows the product finds that product again
+    EXPECT_EQ(query.codigo, c.code);
+    EXPECT_EQ(query.produto, c.description);
   }
-  EXPECT_EQ(stockAsked, asked);
+  std::vector<std::string> askedTwice;  // once by the code, once by the description left as shown
+  for (const std::string& id : asked) askedTwice.insert(askedTwice.end(), {id, id});
+  EXPECT_EQ(stockAsked, askedTwice);
   EXPECT_EQ(connection.Execute("SELECT COUNT(*) AS n FROM item_nfce")(0, "N").AsInteger(), 0);
 
   query.codigo = "999999";

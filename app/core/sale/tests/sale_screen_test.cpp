@@ -345,11 +345,15 @@ TEST_F(SaleScreenTest, TheFieldsShowTheDescriptionAsOneLineOfPlainText) {
     screen.preencher_produto(Product(screen.entrada.codigo.c_str()));
     EXPECT_EQ(screen.entrada.produto, odd.shown);
     EXPECT_EQ(screen.entrada.lblProduto, odd.shown);
+    screen.edtProdutoExit();  // the field left as it shows the product finds that product again
+    EXPECT_EQ(screen.entrada.codigo, saletest::OddProductCode(row));
+    EXPECT_EQ(screen.entrada.produto, odd.shown);
     screen.edtVlr_ProdutoEnter();
     ASSERT_EQ(screen.itens.RowCount(), row + 1);
     EXPECT_EQ(screen.itens(row, "PRO_DESCRICAO").AsString(), odd.stored);
   }
   EXPECT_TRUE(prompter.errors.empty());
+  EXPECT_TRUE(prompter.warnings.empty()) << prompter.warnings[0];
 }
 
 TEST_F(SaleScreenTest, InsertionRowsAndTheRunningTotal) {
