@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/db/db_error.h"
+#include "app/db/db_schema_debris.h"
 #include "app/db/db_schema_update.h"
 #include "app/db/db_script_runner.h"
 
@@ -67,6 +68,21 @@ OpenProductForm::OpenProductForm(const db::ConnectionParams& params, int product
 }
 
 void OpenProductForm::Save() { form_->Commit(); }
+
+std::vector<std::string> QueryColumn(const db::ConnectionParams& params, const std::string& sql) {
+  db::Connection connection;
+  connection.Open(params);
+  const db::ResultSet rows = connection.Execute(sql);
+  std::vector<std::string> values;
+  for (std::size_t row = 0; row < rows.RowCount(); ++row) values.push_back(rows.At(row, 0).AsString());
+  return values;
+}
+
+std::string SchemaDebrisOf(const db::ConnectionParams& params) {
+  db::Connection connection;
+  connection.Open(params);
+  return db::SchemaDebris(connection);
+}
 
 void LeaveSchemaDebris(const db::ConnectionParams& params) {
   OpenProductForm backOffice(params);

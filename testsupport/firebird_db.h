@@ -56,6 +56,14 @@ class OpenProductForm {
   std::optional<db::Transaction> form_;
 };
 
+// The first column of each row `sql` gives on the database of `params`, as text, on a
+// connection of its own.
+std::vector<std::string> QueryColumn(const db::ConnectionParams& params, const std::string& sql);
+
+// What the engine's own tables of the database of `params` keep of a table a change cut short
+// (db::SchemaDebris): empty when nothing.
+std::string SchemaDebrisOf(const db::ConnectionParams& params);
+
 // What an updater of the previous release left in the engine's tables of the database of
 // `params` when a commit failed: a new table and an index on PRODUTO made in one transaction,
 // whose commit meets PRODUTO in use by a back office's open form. The engine keeps the format it

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/db/db_error.h"
-#include "app/db/db_schema_debris.h"
 #include "app/db/db_schema_object.h"
 #include "app/db/db_script_runner.h"
 #include "testsupport/firebird_db.h"
@@ -104,24 +103,16 @@ class SchemaUpdateTest : public ::testing::Test {
   }
   // The shop's own tables, columns, indexes and triggers: all but the record table's.
   std::vector<std::string> ShopObjects() {
-    db::Connection connection;
-    connection.Open(params);
-    const db::ResultSet rows = connection.Execute(
+    return testsupport::QueryColumn(
+        params,
         "SELECT 'F ' || TRIM(rdb$relation_name) || '.' || TRIM(rdb$field_name) FROM rdb$relation_fields "
         "WHERE COALESCE(rdb$system_flag, 0) = 0 AND rdb$relation_name <> 'PDV_ATUALIZACAO' "
         "UNION ALL SELECT 'I ' || TRIM(rdb$index_name) FROM rdb$indices WHERE COALESCE(rdb$system_flag, 0) = 0 "
         "AND rdb$relation_name <> 'PDV_ATUALIZACAO' "
         "UNION ALL SELECT 'T ' || TRIM(rdb$trigger_name) FROM rdb$triggers WHERE COALESCE(rdb$system_flag, 0) = 0 "
         "ORDER BY 1");
-    std::vector<std::string> names;
-    for (std::size_t row = 0; row < rows.RowCount(); ++row) names.push_back(rows.At(row, 0).AsString());
-    return names;
   }
-  std::string Debris() {
-    db::Connection connection;
-    connection.Open(params);
-    return db::SchemaDebris(connection);
-  }
+  std::string Debris() { return testsupport::SchemaDebrisOf(params); }
   std::vector<std::string> Unrecorded() {
     db::Connection connection;
     connection.Open(params);

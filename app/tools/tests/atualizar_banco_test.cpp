@@ -23,7 +23,6 @@
 
 #include "app/core/start/shop_schema.h"
 #include "app/db/db_connection.h"
-#include "app/db/db_schema_debris.h"
 #include "testsupport/child_process.h"
 #include "testsupport/firebird_db.h"
 #include "testsupport/firebird_server.h"
@@ -92,13 +91,6 @@ std::int64_t Records(const db::ConnectionParams& params) {
   connection.Open(params);
   if (connection.Execute("SELECT 1 FROM rdb$relations WHERE rdb$relation_name = 'PDV_ATUALIZACAO'").Empty()) return 0;
   return connection.Execute("SELECT COUNT(*) FROM pdv_atualizacao").At(0, 0).AsInteger();
-}
-
-// What the engine's own tables keep of a change of the tables cut short: empty when nothing.
-std::string Debris(const db::ConnectionParams& params) {
-  db::Connection connection;
-  connection.Open(params);
-  return db::SchemaDebris(connection);
 }
 
 TEST(PdvAtualizarBanco, BringsThePreviousReleasesDatabaseOfTheShopFolderUpOnce) {
@@ -317,14 +309,14 @@ TEST(PdvAtualizarBanco, ASignalEndsItWhereverItIsWithNothingRecordedAndTheEngine
       EXPECT_EQ(tool->Stop(signal, 5000), 1) << "ended by the signal, in time, with status 1";
       EXPECT_EQ(LastLine(*tool), "pdv-atualizar-banco interrompido por " + name + ".");
       EXPECT_EQ(Records(owner), 0);
-      EXPECT_EQ(Debris(owner), "");
+      EXPECT_EQ(testsupport::SchemaDebrisOf(owner), "");
     }
   }
   backOffice.Save();
   const ToolRun run = Update({"--pasta", shop.Path()});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(Records(owner), 3);
-  EXPECT_EQ(Debris(owner), "");
+  EXPECT_EQ(testsupport::SchemaDebrisOf(owner), "");
 }
 
 // The checkout started on `shop` without a screen: its login form brings the database up as
@@ -375,7 +367,7 @@ void RoundBehindAHeldProduct(const testsupport::FirebirdServer& server, int roun
   for (const auto& updater : updaters) EXPECT_EQ(updater->Stop(0, 120000), 0) << LastLine(*updater);
   // A tool ends on the signal with status 1; the checkout closes as its window would.
   EXPECT_EQ(cutStatus, checkout ? 0 : 1) << LastLine(*cut);
-  EXPECT_EQ(Debris(owner), "");
+  EXPECT_EQ(testsupport::SchemaDebrisOf(owner), "");
   EXPECT_EQ(Records(owner), 3);
 }
 

@@ -26,7 +26,6 @@
 #include "app/core/start/login_screen.h"
 #include "app/core/start/shop_connections.h"
 #include "app/core/tests/recording_prompter.h"
-#include "app/db/db_schema_debris.h"
 #include "app/db/db_schema_object.h"
 #include "app/db/db_schema_update.h"
 #include "app/db/db_script_runner.h"
@@ -115,39 +114,24 @@ std::vector<std::string> Recorded(const db::ConnectionParams& params) {
 
 // The tables, columns, indexes and triggers of the database's own.
 std::vector<std::string> UserObjects(const db::ConnectionParams& params) {
-  db::Connection connection;
-  connection.Open(params);
-  const db::ResultSet rows = connection.Execute(
+  return testsupport::QueryColumn(
+      params,
       "SELECT 'R ' || TRIM(rdb$relation_name) FROM rdb$relations WHERE COALESCE(rdb$system_flag, 0) = 0 "
       "UNION ALL SELECT 'F ' || TRIM(rdb$relation_name) || '.' || TRIM(rdb$field_name) FROM rdb$relation_fields "
       "WHERE COALESCE(rdb$system_flag, 0) = 0 "
       "UNION ALL SELECT 'I ' || TRIM(rdb$index_name) FROM rdb$indices WHERE COALESCE(rdb$system_flag, 0) = 0 "
       "UNION ALL SELECT 'T ' || TRIM(rdb$trigger_name) FROM rdb$triggers WHERE COALESCE(rdb$system_flag, 0) = 0 "
       "ORDER BY 1");
-  std::vector<std::string> names;
-  for (std::size_t row = 0; row < rows.RowCount(); ++row) names.push_back(rows.At(row, 0).AsString());
-  return names;
 }
 
 // The indexes and triggers of the table PRODUTO: what an update leaves unmade while a back office
 // holds the table (the new table and columns, and what goes on free tables, are made meanwhile).
 std::vector<std::string> OnTheProductTable(const db::ConnectionParams& params) {
-  db::Connection connection;
-  connection.Open(params);
-  const db::ResultSet rows = connection.Execute(
+  return testsupport::QueryColumn(
+      params,
       "SELECT 'I ' || TRIM(rdb$index_name) FROM rdb$indices WHERE rdb$relation_name = 'PRODUTO' "
       "UNION ALL SELECT 'T ' || TRIM(rdb$trigger_name) FROM rdb$triggers WHERE rdb$relation_name = 'PRODUTO' "
       "AND COALESCE(rdb$system_flag, 0) = 0 ORDER BY 1");
-  std::vector<std::string> names;
-  for (std::size_t row = 0; row < rows.RowCount(); ++row) names.push_back(rows.At(row, 0).AsString());
-  return names;
-}
-
-// What the engine's own tables keep of a change of the tables cut short: empty when nothing.
-std::string Debris(const db::ConnectionParams& params) {
-  db::Connection connection;
-  connection.Open(params);
-  return db::SchemaDebris(connection);
 }
 
 // The products whose accented description has no folded copy for the searches.
@@ -369,7 +353,7 @@ TEST_F(ShopSchemaOnServerTest, ATableABackOfficeHoldsIsNamedWithinSecondsAndTheL
     EXPECT_EQ(warning.find("conta"), std::string::npos) << "no account is to blame: " << warning;
     EXPECT_FALSE(start.LogsIn());
     EXPECT_EQ(OnTheProductTable(row.params), before) << "nothing made on the held table";
-    EXPECT_EQ(Debris(row.params), "");
+    EXPECT_EQ(testsupport::SchemaDebrisOf(row.params), "");
 
     backOffice.Save();
     CheckoutStart again(shop.Path());
@@ -402,7 +386,7 @@ TEST_F(ShopSchemaOnServerTest, CheckoutsStartingTogetherBehindAHeldRowAreToldItI
     EXPECT_FALSE(starts[i]->LogsIn());
   }
   EXPECT_EQ(OnTheProductTable(params), before) << "nothing made on the held table";
-  EXPECT_EQ(Debris(params), "");
+  EXPECT_EQ(testsupport::SchemaDebrisOf(params), "");
 
   backOffice.Save();
   CheckoutStart again(checkouts.folders[0]->Path());
