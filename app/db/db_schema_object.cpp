@@ -1,7 +1,6 @@
 #include "app/db/db_schema_object.h"
 
 #include <regex>
-#include <utility>
 
 #include "app/db/db_error.h"
 #include "util/strings.h"
@@ -71,10 +70,8 @@ UpdateStatement ReadUpdateStatement(const std::string& sql) {
       util::Utf8Left(sql, 200));
 }
 
-namespace {
-
-// The lookup of `object` in the system table of its kind, by its name (a column by its table's too).
-std::pair<const char*, Params> Lookup(const SchemaObject& object) {
+bool SchemaObjectExists(Connection& connection, const SchemaObject& object) {
+  // The system table of each kind, by its name column; a column by its table's too.
   static const char* const kLookups[] = {
       "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
       "SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = ? AND RDB$RELATION_NAME = ?",
@@ -85,19 +82,7 @@ std::pair<const char*, Params> Lookup(const SchemaObject& object) {
   };
   Params params{object.name};
   if (object.kind == SchemaObjectKind::Column) params.emplace_back(object.table);
-  return {kLookups[static_cast<int>(object.kind)], params};
-}
-
-}  // namespace
-
-bool SchemaObjectExists(Transaction& transaction, const SchemaObject& object) {
-  const auto [sql, params] = Lookup(object);
-  return !transaction.Execute(sql, params).Empty();
-}
-
-bool SchemaObjectExists(Connection& connection, const SchemaObject& object) {
-  const auto [sql, params] = Lookup(object);
-  return !connection.Execute(sql, params).Empty();
+  return !connection.Execute(kLookups[static_cast<int>(object.kind)], params).Empty();
 }
 
 }  // namespace db

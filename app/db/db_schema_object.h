@@ -39,9 +39,7 @@ struct UpdateStatement {
 // writers, and a commit that makes a table must never meet one in use.
 UpdateStatement ReadUpdateStatement(const std::string& sql);
 
-// Whether the database has `object`, as `transaction` sees it.
-bool SchemaObjectExists(Transaction& transaction, const SchemaObject& object);
-// The same, as the queries of `connection` see it: what is committed.
+// Whether the database has `object`, as the queries of `connection` see it: what is committed.
 bool SchemaObjectExists(Connection& connection, const SchemaObject& object);
 
 }  // namespace db

@@ -247,10 +247,9 @@ std::vector<std::string> UpdatesNotInPlace(Connection& connection, const std::ve
   const std::vector<const ReadUpdate*> pending =
       Unrecorded(read, RecordedNames(connection).value_or(std::set<std::string>()));
   std::vector<std::string> names;
-  Transaction transaction(connection);
   for (const ReadUpdate* update : pending) {
     for (const UpdateStatement& statement : update->statements) {
-      if (statement.creates && !SchemaObjectExists(transaction, *statement.creates)) {
+      if (statement.creates && !SchemaObjectExists(connection, *statement.creates)) {
         names.push_back(update->update.name);
         break;
       }

@@ -77,7 +77,6 @@ std::string WhatToDo(const std::exception& e, const db::ConnectionParams& params
       return "A senha da conta " + options.usuario +
              " vai na variável de ambiente ISC_PASSWORD, que não está definida: ISC_PASSWORD=... " +
              ComandoAtualizarBanco(options.pasta, options.usuario);
-    case db::DbCause::SchemaDebris: return {};
     case db::DbCause::NoPrivilege:
       try {
         db::Connection conexao;

@@ -83,8 +83,7 @@ class SchemaUpdateTest : public ::testing::Test {
   bool Has(const SchemaObject& object) {
     db::Connection connection;
     connection.Open(params);
-    db::Transaction transaction(connection);
-    return db::SchemaObjectExists(transaction, object);
+    return db::SchemaObjectExists(connection, object);
   }
   // Every update's name with when it was applied, and the table formats the engine keeps:
   // what a run that changes nothing leaves as it found.
