@@ -20,8 +20,8 @@
 //   having written nothing outside its transaction; each alone in a transaction of its own, so
 //   no failing commit carries what it had already made of another object;
 //   each of these commits runs with the stop signals waiting (util/stop_signals.h);
-// - then, once the account is found able to record, the data steps with the records, in one
-//   more transaction.
+// - then the records and the data steps, in one more transaction, the records first: an account
+//   that may not record fails before any data step runs.
 // A failure records nothing and leaves the engine's tables clean; the definitions made before it
 // stay (new tables and columns unused until the updates are recorded), and the next run finds
 // them in place.
@@ -76,9 +76,8 @@ struct SchemaUpdateWait {
 // or a row a data step writes (Table() names the table), AnotherUpdater, NoPrivilege for an
 // account that may not alter the tables or may not record an update (it runs no data step),
 // SchemaDebris for a database whose engine tables keep what a change cut short left (it makes
-// no table and changes none), LoginRefused, or the failure of a server that refuses. A failure
-// of the definitions leaves the shop's tables as they were; one of the data steps leaves the
-// definitions made in place and records nothing.
+// no table), LoginRefused, or the failure of a server that refuses. A failure records nothing;
+// the definitions made before it stay in place for the next run.
 std::vector<std::string> ApplySchemaUpdates(const ConnectionParams& params, const std::vector<SchemaUpdate>& updates,
                                             const SchemaUpdateWait& wait = {});
 
